@@ -1,0 +1,405 @@
+// DirectInput 8 as the simulated PC offers it: the interfaces with the methods
+// the plugin calls, the records with their DirectInput 8 layout, the standard
+// data formats and the GUIDs the plugin names.
+#pragma once
+
+#include "sim/win32.h"
+
+#define DIRECTINPUT_VERSION 0x0800
+
+// --- results ---------------------------------------------------------------
+#define DI_OK S_OK
+#define DI_NOEFFECT S_FALSE
+#define DI_BUFFEROVERFLOW S_FALSE
+#define DI_POLLEDDEVICE ((HRESULT)2)
+#define DI_DOWNLOADSKIPPED ((HRESULT)3)
+#define DI_EFFECTRESTARTED ((HRESULT)4)
+#define DIERR_GENERIC E_FAIL
+#define DIERR_INVALIDPARAM E_INVALIDARG
+#define DIERR_UNSUPPORTED E_NOTIMPL
+#define DIERR_NOINTERFACE E_NOINTERFACE
+#define DIERR_OUTOFMEMORY E_OUTOFMEMORY
+#define DIERR_OTHERAPPHASPRIO E_ACCESSDENIED
+#define DIERR_OBJECTNOTFOUND ((HRESULT)0x80070002u)
+#define DIERR_NOTACQUIRED ((HRESULT)0x8007000Cu)
+#define DIERR_NOTINITIALIZED ((HRESULT)0x80070015u)
+#define DIERR_INPUTLOST ((HRESULT)0x8007001Eu)
+#define DIERR_ACQUIRED ((HRESULT)0x800700AAu)
+#define DIERR_DEVICENOTREG ((HRESULT)0x80040154u)
+#define DIERR_NOTEXCLUSIVEACQUIRED ((HRESULT)0x80040205u)
+#define DIERR_NOTDOWNLOADED ((HRESULT)0x80040206u)
+#define DIERR_NOTBUFFERED ((HRESULT)0x80040207u)
+#define DIERR_UNPLUGGED ((HRESULT)0x80040209u)
+
+// --- enumeration -----------------------------------------------------------
+#define DI8DEVCLASS_ALL 0
+#define DI8DEVCLASS_DEVICE 1
+#define DI8DEVCLASS_POINTER 2
+#define DI8DEVCLASS_KEYBOARD 3
+#define DI8DEVCLASS_GAMECTRL 4
+
+#define DIEDFL_ALLDEVICES 0x00000000u
+#define DIEDFL_ATTACHEDONLY 0x00000001u
+#define DIEDFL_FORCEFEEDBACK 0x00000100u
+
+#define DI8DEVTYPE_DEVICE 0x11
+#define DI8DEVTYPE_MOUSE 0x12
+#define DI8DEVTYPE_KEYBOARD 0x13
+#define DI8DEVTYPE_JOYSTICK 0x14
+#define DI8DEVTYPE_GAMEPAD 0x15
+#define DI8DEVTYPE_DRIVING 0x16
+#define DI8DEVTYPE_FLIGHT 0x17
+#define DI8DEVTYPE_1STPERSON 0x18
+#define DI8DEVTYPE_DEVICECTRL 0x19
+#define DI8DEVTYPE_SCREENPOINTER 0x1A
+#define DI8DEVTYPE_REMOTE 0x1B
+#define DI8DEVTYPE_SUPPLEMENTAL 0x1C
+#define GET_DIDEVICE_TYPE(dwDevType) LOBYTE(dwDevType)
+
+#define DIENUM_STOP 0
+#define DIENUM_CONTINUE 1
+
+// --- cooperative levels, properties, object types -------------------------
+#define DISCL_EXCLUSIVE 0x00000001u
+#define DISCL_NONEXCLUSIVE 0x00000002u
+#define DISCL_FOREGROUND 0x00000004u
+#define DISCL_BACKGROUND 0x00000008u
+#define DISCL_NOWINKEY 0x00000010u
+
+#define DIPH_DEVICE 0
+#define DIPH_BYOFFSET 1
+#define DIPH_BYID 2
+
+#define MAKEDIPROP(prop) (*(const GUID*)(prop))
+#define DIPROP_BUFFERSIZE MAKEDIPROP(1)
+#define DIPROP_AXISMODE MAKEDIPROP(2)
+#define DIPROP_GRANULARITY MAKEDIPROP(3)
+#define DIPROP_RANGE MAKEDIPROP(4)
+#define DIPROP_DEADZONE MAKEDIPROP(5)
+#define DIPROP_SATURATION MAKEDIPROP(6)
+#define DIPROP_FFGAIN MAKEDIPROP(7)
+#define DIPROP_FFLOAD MAKEDIPROP(8)
+#define DIPROP_AUTOCENTER MAKEDIPROP(9)
+#define DIPROPAUTOCENTER_OFF 0
+#define DIPROPAUTOCENTER_ON 1
+
+#define DIDFT_ALL 0x00000000u
+#define DIDFT_RELAXIS 0x00000001u
+#define DIDFT_ABSAXIS 0x00000002u
+#define DIDFT_AXIS 0x00000003u
+#define DIDFT_PSHBUTTON 0x00000004u
+#define DIDFT_TGLBUTTON 0x00000008u
+#define DIDFT_BUTTON 0x0000000Cu
+#define DIDFT_POV 0x00000010u
+#define DIDFT_OPTIONAL 0x80000000u
+#define DIDFT_ANYINSTANCE 0x00FFFF00u
+#define DIDFT_MAKEINSTANCE(n) ((WORD)(n) << 8)
+#define DIDFT_GETTYPE(n) LOBYTE(n)
+#define DIDFT_GETINSTANCE(n) LOWORD((n) >> 8)
+#define DIDF_ABSAXIS 0x00000001u
+#define DIDF_RELAXIS 0x00000002u
+
+#define DIGDD_PEEK 0x00000001u
+
+#define DIDC_ATTACHED 0x00000001u
+#define DIDC_FORCEFEEDBACK 0x00000100u
+
+// --- effects ---------------------------------------------------------------
+#define DI_FFNOMINALMAX 10000
+#define DIEFF_OBJECTIDS 0x00000001u
+#define DIEFF_OBJECTOFFSETS 0x00000002u
+#define DIEFF_CARTESIAN 0x00000010u
+#define DIEFF_POLAR 0x00000020u
+#define DIEFF_SPHERICAL 0x00000040u
+#define DIEB_NOTRIGGER 0xFFFFFFFFu
+
+#define DIEP_DURATION 0x00000001u
+#define DIEP_SAMPLEPERIOD 0x00000002u
+#define DIEP_GAIN 0x00000004u
+#define DIEP_TRIGGERBUTTON 0x00000008u
+#define DIEP_TRIGGERREPEATINTERVAL 0x00000010u
+#define DIEP_AXES 0x00000020u
+#define DIEP_DIRECTION 0x00000040u
+#define DIEP_ENVELOPE 0x00000080u
+#define DIEP_TYPESPECIFICPARAMS 0x00000100u
+#define DIEP_STARTDELAY 0x00000200u
+#define DIEP_START 0x20000000u
+#define DIEP_NORESTART 0x40000000u
+#define DIEP_NODOWNLOAD 0x80000000u
+
+#define DIES_SOLO 0x00000001u
+#define DIES_NODOWNLOAD 0x80000000u
+#define DIEGES_PLAYING 0x00000001u
+#define DIEGES_EMULATED 0x00000002u
+
+// --- data-format offsets ---------------------------------------------------
+#define DIK_ESCAPE 0x01
+#define DIK_RETURN 0x1C
+#define DIK_A 0x1E
+#define DIK_S 0x1F
+#define DIK_D 0x20
+#define DIK_Z 0x2C
+#define DIK_X 0x2D
+#define DIK_C 0x2E
+#define DIK_SPACE 0x39
+#define DIK_UP 0xC8
+#define DIK_LEFT 0xCB
+#define DIK_RIGHT 0xCD
+#define DIK_DOWN 0xD0
+
+#define DIMOFS_X 0
+#define DIMOFS_Y 4
+#define DIMOFS_Z 8
+#define DIMOFS_BUTTON0 12
+#define DIMOFS_BUTTON1 13
+#define DIMOFS_BUTTON2 14
+#define DIMOFS_BUTTON3 15
+
+#define DIJOFS_X 0
+#define DIJOFS_Y 4
+#define DIJOFS_Z 8
+#define DIJOFS_RX 12
+#define DIJOFS_RY 16
+#define DIJOFS_RZ 20
+#define DIJOFS_SLIDER(n) (24 + (n) * 4)
+#define DIJOFS_POV(n) (32 + (n) * 4)
+#define DIJOFS_BUTTON(n) (48 + (n))
+
+// --- records ---------------------------------------------------------------
+struct DIDEVICEINSTANCEA {
+    DWORD dwSize;
+    GUID guidInstance;
+    GUID guidProduct;
+    DWORD dwDevType;
+    CHAR tszInstanceName[MAX_PATH];
+    CHAR tszProductName[MAX_PATH];
+    GUID guidFFDriver;
+    WORD wUsagePage;
+    WORD wUsage;
+};
+typedef DIDEVICEINSTANCEA* LPDIDEVICEINSTANCEA;
+typedef const DIDEVICEINSTANCEA* LPCDIDEVICEINSTANCEA;
+
+struct DIDEVCAPS {
+    DWORD dwSize;
+    DWORD dwFlags;
+    DWORD dwDevType;
+    DWORD dwAxes;
+    DWORD dwButtons;
+    DWORD dwPOVs;
+    DWORD dwFFSamplePeriod;
+    DWORD dwFFMinTimeResolution;
+    DWORD dwFirmwareRevision;
+    DWORD dwHardwareRevision;
+    DWORD dwFFDriverVersion;
+};
+typedef DIDEVCAPS* LPDIDEVCAPS;
+
+struct DIPROPHEADER {
+    DWORD dwSize;
+    DWORD dwHeaderSize;
+    DWORD dwObj;
+    DWORD dwHow;
+};
+typedef DIPROPHEADER* LPDIPROPHEADER;
+typedef const DIPROPHEADER* LPCDIPROPHEADER;
+
+struct DIPROPDWORD {
+    DIPROPHEADER diph;
+    DWORD dwData;
+};
+
+struct DIPROPRANGE {
+    DIPROPHEADER diph;
+    LONG lMin;
+    LONG lMax;
+};
+
+// The application-data member is 32 bits wide here, which keeps the
+// record at the 20 bytes of the 32-bit platform.
+struct DIDEVICEOBJECTDATA {
+    DWORD dwOfs;
+    DWORD dwData;
+    DWORD dwTimeStamp;
+    DWORD dwSequence;
+    DWORD uAppData;
+};
+typedef DIDEVICEOBJECTDATA* LPDIDEVICEOBJECTDATA;
+
+struct DIDEVICEOBJECTINSTANCEA {
+    DWORD dwSize;
+    GUID guidType;
+    DWORD dwOfs;
+    DWORD dwType;
+    DWORD dwFlags;
+    CHAR tszName[MAX_PATH];
+    DWORD dwFFMaxForce;
+    DWORD dwFFForceResolution;
+    WORD wCollectionNumber;
+    WORD wDesignatorIndex;
+    WORD wUsagePage;
+    WORD wUsage;
+    DWORD dwDimension;
+    WORD wExponent;
+    WORD wReportId;
+};
+typedef DIDEVICEOBJECTINSTANCEA* LPDIDEVICEOBJECTINSTANCEA;
+typedef const DIDEVICEOBJECTINSTANCEA* LPCDIDEVICEOBJECTINSTANCEA;
+
+struct DIOBJECTDATAFORMAT {
+    const GUID* pguid;
+    DWORD dwOfs;
+    DWORD dwType;
+    DWORD dwFlags;
+};
+
+struct DIDATAFORMAT {
+    DWORD dwSize;
+    DWORD dwObjSize;
+    DWORD dwFlags;
+    DWORD dwDataSize;
+    DWORD dwNumObjs;
+    const DIOBJECTDATAFORMAT* rgodf;
+};
+typedef const DIDATAFORMAT* LPCDIDATAFORMAT;
+
+struct DIENVELOPE {
+    DWORD dwSize;
+    DWORD dwAttackLevel;
+    DWORD dwAttackTime;
+    DWORD dwFadeLevel;
+    DWORD dwFadeTime;
+};
+
+struct DIEFFECT {
+    DWORD dwSize;
+    DWORD dwFlags;
+    DWORD dwDuration;
+    DWORD dwSamplePeriod;
+    DWORD dwGain;
+    DWORD dwTriggerButton;
+    DWORD dwTriggerRepeatInterval;
+    DWORD cAxes;
+    LPDWORD rgdwAxes;
+    LPLONG rglDirection;
+    DIENVELOPE* lpEnvelope;
+    DWORD cbTypeSpecificParams;
+    LPVOID lpvTypeSpecificParams;
+    DWORD dwStartDelay;
+};
+typedef DIEFFECT* LPDIEFFECT;
+typedef const DIEFFECT* LPCDIEFFECT;
+
+struct DICONSTANTFORCE {
+    LONG lMagnitude;
+};
+
+struct DIPERIODIC {
+    DWORD dwMagnitude;
+    LONG lOffset;
+    DWORD dwPhase;
+    DWORD dwPeriod;
+};
+
+struct DIJOYSTATE {
+    LONG lX;
+    LONG lY;
+    LONG lZ;
+    LONG lRx;
+    LONG lRy;
+    LONG lRz;
+    LONG rglSlider[2];
+    DWORD rgdwPOV[4];
+    BYTE rgbButtons[32];
+};
+
+struct DIMOUSESTATE {
+    LONG lX;
+    LONG lY;
+    LONG lZ;
+    BYTE rgbButtons[4];
+};
+
+// --- interfaces ------------------------------------------------------------
+typedef BOOL(CALLBACK* LPDIENUMDEVICESCALLBACKA)(LPCDIDEVICEINSTANCEA, LPVOID);
+typedef BOOL(CALLBACK* LPDIENUMDEVICEOBJECTSCALLBACKA)(LPCDIDEVICEOBJECTINSTANCEA, LPVOID);
+
+struct IDirectInputEffect {
+    virtual ULONG Release() = 0;
+    virtual HRESULT GetEffectGuid(LPGUID pguid) = 0;
+    virtual HRESULT SetParameters(LPCDIEFFECT peff, DWORD dwFlags) = 0;
+    virtual HRESULT Start(DWORD dwIterations, DWORD dwFlags) = 0;
+    virtual HRESULT Stop() = 0;
+    virtual HRESULT GetEffectStatus(LPDWORD pdwFlags) = 0;
+    virtual HRESULT Download() = 0;
+    virtual HRESULT Unload() = 0;
+
+protected:
+    ~IDirectInputEffect() = default;
+};
+typedef IDirectInputEffect* LPDIRECTINPUTEFFECT;
+
+struct IDirectInputDevice8A {
+    virtual ULONG Release() = 0;
+    virtual HRESULT GetCapabilities(LPDIDEVCAPS lpDIDevCaps) = 0;
+    virtual HRESULT EnumObjects(LPDIENUMDEVICEOBJECTSCALLBACKA lpCallback, LPVOID pvRef, DWORD dwFlags) = 0;
+    virtual HRESULT GetProperty(REFGUID rguidProp, LPDIPROPHEADER pdiph) = 0;
+    virtual HRESULT SetProperty(REFGUID rguidProp, LPCDIPROPHEADER pdiph) = 0;
+    virtual HRESULT Acquire() = 0;
+    virtual HRESULT Unacquire() = 0;
+    virtual HRESULT GetDeviceState(DWORD cbData, LPVOID lpvData) = 0;
+    virtual HRESULT GetDeviceData(DWORD cbObjectData, LPDIDEVICEOBJECTDATA rgdod, LPDWORD pdwInOut,
+                                  DWORD dwFlags) = 0;
+    virtual HRESULT SetDataFormat(LPCDIDATAFORMAT lpdf) = 0;
+    virtual HRESULT SetCooperativeLevel(HWND hwnd, DWORD dwFlags) = 0;
+    virtual HRESULT GetObjectInfo(LPDIDEVICEOBJECTINSTANCEA pdidoi, DWORD dwObj, DWORD dwHow) = 0;
+    virtual HRESULT CreateEffect(REFGUID rguid, LPCDIEFFECT lpeff, LPDIRECTINPUTEFFECT* ppdeff,
+                                 LPUNKNOWN punkOuter) = 0;
+    virtual HRESULT Poll() = 0;
+
+protected:
+    ~IDirectInputDevice8A() = default;
+};
+typedef IDirectInputDevice8A* LPDIRECTINPUTDEVICE8A;
+
+struct IDirectInput8A {
+    virtual ULONG Release() = 0;
+    virtual HRESULT CreateDevice(REFGUID rguid, LPDIRECTINPUTDEVICE8A* lplpDirectInputDevice,
+                                 LPUNKNOWN pUnkOuter) = 0;
+    virtual HRESULT EnumDevices(DWORD dwDevType, LPDIENUMDEVICESCALLBACKA lpCallback, LPVOID pvRef,
+                                DWORD dwFlags) = 0;
+
+protected:
+    ~IDirectInput8A() = default;
+};
+typedef IDirectInput8A* LPDIRECTINPUT8A;
+
+extern "C" {
+HRESULT WINAPI DirectInput8Create(HINSTANCE hinst, DWORD dwVersion, REFIID riidltf, LPVOID* ppvOut,
+                                  LPUNKNOWN punkOuter);
+
+extern const DIDATAFORMAT c_dfDIKeyboard;
+extern const DIDATAFORMAT c_dfDIMouse;
+extern const DIDATAFORMAT c_dfDIJoystick;
+
+extern const GUID IID_IDirectInput8A;
+extern const GUID GUID_SysKeyboard;
+extern const GUID GUID_SysMouse;
+extern const GUID GUID_XAxis;
+extern const GUID GUID_YAxis;
+extern const GUID GUID_ZAxis;
+extern const GUID GUID_RxAxis;
+extern const GUID GUID_RyAxis;
+extern const GUID GUID_RzAxis;
+extern const GUID GUID_Slider;
+extern const GUID GUID_Button;
+extern const GUID GUID_Key;
+extern const GUID GUID_POV;
+extern const GUID GUID_ConstantForce;
+extern const GUID GUID_RampForce;
+extern const GUID GUID_Square;
+extern const GUID GUID_Sine;
+extern const GUID GUID_Triangle;
+extern const GUID GUID_SawtoothUp;
+extern const GUID GUID_SawtoothDown;
+}

@@ -1,0 +1,79 @@
+// The simulated PC's operating system: version, files, console, loaded
+// modules and the multimedia timer resolution.
+#pragma once
+
+#include "sim/win32.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace sim {
+
+struct Module;
+
+class Kernel {
+public:
+    Kernel();
+    ~Kernel();
+
+    // What GetVersionExA reports; `versionFails` makes the call fail.
+    OSVERSIONINFOA version;
+    bool versionFails = false;
+
+    // Files written by the plugin, by name as it gave it.
+    bool fileExists(const std::string& name) const;
+    std::string fileText(const std::string& name) const;
+    size_t openHandles() const { return handles.size(); }
+
+    // The console: what was written to it, and whether one is allocated.
+    bool consoleAllocated() const { return console; }
+    const std::string& consoleText() const { return consoleOutput; }
+
+    // timeBeginPeriod/timeEndPeriod calls, and periods still begun.
+    unsigned timeBeginPeriodCalls() const { return timeBegins; }
+    unsigned timeEndPeriodCalls() const { return timeEnds; }
+    int timePeriodsHeld() const { return static_cast<int>(timeBegins) - static_cast<int>(timeEnds); }
+
+    // A loaded library: its handle is what DllMain and DialogBoxParamA get.
+    HINSTANCE loadModule(const std::string& name);
+    void unloadModule(HINSTANCE instance);
+    const Module* module(HINSTANCE instance) const;
+
+    void reset();
+
+    // --- called by the Win32 functions ---
+    HANDLE createFile(LPCSTR name, DWORD access, DWORD disposition);
+    bool closeHandle(HANDLE handle);
+    bool writeFile(HANDLE handle, const void* data, DWORD size, LPDWORD written);
+    bool allocConsole();
+    bool freeConsole();
+    HANDLE stdHandle(DWORD which) const;
+    void beginPeriod() { ++timeBegins; }
+    void endPeriod() { ++timeEnds; }
+    DWORD lastError = ERROR_SUCCESS;
+
+private:
+    enum class Object { File, Console, Device };
+    struct Handle {
+        Object object;
+        std::string name;
+    };
+
+    void setDefaultVersion();
+
+    std::map<std::string, std::string> files;
+    std::map<HANDLE, Handle> handles;
+    std::map<HINSTANCE, std::unique_ptr<Module>> modules;
+    uintptr_t nextHandle = 0x100;
+    bool console = false;
+    std::string consoleOutput;
+    unsigned timeBegins = 0;
+    unsigned timeEnds = 0;
+};
+
+struct Module {
+    std::string name;
+};
+
+}  // namespace sim

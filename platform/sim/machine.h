@@ -1,0 +1,31 @@
+// The control interface of the simulated PC, for tests and tools: set the
+// machine up, play the user, and see what the plugin did. The plugin never
+// includes this header.
+#pragma once
+
+#include "sim/clock.h"
+#include "sim/desktop.h"
+#include "sim/input.h"
+#include "sim/kernel.h"
+#include "sim/ports.h"
+#include "sim/registry.h"
+
+namespace sim {
+
+class Machine {
+public:
+    Clock clock;
+    Kernel kernel;
+    Desktop desktop;
+    Input input;
+    Registry registry;
+    PortBus ports;
+
+    // Back to a freshly booted PC: no devices, no windows, an empty registry.
+    void reset();
+};
+
+// The one machine of the process, shared by the plugin and its tools.
+Machine& machine();
+
+}  // namespace sim

@@ -1,0 +1,7 @@
+#include "sim/ports.h"
+
+namespace sim {
+
+void PortBus::reset() { driverInstalled = false; }
+
+}  // namespace sim

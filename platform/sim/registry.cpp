@@ -1,0 +1,7 @@
+#include "sim/registry.h"
+
+namespace sim {
+
+void Registry::reset() {}
+
+}  // namespace sim

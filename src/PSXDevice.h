@@ -1,0 +1,76 @@
+// The input source the emulated controllers read, and the one that reports
+// nothing for a real controller on the parallel port.
+#pragma once
+
+#include "PSXTypes.h"
+
+#include <list>
+#include <string>
+#include <vector>
+
+class PSXDevice {
+public:
+    virtual ~PSXDevice();
+
+    virtual bool init(HINSTANCE& hInstance) = 0;
+    virtual bool open(HWND hWnd) = 0;
+    virtual bool close() = 0;
+    virtual bool Poll() = 0;
+
+    // Button bytes are active low; stick bytes are 0x80 at rest.
+    virtual unsigned char getButtonData1();
+    virtual unsigned char getButtonData2();
+    virtual unsigned char getRightStickX();
+    virtual unsigned char getRightStickY();
+    virtual unsigned char getLeftStickX();
+    virtual unsigned char getLeftStickY();
+    virtual bool isModeChange();
+
+    // Motor commands to every device in use, or to one device.
+    virtual void SmallVibration(unsigned char value);
+    virtual void LargeVibration(unsigned char strength);
+    virtual void SmallVibration(const GUID& device, unsigned char value);
+    virtual void LargeVibration(const GUID& device, unsigned char strength);
+
+    virtual bool initConfig(HINSTANCE& hInstance, HWND hDlg) = 0;
+    virtual bool termConfig() = 0;
+    virtual bool addKeyConfig(int id, const DeviceKeyConfig& entry) = 0;
+    virtual bool addSmallVibrationConfig(const VibrationConfig& config) = 0;
+    virtual bool addLargeVibrationConfig(const VibrationConfig& config) = 0;
+
+    // Key capture: 1 captured, 0 nothing yet, -1 the devices cannot be read.
+    virtual bool PollKeyConfigInit() = 0;
+    virtual bool PollKeyConfigTerm() = 0;
+    virtual int PollKeyConfigButton(KeyConfig& result) = 0;
+    virtual int PollKeyConfigAxis(KeyConfig& result) = 0;
+    enum CaptureKind { CaptureButton = 0, CaptureAxis = 1 };
+    virtual int PollKeyConfig(int kind, KeyConfig& result);
+
+    virtual bool getVibrationConfigVector(std::vector<VibrationConfig>& configs);
+    virtual bool getDIAxisDataList(std::list<DIAxisData>& axes);
+    virtual bool getDIAxisDataVector(std::vector<DIAxisData>& axes);
+    virtual const char* getDeviceName(const GUID& device);
+    virtual std::string getObjectName(const GUID& device, DWORD dwOfs, LONG dwInfo);
+    virtual bool isDevice(const GUID& device);
+};
+
+// The input source of a real controller on the parallel port: nothing is
+// pressed, nothing is accepted, every device counts as present.
+class DummyPSXDevice : public PSXDevice {
+public:
+    ~DummyPSXDevice() override;
+
+    bool init(HINSTANCE& hInstance) override;
+    bool open(HWND hWnd) override;
+    bool close() override;
+    bool Poll() override;
+    bool initConfig(HINSTANCE& hInstance, HWND hDlg) override;
+    bool termConfig() override;
+    bool addKeyConfig(int id, const DeviceKeyConfig& entry) override;
+    bool addSmallVibrationConfig(const VibrationConfig& config) override;
+    bool addLargeVibrationConfig(const VibrationConfig& config) override;
+    bool PollKeyConfigInit() override;
+    bool PollKeyConfigTerm() override;
+    int PollKeyConfigButton(KeyConfig& result) override;
+    int PollKeyConfigAxis(KeyConfig& result) override;
+};

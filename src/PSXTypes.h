@@ -1,0 +1,115 @@
+// Types shared across the plugin: controller kinds, hosts, bindings, axis,
+// effect and parallel-port settings.
+#pragma once
+
+#include "platform.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace PSX {
+
+// Controller kind of a port. Stored as a 32-bit value and loaded without a
+// range check, so any int32 can appear; the manager refuses what is not listed.
+enum PadType : int32_t {
+    PSXLPT = 0,
+    DigitalPad = 1,
+    Mouse = 2,
+    AnalogJoystick = 3,
+    AnalogPad = 4,
+    Dualshock = 5,
+};
+
+// The host whose configuration store is used.
+enum EmulatorType : int32_t {
+    PSEmuPro = 0,
+    FPSE = 1,
+};
+
+// One bound device object: its data-format offset and what part of it counts
+// (axis half, hat direction; 0 for keys and buttons).
+struct KeyData {
+    DWORD dwOfs;
+    LONG dwInfo;
+};
+
+inline bool operator==(const KeyData& a, const KeyData& b) { return a.dwOfs == b.dwOfs && a.dwInfo == b.dwInfo; }
+inline bool operator!=(const KeyData& a, const KeyData& b) { return !(a == b); }
+
+}  // namespace PSX
+
+// Button and axis identifiers 0 to 20, numbered after the controller's answer.
+constexpr int ButtonAndAxisCount = 21;
+constexpr int ModeChangeId = 16;
+constexpr int RightStickXId = 17;
+constexpr int RightStickYId = 18;
+constexpr int LeftStickXId = 19;
+constexpr int LeftStickYId = 20;
+
+// Which key-configuration set a controller kind uses.
+enum class PadConfigType : int32_t {
+    Normal = 0,
+    Mouse = 1,
+};
+constexpr int PadConfigTypeCount = 2;
+
+// The packed 28-byte binding record: what a key capture yields and what is stored.
+constexpr DWORD KeyConfigTag = 0x44492020;
+
+struct KeyConfig {
+    DWORD kind;
+    GUID guid;
+    PSX::KeyData keyData;
+};
+static_assert(sizeof(KeyConfig) == 28, "KeyConfig is a packed 28-byte record");
+
+// The bindings of one identifier that come from one device.
+struct DeviceKeyConfig {
+    DWORD kind;
+    GUID guid;
+    std::vector<PSX::KeyData> keyDataList;
+};
+
+// The key configuration of one PadConfigType: one list per identifier.
+using KeyConfigSet = std::array<std::vector<DeviceKeyConfig>, ButtonAndAxisCount>;
+
+// Dead zone and saturation of one game controller; name is for display only
+// and points into the device object that owns the text.
+struct DIAxisData {
+    GUID guid;
+    DWORD deadzone;
+    DWORD saturation;
+    const char* name;
+};
+
+// The kind of effect that plays for one motor, in the dialog's order.
+enum VibrationType : int32_t {
+    VibrationNone = 0,
+    VibrationConstantForce = 1,
+    VibrationSquare = 2,
+    VibrationSine = 3,
+    VibrationTriangle = 4,
+    VibrationSawtoothUp = 5,
+    VibrationSawtoothDown = 6,
+};
+constexpr int VibrationTypeCount = 7;
+
+// The effect settings of one force-feedback device.
+struct VibrationConfig {
+    GUID guid;
+    GUID smallGuid;
+    GUID largeGuid;
+    const char* name;
+};
+
+// Wiring and timing of a real controller on the parallel port.
+struct LPTConfigData {
+    WORD port;
+    DWORD dat;
+    DWORD cmd;
+    DWORD sel;
+    DWORD clk;
+    DWORD ack;
+    DWORD wait;
+};

@@ -1,0 +1,85 @@
+#include "Pad/PSXPad.h"
+
+#include "Debug.h"
+
+PSXPad::PSXPad() : id(0), device(nullptr) { PSXPad::reset(); }
+
+PSXPad::PSXPad(int id) : id(id), device(nullptr) { PSXPad::reset(); }
+
+PSXPad::~PSXPad() = default;
+
+unsigned char PSXPad::com(int i, unsigned char b)
+{
+    using Handler = unsigned char (PSXPad::*)(unsigned char);
+    static const Handler handlers[BufferSize] = {
+        &PSXPad::com0,  &PSXPad::com1,  &PSXPad::com2,  &PSXPad::com3,  &PSXPad::com4,  &PSXPad::com5,
+        &PSXPad::com6,  &PSXPad::com7,  &PSXPad::com8,  &PSXPad::com9,  &PSXPad::com10, &PSXPad::com11,
+        &PSXPad::com12, &PSXPad::com13, &PSXPad::com14, &PSXPad::com15,
+    };
+    // Compared unsigned, so a negative position is out of range as well.
+    if (static_cast<unsigned>(i) >= static_cast<unsigned>(getComSize())) {
+        PAD_DIAG("PSXPad::com() i is over error. ");
+        return 0xFF;
+    }
+    return (this->*handlers[i])(b);
+}
+
+bool PSXPad::init() { return true; }
+
+void PSXPad::setDevice(PSXDevice* inputSource) { device = inputSource; }
+
+void PSXPad::reset()
+{
+    for (int i = 0; i < BufferSize; ++i) {
+        sendData[i] = 0xFF;
+        recvData[i] = 0x00;
+    }
+    sendData[2] = 0x5A;
+}
+
+int PSXPad::getComSize() { return BufferSize; }
+
+unsigned char PSXPad::com0(unsigned char b)
+{
+    recvData[0] = b;
+    if (b != 0x01)
+        PAD_DIAG(" PSXPad::com0() data is not 0x01. ");
+    device->Poll();
+    return sendData[0];
+}
+
+unsigned char PSXPad::com1(unsigned char b)
+{
+    recvData[1] = b;
+    if ((b & 0x40) == 0)
+        PAD_DIAG(" PSXPad::com1() data Error. ");
+    sendData[1] = static_cast<unsigned char>(id);
+    sendData[3] = device->getButtonData1();
+    sendData[4] = device->getButtonData2();
+    sendData[5] = device->getRightStickX();
+    sendData[6] = device->getRightStickY();
+    sendData[7] = device->getLeftStickX();
+    sendData[8] = device->getLeftStickY();
+    return sendData[1];
+}
+
+unsigned char PSXPad::replay(int i, unsigned char b)
+{
+    recvData[i] = b;
+    return sendData[i];
+}
+
+unsigned char PSXPad::com2(unsigned char b) { return replay(2, b); }
+unsigned char PSXPad::com3(unsigned char b) { return replay(3, b); }
+unsigned char PSXPad::com4(unsigned char b) { return replay(4, b); }
+unsigned char PSXPad::com5(unsigned char b) { return replay(5, b); }
+unsigned char PSXPad::com6(unsigned char b) { return replay(6, b); }
+unsigned char PSXPad::com7(unsigned char b) { return replay(7, b); }
+unsigned char PSXPad::com8(unsigned char b) { return replay(8, b); }
+unsigned char PSXPad::com9(unsigned char b) { return replay(9, b); }
+unsigned char PSXPad::com10(unsigned char b) { return replay(10, b); }
+unsigned char PSXPad::com11(unsigned char b) { return replay(11, b); }
+unsigned char PSXPad::com12(unsigned char b) { return replay(12, b); }
+unsigned char PSXPad::com13(unsigned char b) { return replay(13, b); }
+unsigned char PSXPad::com14(unsigned char b) { return replay(14, b); }
+unsigned char PSXPad::com15(unsigned char b) { return replay(15, b); }
