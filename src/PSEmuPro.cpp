@@ -1,0 +1,171 @@
+#include "PSEmuPro.h"
+
+#include "Debug.h"
+#include "OstrakinManager.h"
+#include "Pad/PSXPad.h"
+#include "Plugin.h"
+
+#include <cstring>
+
+namespace {
+
+const char LibraryName[] = "Ostrakin Pad Plugin";
+constexpr unsigned char LibraryVersion = 1;
+constexpr unsigned char Revision = 1;
+constexpr unsigned char Build = 2;
+
+char libraryNameBuffer[sizeof LibraryName];
+
+// The controller the read functions drive. It belongs to the manager, so it is
+// forgotten whenever the manager may destroy or replace it.
+PSXPad* currentPad = nullptr;
+
+void forgetCurrentPad() { currentPad = nullptr; }
+
+// What the host reads with no live controller: no device answers on the
+// bus, so every answer byte is 0xFF.
+unsigned char exchange(int position, unsigned char command)
+{
+    return currentPad != nullptr ? currentPad->com(position, command) : 0xFF;
+}
+
+unsigned char controllerTypeOf(unsigned char identification)
+{
+    switch (identification) {
+    case 0x12:
+        return 1;
+    case 0x23:
+        return 2;
+    case 0x53:
+        return 5;
+    case 0x73:
+        return 7;
+    default:
+        return 4;
+    }
+}
+
+LONG readPort(PadData* pad)
+{
+    if (pad == nullptr)
+        return 0;
+    exchange(0, 0x01);
+    pad->controllerType = controllerTypeOf(exchange(1, 0x42));
+    exchange(2, 0x00);
+    const unsigned char low = exchange(3, 0x00);
+    const unsigned char high = exchange(4, 0x00);
+    pad->buttons = static_cast<unsigned short>(low | (high << 8));
+    pad->rightStickX = pad->mouseMoveX = exchange(5, 0x00);
+    pad->rightStickY = pad->mouseMoveY = exchange(6, 0x00);
+    pad->leftStickX = exchange(7, 0x00);
+    pad->leftStickY = exchange(8, 0x00);
+    return 0;
+}
+
+LONG result(bool succeeded) { return succeeded ? 0 : -1; }
+
+}  // namespace
+
+extern "C" {
+
+LONG CALLBACK PADinit(LONG flags)
+{
+    PAD_DIAG("PADinit()");
+    int port;
+    if (flags == 1)
+        port = 0;
+    else if (flags == 2)
+        port = 1;
+    else
+        return -1;
+    forgetCurrentPad();
+    return result(ostrakinManager->init(PSX::PSEmuPro, port, nullptr));
+}
+
+LONG CALLBACK PADshutdown(void)
+{
+    PAD_DIAG("PADshutdown()\n");
+    forgetCurrentPad();
+    ostrakinManager->shutdown();
+    return 0;
+}
+
+LONG CALLBACK PADopen(HWND window)
+{
+    PAD_DIAG("PADopen()");
+    debugLog->setWindow(window);
+    forgetCurrentPad();
+    if (!ostrakinManager->init(PSX::PSEmuPro, ostrakinManager->portIndex(), nullptr))
+        return -1;
+    if (!ostrakinManager->open(window))
+        return -1;
+    currentPad = ostrakinManager->pad();
+    return 0;
+}
+
+LONG CALLBACK PADclose(void)
+{
+    PAD_DIAG("PADclose()\n");
+    debugLog->setWindow(nullptr);
+    ostrakinManager->close();
+    return 0;
+}
+
+LONG CALLBACK PADconfigure(void)
+{
+    PAD_DIAG("PADconfigure()\n");
+    forgetCurrentPad();
+    return result(ostrakinManager->config(PSX::PSEmuPro, nullptr));
+}
+
+void CALLBACK PADabout(void)
+{
+    PAD_DIAG("PADabout()\n");
+    forgetCurrentPad();
+    ostrakinManager->about(PSX::PSEmuPro, nullptr);
+}
+
+LONG CALLBACK PADtest(void)
+{
+    PAD_DIAG("PADtest()\n");
+    return 0;
+}
+
+LONG CALLBACK PADquery(void)
+{
+    PAD_DIAG("PADquery()\n");
+    return BothPortsSupported;
+}
+
+LONG CALLBACK PADreadPort1(PadData* pad)
+{
+    PAD_DIAG("PADreadPort1()");
+    return readPort(pad);
+}
+
+LONG CALLBACK PADreadPort2(PadData* pad)
+{
+    PAD_DIAG("PADreadPort2()");
+    return readPort(pad);
+}
+
+char* CALLBACK PSEgetLibName(void)
+{
+    PAD_DIAG("PSEgetLibName()\n");
+    std::memcpy(libraryNameBuffer, LibraryName, sizeof LibraryName);
+    return libraryNameBuffer;
+}
+
+DWORD CALLBACK PSEgetLibType(void)
+{
+    PAD_DIAG("PSEgetLibType()\n");
+    return LibraryTypePad;
+}
+
+DWORD CALLBACK PSEgetLibVersion(void)
+{
+    PAD_DIAG("PSEgetLibVersion()\n");
+    return static_cast<DWORD>(LibraryVersion << 16 | Revision << 8 | Build);
+}
+
+}

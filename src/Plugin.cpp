@@ -1,0 +1,4 @@
+#include "Plugin.h"
+
+HINSTANCE pluginInstance = nullptr;
+OstrakinManager* ostrakinManager = nullptr;
