@@ -48,7 +48,7 @@ public:
     unsigned exchanges() const { return exchangeCount; }
     // What the console sent in the latest exchange.
     int receivedCount() const { return receivedBytes; }
-    BYTE received(int position) const { return recv[position]; }
+    BYTE received(int position) const { return position >= 0 && position < receivedBytes ? recv[position] : 0; }
 
     void drive(bool sel, bool clk, bool cmd) override;
     bool dat() const override { return datLevel; }
