@@ -1,0 +1,92 @@
+// A real PlayStation controller as the parallel port sees it: three input
+// lines from the PC (SEL, CLK, CMD) and two open-collector outputs (DAT, ACK).
+#pragma once
+
+#include "sim/win32.h"
+
+namespace sim {
+
+// Anything wired to a parallel port's pins.
+class LptDevice {
+public:
+    virtual ~LptDevice();
+
+    // The levels of the PC's lines after every write to the port (true = high).
+    virtual void drive(bool sel, bool clk, bool cmd) = 0;
+    // The device's outputs; true means released, which the pull-up reads as high.
+    virtual bool dat() const = 0;
+    virtual bool ack() const = 0;
+};
+
+// Selected while SEL is low: on each falling CLK edge it puts the next bit of
+// its answer on DAT, on each rising edge it takes the bit on CMD, least
+// significant bit first. Raising SEL ends the exchange. After every byte but
+// the last of its answer it pulls ACK low until the next falling CLK edge.
+class PSXController : public LptDevice {
+public:
+    enum class Model { DigitalPad, Dualshock };
+
+    static constexpr BYTE DigitalId = 0x41;
+    static constexpr BYTE AnalogId = 0x73;
+    static constexpr BYTE ConfigId = 0xF3;
+    static constexpr int MaxExchange = 16;
+
+    // A Dualshock powers up in digital mode, as the real one does.
+    explicit PSXController(Model model);
+
+    // Button bytes as answered: active low, 0xFF when nothing is held.
+    void setButtons(BYTE first, BYTE second);
+    // Stick bytes as answered in analog mode: 0x80 at rest.
+    void setSticks(BYTE rightX, BYTE rightY, BYTE leftX, BYTE leftY);
+    // The Dualshock's Analog button: toggles digital and analog mode unless
+    // the console has locked the mode.
+    void pressAnalogButton();
+
+    // The identification byte the next exchange answers.
+    BYTE id() const;
+    bool selected() const { return !selLevel; }
+    unsigned exchanges() const { return exchangeCount; }
+    // What the console sent in the latest exchange.
+    int receivedCount() const { return receivedBytes; }
+    BYTE received(int position) const { return position >= 0 && position < receivedBytes ? recv[position] : 0; }
+
+    void drive(bool sel, bool clk, bool cmd) override;
+    bool dat() const override { return datLevel; }
+    bool ack() const override { return ackLevel; }
+
+private:
+    void beginExchange();
+    void endExchange();
+    void clockFell();
+    void clockRose(bool cmd);
+    void byteReceived(BYTE command);
+    void prepareAnswer(BYTE command);
+    void configure(BYTE value);
+    BYTE answerByte() const;
+
+    Model model;
+    BYTE buttons[2] = {0xFF, 0xFF};
+    BYTE sticks[4] = {0x80, 0x80, 0x80, 0x80};
+    bool analog = false;
+    bool configMode = false;
+    bool modeLocked = false;
+
+    bool selLevel = true;
+    bool clkLevel = true;
+    bool datLevel = true;
+    bool ackLevel = true;
+
+    bool inExchange = false;
+    bool clockLow = false;
+    int position = 0;
+    int bit = 0;
+    BYTE shiftIn = 0;
+    int length = 0;
+    BYTE command = 0;
+    BYTE answer[MaxExchange] = {};
+    BYTE recv[MaxExchange] = {};
+    int receivedBytes = 0;
+    unsigned exchangeCount = 0;
+};
+
+}  // namespace sim

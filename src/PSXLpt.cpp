@@ -1,0 +1,162 @@
+#include "PSXLpt.h"
+
+#include "Debug.h"
+
+static_assert(sizeof(OSVERSIONINFOA) == 148, "GetVersionExA expects the 148-byte record");
+
+DWORD PSXLpt::waitCount = 4;
+
+PSXLpt::PSXLpt()
+    : dataPort(DefaultPort),
+      statusPort(DefaultPort + 1),
+      controlPort(DefaultPort + 2),
+      datLine(setPortData(10)),
+      ackLine(setPortData(12)),
+      cmdLine(setPortData(2)),
+      selLine(setPortData(3)),
+      clkLine(setPortData(4))
+{
+}
+
+bool PSXLpt::init()
+{
+    if (!obtainPortAccess())
+        return false;
+    raise(selLine);
+    raise(clkLine);
+    return true;
+}
+
+// The NT family grants a process port access when it opens the giveio
+// driver; the handle itself is not needed afterwards. The 9x family needs
+// nothing.
+bool PSXLpt::obtainPortAccess()
+{
+    OSVERSIONINFOA version = {};
+    version.dwOSVersionInfoSize = sizeof(version);
+    if (!GetVersionExA(&version)) {
+        PAD_DIAG("PSXLpt::init() GetVersionEx error.\n");
+        return false;
+    }
+    if (version.dwPlatformId != VER_PLATFORM_WIN32_NT)
+        return true;
+    HANDLE driver = CreateFileA("\\\\.\\giveio", GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                nullptr);
+    if (driver == INVALID_HANDLE_VALUE) {
+        PAD_DIAG("PSXLpt::init() There is not directio.sys and giveio.sys.\n");
+        return false;
+    }
+    CloseHandle(driver);
+    return true;
+}
+
+bool PSXLpt::setLPTConfigData(const LPTConfigData& data)
+{
+    for (DWORD pin : {data.dat, data.ack, data.cmd, data.sel, data.clk}) {
+        if (pin > HighestPin) {
+            PAD_DIAG("PSXLpt::setLPTConfigData() data over error.\n");
+            return false;
+        }
+    }
+    dataPort = data.port;
+    statusPort = static_cast<WORD>(data.port + 1);
+    controlPort = static_cast<WORD>(data.port + 2);
+    datLine = setPortData(data.dat);
+    ackLine = setPortData(data.ack);
+    cmdLine = setPortData(data.cmd);
+    selLine = setPortData(data.sel);
+    clkLine = setPortData(data.clk);
+    waitCount = data.wait;
+    return true;
+}
+
+// Pins 1 to 14 are alike on the 25-pin and the 36-pin connector; 31, 32 and
+// 36 are the 36-pin connector's numbers of the remaining signals.
+PortData PSXLpt::setPortData(DWORD pin) const
+{
+    switch (pin) {
+    case 1:
+        return {controlPort, 0x01};
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+        return {dataPort, static_cast<BYTE>(1u << (pin - 2))};
+    case 10:
+        return {statusPort, 0x40};
+    case 11:
+        return {statusPort, 0x80};
+    case 12:
+        return {statusPort, 0x20};
+    case 13:
+        return {statusPort, 0x10};
+    case 14:
+        return {controlPort, 0x02};
+    case 31:
+        return {controlPort, 0x04};
+    case 32:
+        return {statusPort, 0x08};
+    case 36:
+        return {controlPort, 0x08};
+    default:
+        PAD_DIAG("PSXLpt::setPortData() parameter error. ");
+        return {dataPort, 0x00};
+    }
+}
+
+unsigned char PSXLpt::startTransfer(unsigned char command)
+{
+    raise(selLine);
+    delay(waitCount);
+    lower(selLine);
+    return transferByte(command);
+}
+
+// Least significant bit first both ways. CMD changes only while CLK is high;
+// DAT is sampled right after CLK falls.
+unsigned char PSXLpt::transferByte(unsigned char command)
+{
+    raise(clkLine);
+    unsigned char received = 0;
+    for (int bit = 0; bit < 8; ++bit) {
+        delay(waitCount);
+        if (command & (1u << bit))
+            raise(cmdLine);
+        else
+            lower(cmdLine);
+        delay(waitCount);
+        lower(clkLine);
+        received = static_cast<unsigned char>(received >> 1);
+        if (test(datLine))
+            received |= 0x80;
+        raise(clkLine);
+    }
+    return received;
+}
+
+// Each unit gives up the rest of the thread's time slice; the pause is not
+// calibrated in time.
+void PSXLpt::delay(DWORD count)
+{
+    timeBeginPeriod(1);
+    for (DWORD i = 0; i < count; ++i)
+        Sleep(0);
+    timeEndPeriod(1);
+}
+
+unsigned char PSXLpt::inPort(WORD port) { return static_cast<unsigned char>(_inp(port)); }
+
+void PSXLpt::outPort(WORD port, unsigned char value) { _outp(port, value); }
+
+void PSXLpt::raise(const PortData& line) { outPort(line.port, static_cast<unsigned char>(inPort(line.port) | line.mask)); }
+
+void PSXLpt::lower(const PortData& line)
+{
+    outPort(line.port, static_cast<unsigned char>(inPort(line.port) & ~line.mask));
+}
+
+bool PSXLpt::test(const PortData& line) { return (inPort(line.port) & line.mask) != 0; }

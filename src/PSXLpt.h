@@ -1,0 +1,58 @@
+// A real PlayStation controller on a PC parallel port: which register bit
+// carries each of its five lines, port access, and the byte exchange driven
+// bit by bit on those lines.
+#pragma once
+
+#include "PSXTypes.h"
+
+// One controller line: the register that carries it and its bit there. A
+// mask of 0 is a line wired to no bit: writes change nothing, reads give 0.
+struct PortData {
+    WORD port;
+    BYTE mask;
+};
+
+class PSXLpt {
+public:
+    PSXLpt();
+
+    // Obtains port access and puts SEL and CLK to their idle (high) level.
+    bool init();
+    // Applies a wiring and the process-wide delay count; refuses the whole
+    // record if a pin number is out of range.
+    bool setLPTConfigData(const LPTConfigData& data);
+    PortData setPortData(DWORD pin) const;
+
+    // Begins an exchange (attention released and asserted again) with its
+    // first byte; transferByte carries every further byte. Both return the
+    // byte received while the command byte went out.
+    unsigned char startTransfer(unsigned char command);
+    unsigned char transferByte(unsigned char command);
+
+    static void delay(DWORD count);
+    static unsigned char inPort(WORD port);
+    static void outPort(WORD port, unsigned char value);
+
+private:
+    static constexpr WORD DefaultPort = 0x378;
+    static constexpr DWORD HighestPin = 36;
+
+    // Each line change rewrites the whole register, so lines sharing it keep
+    // their levels.
+    static void raise(const PortData& line);
+    static void lower(const PortData& line);
+    static bool test(const PortData& line);
+    static bool obtainPortAccess();
+
+    // One delay count for every PSXLpt of the process.
+    static DWORD waitCount;
+
+    WORD dataPort;
+    WORD statusPort;
+    WORD controlPort;
+    PortData datLine;
+    PortData ackLine;
+    PortData cmdLine;
+    PortData selLine;
+    PortData clkLine;
+};

@@ -1,0 +1,41 @@
+// A real PlayStation controller on the parallel port: every byte of the
+// host's exchange goes to it on the wire and its answer comes back unchanged.
+#pragma once
+
+#include "PSXLpt.h"
+#include "Pad/PSXPad.h"
+
+class PSXLptPad : public PSXPad {
+public:
+    PSXLptPad();
+    ~PSXLptPad() override;
+
+    bool init() override;
+    int getComSize() override;
+
+    // Position 0 begins the exchange on the wire; later positions continue it.
+    unsigned char com0(unsigned char b) override;
+    unsigned char com1(unsigned char b) override;
+    unsigned char com2(unsigned char b) override;
+    unsigned char com3(unsigned char b) override;
+    unsigned char com4(unsigned char b) override;
+    unsigned char com5(unsigned char b) override;
+    unsigned char com6(unsigned char b) override;
+    unsigned char com7(unsigned char b) override;
+    unsigned char com8(unsigned char b) override;
+    unsigned char com9(unsigned char b) override;
+    unsigned char com10(unsigned char b) override;
+    unsigned char com11(unsigned char b) override;
+    unsigned char com12(unsigned char b) override;
+    unsigned char com13(unsigned char b) override;
+    unsigned char com14(unsigned char b) override;
+    unsigned char com15(unsigned char b) override;
+
+    bool setLPTConfigData(const LPTConfigData& data);
+
+private:
+    // Sends the byte of position i and keeps it and the controller's answer.
+    unsigned char relay(int i, unsigned char b);
+
+    PSXLpt lpt;
+};

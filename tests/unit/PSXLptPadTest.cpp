@@ -1,0 +1,221 @@
+#include "Pad/PSXLptPad.h"
+
+#include "SimTest.h"
+
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+using Model = sim::PSXController::Model;
+
+constexpr LPTConfigData DefaultRecord = {0x378, 10, 2, 3, 4, 12, 4};
+const Bytes Read = {0x01, 0x42, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+
+sim::LptPins pinsOf(const LPTConfigData& record) { return {record.dat, record.cmd, record.sel, record.clk, record.ack}; }
+
+// Shows the exchange buffers, which only the controller kinds may touch.
+class InspectedLptPad : public PSXLptPad {
+public:
+    using PSXPad::recvData;
+    using PSXPad::sendData;
+};
+
+class PSXLptPadTest : public SimTest {
+protected:
+    PSXLptPadTest() { machine().ports.driverInstalled = true; }
+
+    // Set up as the manager does: init, input source, then the wiring.
+    void start(const LPTConfigData& record = DefaultRecord)
+    {
+        ASSERT_TRUE(pad.init());
+        pad.setDevice(&nothingPressed);
+        ASSERT_TRUE(pad.setLPTConfigData(record));
+    }
+
+    Bytes exchange(const Bytes& sent)
+    {
+        Bytes answer;
+        for (size_t i = 0; i < sent.size(); ++i)
+            answer.push_back(pad.com(static_cast<int>(i), sent[i]));
+        return answer;
+    }
+
+    static Bytes received(const sim::PSXController& controller)
+    {
+        Bytes bytes;
+        for (int i = 0; i < controller.receivedCount(); ++i)
+            bytes.push_back(controller.received(i));
+        return bytes;
+    }
+
+    DummyPSXDevice nothingPressed;
+    InspectedLptPad pad;
+};
+
+struct WiringCase {
+    const char* name;
+    LPTConfigData record;
+};
+
+void PrintTo(const WiringCase& c, std::ostream* os) { *os << c.name; }
+
+class PSXLptPadWiringTest : public PSXLptPadTest, public ::testing::WithParamInterface<WiringCase> {};
+
+TEST_P(PSXLptPadWiringTest, ExchangeReturnsTheRealDigitalPadsAnswer)
+{
+    const LPTConfigData& record = GetParam().record;
+    sim::PSXController& controller = machine().ports.wireController(record.port, pinsOf(record));
+    start(record);
+
+    EXPECT_EQ(exchange(Read), (Bytes{0xFF, 0x41, 0x5A, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(received(controller), Read);
+
+    controller.setButtons(0xEF, 0xBF);  // UP and Cross held
+    EXPECT_EQ(exchange(Read), (Bytes{0xFF, 0x41, 0x5A, 0xEF, 0xBF, 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(controller.exchanges(), 2u);
+    EXPECT_TRUE(controller.selected());
+}
+
+INSTANTIATE_TEST_SUITE_P(Wirings, PSXLptPadWiringTest,
+                         ::testing::Values(WiringCase{"default", DefaultRecord},
+                                           WiringCase{"second_port", {0x278, 13, 2, 5, 4, 15, 0}},
+                                           WiringCase{"status_and_control_pins", {0x3BC, 11, 14, 36, 31, 32, 1}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PSXLptPadTest, WithoutAControllerEveryAnswerIsFF)
+{
+    start();
+    EXPECT_EQ(exchange(Read), Bytes(9, 0xFF));
+}
+
+TEST_F(PSXLptPadTest, InitAndWiringResultsComeFromThePort)
+{
+    machine().ports.driverInstalled = false;
+    EXPECT_FALSE(pad.init());
+    machine().ports.driverInstalled = true;
+    EXPECT_TRUE(pad.init());
+    LPTConfigData refused = DefaultRecord;
+    refused.sel = 37;
+    EXPECT_FALSE(pad.setLPTConfigData(refused));
+    EXPECT_TRUE(pad.setLPTConfigData(DefaultRecord));
+}
+
+// A Dualshock powers up digital; the console switches it to locked analog mode.
+struct DualshockStep {
+    const char* name;
+    Bytes sent;
+    Bytes answer;
+};
+
+const std::vector<DualshockStep> DualshockSteps = {
+    {"digital read", Read, {0xFF, 0x41, 0x5A, 0xFE, 0x7F, 0xFF, 0xFF, 0xFF, 0xFF}},
+    {"enter configuration", {0x01, 0x43, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00},
+     {0xFF, 0x41, 0x5A, 0xFE, 0x7F, 0xFF, 0xFF, 0xFF, 0xFF}},
+    {"analog, locked", {0x01, 0x44, 0x00, 0x01, 0x03, 0x00, 0x00, 0x00, 0x00},
+     {0xFF, 0xF3, 0x5A, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},
+    {"leave configuration", {0x01, 0x43, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
+     {0xFF, 0xF3, 0x5A, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},
+    {"analog read", Read, {0xFF, 0x73, 0x5A, 0xFE, 0x7F, 0x10, 0x20, 0x30, 0x40}},
+    {"another address", {0x02, 0x42, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, Bytes(9, 0xFF)},
+};
+
+TEST_F(PSXLptPadTest, DualshockIsSwitchedToAnalogByItsConfigurationCommands)
+{
+    sim::PSXController& controller = machine().ports.wireController(0x378, sim::LptPins(), Model::Dualshock);
+    controller.setButtons(0xFE, 0x7F);  // SELECT and Square held
+    controller.setSticks(0x10, 0x20, 0x30, 0x40);
+    start();
+    for (const DualshockStep& step : DualshockSteps) {
+        SCOPED_TRACE(step.name);
+        EXPECT_EQ(exchange(step.sent), step.answer);
+    }
+    controller.pressAnalogButton();
+    EXPECT_EQ(exchange(Read)[1], sim::PSXController::AnalogId);
+}
+
+TEST_F(PSXLptPadTest, TwoPadsOnOnePortEachReadTheControllerOnTheirSel)
+{
+    LPTConfigData second = DefaultRecord;
+    second.sel = 5;
+    sim::PSXController& first = machine().ports.wireController(0x378);
+    first.setButtons(0xF7, 0xFF);
+    machine().ports.wireController(0x378, pinsOf(second)).setButtons(0xFF, 0xDF);
+    start();
+    PSXLptPad otherPad;
+    ASSERT_TRUE(otherPad.init());
+    otherPad.setDevice(&nothingPressed);
+    ASSERT_TRUE(otherPad.setLPTConfigData(second));
+
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(exchange(Read), (Bytes{0xFF, 0x41, 0x5A, 0xF7, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+        Bytes answer;
+        for (int i = 0; i < 9; ++i)
+            answer.push_back(otherPad.com(i, Read[i]));
+        EXPECT_EQ(answer, (Bytes{0xFF, 0x41, 0x5A, 0xFF, 0xDF, 0xFF, 0xFF, 0xFF, 0xFF}));
+    }
+}
+
+TEST_F(PSXLptPadTest, PositionsBeyondTheExchangeAnswerFFWithoutTouchingThePort)
+{
+    machine().ports.wireController(0x378);
+    start();
+    exchange(Read);
+    const Bytes sent(pad.sendData, pad.sendData + 16);
+    const Bytes recv(pad.recvData, pad.recvData + 16);
+    const unsigned reads = machine().ports.reads();
+    const unsigned writes = machine().ports.writes();
+    for (int i : {9, 15, 16, -1}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pad.com(i, 0x01), 0xFF);
+    }
+    EXPECT_EQ(machine().ports.reads(), reads);
+    EXPECT_EQ(machine().ports.writes(), writes);
+    EXPECT_EQ(Bytes(pad.sendData, pad.sendData + 16), sent);
+    EXPECT_EQ(Bytes(pad.recvData, pad.recvData + 16), recv);
+    EXPECT_EQ(Bytes(pad.recvData, pad.recvData + 9), Read);
+    EXPECT_EQ(Bytes(pad.recvData + 9, pad.recvData + 16), Bytes(7, 0x00));
+    EXPECT_EQ(Bytes(pad.sendData + 9, pad.sendData + 16), Bytes(7, 0xFF));
+}
+
+// Per bit: three line changes and a line test, two delays. Per byte: one more
+// line change. First byte: two more line changes and one delay.
+struct CostCase {
+    DWORD wait;
+    int bytes;
+    unsigned reads;
+    unsigned writes;
+    unsigned delays;
+    unsigned sleeps;
+};
+
+const std::vector<CostCase> CostCases = {
+    {0, 1, 35, 27, 17, 0},     {4, 1, 35, 27, 17, 68},    {0, 2, 68, 52, 33, 0},
+    {0, 9, 299, 227, 145, 0},  {4, 9, 299, 227, 145, 580},
+};
+
+TEST_F(PSXLptPadTest, EachExchangeCostsAFixedNumberOfPortAccessesAndYields)
+{
+    for (const CostCase& c : CostCases) {
+        SCOPED_TRACE(testing::Message() << "wait " << c.wait << ", " << c.bytes << " bytes");
+        sim::machine().reset();
+        machine().ports.driverInstalled = true;
+        machine().ports.wireController(0x378);
+        LPTConfigData record = DefaultRecord;
+        record.wait = c.wait;
+        start(record);
+        const unsigned reads = machine().ports.reads();
+        const unsigned writes = machine().ports.writes();
+        const unsigned sleeps = machine().clock.sleepCalls();
+        const unsigned begins = machine().kernel.timeBeginPeriodCalls();
+
+        exchange(Bytes(Read.begin(), Read.begin() + c.bytes));
+        EXPECT_EQ(machine().ports.reads() - reads, c.reads);
+        EXPECT_EQ(machine().ports.writes() - writes, c.writes);
+        EXPECT_EQ(machine().kernel.timeBeginPeriodCalls() - begins, c.delays);
+        EXPECT_EQ(machine().kernel.timePeriodsHeld(), 0);
+        EXPECT_EQ(machine().clock.sleepCalls() - sleeps, c.sleeps);
+    }
+}
+
+}  // namespace

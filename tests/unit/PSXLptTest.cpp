@@ -1,0 +1,311 @@
+#include "PSXLpt.h"
+
+#include "SimTest.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr WORD DataPort = 0x378;
+constexpr LPTConfigData DefaultRecord = {0x378, 10, 2, 3, 4, 12, 4};
+
+LPTConfigData withWait(DWORD wait)
+{
+    LPTConfigData record = DefaultRecord;
+    record.wait = wait;
+    return record;
+}
+
+// Watches the PC's lines like a logic analyser and plays DAT: from the n-th
+// falling CLK edge on, DAT is datBits[n] (high once the list runs out).
+class WireProbe : public sim::LptDevice {
+public:
+    std::vector<int> datBits;
+    std::vector<int> cmdAtFall;
+    std::vector<int> cmdAtRise;
+    bool cmdChangedWhileClockLow = false;
+    // 's'/'S' SEL falls/rises, 'c'/'C' CLK falls/rises.
+    std::string edges;
+    std::vector<unsigned> sleepsAtEdge;
+
+    void drive(bool sel, bool clk, bool cmd) override
+    {
+        if (!wired) {
+            wired = true;
+        } else {
+            if (sel != selLevel)
+                edge(sel ? 'S' : 's');
+            if (clk != clkLevel)
+                clockEdge(clk, cmd);
+            else if (!clk && cmd != cmdLevel)
+                cmdChangedWhileClockLow = true;
+        }
+        selLevel = sel;
+        clkLevel = clk;
+        cmdLevel = cmd;
+    }
+    bool dat() const override { return datLevel; }
+    bool ack() const override { return true; }
+
+private:
+    void edge(char name)
+    {
+        edges += name;
+        sleepsAtEdge.push_back(sim::machine().clock.sleepCalls());
+    }
+    void clockEdge(bool clk, bool cmd)
+    {
+        edge(clk ? 'C' : 'c');
+        if (clk) {
+            cmdAtRise.push_back(cmd);
+            return;
+        }
+        cmdAtFall.push_back(cmd);
+        datLevel = falls < datBits.size() ? datBits[falls] != 0 : true;
+        ++falls;
+    }
+
+    bool wired = false;
+    bool selLevel = true;
+    bool clkLevel = true;
+    bool cmdLevel = true;
+    bool datLevel = true;
+    size_t falls = 0;
+};
+
+sim::LptPins pinsOf(const LPTConfigData& record) { return {record.dat, record.cmd, record.sel, record.clk, record.ack}; }
+
+class PSXLptTest : public SimTest {
+protected:
+    PSXLptTest() { machine().ports.driverInstalled = true; }
+
+    unsigned accesses() const { return sim::machine().ports.reads() + sim::machine().ports.writes(); }
+};
+
+// --- pin table -------------------------------------------------------------
+
+struct PinBit {
+    DWORD pin;
+    int reg;  // 0 data, 1 status, 2 control
+    BYTE mask;
+};
+
+const std::vector<PinBit> WiredPins = {
+    {1, 2, 0x01},  {2, 0, 0x01},  {3, 0, 0x02},  {4, 0, 0x04},  {5, 0, 0x08},  {6, 0, 0x10},
+    {7, 0, 0x20},  {8, 0, 0x40},  {9, 0, 0x80},  {10, 1, 0x40}, {11, 1, 0x80}, {12, 1, 0x20},
+    {13, 1, 0x10}, {14, 2, 0x02}, {31, 2, 0x04}, {32, 1, 0x08}, {36, 2, 0x08},
+};
+
+void expectPinTable(const PSXLpt& lpt, WORD base)
+{
+    for (DWORD pin = 0; pin <= 40; ++pin) {
+        PinBit expected = {pin, 0, 0x00};
+        for (const PinBit& wired : WiredPins) {
+            if (wired.pin == pin)
+                expected = wired;
+        }
+        const PortData line = lpt.setPortData(pin);
+        EXPECT_EQ(line.port, base + expected.reg) << "pin " << pin;
+        EXPECT_EQ(line.mask, expected.mask) << "pin " << pin;
+    }
+}
+
+TEST_F(PSXLptTest, PinsMapToTheirRegisterBitsAndUnknownPinsToNoBit)
+{
+    PSXLpt lpt;
+    expectPinTable(lpt, 0x378);
+    LPTConfigData record = DefaultRecord;
+    record.port = 0x278;
+    ASSERT_TRUE(lpt.setLPTConfigData(record));
+    expectPinTable(lpt, 0x278);
+    EXPECT_EQ(lpt.setPortData(0xFFFFFFFFu).mask, 0x00);
+}
+
+// --- setLPTConfigData ------------------------------------------------------
+
+struct RecordCase {
+    const char* name;
+    LPTConfigData record;
+    bool accepted;
+};
+
+const std::vector<RecordCase> RecordCases = {
+    {"every pin at 36", {0x278, 36, 36, 36, 36, 36, 1}, true},
+    {"dat 37", {0x278, 37, 2, 3, 4, 12, 1}, false},
+    {"cmd 37", {0x278, 10, 37, 3, 4, 12, 1}, false},
+    {"sel 37", {0x278, 10, 2, 37, 4, 12, 1}, false},
+    {"clk 37", {0x278, 10, 2, 3, 37, 12, 1}, false},
+    {"ack 37", {0x278, 10, 2, 3, 4, 37, 1}, false},
+    {"dat beyond 32 bits signed", {0x278, 0x80000000u, 2, 3, 4, 12, 1}, false},
+};
+
+TEST_F(PSXLptTest, RecordWithAPinAbove36IsRefusedAsAWhole)
+{
+    for (const RecordCase& c : RecordCases) {
+        SCOPED_TRACE(c.name);
+        PSXLpt lpt;
+        ASSERT_TRUE(lpt.setLPTConfigData(withWait(2)));
+        EXPECT_EQ(lpt.setLPTConfigData(c.record), c.accepted);
+
+        const WORD base = c.accepted ? 0x278 : 0x378;
+        EXPECT_EQ(lpt.setPortData(10).port, base + 1);
+        EXPECT_EQ(lpt.setPortData(1).port, base + 2);
+        EXPECT_EQ(lpt.setPortData(2).port, base);
+        const unsigned sleeps = machine().clock.sleepCalls();
+        lpt.transferByte(0x00);
+        EXPECT_EQ(machine().clock.sleepCalls() - sleeps, 16u * (c.accepted ? 1 : 2));
+    }
+}
+
+TEST_F(PSXLptTest, ApplyingARecordMovesNoLine)
+{
+    PSXLpt lpt;
+    ASSERT_TRUE(lpt.init());
+    const unsigned before = accesses();
+    LPTConfigData record = DefaultRecord;
+    record.port = 0x278;
+    EXPECT_TRUE(lpt.setLPTConfigData(record));
+    EXPECT_EQ(accesses(), before);
+}
+
+TEST_F(PSXLptTest, DelayCountIsSharedByEveryObject)
+{
+    PSXLpt first;
+    PSXLpt second;
+    ASSERT_TRUE(second.setLPTConfigData(withWait(3)));
+    unsigned sleeps = machine().clock.sleepCalls();
+    first.transferByte(0x42);
+    EXPECT_EQ(machine().clock.sleepCalls() - sleeps, 16u * 3);
+
+    ASSERT_TRUE(first.setLPTConfigData(withWait(0)));
+    sleeps = machine().clock.sleepCalls();
+    second.transferByte(0x42);
+    EXPECT_EQ(machine().clock.sleepCalls(), sleeps);
+}
+
+TEST_F(PSXLptTest, DelayYieldsCountTimesInsideOneTimerPeriod)
+{
+    for (DWORD count : {0u, 1u, 100u}) {
+        SCOPED_TRACE(count);
+        sim::machine().reset();
+        PSXLpt::delay(count);
+        EXPECT_EQ(machine().clock.sleepCalls(), count);
+        EXPECT_EQ(machine().kernel.timeBeginPeriodCalls(), 1u);
+        EXPECT_EQ(machine().kernel.timeEndPeriodCalls(), 1u);
+    }
+}
+
+// --- init ------------------------------------------------------------------
+
+struct InitCase {
+    const char* name;
+    DWORD platform;
+    bool driverInstalled;
+    bool versionFails;
+    bool succeeds;
+};
+
+const std::vector<InitCase> InitCases = {
+    {"NT with the driver", VER_PLATFORM_WIN32_NT, true, false, true},
+    {"NT without the driver", VER_PLATFORM_WIN32_NT, false, false, false},
+    {"9x needs no driver", VER_PLATFORM_WIN32_WINDOWS, false, false, true},
+    {"no version information", VER_PLATFORM_WIN32_NT, true, true, false},
+};
+
+TEST_F(PSXLptTest, InitObtainsPortAccessThenIdlesSelAndClock)
+{
+    for (const InitCase& c : InitCases) {
+        SCOPED_TRACE(c.name);
+        sim::machine().reset();
+        machine().kernel.version.dwPlatformId = c.platform;
+        machine().kernel.versionFails = c.versionFails;
+        machine().ports.driverInstalled = c.driverInstalled;
+        machine().ports.write(DataPort, 0x00);
+
+        PSXLpt lpt;
+        EXPECT_EQ(lpt.init(), c.succeeds);
+        EXPECT_EQ(machine().kernel.openHandles(), 0u);
+        EXPECT_EQ(machine().ports.level(DataPort), c.succeeds ? 0x06 : 0x00);
+        EXPECT_EQ(machine().ports.reads(), c.succeeds ? 2u : 0u);
+        EXPECT_EQ(machine().ports.writes(), c.succeeds ? 3u : 1u);
+    }
+}
+
+// --- the wire ----------------------------------------------------------------
+
+struct BitOrderCase {
+    const char* name;
+    LPTConfigData record;
+    unsigned char command;
+    std::vector<int> cmd;
+    std::vector<int> dat;
+    unsigned char received;
+};
+
+const LPTConfigData OtherRegisters = {0x278, 32, 14, 36, 1, 15, 0};
+const LPTConfigData DatOnNoPin = {0x378, 15, 2, 3, 4, 12, 0};
+
+const std::vector<BitOrderCase> BitOrderCases = {
+    {"read command", DefaultRecord, 0x42, {0, 1, 0, 0, 0, 0, 1, 0}, {0, 0, 0, 0, 0, 0, 0, 0}, 0x00},
+    {"first bit", DefaultRecord, 0x01, {1, 0, 0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0, 0, 0}, 0x01},
+    {"last bit", DefaultRecord, 0x80, {0, 0, 0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 0, 0, 1}, 0x80},
+    {"high nibble out, low in", DefaultRecord, 0xF0, {0, 0, 0, 0, 1, 1, 1, 1}, {1, 1, 1, 1, 0, 0, 0, 0}, 0x0F},
+    {"status and control lines", OtherRegisters, 0x5A, {0, 1, 0, 1, 1, 0, 1, 0}, {1, 0, 1, 1, 0, 0, 1, 1}, 0xCD},
+    {"DAT on no pin reads 0", DatOnNoPin, 0xFF, {1, 1, 1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1, 1, 1}, 0x00},
+};
+
+TEST_F(PSXLptTest, TransferByteClocksLeastSignificantBitFirst)
+{
+    for (const BitOrderCase& c : BitOrderCases) {
+        SCOPED_TRACE(c.name);
+        sim::machine().reset();
+        WireProbe probe;
+        probe.datBits = c.dat;
+        machine().ports.wire(c.record.port, pinsOf(c.record), probe);
+        PSXLpt lpt;
+        ASSERT_TRUE(lpt.setLPTConfigData(c.record));
+
+        EXPECT_EQ(lpt.transferByte(c.command), c.received);
+        EXPECT_EQ(probe.cmdAtFall, c.cmd);
+        EXPECT_EQ(probe.cmdAtRise, c.cmd);
+        EXPECT_FALSE(probe.cmdChangedWhileClockLow);
+        EXPECT_EQ(probe.edges, "cCcCcCcCcCcCcCcC");
+    }
+}
+
+TEST_F(PSXLptTest, LineChangesKeepTheOtherBitsOfTheRegister)
+{
+    PSXLpt lpt;
+    machine().ports.write(DataPort, 0x50);
+    lpt.transferByte(0x00);
+    EXPECT_EQ(machine().ports.level(DataPort), 0x54);
+    lpt.transferByte(0x80);
+    EXPECT_EQ(machine().ports.level(DataPort), 0x55);
+}
+
+TEST_F(PSXLptTest, SelStaysLowAfterAnExchangeAndIsReleasedForOneDelayByTheNext)
+{
+    constexpr DWORD wait = 3;
+    WireProbe probe;
+    machine().ports.wire(DataPort, sim::LptPins(), probe);
+    PSXLpt lpt;
+    ASSERT_TRUE(lpt.init());
+    ASSERT_TRUE(lpt.setLPTConfigData(withWait(wait)));
+    const std::string byte = "cCcCcCcCcCcCcCcC";
+
+    lpt.startTransfer(0x01);
+    lpt.transferByte(0x42);
+    EXPECT_EQ(probe.edges, "s" + byte + byte);
+    EXPECT_EQ(machine().ports.level(DataPort) & 0x02, 0);
+
+    probe.edges.clear();
+    probe.sleepsAtEdge.clear();
+    lpt.startTransfer(0x01);
+    EXPECT_EQ(probe.edges, "Ss" + byte);
+    ASSERT_GE(probe.sleepsAtEdge.size(), 3u);
+    EXPECT_EQ(probe.sleepsAtEdge[1] - probe.sleepsAtEdge[0], wait);
+    EXPECT_EQ(probe.sleepsAtEdge[2] - probe.sleepsAtEdge[1], 2 * wait);
+}
+
+}  // namespace
