@@ -1,0 +1,47 @@
+// Fixture for the emulated controllers: one controller of kind Pad reading a
+// scripted input source on a freshly booted simulated PC.
+#pragma once
+
+#include "PadExchange.h"
+#include "ScriptedInputSource.h"
+#include "SimTest.h"
+
+#include <string>
+
+template <class Pad>
+class PadTest : public SimTest {
+protected:
+    PadTest() { pad.setDevice(&source); }
+
+    std::string run(const std::string& sent) { return runExchange(pad, sent); }
+
+    void runAll(const std::vector<std::string>& exchanges)
+    {
+        for (const std::string& sent : exchanges)
+            run(sent);
+    }
+
+    // One read per character of `held` ('1': mode-change button held), and
+    // the identification byte answered in each, e.g. "73 53 53 41".
+    std::string identificationsOver(const std::string& held)
+    {
+        Bytes ids;
+        for (char c : held) {
+            source.modeChange = c == '1';
+            ids.push_back(runExchange(pad, bytes(ReadExchange))[1]);
+        }
+        return hex(ids);
+    }
+
+    ScriptedInputSource source;
+    Pad pad;
+};
+
+// Names a parameterised case after the `name` field of its table row.
+struct CaseName {
+    template <class Info>
+    std::string operator()(const Info& info) const
+    {
+        return info.param.name;
+    }
+};
