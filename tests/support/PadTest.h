@@ -6,6 +6,7 @@
 #include "ScriptedInputSource.h"
 #include "SimTest.h"
 
+#include <ostream>
 #include <string>
 
 template <class Pad>
@@ -21,21 +22,28 @@ protected:
             run(sent);
     }
 
-    // One read per character of `held` ('1': mode-change button held), and
-    // the identification byte answered in each, e.g. "73 53 53 41".
-    std::string identificationsOver(const std::string& held)
-    {
-        Bytes ids;
-        for (char c : held) {
-            source.modeChange = c == '1';
-            ids.push_back(runExchange(pad, bytes(ReadExchange))[1]);
-        }
-        return hex(ids);
-    }
-
     ScriptedInputSource source;
     Pad pad;
 };
+
+// One read per character of `held` ('1': mode-change button held), and
+// the identification byte answered in each, e.g. "73 53 53 41".
+inline std::string identificationsOver(PSXPad& pad, ScriptedInputSource& source, const std::string& held)
+{
+    Bytes ids;
+    for (char c : held) {
+        source.modeChange = c == '1';
+        ids.push_back(runExchange(pad, bytes(ReadExchange))[1]);
+    }
+    return hex(ids);
+}
+
+// Presses and releases the mode-change button `count` times, one read each.
+inline void pressModeChange(PSXPad& pad, ScriptedInputSource& source, int count)
+{
+    for (int i = 0; i < count; ++i)
+        identificationsOver(pad, source, "10");
+}
 
 // Names a parameterised case after the `name` field of its table row.
 struct CaseName {
@@ -45,3 +53,11 @@ struct CaseName {
         return info.param.name;
     }
 };
+
+// Prints a table row as its name in failure messages; a test file's
+// anonymous namespace brings it in with `using ::operator<<;`.
+template <class Case>
+auto operator<<(std::ostream& os, const Case& row) -> decltype(row.name, os)
+{
+    return os << row.name;
+}

@@ -87,7 +87,9 @@ TEST_F(DummyPSXDeviceTest, ControllersFedByItReportNothingPressed)
     EXPECT_EQ(runExchange(analog, ReadExchange), "FF 73 5A FF FF 00 00 00 00");
 }
 
-TEST(PollKeyConfigTest, KindChoosesTheCaptureAndAnUnknownKindFails)
+using PollKeyConfigTest = SimTest;
+
+TEST_F(PollKeyConfigTest, KindChoosesTheCaptureAndAnUnknownKindFails)
 {
     ScriptedInputSource source;
     source.buttonCaptureResult = 1;

@@ -14,6 +14,8 @@
 
 namespace {
 
+using ::operator<<;
+
 // A base controller whose exchange length a test chooses and whose received
 // bytes it can read.
 class ProbePad : public PSXPad {
