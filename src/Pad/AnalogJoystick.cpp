@@ -2,29 +2,22 @@
 
 #include "Debug.h"
 
+#include <iterator>
+
+const int AnalogJoystick::modes[] = {AnalogJoystickId, DigitalPadId};
+const AnalogJoystick::ModeCycle AnalogJoystick::modeCycle{
+    modes, static_cast<int>(std::size(modes)), "AnalogJoystick::com0() id error. "};
+
 AnalogJoystick::AnalogJoystick() : PSXPad(AnalogJoystickId), modeChangeLatch(false) {}
 
 AnalogJoystick::~AnalogJoystick() = default;
 
 int AnalogJoystick::getComSize() { return 9; }
 
-int AnalogJoystick::nextMode(int id)
-{
-    switch (id) {
-    case AnalogJoystickId:
-        return DigitalPadId;
-    case DigitalPadId:
-        return AnalogJoystickId;
-    default:
-        PAD_DIAG("AnalogJoystick::com0() id error. ");
-        return id;
-    }
-}
-
 unsigned char AnalogJoystick::com0(unsigned char b)
 {
     pollInput(b);
-    followModeChange(modeChangeLatch, &AnalogJoystick::nextMode);
+    followModeChange(modeChangeLatch, modeCycle);
     return sendData[0];
 }
 

@@ -2,31 +2,22 @@
 
 #include "Debug.h"
 
+#include <iterator>
+
+const int AnalogPad::modes[] = {AnalogPadId, AnalogJoystickId, DigitalPadId};
+const AnalogPad::ModeCycle AnalogPad::modeCycle{
+    modes, static_cast<int>(std::size(modes)), "AnalogPad::com0() id error. "};
+
 AnalogPad::AnalogPad() : PSXPad(AnalogPadId), modeChangeLatch(false) {}
 
 AnalogPad::~AnalogPad() = default;
 
 int AnalogPad::getComSize() { return 9; }
 
-int AnalogPad::nextMode(int id)
-{
-    switch (id) {
-    case AnalogPadId:
-        return AnalogJoystickId;
-    case AnalogJoystickId:
-        return DigitalPadId;
-    case DigitalPadId:
-        return AnalogPadId;
-    default:
-        PAD_DIAG("AnalogPad::com0() id error. ");
-        return id;
-    }
-}
-
 unsigned char AnalogPad::com0(unsigned char b)
 {
     pollInput(b);
-    followModeChange(modeChangeLatch, &AnalogPad::nextMode);
+    followModeChange(modeChangeLatch, modeCycle);
     return sendData[0];
 }
 

@@ -16,7 +16,8 @@ public:
     unsigned char com4(unsigned char b) override;
 
 private:
-    static int nextMode(int id);
+    static const int modes[];
+    static const ModeCycle modeCycle;
 
     bool modeChangeLatch;
 };

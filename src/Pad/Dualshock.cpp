@@ -2,6 +2,8 @@
 
 #include "Debug.h"
 
+#include <iterator>
+
 namespace {
 
 constexpr unsigned char ConfigModeId = 0xF3;
@@ -15,6 +17,10 @@ constexpr unsigned char QueryModeCommand = 0x4C;
 constexpr unsigned char MotorMapCommand = 0x4D;
 
 }  // namespace
+
+const int Dualshock::modes[] = {AnalogPadId, DigitalPadId};
+const Dualshock::ModeCycle Dualshock::modeCycle{
+    modes, static_cast<int>(std::size(modes)), "Dualshock::com0() id error. "};
 
 Dualshock::Dualshock() : PSXPad(AnalogPadId) { Dualshock::reset(); }
 
@@ -32,24 +38,11 @@ void Dualshock::reset()
 
 int Dualshock::getComSize() { return 9; }
 
-int Dualshock::nextMode(int id)
-{
-    switch (id) {
-    case AnalogPadId:
-        return DigitalPadId;
-    case DigitalPadId:
-        return AnalogPadId;
-    default:
-        PAD_DIAG("Dualshock::com0() id error. ");
-        return id;
-    }
-}
-
 unsigned char Dualshock::com0(unsigned char b)
 {
     pollInput(b);
     if (!modeLock)
-        followModeChange(modeChangeLatch, &Dualshock::nextMode);
+        followModeChange(modeChangeLatch, modeCycle);
     return sendData[0];
 }
 

@@ -84,7 +84,7 @@ void PSXPad::pollInput(unsigned char b)
     device->Poll();
 }
 
-void PSXPad::followModeChange(bool& latch, int (*nextMode)(int))
+void PSXPad::followModeChange(bool& latch, const ModeCycle& cycle)
 {
     if (!device->isModeChange()) {
         latch = false;
@@ -92,9 +92,19 @@ void PSXPad::followModeChange(bool& latch, int (*nextMode)(int))
     }
     if (latch)
         return;
-    id = nextMode(id);
+    id = nextMode(cycle);
     sendData[2] = ModeChanged;
     latch = true;
+}
+
+int PSXPad::nextMode(const ModeCycle& cycle) const
+{
+    for (int i = 0; i < cycle.count; ++i) {
+        if (cycle.modes[i] == id)
+            return cycle.modes[(i + 1) % cycle.count];
+    }
+    PAD_DIAG(cycle.idErrorText);
+    return id;
 }
 
 void PSXPad::receiveCommand(unsigned char b)

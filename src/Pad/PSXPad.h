@@ -53,12 +53,20 @@ protected:
     // Stores the byte received at position i and answers the prepared byte.
     unsigned char replay(int i, unsigned char b);
 
+    // The modes that the mode-change button steps through, wrapping round.
+    struct ModeCycle {
+        const int* modes;
+        int count;
+        const char* idErrorText;  // for an id outside the cycle, which stays
+    };
+
     // Position 0: stores the address byte and polls the input source.
     void pollInput(unsigned char b);
     // On the first exchange in which the mode-change button is seen held,
-    // switches id to nextMode(id) and makes position 2 answer ModeChanged;
-    // a held button counts once, an exchange without it re-arms the latch.
-    void followModeChange(bool& latch, int (*nextMode)(int));
+    // steps id to the next mode of the cycle and makes position 2 answer
+    // ModeChanged; a held button counts once, an exchange without it
+    // re-arms the latch.
+    void followModeChange(bool& latch, const ModeCycle& cycle);
 
     // Position 1: stores the command and prepares the identification byte.
     void receiveCommand(unsigned char b);
@@ -82,4 +90,7 @@ protected:
     unsigned char sendData[BufferSize];
     unsigned char recvData[BufferSize];
     PSXDevice* device;
+
+private:
+    int nextMode(const ModeCycle& cycle) const;
 };

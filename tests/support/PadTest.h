@@ -6,6 +6,8 @@
 #include "ScriptedInputSource.h"
 #include "SimTest.h"
 
+#include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -24,6 +26,25 @@ protected:
 
     ScriptedInputSource source;
     Pad pad;
+};
+
+// A controller kind for tables that cover several kinds.
+struct PadKind {
+    const char* name;
+    std::function<PSXPad*()> create;
+};
+
+// Fixture for a table row naming its controller kind in a `kind` field: a
+// fresh controller of that kind on a scripted input source.
+template <class Row>
+class PadKindTest : public SimTest, public ::testing::WithParamInterface<Row> {
+protected:
+    PadKindTest() : pad(this->GetParam().kind.create()) { pad->setDevice(&source); }
+
+    std::string run(const std::string& sent) { return runExchange(*pad, sent); }
+
+    ScriptedInputSource source;
+    std::unique_ptr<PSXPad> pad;
 };
 
 // One read per character of `held` ('1': mode-change button held), and

@@ -3,8 +3,6 @@
 
 #include "PadTest.h"
 
-#include <functional>
-#include <memory>
 
 namespace {
 
@@ -19,34 +17,17 @@ void distinctInput(ScriptedInputSource& source)
     source.setSticks(0x10, 0x20, 0x30, 0x40);
 }
 
-struct AnalogKind {
-    const char* name;
-    std::function<PSXPad*()> create;
-};
-
-const AnalogKind Joystick{"AnalogJoystick", [] { return new AnalogJoystick; }};
-const AnalogKind Pad{"AnalogPad", [] { return new AnalogPad; }};
-
-// A fresh controller of the kind under test on a scripted input source.
-template <class Param>
-class AnalogKindTest : public SimTest, public ::testing::WithParamInterface<Param> {
-protected:
-    AnalogKindTest() : pad(this->GetParam().kind.create()) { pad->setDevice(&source); }
-
-    std::string run(const std::string& sent) { return runExchange(*pad, sent); }
-
-    ScriptedInputSource source;
-    std::unique_ptr<PSXPad> pad;
-};
+const PadKind Joystick{"AnalogJoystick", [] { return new AnalogJoystick; }};
+const PadKind Pad{"AnalogPad", [] { return new AnalogPad; }};
 
 struct ModeCase {
     const char* name;
-    AnalogKind kind;
+    PadKind kind;
     int presses;
     const char* answer;
 };
 
-using AnswerByModeTest = AnalogKindTest<ModeCase>;
+using AnswerByModeTest = PadKindTest<ModeCase>;
 
 TEST_P(AnswerByModeTest, ModeDecidesIdentificationThumbButtonsAndSticks)
 {
@@ -68,12 +49,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct LatchCase {
     const char* name;
-    AnalogKind kind;
+    PadKind kind;
     const char* held;  // per read: '1' mode-change button held
     const char* identifications;
 };
 
-using ModeChangeLatchTest = AnalogKindTest<LatchCase>;
+using ModeChangeLatchTest = PadKindTest<LatchCase>;
 
 TEST_P(ModeChangeLatchTest, AHeldButtonCountsOnceAndARelease)
 {
@@ -92,12 +73,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct ReadyCase {
     const char* name;
-    AnalogKind kind;
+    PadKind kind;
     const char* request;
     const char* positionTwoAfter;  // position 2 in the request, then in the next read
 };
 
-using ReadyAnswerTest = AnalogKindTest<ReadyCase>;
+using ReadyAnswerTest = PadKindTest<ReadyCase>;
 
 TEST_P(ReadyAnswerTest, OnlyAConfigurationRequestRestoresReadyAfterAModeChange)
 {
@@ -119,16 +100,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct ConfigAsReadCase {
     const char* name;
-    AnalogKind kind;
+    PadKind kind;
     const char* answer;
 };
 
-using ConfigurationCommandTest = AnalogKindTest<ConfigAsReadCase>;
+using ConfigurationCommandTest = PadKindTest<ConfigAsReadCase>;
 
 TEST_P(ConfigurationCommandTest, IsAnsweredLikeARead)
 {
     distinctInput(source);
-    for (const char* sent : {"01 43 00 01 00 00 00 00 00", "01 45 00 00 00 00 00 00 00", "01 4D 00 01 FF FF FF FF FF"}) {
+    for (const char* sent :
+         {"01 43 00 01 00 00 00 00 00", "01 45 00 00 00 00 00 00 00", "01 4D 00 01 FF FF FF FF FF"}) {
         SCOPED_TRACE(sent);
         EXPECT_EQ(run(sent), GetParam().answer);
     }

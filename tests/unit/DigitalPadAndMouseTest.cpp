@@ -15,75 +15,72 @@ constexpr const char* SixteenPositionRead = "01 42 00 00 00 00 00 00 00 00 00 00
 constexpr int MouseRight = 10;
 constexpr int MouseLeft = 11;
 
+const PadKind Digital{"DigitalPad", [] { return new DigitalPad; }};
+const PadKind Mouse{"PSXMouse", [] { return new PSXMouse; }};
+
 struct ReadCase {
     const char* name;
+    PadKind kind;
     std::function<void(ScriptedInputSource&)> input;
     const char* answer;  // positions 0 to 15
 };
 
-class DigitalPadReadTest : public PadTest<DigitalPad>, public ::testing::WithParamInterface<ReadCase> {};
+using ReadTest = PadKindTest<ReadCase>;
 
-TEST_P(DigitalPadReadTest, AnswersTheButtonsInFivePositions)
+TEST_P(ReadTest, AnswersTheButtonsOrMouseInTheKindsPositions)
 {
     GetParam().input(source);
     EXPECT_EQ(run(SixteenPositionRead), GetParam().answer);
 }
 
+void nothing(ScriptedInputSource&) {}
+
 INSTANTIATE_TEST_SUITE_P(
-    Input, DigitalPadReadTest,
+    DigitalPad, ReadTest,
     ::testing::Values(
-        ReadCase{"NothingPressed", [](ScriptedInputSource&) {},
+        ReadCase{"NothingPressed", Digital, nothing, "FF 41 5A FF FF FF FF FF FF FF FF FF FF FF FF FF"},
+        ReadCase{"L3AndR3NeverShow", Digital, [](ScriptedInputSource& s) { s.buttons1 = 0xF9; },
                  "FF 41 5A FF FF FF FF FF FF FF FF FF FF FF FF FF"},
-        ReadCase{"L3AndR3NeverShow", [](ScriptedInputSource& s) { s.buttons1 = 0xF9; },
-                 "FF 41 5A FF FF FF FF FF FF FF FF FF FF FF FF FF"},
-        ReadCase{"EverythingHeld",
-                 [](ScriptedInputSource& s) { s.buttons1 = s.buttons2 = 0x00; },
+        ReadCase{"EverythingHeld", Digital, [](ScriptedInputSource& s) { s.buttons1 = s.buttons2 = 0x00; },
                  "FF 41 5A 06 00 FF FF FF FF FF FF FF FF FF FF FF"},
-        ReadCase{"StartUpAndCross",
+        ReadCase{"StartUpAndCross", Digital,
                  [](ScriptedInputSource& s) {
                      s.press(3);
                      s.press(4);
                      s.press(14);
                  },
                  "FF 41 5A E7 BF FF FF FF FF FF FF FF FF FF FF FF"},
-        ReadCase{"SticksAreNotPartOfTheAnswer",
+        ReadCase{"SticksAreNotPartOfTheAnswer", Digital,
                  [](ScriptedInputSource& s) { s.setSticks(0x00, 0x10, 0x20, 0x30); },
                  "FF 41 5A FF FF FF FF FF FF FF FF FF FF FF FF FF"}),
     CaseName());
 
-class MouseReadTest : public PadTest<PSXMouse>, public ::testing::WithParamInterface<ReadCase> {};
-
-TEST_P(MouseReadTest, AnswersButtonsAndSignedMotionInSevenPositions)
-{
-    GetParam().input(source);
-    EXPECT_EQ(run(SixteenPositionRead), GetParam().answer);
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Input, MouseReadTest,
+    PSXMouse, ReadTest,
     ::testing::Values(
-        ReadCase{"AtRest", [](ScriptedInputSource&) {}, "FF 12 5A FF FC 00 00 FF FF FF FF FF FF FF FF FF"},
-        ReadCase{"LeftButton", [](ScriptedInputSource& s) { s.press(MouseLeft); },
+        ReadCase{"AtRest", Mouse, nothing, "FF 12 5A FF FC 00 00 FF FF FF FF FF FF FF FF FF"},
+        ReadCase{"LeftButton", Mouse, [](ScriptedInputSource& s) { s.press(MouseLeft); },
                  "FF 12 5A FF F4 00 00 FF FF FF FF FF FF FF FF FF"},
-        ReadCase{"RightButton", [](ScriptedInputSource& s) { s.press(MouseRight); },
+        ReadCase{"RightButton", Mouse, [](ScriptedInputSource& s) { s.press(MouseRight); },
                  "FF 12 5A FF F8 00 00 FF FF FF FF FF FF FF FF FF"},
-        ReadCase{"BothButtons",
+        ReadCase{"BothButtons", Mouse,
                  [](ScriptedInputSource& s) {
                      s.press(MouseLeft);
                      s.press(MouseRight);
                  },
                  "FF 12 5A FF F0 00 00 FF FF FF FF FF FF FF FF FF"},
-        ReadCase{"OtherButtonsNeverShow",
+        ReadCase{"OtherButtonsNeverShow", Mouse,
                  [](ScriptedInputSource& s) {
                      s.buttons1 = 0x00;
                      s.buttons2 = 0x0C;
                  },
                  "FF 12 5A FF FC 00 00 FF FF FF FF FF FF FF FF FF"},
-        ReadCase{"LargestStepLeftAndUp", [](ScriptedInputSource& s) { s.setSticks(0x00, 0x00, 0x80, 0x80); },
+        ReadCase{"LargestStepLeftAndUp", Mouse, [](ScriptedInputSource& s) { s.setSticks(0x00, 0x00, 0x80, 0x80); },
                  "FF 12 5A FF FC 80 80 FF FF FF FF FF FF FF FF FF"},
-        ReadCase{"LargestStepRightAndDown", [](ScriptedInputSource& s) { s.setSticks(0xFF, 0xFF, 0x80, 0x80); },
+        ReadCase{"LargestStepRightAndDown", Mouse,
+                 [](ScriptedInputSource& s) { s.setSticks(0xFF, 0xFF, 0x80, 0x80); },
                  "FF 12 5A FF FC 7F 7F FF FF FF FF FF FF FF FF FF"},
-        ReadCase{"SmallSteps", [](ScriptedInputSource& s) { s.setSticks(0x83, 0x7E, 0x00, 0xFF); },
+        ReadCase{"SmallSteps", Mouse, [](ScriptedInputSource& s) { s.setSticks(0x83, 0x7E, 0x00, 0xFF); },
                  "FF 12 5A FF FC 03 FE FF FF FF FF FF FF FF FF FF"}),
     CaseName());
 

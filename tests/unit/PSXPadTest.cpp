@@ -9,8 +9,6 @@
 #include "PadTest.h"
 
 #include <climits>
-#include <functional>
-#include <memory>
 
 namespace {
 
@@ -113,19 +111,16 @@ TEST_F(PSXPadTest, ProtocolFaultsAreLoggedWithDiagnosticsOn)
 
 struct ExchangeLength {
     const char* name;
-    std::function<PSXPad*()> create;
+    PadKind kind;
     int size;
 };
 
-class ExchangeLengthTest : public SimTest, public ::testing::WithParamInterface<ExchangeLength> {};
+using ExchangeLengthTest = PadKindTest<ExchangeLength>;
 
 TEST_P(ExchangeLengthTest, EveryPositionFromTheLengthOnAnswersIdle)
 {
-    ScriptedInputSource source;
     source.buttons1 = source.buttons2 = 0x00;
     source.setSticks(0x00, 0x00, 0x00, 0x00);
-    std::unique_ptr<PSXPad> pad(GetParam().create());
-    pad->setDevice(&source);
     EXPECT_EQ(pad->getComSize(), GetParam().size);
     const Bytes answers = runExchange(*pad, bytes("01 42 00 00 00 00 00 00 00 00 00 00 00 00 00 00"));
     for (int i = GetParam().size; i < 16; ++i)
@@ -133,14 +128,15 @@ TEST_P(ExchangeLengthTest, EveryPositionFromTheLengthOnAnswersIdle)
     EXPECT_EQ(pad->com(-1, 0x01), 0xFF);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, ExchangeLengthTest,
-    ::testing::Values(ExchangeLength{"PSXPad", [] { return new PSXPad(0x41); }, 16},
-                      ExchangeLength{"DigitalPad", [] { return new DigitalPad; }, 5},
-                      ExchangeLength{"PSXMouse", [] { return new PSXMouse; }, 7},
-                      ExchangeLength{"AnalogJoystick", [] { return new AnalogJoystick; }, 9},
-                      ExchangeLength{"AnalogPad", [] { return new AnalogPad; }, 9},
-                      ExchangeLength{"Dualshock", [] { return new Dualshock; }, 9}),
-    CaseName());
+ExchangeLength lengthOf(const PadKind& kind, int size) { return {kind.name, kind, size}; }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ExchangeLengthTest,
+                         ::testing::Values(lengthOf({"PSXPad", [] { return new PSXPad(0x41); }}, 16),
+                                           lengthOf({"DigitalPad", [] { return new DigitalPad; }}, 5),
+                                           lengthOf({"PSXMouse", [] { return new PSXMouse; }}, 7),
+                                           lengthOf({"AnalogJoystick", [] { return new AnalogJoystick; }}, 9),
+                                           lengthOf({"AnalogPad", [] { return new AnalogPad; }}, 9),
+                                           lengthOf({"Dualshock", [] { return new Dualshock; }}, 9)),
+                         CaseName());
 
 }  // namespace
