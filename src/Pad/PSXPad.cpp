@@ -34,39 +34,27 @@ void PSXPad::reset()
         sendData[i] = 0xFF;
         recvData[i] = 0x00;
     }
-    sendData[2] = 0x5A;
+    sendData[2] = Ready;
 }
 
 int PSXPad::getComSize() { return BufferSize; }
 
 unsigned char PSXPad::com0(unsigned char b)
 {
-    recvData[0] = b;
     if (b != 0x01)
         PAD_DIAG(" PSXPad::com0() data is not 0x01. ");
-    device->Poll();
+    pollInput(b);
     return sendData[0];
 }
 
 unsigned char PSXPad::com1(unsigned char b)
 {
-    recvData[1] = b;
     if ((b & 0x40) == 0)
         PAD_DIAG(" PSXPad::com1() data Error. ");
-    sendData[1] = static_cast<unsigned char>(id);
-    sendData[3] = device->getButtonData1();
-    sendData[4] = device->getButtonData2();
-    sendData[5] = device->getRightStickX();
-    sendData[6] = device->getRightStickY();
-    sendData[7] = device->getLeftStickX();
-    sendData[8] = device->getLeftStickY();
+    receiveCommand(b);
+    sampleButtons(true);
+    sampleSticks();
     return sendData[1];
-}
-
-unsigned char PSXPad::replay(int i, unsigned char b)
-{
-    recvData[i] = b;
-    return sendData[i];
 }
 
 unsigned char PSXPad::com2(unsigned char b) { return replay(2, b); }
@@ -83,3 +71,77 @@ unsigned char PSXPad::com12(unsigned char b) { return replay(12, b); }
 unsigned char PSXPad::com13(unsigned char b) { return replay(13, b); }
 unsigned char PSXPad::com14(unsigned char b) { return replay(14, b); }
 unsigned char PSXPad::com15(unsigned char b) { return replay(15, b); }
+
+unsigned char PSXPad::replay(int i, unsigned char b)
+{
+    recvData[i] = b;
+    return sendData[i];
+}
+
+void PSXPad::pollInput(unsigned char b)
+{
+    recvData[0] = b;
+    device->Poll();
+}
+
+void PSXPad::followModeChange(bool& latch, const ModeCycle& cycle)
+{
+    if (!device->isModeChange()) {
+        latch = false;
+        return;
+    }
+    if (latch)
+        return;
+    id = nextMode(cycle);
+    sendData[2] = ModeChanged;
+    latch = true;
+}
+
+int PSXPad::nextMode(const ModeCycle& cycle) const
+{
+    for (int i = 0; i < cycle.count; ++i) {
+        if (cycle.modes[i] == id)
+            return cycle.modes[(i + 1) % cycle.count];
+    }
+    PAD_DIAG(cycle.idErrorText);
+    return id;
+}
+
+void PSXPad::receiveCommand(unsigned char b)
+{
+    recvData[1] = b;
+    sendData[1] = static_cast<unsigned char>(id);
+}
+
+void PSXPad::sampleButtons(bool reportL3R3)
+{
+    constexpr unsigned char L3R3Bits = 0x06;
+    sendData[3] = device->getButtonData1();
+    if (!reportL3R3)
+        sendData[3] |= L3R3Bits;
+    sendData[4] = device->getButtonData2();
+}
+
+void PSXPad::sampleSticks()
+{
+    sendData[5] = device->getRightStickX();
+    sendData[6] = device->getRightStickY();
+    sendData[7] = device->getLeftStickX();
+    sendData[8] = device->getLeftStickY();
+}
+
+void PSXPad::holdSticks(unsigned char value)
+{
+    for (int i = 5; i <= 8; ++i)
+        sendData[i] = value;
+}
+
+bool PSXPad::takeConfigRequest()
+{
+    if (recvData[1] != ConfigCommand || recvData[3] != 0x01)
+        return false;
+    sendData[2] = Ready;
+    return true;
+}
+
+bool PSXPad::smallMotorRequested() const { return (recvData[3] & 0x40) != 0 && (recvData[4] & 0x01) != 0; }
