@@ -27,73 +27,43 @@ struct FakePlugin {
 
 FakePlugin fake;
 
-int32_t CALLBACK fakeInit(int32_t flags)
+template <typename Result>
+Result answer(const std::string& call, Result result)
 {
-    fake.calls.push_back("PADinit(" + std::to_string(flags) + ")");
-    return fake.initResult;
+    fake.calls.push_back(call);
+    return result;
 }
-int32_t CALLBACK fakeShutdown()
+
+int32_t read(const char* call, PadData* data)
 {
-    fake.calls.push_back("PADshutdown");
-    return 0;
-}
-int32_t CALLBACK fakeOpen(HWND window)
-{
-    fake.calls.push_back("PADopen");
-    fake.openedWith = window;
-    return fake.openResult;
-}
-int32_t CALLBACK fakeClose()
-{
-    fake.calls.push_back("PADclose");
-    return 0;
-}
-int32_t CALLBACK fakeConfigure()
-{
-    fake.calls.push_back("PADconfigure");
-    return 0;
-}
-void CALLBACK fakeAbout() { fake.calls.push_back("PADabout"); }
-int32_t CALLBACK fakeTest()
-{
-    fake.calls.push_back("PADtest");
-    return 0;
-}
-int32_t CALLBACK fakeQuery()
-{
-    fake.calls.push_back("PADquery");
-    return fake.queryResult;
-}
-int32_t read(const char* name, PadData* data)
-{
-    fake.calls.push_back(name);
     fake.readTimes.push_back(sim::machine().clock.now());
     const PadData fresh = freshRecord();
     fake.recordsArriveFresh = fake.recordsArriveFresh && std::memcmp(data, &fresh, sizeof fresh) == 0;
     fake.write(*data);
-    return 0;
-}
-int32_t CALLBACK fakeReadPort1(PadData* data) { return read("PADreadPort1", data); }
-int32_t CALLBACK fakeReadPort2(PadData* data) { return read("PADreadPort2", data); }
-const char* CALLBACK fakeName()
-{
-    fake.calls.push_back("PSEgetLibName");
-    return "Fake Pad";
-}
-uint32_t CALLBACK fakeType()
-{
-    fake.calls.push_back("PSEgetLibType");
-    return 8;
-}
-uint32_t CALLBACK fakeVersion()
-{
-    fake.calls.push_back("PSEgetLibVersion");
-    return 0x00010203;
+    return answer(call, 0);
 }
 
-const PluginExports FakeExports = {fakeInit,  fakeShutdown,  fakeOpen,      fakeClose, fakeConfigure,
-                                   fakeAbout, fakeTest,      fakeQuery,     fakeReadPort1, fakeReadPort2,
-                                   fakeName,  fakeType,      fakeVersion};
+int32_t CALLBACK fakeInit(int32_t flags) { return answer("PADinit(" + std::to_string(flags) + ")", fake.initResult); }
+int32_t CALLBACK fakeShutdown() { return answer("PADshutdown", 0); }
+int32_t CALLBACK fakeOpen(HWND window)
+{
+    fake.openedWith = window;
+    return answer("PADopen", fake.openResult);
+}
+int32_t CALLBACK fakeClose() { return answer("PADclose", 0); }
+int32_t CALLBACK fakeConfigure() { return answer("PADconfigure", 0); }
+void CALLBACK fakeAbout() { fake.calls.push_back("PADabout"); }
+int32_t CALLBACK fakeTest() { return answer("PADtest", 0); }
+int32_t CALLBACK fakeQuery() { return answer("PADquery", fake.queryResult); }
+int32_t CALLBACK fakeReadPort1(PadData* data) { return read("PADreadPort1", data); }
+int32_t CALLBACK fakeReadPort2(PadData* data) { return read("PADreadPort2", data); }
+const char* CALLBACK fakeName() { return answer("PSEgetLibName", "Fake Pad"); }
+uint32_t CALLBACK fakeType() { return answer("PSEgetLibType", 8u); }
+uint32_t CALLBACK fakeVersion() { return answer("PSEgetLibVersion", 0x00010203u); }
+
+const PluginExports FakeExports = {fakeInit,     fakeShutdown,  fakeOpen,      fakeClose,     fakeConfigure,
+                                   fakeAbout,    fakeTest,      fakeQuery,     fakeReadPort1, fakeReadPort2,
+                                   fakeName,     fakeType,      fakeVersion};
 
 const std::vector<std::string> Identification = {"PSEgetLibName", "PSEgetLibType", "PSEgetLibVersion", "PADquery",
                                                  "PADtest"};

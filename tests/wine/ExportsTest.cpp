@@ -22,7 +22,11 @@ const char* const ExportNames[] = {
 
 class ExportsTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { plugin = LoadLibraryA(pluginPath); }
+    static void SetUpTestSuite()
+    {
+        plugin = LoadLibraryA(pluginPath);
+        loadError = GetLastError();
+    }
     static void TearDownTestSuite()
     {
         if (plugin != nullptr)
@@ -30,7 +34,10 @@ protected:
         plugin = nullptr;
     }
 
-    void SetUp() override { ASSERT_NE(plugin, nullptr) << "LoadLibraryA(" << pluginPath << ") failed, error " << GetLastError(); }
+    void SetUp() override
+    {
+        ASSERT_NE(plugin, nullptr) << "LoadLibraryA(" << pluginPath << ") failed with error " << loadError;
+    }
 
     template <typename Function>
     static Function call(const char* name)
@@ -39,9 +46,11 @@ protected:
     }
 
     static HMODULE plugin;
+    static DWORD loadError;
 };
 
 HMODULE ExportsTest::plugin = nullptr;
+DWORD ExportsTest::loadError = 0;
 
 using ResultCall = int32_t(CALLBACK*)();
 using FlagsCall = int32_t(CALLBACK*)(int32_t);
