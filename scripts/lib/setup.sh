@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by scripts/test and scripts/run: puts on the machine what the build
 # needs (on Debian bookworm, as root), and builds both presets incrementally.
 
