@@ -1,0 +1,54 @@
+# shellcheck shell=bash
+# Sourced by scripts/test and scripts/run: puts on the machine what the build
+# needs (on Debian bookworm, as root), and builds both presets incrementally.
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+wine_tools=$root/tests/wine
+wine_session=$root/build/windows/wine
+
+required_packages=(
+    cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev
+    g++-mingw-w64-i686 wine wine32:i386 wine64 xvfb xdotool
+)
+
+installed() {
+    [[ $(dpkg-query -W -f='${Status}' "$1" 2>/dev/null) == "install ok installed" ]]
+}
+
+install_missing_packages() {
+    local missing=() package
+    for package in "${required_packages[@]}"; do
+        installed "$package" || missing+=("$package")
+    done
+    [[ ${#missing[@]} -eq 0 ]] && return 0
+
+    if [[ $(id -u) -ne 0 ]]; then
+        echo "missing packages: ${missing[*]} (run as root to have them installed)" >&2
+        exit 1
+    fi
+    echo "installing ${missing[*]}"
+    if ! dpkg --print-foreign-architectures | grep -qx i386; then
+        dpkg --add-architecture i386
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -q
+    apt-get install -q -y --no-install-recommends \
+        -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold "${missing[@]}"
+}
+
+# Configures a preset the first time; later builds let Ninja re-run CMake when
+# a CMake file changed.
+build_preset() {
+    local preset=$1
+    if [[ ! -f $root/build/$preset/build.ninja ]]; then
+        cmake --preset "$preset"
+    fi
+    cmake --build --preset "$preset"
+}
+
+# A Wine session stopped on every way out, so that no display or wineserver
+# outlives the script.
+stop_wine_session_on_exit() {
+    trap '"$wine_tools/wine-session" stop "$wine_session"' EXIT
+    trap 'exit 130' INT TERM
+}
