@@ -1,0 +1,3 @@
+#include "Plugin.h"
+
+HINSTANCE pluginInstance = nullptr;
