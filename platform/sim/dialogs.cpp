@@ -1,10 +1,10 @@
 #include "sim/dialogs.h"
 
 #include "sim/machine.h"
+#include "sim/nocase.h"
 #include "sim/resources.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 namespace sim {
@@ -12,13 +12,6 @@ namespace sim {
 namespace {
 
 const char DialogClass[] = "#32770";
-
-bool sameClass(const std::string& a, const char* b)
-{
-    return a.size() == std::strlen(b) && std::equal(a.begin(), a.end(), b, [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 RECT templateRect(short x, short y, short cx, short cy) { return RECT{x, y, x + cx, y + cy}; }
 
@@ -84,7 +77,7 @@ LRESULT dialogWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM l
 
 Window::Procedure controlProcedure(const std::string& className)
 {
-    if (sameClass(className, "Button"))
+    if (equalNoCase(className, "Button"))
         return buttonProcedure;
     return defaultWindowProcedure;
 }

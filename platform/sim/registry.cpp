@@ -1,6 +1,7 @@
 #include "sim/registry.h"
 
 #include "sim/machine.h"
+#include "sim/nocase.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,13 +17,6 @@ namespace {
 const char RootName[] = "HKEY_CURRENT_USER";
 const char Regedit4Header[] = "REGEDIT4";
 const char Regedit5Header[] = "Windows Registry Editor Version 5.00";
-
-bool sameText(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 // "a\\b\\" and "\\a\\b" both name the key a\b.
 std::string normalPath(const std::string& path)
@@ -209,7 +203,7 @@ bool parseValueData(const std::string& text, Registry::Value& value)
         return false;
     const std::string kind = trim(text.substr(0, colon));
     const std::string body = trim(text.substr(colon + 1));
-    if (sameText(kind, "dword")) {
+    if (equalNoCase(kind, "dword")) {
         uint64_t number;
         if (!parseHexNumber(body, 8, number))
             return false;
@@ -218,11 +212,11 @@ bool parseValueData(const std::string& text, Registry::Value& value)
         value.data.assign(reinterpret_cast<const BYTE*>(&dword), reinterpret_cast<const BYTE*>(&dword) + 4);
         return true;
     }
-    if (sameText(kind, "hex")) {
+    if (equalNoCase(kind, "hex")) {
         value.type = REG_BINARY;
         return parseHexBytes(body, value.data);
     }
-    if (kind.size() > 5 && sameText(kind.substr(0, 4), "hex(") && kind.back() == ')') {
+    if (kind.size() > 5 && equalNoCase(kind.substr(0, 4), "hex(") && kind.back() == ')') {
         uint64_t type;
         if (!parseHexNumber(kind.substr(4, kind.size() - 5), 8, type))
             return false;
@@ -238,7 +232,7 @@ bool parseKeyLine(const std::string& line, std::string& path)
         return false;
     const std::string full = line.substr(1, line.size() - 2);
     const size_t rootLength = std::strlen(RootName);
-    if (!sameText(full.substr(0, rootLength), RootName))
+    if (!equalNoCase(full.substr(0, rootLength), RootName))
         return false;
     if (full.size() > rootLength && full[rootLength] != '\\')
         return false;
@@ -264,16 +258,9 @@ bool parseValueLine(const std::string& line, std::string& name, Registry::Value&
 
 }  // namespace
 
-bool Registry::NoCase::operator()(const std::string& a, const std::string& b) const
-{
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
 Registry::Value* Registry::Key::find(const std::string& name)
 {
-    auto found = std::find_if(values.begin(), values.end(), [&](const auto& entry) { return sameText(entry.first, name); });
+    auto found = std::find_if(values.begin(), values.end(), [&](const auto& entry) { return equalNoCase(entry.first, name); });
     return found == values.end() ? nullptr : &found->second;
 }
 

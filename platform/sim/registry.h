@@ -3,6 +3,7 @@
 // export text for settings that outlive one run.
 #pragma once
 
+#include "sim/nocase.h"
 #include "sim/win32.h"
 
 #include <map>
@@ -63,9 +64,6 @@ public:
     LONG closeKey(HKEY key);
 
 private:
-    struct NoCase {
-        bool operator()(const std::string& a, const std::string& b) const;
-    };
     struct Key {
         std::string path;  // as first spelled
         std::vector<std::pair<std::string, Value>> values;
@@ -81,7 +79,7 @@ private:
     const Key* findKey(const std::string& path) const;
     const Handle* handle(HKEY key) const;
 
-    std::map<std::string, Key, NoCase> keys;
+    std::map<std::string, Key, LessNoCase> keys;
     std::map<HKEY, Handle> handles;
     uintptr_t nextHandle = 0x2000;
 };

@@ -8,8 +8,6 @@
 
 namespace {
 
-bool isPin(DWORD pin) { return pin >= 1 && pin <= 36; }
-
 // The effect each VibrationType stands for, indexed by the type; no effect
 // is the all-zero GUID.
 const GUID NoEffect = {};
@@ -52,27 +50,17 @@ bool PSXPort::setPort(WORD port)
     return true;
 }
 
-bool PSXPort::setDAT(DWORD pin)
-{
-    if (!isPin(pin))
-        return false;
-    lptConfigData.dat = pin;
-    return true;
-}
+bool PSXPort::setDAT(DWORD pin) { return setPin(&LPTConfigData::dat, pin); }
 
-bool PSXPort::setSEL(DWORD pin)
-{
-    if (!isPin(pin))
-        return false;
-    lptConfigData.sel = pin;
-    return true;
-}
+bool PSXPort::setSEL(DWORD pin) { return setPin(&LPTConfigData::sel, pin); }
 
-bool PSXPort::setACK(DWORD pin)
+bool PSXPort::setACK(DWORD pin) { return setPin(&LPTConfigData::ack, pin); }
+
+bool PSXPort::setPin(DWORD LPTConfigData::*field, DWORD pin)
 {
-    if (!isPin(pin))
+    if (pin < 1 || pin > 36)
         return false;
-    lptConfigData.ack = pin;
+    lptConfigData.*field = pin;
     return true;
 }
 

@@ -55,5 +55,7 @@ public:
     std::vector<VibrationConfig> vVibrationConfig;
 
 private:
+    // Pin numbers run from 1 to 36.
+    bool setPin(DWORD LPTConfigData::*field, DWORD pin);
     VibrationConfig* vibrationConfig(size_t index);
 };

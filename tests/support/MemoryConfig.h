@@ -81,6 +81,15 @@ public:
     }
 };
 
+// Saves as the configuration dialog does, whether or not the store opens.
+inline bool saveSettings(Config& config)
+{
+    const bool opened = config.initForSave();
+    config.saveAll();
+    config.termForSave();
+    return opened;
+}
+
 // The settings of a configuration as they would be stored.
 inline StoredSettings storedSettings(const Config& config)
 {

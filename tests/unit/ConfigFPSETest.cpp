@@ -3,6 +3,7 @@
 
 #include "FakeFPSEHost.h"
 #include "FakePSXDevice.h"
+#include "MemoryConfig.h"
 #include "Plugin.h"
 #include "SimTest.h"
 
@@ -13,13 +14,6 @@ namespace {
 
 class ConfigFPSETest : public SimTest {
 protected:
-    void save()
-    {
-        config.initForSave();
-        config.saveAll();
-        config.termForSave();
-    }
-
     FakeFPSEHost host;
     ConfigFPSE config{&host.hostInterface};
 };
@@ -27,7 +21,7 @@ protected:
 TEST_F(ConfigFPSETest, KeyRecordIsAFiftySixDigitText)
 {
     config.ports[0].addKeyConfig(PadConfigType::Normal, 4, KeyConfig{KeyConfigTag, filledGuid(0x11), {0x1E, 0}});
-    save();
+    saveSettings(config);
     EXPECT_EQ(host.texts["P1Normal04"], "20204944" + std::string(32, '1') + "1e000000" + "00000000");
     EXPECT_EQ(host.texts["P1Normal05"], "");
     EXPECT_EQ(host.sections, std::set<std::string>{"padOstrakin"});
@@ -36,7 +30,7 @@ TEST_F(ConfigFPSETest, KeyRecordIsAFiftySixDigitText)
 TEST_F(ConfigFPSETest, NumbersAreSignedDecimalText)
 {
     config.ports[1].padType = static_cast<PSX::PadType>(-1);
-    save();
+    saveSettings(config);
     EXPECT_EQ(host.texts["Version"], "258");
     EXPECT_EQ(host.texts["P1PSXLPTPort"], "888");
     EXPECT_EQ(host.texts["P2PadType"], "-1");
@@ -99,7 +93,7 @@ TEST_F(ConfigFPSETest, HostThatWritesNothingYieldsTheDefaults)
 {
     config.ports[0].padType = PSX::Dualshock;
     config.ports[0].setWait(50);
-    save();
+    saveSettings(config);
     host.readsNothing = true;
     ConfigFPSE fresh(&host.hostInterface);
     ASSERT_TRUE(fresh.load());

@@ -2,10 +2,10 @@
 #include "Config/ConfigPSEmuPro.h"
 
 #include "FakePSXDevice.h"
+#include "MemoryConfig.h"
 #include "Plugin.h"
 #include "SimTest.h"
 #include "StoredRecords.h"
-#include "sim/dialogs.h"
 
 #include <cstring>
 #include <string>
@@ -19,13 +19,6 @@ const GUID Joypad = filledGuid(0x22);
 class ConfigPSEmuProTest : public SimTest {
 protected:
     sim::Registry& registry() { return machine().registry; }
-
-    void save(Config& config)
-    {
-        config.initForSave();
-        config.saveAll();
-        config.termForSave();
-    }
 
     std::vector<BYTE> stored(const char* name)
     {
@@ -64,7 +57,7 @@ TEST_F(ConfigPSEmuProTest, ValuesAreStoredInTheirRecordLayouts)
     config.ports[1].addVibrationConfig(VibrationConfig{Joypad, GUID_Sine, GUID_NULL, "Joypad"});
     config.vdiad = {DIAxisData{Joypad, 1200, 8800, "Joypad"}, DIAxisData{Keyboard, 0, 10000, ""}};
     config.ports[1].lptConfigData.port = 0x2BC;
-    save(config);
+    saveSettings(config);
 
     // Every record carries the DirectInput tag, whatever its entry held.
     EXPECT_EQ(stored("P1Normal04"), keyRecord(Keyboard, 0x1E) + keyRecord(Keyboard, 0x20) + keyRecord(Joypad, 8, -1));
@@ -85,7 +78,7 @@ TEST_F(ConfigPSEmuProTest, SettingsSurviveRegeditExportAndImport)
     first.ports[0].addKeyConfig(PadConfigType::Mouse, 18, KeyConfig{KeyConfigTag, Joypad, {4, 0}});
     first.ports[0].addVibrationConfig(VibrationConfig{Joypad, GUID_Square, GUID_Triangle, ""});
     first.vdiad = {DIAxisData{Joypad, 10000, 0, ""}};
-    save(first);
+    saveSettings(first);
     const std::string text = registry().exportText();
 
     registry().reset();
@@ -116,9 +109,7 @@ TEST_F(ConfigPSEmuProTest, KeyThatCannotBeOpenedFailsLoadAndSave)
     ConfigPSEmuPro config;
     EXPECT_FALSE(config.load());
     EXPECT_EQ(config.getPadType(0), PSX::DigitalPad);
-    EXPECT_FALSE(config.initForSave());
-    config.saveAll();
-    config.termForSave();
+    EXPECT_FALSE(saveSettings(config));
     EXPECT_EQ(registry().valueCount(Key), 1u);
 }
 
@@ -131,9 +122,7 @@ TEST_F(ConfigPSEmuProTest, ReadOnlyRegistryLoadsButSavesNothing)
     EXPECT_EQ(config.getPadType(0), PSX::Mouse);
 
     config.ports[0].padType = PSX::AnalogPad;
-    EXPECT_FALSE(config.initForSave());
-    config.saveAll();
-    config.termForSave();
+    EXPECT_FALSE(saveSettings(config));
     EXPECT_EQ(registry().valueCount(Key), 1u);
     EXPECT_EQ(stored("P1PadType"), (std::vector<BYTE>{PSX::Mouse, 0, 0, 0}));
     EXPECT_EQ(registry().openHandles(), 0u);
@@ -144,7 +133,7 @@ TEST_F(ConfigPSEmuProTest, FailedWritesLeaveTheEarlierValues)
     ConfigPSEmuPro first;
     first.ports[1].padType = PSX::AnalogJoystick;
     first.ports[0].addKeyConfig(PadConfigType::Normal, 0, KeyConfig{KeyConfigTag, Keyboard, {1, 0}});
-    save(first);
+    saveSettings(first);
 
     registry().writeError = ERROR_ACCESS_DENIED;
     ConfigPSEmuPro second;

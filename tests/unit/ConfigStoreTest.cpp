@@ -170,18 +170,11 @@ class StoreTest : public SimTest {
 protected:
     void useStore(Store kind) { store = makeStore(kind); }
 
-    void save(Config& config)
-    {
-        config.initForSave();
-        config.saveAll();
-        config.termForSave();
-    }
-
     void saveReference()
     {
         std::unique_ptr<Config> config = store->makeConfig();
         fillReference(*config);
-        save(*config);
+        saveSettings(*config);
         reference = storedSettings(*config);
     }
 
@@ -237,7 +230,7 @@ TEST_P(ConfigStoreTest, SaveWritesExactlyTheHundredValuesWithTheirTypes)
 TEST_P(ConfigStoreTest, DefaultsSavedAndLoadedAgainStayTheDefaults)
 {
     std::unique_ptr<Config> first = loaded();
-    save(*first);
+    saveSettings(*first);
     EXPECT_EQ(store->valueCount(), 100u);
     EXPECT_EQ(storedSettings(*loaded()), storedSettings(*first));
 }
@@ -258,7 +251,7 @@ TEST_P(ConfigStoreTest, SavingAgainReplacesEveryValue)
     config->ports[0].eraseKeyConfig(PadConfigType::Normal, 4, 0);
     config->ports[1].padType = PSX::Dualshock;
     config->vdiad.clear();
-    save(*config);
+    saveSettings(*config);
     EXPECT_EQ(store->valueCount(), 100u);
     EXPECT_EQ(storedSettings(*loaded()), storedSettings(*config));
 }

@@ -1,7 +1,6 @@
 // The simulated dialog manager: modal dialogs from a module's templates,
 // their controls and messages, and the scripted user.
 #include "SimTest.h"
-#include "sim/dialogs.h"
 
 #include <string>
 #include <vector>
