@@ -1,6 +1,7 @@
 // The simulated registry: the Win32 calls' semantics and regedit text.
 #include "SimTest.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,18 @@ TEST_F(SimRegistryTest, TextThatIsNotUnderstoodChangesNothing)
         EXPECT_FALSE(registry().hasKey("A"));
     }
     EXPECT_EQ(registry().valueCount("Software\\Tool"), 1u);
+}
+
+TEST_F(SimRegistryTest, SettingsFileKeepsTheRegistry)
+{
+    const std::string path = ::testing::TempDir() + "sim-registry.reg";
+    ASSERT_TRUE(registry().importText(Exported));
+    ASSERT_TRUE(registry().saveFile(path));
+    registry().reset();
+    ASSERT_TRUE(registry().loadFile(path));
+    EXPECT_EQ(registry().exportText(), Exported);
+    std::remove(path.c_str());
+    EXPECT_FALSE(registry().loadFile(path));
 }
 
 TEST_F(SimRegistryTest, ImportMergesIntoWhatIsThere)
