@@ -10,7 +10,7 @@ HINSTANCE pluginModule = nullptr;
 
 __attribute__((constructor)) void attachPlugin()
 {
-    pluginModule = sim::machine().kernel.loadModule("padOstrakin");
+    pluginModule = sim::machine().kernel.loadModule("padOstrakin", sim::pluginResources);
     DllMain(pluginModule, DLL_PROCESS_ATTACH, nullptr);
 }
 

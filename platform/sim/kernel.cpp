@@ -51,13 +51,23 @@ std::string Kernel::fileText(const std::string& name) const
     return file == files.end() ? std::string() : file->second;
 }
 
-HINSTANCE Kernel::loadModule(const std::string& name)
+HINSTANCE Kernel::loadModule(const std::string& name, const ResourceTable& resources)
 {
     auto module = std::make_unique<Module>();
     module->name = name;
+    module->resources = resources;
     HINSTANCE instance = reinterpret_cast<HINSTANCE>(module.get());
     modules.emplace(instance, std::move(module));
     return instance;
+}
+
+const DialogTemplate* ResourceTable::dialog(int id) const
+{
+    for (size_t i = 0; i < dialogCount; ++i) {
+        if (dialogs[i].id == id)
+            return &dialogs[i];
+    }
+    return nullptr;
 }
 
 void Kernel::unloadModule(HINSTANCE instance) { modules.erase(instance); }

@@ -2,6 +2,7 @@
 // modules and the multimedia timer resolution.
 #pragma once
 
+#include "sim/resources.h"
 #include "sim/win32.h"
 
 #include <map>
@@ -36,7 +37,7 @@ public:
     int timePeriodsHeld() const { return static_cast<int>(timeBegins) - static_cast<int>(timeEnds); }
 
     // A loaded library: its handle is what DllMain and DialogBoxParamA get.
-    HINSTANCE loadModule(const std::string& name);
+    HINSTANCE loadModule(const std::string& name, const ResourceTable& resources = ResourceTable{});
     void unloadModule(HINSTANCE instance);
     const Module* module(HINSTANCE instance) const;
 
@@ -74,6 +75,7 @@ private:
 
 struct Module {
     std::string name;
+    ResourceTable resources;
 };
 
 }  // namespace sim

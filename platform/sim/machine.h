@@ -5,6 +5,7 @@
 
 #include "sim/clock.h"
 #include "sim/desktop.h"
+#include "sim/dialogs.h"
 #include "sim/input.h"
 #include "sim/kernel.h"
 #include "sim/ports.h"

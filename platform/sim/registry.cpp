@@ -1,7 +1,540 @@
 #include "sim/registry.h"
 
+#include "sim/machine.h"
+#include "sim/nocase.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
 namespace sim {
 
-void Registry::reset() {}
+namespace {
+
+const char RootName[] = "HKEY_CURRENT_USER";
+const char Regedit4Header[] = "REGEDIT4";
+const char Regedit5Header[] = "Windows Registry Editor Version 5.00";
+
+// "a\\b\\" and "\\a\\b" both name the key a\b.
+std::string normalPath(const std::string& path)
+{
+    std::string result;
+    std::string component;
+    std::istringstream parts(path);
+    while (std::getline(parts, component, '\\')) {
+        if (component.empty())
+            continue;
+        if (!result.empty())
+            result += '\\';
+        result += component;
+    }
+    return result;
+}
+
+std::string joinPath(const std::string& parent, const std::string& child)
+{
+    if (parent.empty() || child.empty())
+        return parent + child;
+    return parent + '\\' + child;
+}
+
+std::string trim(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return std::string();
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// --- export text ------------------------------------------------------------
+
+std::string quoted(const std::string& text)
+{
+    std::string result = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            result += '\\';
+        result += c;
+    }
+    return result + '"';
+}
+
+std::string hexBytes(const std::vector<BYTE>& data)
+{
+    std::string result;
+    char byte[4];
+    for (size_t i = 0; i < data.size(); ++i) {
+        std::snprintf(byte, sizeof byte, i == 0 ? "%02x" : ",%02x", data[i]);
+        result += byte;
+    }
+    return result;
+}
+
+// A REG_SZ holds one terminated text without inner terminators; anything
+// else is exported byte for byte.
+bool isPlainString(const Registry::Value& value)
+{
+    return value.type == REG_SZ && !value.data.empty() && value.data.back() == 0 &&
+           std::find(value.data.begin(), value.data.end() - 1, 0) == value.data.end() - 1;
+}
+
+std::string valueText(const Registry::Value& value)
+{
+    if (value.type == REG_DWORD && value.data.size() == 4) {
+        DWORD number;
+        std::memcpy(&number, value.data.data(), 4);
+        char text[16];
+        std::snprintf(text, sizeof text, "dword:%08x", number);
+        return text;
+    }
+    if (isPlainString(value))
+        return quoted(std::string(value.data.begin(), value.data.end() - 1));
+    if (value.type == REG_BINARY)
+        return "hex:" + hexBytes(value.data);
+    char prefix[24];
+    std::snprintf(prefix, sizeof prefix, "hex(%x):", value.type);
+    return prefix + hexBytes(value.data);
+}
+
+// --- import text ------------------------------------------------------------
+
+// Logical lines: continuation backslashes joined, comments and blank lines
+// dropped, line ends of either kind.
+std::vector<std::string> logicalLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream input(text);
+    std::string line;
+    std::string pending;
+    while (std::getline(input, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        line = trim(line);
+        const bool continues = !line.empty() && line.back() == '\\';
+        if (continues)
+            line.pop_back();
+        pending += line;
+        if (continues)
+            continue;
+        if (!pending.empty() && pending.front() != ';')
+            lines.push_back(pending);
+        pending.clear();
+    }
+    if (!pending.empty())
+        lines.push_back(pending);
+    return lines;
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+bool parseHexNumber(const std::string& text, size_t maxDigits, uint64_t& number)
+{
+    if (text.empty() || text.size() > maxDigits)
+        return false;
+    number = 0;
+    for (char c : text) {
+        const int digit = hexDigit(c);
+        if (digit < 0)
+            return false;
+        number = number * 16 + static_cast<uint64_t>(digit);
+    }
+    return true;
+}
+
+bool parseHexBytes(const std::string& text, std::vector<BYTE>& data)
+{
+    data.clear();
+    if (trim(text).empty())
+        return true;
+    std::istringstream parts(text);
+    std::string part;
+    while (std::getline(parts, part, ',')) {
+        uint64_t byte;
+        if (!parseHexNumber(trim(part), 2, byte))
+            return false;
+        data.push_back(static_cast<BYTE>(byte));
+    }
+    return !text.empty() && text.back() != ',';
+}
+
+// A quoted text starting at `pos`; on success `pos` is just past its closing quote.
+bool parseQuoted(const std::string& line, size_t& pos, std::string& text)
+{
+    if (pos >= line.size() || line[pos] != '"')
+        return false;
+    text.clear();
+    for (++pos; pos < line.size(); ++pos) {
+        if (line[pos] == '"') {
+            ++pos;
+            return true;
+        }
+        if (line[pos] == '\\' && pos + 1 < line.size())
+            ++pos;
+        text += line[pos];
+    }
+    return false;
+}
+
+bool parseValueData(const std::string& text, Registry::Value& value)
+{
+    if (!text.empty() && text.front() == '"') {
+        size_t pos = 0;
+        std::string string;
+        if (!parseQuoted(text, pos, string) || pos != text.size())
+            return false;
+        value.type = REG_SZ;
+        value.data.assign(string.begin(), string.end());
+        value.data.push_back(0);
+        return true;
+    }
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos)
+        return false;
+    const std::string kind = trim(text.substr(0, colon));
+    const std::string body = trim(text.substr(colon + 1));
+    if (equalNoCase(kind, "dword")) {
+        uint64_t number;
+        if (!parseHexNumber(body, 8, number))
+            return false;
+        const DWORD dword = static_cast<DWORD>(number);
+        value.type = REG_DWORD;
+        value.data.assign(reinterpret_cast<const BYTE*>(&dword), reinterpret_cast<const BYTE*>(&dword) + 4);
+        return true;
+    }
+    if (equalNoCase(kind, "hex")) {
+        value.type = REG_BINARY;
+        return parseHexBytes(body, value.data);
+    }
+    if (kind.size() > 5 && equalNoCase(kind.substr(0, 4), "hex(") && kind.back() == ')') {
+        uint64_t type;
+        if (!parseHexNumber(kind.substr(4, kind.size() - 5), 8, type))
+            return false;
+        value.type = static_cast<DWORD>(type);
+        return parseHexBytes(body, value.data);
+    }
+    return false;
+}
+
+bool parseKeyLine(const std::string& line, std::string& path)
+{
+    if (line.size() < 2 || line.back() != ']')
+        return false;
+    const std::string full = line.substr(1, line.size() - 2);
+    const size_t rootLength = std::strlen(RootName);
+    if (!equalNoCase(full.substr(0, rootLength), RootName))
+        return false;
+    if (full.size() > rootLength && full[rootLength] != '\\')
+        return false;
+    path = normalPath(full.substr(rootLength));
+    return true;
+}
+
+bool parseValueLine(const std::string& line, std::string& name, Registry::Value& value)
+{
+    size_t pos = 0;
+    if (line[0] == '@') {
+        name.clear();
+        pos = 1;
+    } else if (!parseQuoted(line, pos, name)) {
+        return false;
+    }
+    while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t'))
+        ++pos;
+    if (pos >= line.size() || line[pos] != '=')
+        return false;
+    return parseValueData(trim(line.substr(pos + 1)), value);
+}
+
+}  // namespace
+
+Registry::Value* Registry::Key::find(const std::string& name)
+{
+    auto found = std::find_if(values.begin(), values.end(), [&](const auto& entry) { return equalNoCase(entry.first, name); });
+    return found == values.end() ? nullptr : &found->second;
+}
+
+const Registry::Value* Registry::Key::find(const std::string& name) const
+{
+    return const_cast<Key*>(this)->find(name);
+}
+
+Registry::Key& Registry::makeKey(const std::string& path)
+{
+    std::string prefix;
+    Key* key = &keys.emplace(prefix, Key{prefix, {}}).first->second;
+    std::istringstream parts(normalPath(path));
+    std::string component;
+    while (std::getline(parts, component, '\\')) {
+        prefix = joinPath(prefix, component);
+        key = &keys.emplace(prefix, Key{prefix, {}}).first->second;
+    }
+    return *key;
+}
+
+const Registry::Key* Registry::findKey(const std::string& path) const
+{
+    auto found = keys.find(normalPath(path));
+    return found == keys.end() ? nullptr : &found->second;
+}
+
+void Registry::setValue(const std::string& key, const std::string& name, DWORD type, const std::vector<BYTE>& data)
+{
+    Key& target = makeKey(key);
+    if (Value* existing = target.find(name))
+        *existing = Value{type, data};
+    else
+        target.values.emplace_back(name, Value{type, data});
+}
+
+void Registry::setDword(const std::string& key, const std::string& name, DWORD value)
+{
+    const BYTE* bytes = reinterpret_cast<const BYTE*>(&value);
+    setValue(key, name, REG_DWORD, std::vector<BYTE>(bytes, bytes + sizeof value));
+}
+
+void Registry::setQword(const std::string& key, const std::string& name, uint64_t value)
+{
+    const BYTE* bytes = reinterpret_cast<const BYTE*>(&value);
+    setValue(key, name, REG_QWORD, std::vector<BYTE>(bytes, bytes + sizeof value));
+}
+
+void Registry::setBinary(const std::string& key, const std::string& name, const std::vector<BYTE>& data)
+{
+    setValue(key, name, REG_BINARY, data);
+}
+
+void Registry::setString(const std::string& key, const std::string& name, const std::string& text)
+{
+    std::vector<BYTE> data(text.begin(), text.end());
+    data.push_back(0);
+    setValue(key, name, REG_SZ, data);
+}
+
+void Registry::createKey(const std::string& key) { makeKey(key); }
+
+bool Registry::hasKey(const std::string& key) const { return findKey(key) != nullptr; }
+
+const Registry::Value* Registry::value(const std::string& key, const std::string& name) const
+{
+    const Key* found = findKey(key);
+    return found == nullptr ? nullptr : found->find(name);
+}
+
+std::vector<std::string> Registry::valueNames(const std::string& key) const
+{
+    std::vector<std::string> names;
+    if (const Key* found = findKey(key)) {
+        for (const auto& entry : found->values)
+            names.push_back(entry.first);
+    }
+    return names;
+}
+
+size_t Registry::valueCount(const std::string& key) const
+{
+    const Key* found = findKey(key);
+    return found == nullptr ? 0 : found->values.size();
+}
+
+std::string Registry::exportText() const
+{
+    std::string text = std::string(Regedit4Header) + "\n";
+    for (const auto& entry : keys) {
+        const Key& key = entry.second;
+        if (key.path.empty() && key.values.empty())
+            continue;
+        text += "\n[" + joinPath(RootName, key.path) + "]\n";
+        for (const auto& value : key.values)
+            text += (value.first.empty() ? "@" : quoted(value.first)) + "=" + valueText(value.second) + "\n";
+    }
+    return text;
+}
+
+bool Registry::importText(const std::string& text)
+{
+    struct Assignment {
+        std::string key;
+        std::string name;
+        Value value;
+    };
+    std::string source = text;
+    if (source.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        source.erase(0, 3);
+    const std::vector<std::string> lines = logicalLines(source);
+    if (lines.empty() || (lines[0] != Regedit4Header && lines[0] != Regedit5Header))
+        return false;
+
+    std::vector<std::string> newKeys;
+    std::vector<Assignment> assignments;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (line.front() == '[') {
+            std::string path;
+            if (!parseKeyLine(line, path))
+                return false;
+            newKeys.push_back(path);
+            continue;
+        }
+        Assignment assignment;
+        if (newKeys.empty() || !parseValueLine(line, assignment.name, assignment.value))
+            return false;
+        assignment.key = newKeys.back();
+        assignments.push_back(std::move(assignment));
+    }
+    for (const std::string& key : newKeys)
+        makeKey(key);
+    for (const Assignment& assignment : assignments)
+        setValue(assignment.key, assignment.name, assignment.value.type, assignment.value.data);
+    return true;
+}
+
+bool Registry::saveFile(const std::string& path) const
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << exportText();
+    return static_cast<bool>(file.flush());
+}
+
+bool Registry::loadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    std::ostringstream text;
+    text << file.rdbuf();
+    return importText(text.str());
+}
+
+void Registry::reset()
+{
+    keys.clear();
+    handles.clear();
+    nextHandle = 0x2000;
+    createError = ERROR_SUCCESS;
+    writeError = ERROR_SUCCESS;
+    readOnly = false;
+}
+
+// HKEY_CURRENT_USER itself is always open with full access.
+const Registry::Handle* Registry::handle(HKEY key) const
+{
+    static const Handle Root{std::string(), KEY_ALL_ACCESS};
+    if (key == HKEY_CURRENT_USER)
+        return &Root;
+    auto open = handles.find(key);
+    return open == handles.end() ? nullptr : &open->second;
+}
+
+LONG Registry::openKey(HKEY parent, LPCSTR subKey, REGSAM access, PHKEY result, LPDWORD disposition)
+{
+    if (result == nullptr)
+        return ERROR_INVALID_PARAMETER;
+    if (createError != ERROR_SUCCESS)
+        return createError;
+    const Handle* base = handle(parent);
+    if (base == nullptr)
+        return ERROR_INVALID_HANDLE;
+    const std::string path = joinPath(base->path, normalPath(subKey != nullptr ? subKey : ""));
+    const bool exists = findKey(path) != nullptr;
+    if (readOnly && (!exists || (access & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY)) != 0))
+        return ERROR_ACCESS_DENIED;
+    makeKey(path);
+    HKEY opened = reinterpret_cast<HKEY>(nextHandle);
+    nextHandle += 4;
+    handles.emplace(opened, Handle{path, access});
+    *result = opened;
+    if (disposition != nullptr)
+        *disposition = exists ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
+    return ERROR_SUCCESS;
+}
+
+LONG Registry::queryValue(HKEY key, LPCSTR name, LPDWORD type, LPBYTE data, LPDWORD size) const
+{
+    const Handle* open = handle(key);
+    if (open == nullptr)
+        return ERROR_INVALID_HANDLE;
+    if ((open->access & KEY_QUERY_VALUE) == 0)
+        return ERROR_ACCESS_DENIED;
+    if (data != nullptr && size == nullptr)
+        return ERROR_INVALID_PARAMETER;
+    const Value* found = value(open->path, name != nullptr ? name : "");
+    if (found == nullptr)
+        return ERROR_FILE_NOT_FOUND;
+    const DWORD length = static_cast<DWORD>(found->data.size());
+    if (type != nullptr)
+        *type = found->type;
+    if (data != nullptr && *size < length) {
+        *size = length;
+        return ERROR_MORE_DATA;
+    }
+    if (data != nullptr)
+        std::copy(found->data.begin(), found->data.end(), data);
+    if (size != nullptr)
+        *size = length;
+    return ERROR_SUCCESS;
+}
+
+LONG Registry::writeValue(HKEY key, LPCSTR name, DWORD type, const BYTE* data, DWORD size)
+{
+    const Handle* open = handle(key);
+    if (open == nullptr)
+        return ERROR_INVALID_HANDLE;
+    if (readOnly || (open->access & KEY_SET_VALUE) == 0)
+        return ERROR_ACCESS_DENIED;
+    if (writeError != ERROR_SUCCESS)
+        return writeError;
+    if (data == nullptr && size != 0)
+        return ERROR_INVALID_PARAMETER;
+    setValue(open->path, name != nullptr ? name : "", type, std::vector<BYTE>(data, data + size));
+    return ERROR_SUCCESS;
+}
+
+LONG Registry::closeKey(HKEY key)
+{
+    if (key == HKEY_CURRENT_USER)
+        return ERROR_SUCCESS;
+    return handles.erase(key) != 0 ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+}
 
 }  // namespace sim
+
+namespace {
+
+sim::Registry& registry() { return sim::machine().registry; }
+
+}  // namespace
+
+extern "C" {
+
+LONG WINAPI RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM access, LPSECURITY_ATTRIBUTES,
+                            PHKEY result, LPDWORD disposition)
+{
+    return registry().openKey(key, subKey, access, result, disposition);
+}
+
+LONG WINAPI RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD size)
+{
+    if (reserved != nullptr)
+        return ERROR_INVALID_PARAMETER;
+    return registry().queryValue(key, name, type, data, size);
+}
+
+LONG WINAPI RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, DWORD size)
+{
+    return registry().writeValue(key, name, type, data, size);
+}
+
+LONG WINAPI RegCloseKey(HKEY key) { return registry().closeKey(key); }
+
+}

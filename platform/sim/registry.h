@@ -1,13 +1,87 @@
-// The simulated PC's registry: HKEY_CURRENT_USER with typed values.
+// The simulated PC's registry: HKEY_CURRENT_USER with typed values, the
+// handles the registry calls open on it, failures on demand, and regedit
+// export text for settings that outlive one run.
 #pragma once
 
+#include "sim/nocase.h"
 #include "sim/win32.h"
+
+#include <map>
+#include <string>
+#include <vector>
 
 namespace sim {
 
 class Registry {
 public:
+    struct Value {
+        DWORD type;
+        std::vector<BYTE> data;
+    };
+
+    // Key paths are relative to HKEY_CURRENT_USER, components separated by
+    // backslashes; keys and value names compare without regard to case.
+    // Setting a value creates its key and every key above it.
+    void setValue(const std::string& key, const std::string& name, DWORD type, const std::vector<BYTE>& data);
+    void setDword(const std::string& key, const std::string& name, DWORD value);
+    void setQword(const std::string& key, const std::string& name, uint64_t value);
+    void setBinary(const std::string& key, const std::string& name, const std::vector<BYTE>& data);
+    void setString(const std::string& key, const std::string& name, const std::string& text);
+    void createKey(const std::string& key);
+
+    bool hasKey(const std::string& key) const;
+    // The value, or null when the key or the value does not exist.
+    const Value* value(const std::string& key, const std::string& name) const;
+    // Value names of a key in the order they were first written.
+    std::vector<std::string> valueNames(const std::string& key) const;
+    size_t valueCount(const std::string& key) const;
+    // Handles opened by RegCreateKeyExA and not yet closed.
+    size_t openHandles() const { return handles.size(); }
+
+    // Failures on demand. `createError` is what every RegCreateKeyExA answers
+    // while it is not ERROR_SUCCESS, `writeError` likewise for RegSetValueExA.
+    // A read-only registry opens existing keys for reading only: opening
+    // with write access, creating a key or writing a value is denied.
+    LONG createError = ERROR_SUCCESS;
+    LONG writeError = ERROR_SUCCESS;
+    bool readOnly = false;
+
+    // The whole registry as regedit export text ("REGEDIT4"), and merging
+    // such text back in. Import also accepts "Windows Registry Editor
+    // Version 5.00" text; it changes nothing unless all of the text is
+    // understood. Keys of other hives than HKEY_CURRENT_USER are refused.
+    std::string exportText() const;
+    bool importText(const std::string& text);
+    bool saveFile(const std::string& path) const;
+    bool loadFile(const std::string& path);
+
     void reset();
+
+    // --- called by the Win32 functions ---
+    LONG openKey(HKEY parent, LPCSTR subKey, REGSAM access, PHKEY result, LPDWORD disposition);
+    LONG queryValue(HKEY key, LPCSTR name, LPDWORD type, LPBYTE data, LPDWORD size) const;
+    LONG writeValue(HKEY key, LPCSTR name, DWORD type, const BYTE* data, DWORD size);
+    LONG closeKey(HKEY key);
+
+private:
+    struct Key {
+        std::string path;  // as first spelled
+        std::vector<std::pair<std::string, Value>> values;
+        Value* find(const std::string& name);
+        const Value* find(const std::string& name) const;
+    };
+    struct Handle {
+        std::string path;
+        REGSAM access;
+    };
+
+    Key& makeKey(const std::string& path);
+    const Key* findKey(const std::string& path) const;
+    const Handle* handle(HKEY key) const;
+
+    std::map<std::string, Key, LessNoCase> keys;
+    std::map<HKEY, Handle> handles;
+    uintptr_t nextHandle = 0x2000;
 };
 
 }  // namespace sim

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #define WINAPI
+#define CDECL
 #define CALLBACK
 #define APIENTRY
 #define STDMETHODCALLTYPE
@@ -236,6 +237,8 @@ typedef const RECT* LPCRECT;
 
 typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
+
+#define WS_DISABLED 0x08000000L
 
 #define WM_SETREDRAW 0x000B
 #define WM_SETTEXT 0x000C

@@ -1,0 +1,41 @@
+// The resources of a simulated module: dialog templates as the resource
+// compiler would lay them out, in dialog units. The native build generates
+// the plugin's table from its .rc file; a module is loaded with it.
+#pragma once
+
+#include "sim/win32.h"
+
+#include <cstddef>
+
+namespace sim {
+
+struct ControlTemplate {
+    const char* text;
+    int id;
+    const char* className;
+    DWORD style;
+    short x, y, cx, cy;
+};
+
+struct DialogTemplate {
+    int id;
+    const char* caption;
+    DWORD style;
+    const char* fontName;
+    int pointSize;
+    short x, y, cx, cy;
+    const ControlTemplate* controls;
+    size_t controlCount;
+};
+
+struct ResourceTable {
+    const DialogTemplate* dialogs;
+    size_t dialogCount;
+
+    const DialogTemplate* dialog(int id) const;
+};
+
+// The plugin's own resources, compiled into the plugin from its .rc file.
+extern const ResourceTable pluginResources;
+
+}  // namespace sim

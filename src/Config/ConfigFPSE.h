@@ -1,0 +1,71 @@
+// The configuration kept in the FPSE host's text store: binary values as
+// hexadecimal text, 32-bit values as decimal text, all in one section.
+#pragma once
+
+#include "Config/Config.h"
+
+#include <cstddef>
+
+// The host's interface as the plugin receives it. Only three members are
+// used; the others belong to the host.
+struct FPSEHostInterface {
+    void* hostMembers[9];
+    // Copies the text of a key into `value`, a terminated string; the
+    // result is not used.
+    int(CDECL* readCfg)(const char* section, const char* key, char* value);
+    // Stores the text of a key; 0 on success.
+    int(CDECL* writeCfg)(const char* section, const char* key, const char* value);
+    void* hostMember;
+    // Owner window of the configuration dialog.
+    HWND hWnd;
+};
+static_assert(sizeof(void*) != 4 ||
+                  (offsetof(FPSEHostInterface, readCfg) == 0x24 && offsetof(FPSEHostInterface, writeCfg) == 0x28 &&
+                   offsetof(FPSEHostInterface, hWnd) == 0x30),
+              "the host reaches these members at fixed offsets");
+
+// The host's About structure, as far as the plugin fills it.
+struct FPSEWin32About {
+    BYTE hostData;
+    BYTE minorVersion;
+    BYTE majorVersion;
+    BYTE unused;
+    char author[64];
+    char name[64];
+    char contact[64];  // the host defines its size; the plugin's line is shorter
+};
+static_assert(offsetof(FPSEWin32About, minorVersion) == 1 && offsetof(FPSEWin32About, majorVersion) == 2 &&
+                  offsetof(FPSEWin32About, author) == 4 && offsetof(FPSEWin32About, name) == 68 &&
+                  offsetof(FPSEWin32About, contact) == 132,
+              "the host reads these fields at fixed offsets");
+
+class ConfigFPSE : public Config {
+public:
+    static constexpr const char* Section = "padOstrakin";
+
+    // The host interface must outlive the configuration. Without one, or
+    // without its two functions, the store cannot be used.
+    explicit ConfigFPSE(FPSEHostInterface* hostInterface);
+    ~ConfigFPSE() override;
+
+    // Fills the FPSEWin32About the argument points to; false without one.
+    bool about(void* hostParameter) override;
+    HWND getParentWindow() override;
+
+    bool initLoad() override;
+    bool initSave() override;
+    void termLoad() override;
+    void termSave() override;
+    DWORD loadKeyValue(const char* name, BYTE* buffer, DWORD size) override;
+    DWORD loadKeyValue(const char* name, DWORD& value) override;
+    DWORD saveKeyValue(const char* name, const BYTE* data, DWORD count) override;
+    DWORD saveKeyValue(const char* name, DWORD value) override;
+
+private:
+    bool usable() const;
+    // The key's text, cut to `size` - 1 characters; false when it is empty.
+    bool readText(const char* name, char* text, size_t size);
+    bool writeText(const char* name, const char* text);
+
+    FPSEHostInterface* hostInterface;
+};

@@ -1,0 +1,155 @@
+#include "Config/ConfigPSEmuPro.h"
+
+#include "Debug.h"
+#include "Plugin.h"
+#include "resources/resource.h"
+
+namespace {
+
+INT_PTR CALLBACK aboutProcedure(HWND hDlg, UINT message, WPARAM wParam, LPARAM)
+{
+    switch (message) {
+    case WM_INITDIALOG: {
+        char text[1024];
+        SetDlgItemTextA(hDlg, IDC_ABOUT_NAME, PluginName);
+        wsprintfA(text, "Version %d.%02d", PluginVersionMajor, PluginVersionMinor);
+        SetDlgItemTextA(hDlg, IDC_ABOUT_VERSION, text);
+        wsprintfA(text, "Written by %s\n\n%s", PluginAuthor, PluginContact);
+        SetDlgItemTextA(hDlg, IDC_ABOUT_AUTHOR, text);
+        return TRUE;
+    }
+    case WM_CLOSE:
+        SendMessageA(hDlg, WM_COMMAND, IDC_ABOUT_OK, 0);
+        return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wParam) != IDC_ABOUT_OK)
+            return FALSE;
+        EndDialog(hDlg, IDC_ABOUT_OK);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+}  // namespace
+
+ConfigPSEmuPro::ConfigPSEmuPro() : Config("ConfigPSEmuPro"), hKeyLoad(nullptr), hKeySave(nullptr) {}
+
+ConfigPSEmuPro::~ConfigPSEmuPro()
+{
+    termLoad();
+    termSave();
+}
+
+bool ConfigPSEmuPro::about(void*)
+{
+    const INT_PTR result =
+        DialogBoxParamA(pluginInstance, MAKEINTRESOURCEA(IDD_ABOUT), GetActiveWindow(), aboutProcedure, 0);
+    if (result < 0) {
+        PAD_DIAG("ConfigPSEmuPro::about() DialogBox() error.\n");
+        return false;
+    }
+    return true;
+}
+
+HWND ConfigPSEmuPro::getParentWindow()
+{
+    HWND window = GetActiveWindow();
+    return window != nullptr ? window : GetForegroundWindow();
+}
+
+HKEY ConfigPSEmuPro::openKey(REGSAM access)
+{
+    SECURITY_ATTRIBUTES security = {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, RegistryKey, 0, nullptr, REG_OPTION_NON_VOLATILE, access, &security, &key,
+                        nullptr) != ERROR_SUCCESS)
+        return nullptr;
+    return key;
+}
+
+void ConfigPSEmuPro::closeKey(HKEY& key)
+{
+    if (key == nullptr)
+        return;
+    RegCloseKey(key);
+    key = nullptr;
+}
+
+// Opening a store that is already open replaces its handle.
+bool ConfigPSEmuPro::initLoad()
+{
+    PAD_DIAG("ConfigPSEmuPro::initLoad() enter.\n");
+    termLoad();
+    hKeyLoad = openKey(KEY_READ);
+    if (hKeyLoad == nullptr) {
+        PAD_DIAG("ConfigPSEmuPro::initLoad() error.");
+        return false;
+    }
+    PAD_DIAG("ConfigPSEmuPro::initLoad() OK.\n");
+    return true;
+}
+
+bool ConfigPSEmuPro::initSave()
+{
+    PAD_DIAG("ConfigPSEmuPro::initSave() enter.\n");
+    termSave();
+    hKeySave = openKey(KEY_WRITE);
+    if (hKeySave == nullptr) {
+        PAD_DIAG("ConfigPSEmuPro::initSave() error.");
+        return false;
+    }
+    return true;
+}
+
+void ConfigPSEmuPro::termLoad() { closeKey(hKeyLoad); }
+
+void ConfigPSEmuPro::termSave() { closeKey(hKeySave); }
+
+DWORD ConfigPSEmuPro::loadKeyValue(const char* name, BYTE* buffer, DWORD size)
+{
+    DWORD type = REG_NONE;
+    DWORD length = 0;
+    if (RegQueryValueExA(hKeyLoad, name, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS ||
+        RegQueryValueExA(hKeyLoad, name, nullptr, &type, nullptr, &length) != ERROR_SUCCESS || type != REG_BINARY ||
+        length > size || RegQueryValueExA(hKeyLoad, name, nullptr, nullptr, buffer, &length) != ERROR_SUCCESS) {
+        PAD_DIAG("ConfigPSEmuPro::loadKeyValue() error.");
+        return 0;
+    }
+    return length;
+}
+
+// Read into a local first: a value of another type must not reach the caller.
+DWORD ConfigPSEmuPro::loadKeyValue(const char* name, DWORD& value)
+{
+    DWORD type = REG_NONE;
+    DWORD data = 0;
+    DWORD length = sizeof data;
+    if (RegQueryValueExA(hKeyLoad, name, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS ||
+        RegQueryValueExA(hKeyLoad, name, nullptr, &type, reinterpret_cast<BYTE*>(&data), &length) != ERROR_SUCCESS ||
+        length != sizeof data || type != REG_DWORD) {
+        PAD_DIAG("ConfigPSEmuPro::loadKeyValue() error.");
+        return 0;
+    }
+    value = data;
+    return sizeof data;
+}
+
+DWORD ConfigPSEmuPro::saveKeyValue(const char* name, const BYTE* data, DWORD count)
+{
+    if (RegSetValueExA(hKeySave, name, 0, REG_BINARY, data, count) != ERROR_SUCCESS) {
+        PAD_DIAG("ConfigPSEmuPro::saveKeyValue() error.");
+        return 0;
+    }
+    return count;
+}
+
+DWORD ConfigPSEmuPro::saveKeyValue(const char* name, DWORD value)
+{
+    if (RegSetValueExA(hKeySave, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value) !=
+        ERROR_SUCCESS) {
+        PAD_DIAG("ConfigPSEmuPro::saveKeyValue() error.");
+        return 0;
+    }
+    return sizeof value;
+}

@@ -1,0 +1,210 @@
+#include "Config/PSXPort.h"
+
+#include "Debug.h"
+#include "PSXDevice.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// The effect each VibrationType stands for, indexed by the type; no effect
+// is the all-zero GUID.
+const GUID NoEffect = {};
+const GUID* const EffectGuids[VibrationTypeCount] = {
+    &NoEffect, &GUID_ConstantForce, &GUID_Square, &GUID_Sine, &GUID_Triangle, &GUID_SawtoothUp, &GUID_SawtoothDown,
+};
+
+int vibrationTypeOf(const GUID& effect)
+{
+    for (int type = 0; type < VibrationTypeCount; ++type) {
+        if (IsEqualGUID(effect, *EffectGuids[type]))
+            return type;
+    }
+    PAD_DIAG("guid returns abnormal value.");
+    return -1;
+}
+
+GUID effectGuidOf(VibrationType type)
+{
+    if (type < 0 || type >= VibrationTypeCount) {
+        PAD_DIAG("VibrationType abnormal value.");
+        return NoEffect;
+    }
+    return *EffectGuids[type];
+}
+
+}  // namespace
+
+PSXPort::PSXPort()
+    : padType(PSX::DigitalPad), lptConfigData(DefaultLPTConfigData), keyConfigSets(PadConfigTypeCount)
+{
+}
+
+bool PSXPort::setPort(WORD port)
+{
+    static const WORD Ports[] = {0x378, 0x278, 0x3BC, 0x2BC, 0x140};
+    if (std::find(std::begin(Ports), std::end(Ports), port) == std::end(Ports))
+        return false;
+    lptConfigData.port = port;
+    return true;
+}
+
+bool PSXPort::setDAT(DWORD pin) { return setPin(&LPTConfigData::dat, pin); }
+
+bool PSXPort::setSEL(DWORD pin) { return setPin(&LPTConfigData::sel, pin); }
+
+bool PSXPort::setACK(DWORD pin) { return setPin(&LPTConfigData::ack, pin); }
+
+bool PSXPort::setPin(DWORD LPTConfigData::*field, DWORD pin)
+{
+    if (pin < 1 || pin > 36)
+        return false;
+    lptConfigData.*field = pin;
+    return true;
+}
+
+bool PSXPort::setWait(DWORD count)
+{
+    if (count > 100)
+        return false;
+    lptConfigData.wait = count;
+    return true;
+}
+
+KeyConfigSet* PSXPort::getKeyConfigSet(PadConfigType type)
+{
+    const size_t index = static_cast<size_t>(type);
+    return index < keyConfigSets.size() ? &keyConfigSets[index] : nullptr;
+}
+
+std::vector<DeviceKeyConfig>* PSXPort::getKeyConfigList(PadConfigType type, int id)
+{
+    KeyConfigSet* set = getKeyConfigSet(type);
+    if (set == nullptr || id < 0 || id >= ButtonAndAxisCount)
+        return nullptr;
+    return &(*set)[static_cast<size_t>(id)];
+}
+
+// The limit counts the bindings of the entries walked before the add, up to
+// and including the device's own entry, so an identifier can reach one more
+// than the limit.
+bool PSXPort::addKeyConfig(PadConfigType type, int id, const KeyConfig& config)
+{
+    std::vector<DeviceKeyConfig>* list = getKeyConfigList(type, id);
+    if (list == nullptr)
+        return false;
+    size_t total = 0;
+    for (DeviceKeyConfig& entry : *list) {
+        total += entry.keyDataList.size();
+        if (total > KeyConfigLimit)
+            return false;
+        if (entry.kind != config.kind || !IsEqualGUID(entry.guid, config.guid))
+            continue;
+        std::vector<PSX::KeyData>& bindings = entry.keyDataList;
+        if (std::find(bindings.begin(), bindings.end(), config.keyData) != bindings.end())
+            return false;
+        bindings.push_back(config.keyData);
+        return true;
+    }
+    list->push_back(DeviceKeyConfig{config.kind, config.guid, {config.keyData}});
+    return true;
+}
+
+bool PSXPort::eraseKeyConfig(PadConfigType type, int id, size_t index)
+{
+    std::vector<DeviceKeyConfig>* list = getKeyConfigList(type, id);
+    if (list != nullptr) {
+        for (auto entry = list->begin(); entry != list->end(); ++entry) {
+            std::vector<PSX::KeyData>& bindings = entry->keyDataList;
+            if (index >= bindings.size()) {
+                index -= bindings.size();
+                continue;
+            }
+            if (bindings.size() == 1)
+                list->erase(entry);
+            else
+                bindings.erase(bindings.begin() + static_cast<std::ptrdiff_t>(index));
+            return true;
+        }
+    }
+    PAD_DIAG("PSXPort::eraseKeyConfig() don't found index.");
+    return false;
+}
+
+void PSXPort::addVibrationConfig(const VibrationConfig& config)
+{
+    for (VibrationConfig& entry : vVibrationConfig) {
+        if (IsEqualGUID(entry.guid, config.guid)) {
+            entry = config;
+            return;
+        }
+    }
+    vVibrationConfig.push_back(config);
+}
+
+void PSXPort::eraseVibrationConfig(size_t index)
+{
+    if (index < vVibrationConfig.size())
+        vVibrationConfig.erase(vVibrationConfig.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+const VibrationConfig* PSXPort::getVibrationConfig(size_t index) const
+{
+    return index < vVibrationConfig.size() ? &vVibrationConfig[index] : nullptr;
+}
+
+VibrationConfig* PSXPort::vibrationConfig(size_t index)
+{
+    return index < vVibrationConfig.size() ? &vVibrationConfig[index] : nullptr;
+}
+
+int PSXPort::getSmallVibrationType(size_t index) const
+{
+    const VibrationConfig* entry = getVibrationConfig(index);
+    return entry != nullptr ? vibrationTypeOf(entry->smallGuid) : -1;
+}
+
+int PSXPort::getLargeVibrationType(size_t index) const
+{
+    const VibrationConfig* entry = getVibrationConfig(index);
+    return entry != nullptr ? vibrationTypeOf(entry->largeGuid) : -1;
+}
+
+void PSXPort::setSmallVibrationType(size_t index, VibrationType type)
+{
+    if (VibrationConfig* entry = vibrationConfig(index))
+        entry->smallGuid = effectGuidOf(type);
+}
+
+void PSXPort::setLargeVibrationType(size_t index, VibrationType type)
+{
+    if (VibrationConfig* entry = vibrationConfig(index))
+        entry->largeGuid = effectGuidOf(type);
+}
+
+const char* PSXPort::getVibrationName(size_t index) const
+{
+    const VibrationConfig* entry = getVibrationConfig(index);
+    return entry != nullptr ? entry->name : nullptr;
+}
+
+void PSXPort::setVibrationName(size_t index, const char* name)
+{
+    if (VibrationConfig* entry = vibrationConfig(index))
+        entry->name = name;
+}
+
+void PSXPort::eraseNotFoundConfig(PSXDevice& device)
+{
+    for (KeyConfigSet& set : keyConfigSets) {
+        for (std::vector<DeviceKeyConfig>& list : set) {
+            list.erase(std::remove_if(list.begin(), list.end(),
+                                      [&](const DeviceKeyConfig& entry) { return !device.isDevice(entry.guid); }),
+                       list.end());
+        }
+    }
+    vVibrationConfig.erase(std::remove_if(vVibrationConfig.begin(), vVibrationConfig.end(),
+                                          [&](const VibrationConfig& entry) { return !device.isDevice(entry.guid); }),
+                           vVibrationConfig.end());
+}

@@ -1,0 +1,150 @@
+// The FPSE host's text store and About structure.
+#include "Config/ConfigFPSE.h"
+
+#include "FakeFPSEHost.h"
+#include "FakePSXDevice.h"
+#include "MemoryConfig.h"
+#include "Plugin.h"
+#include "SimTest.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+class ConfigFPSETest : public SimTest {
+protected:
+    FakeFPSEHost host;
+    ConfigFPSE config{&host.hostInterface};
+};
+
+TEST_F(ConfigFPSETest, KeyRecordIsAFiftySixDigitText)
+{
+    config.ports[0].addKeyConfig(PadConfigType::Normal, 4, KeyConfig{KeyConfigTag, filledGuid(0x11), {0x1E, 0}});
+    saveSettings(config);
+    EXPECT_EQ(host.texts["P1Normal04"], "20204944" + std::string(32, '1') + "1e000000" + "00000000");
+    EXPECT_EQ(host.texts["P1Normal05"], "");
+    EXPECT_EQ(host.sections, std::set<std::string>{"padOstrakin"});
+}
+
+TEST_F(ConfigFPSETest, NumbersAreSignedDecimalText)
+{
+    config.ports[1].padType = static_cast<PSX::PadType>(-1);
+    saveSettings(config);
+    EXPECT_EQ(host.texts["Version"], "258");
+    EXPECT_EQ(host.texts["P1PSXLPTPort"], "888");
+    EXPECT_EQ(host.texts["P2PadType"], "-1");
+}
+
+TEST_F(ConfigFPSETest, HexTextDecodesTwoDigitsPerByte)
+{
+    struct Case {
+        const char* text;
+        std::vector<BYTE> bytes;
+    };
+    const Case cases[] = {
+        {"2020494", {0x20, 0x20, 0x49}},
+        {"20A0ff", {0x20, 0xA0, 0xFF}},
+        {"0", {}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        host.texts["Value"] = c.text;
+        BYTE buffer[8];
+        std::memset(buffer, 0xEE, sizeof buffer);
+        const DWORD read = config.loadKeyValue("Value", buffer, sizeof buffer);
+        EXPECT_EQ(std::vector<BYTE>(buffer, buffer + read), c.bytes);
+        EXPECT_EQ(buffer[read], 0xEE);
+    }
+}
+
+TEST_F(ConfigFPSETest, HexTextLongerThanTheBufferReadsAsMissing)
+{
+    host.texts["Value"] = "0102030405";
+    BYTE buffer[4] = {0xEE, 0xEE, 0xEE, 0xEE};
+    EXPECT_EQ(config.loadKeyValue("Value", buffer, sizeof buffer), 0u);
+    EXPECT_EQ(buffer[0], 0xEE);
+}
+
+TEST_F(ConfigFPSETest, DecimalTextReadsAsA32BitValue)
+{
+    struct Case {
+        const char* text;
+        bool read;
+        DWORD value;
+    };
+    const Case cases[] = {
+        {"258", true, 258},        {"-1", true, 0xFFFFFFFF},  {"4294967295", true, 0xFFFFFFFF},
+        {" 12", true, 12},         {"12abc", true, 12},        {"abc", false, 0},
+        {"", false, 0},            {"-", false, 0},            {"4294967296", false, 0},
+        {"-2147483649", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        host.texts["Value"] = c.text;
+        DWORD value = 0xCAFEF00D;
+        EXPECT_EQ(config.loadKeyValue("Value", value) != 0, c.read);
+        EXPECT_EQ(value, c.read ? c.value : 0xCAFEF00Du);
+    }
+}
+
+TEST_F(ConfigFPSETest, HostThatWritesNothingYieldsTheDefaults)
+{
+    config.ports[0].padType = PSX::Dualshock;
+    config.ports[0].setWait(50);
+    saveSettings(config);
+    host.readsNothing = true;
+    ConfigFPSE fresh(&host.hostInterface);
+    ASSERT_TRUE(fresh.load());
+    EXPECT_EQ(fresh.getPadType(0), PSX::DigitalPad);
+    EXPECT_EQ(fresh.ports[0].lptConfigData.wait, 4u);
+}
+
+TEST_F(ConfigFPSETest, RefusedWritesReportZero)
+{
+    host.refusesWrites = true;
+    const BYTE bytes[2] = {1, 2};
+    EXPECT_EQ(config.saveKeyValue("Value", bytes, 2), 0u);
+    EXPECT_EQ(config.saveKeyValue("Value", 7u), 0u);
+    host.refusesWrites = false;
+    EXPECT_EQ(config.saveKeyValue("Value", bytes, 2), 2u);
+    EXPECT_EQ(config.saveKeyValue("Number", 7u), 4u);
+}
+
+TEST_F(ConfigFPSETest, WithoutAHostInterfaceTheStoreCannotBeUsed)
+{
+    FPSEHostInterface noFunctions{};
+    for (FPSEHostInterface* hostInterface : {static_cast<FPSEHostInterface*>(nullptr), &noFunctions}) {
+        ConfigFPSE lonely(hostInterface);
+        EXPECT_FALSE(lonely.load());
+        EXPECT_FALSE(lonely.initForSave());
+        lonely.loadAll();
+        lonely.saveAll();
+        EXPECT_EQ(lonely.getPadType(0), PSX::DigitalPad);
+        EXPECT_EQ(lonely.getParentWindow(), nullptr);
+    }
+}
+
+TEST_F(ConfigFPSETest, ParentWindowIsTheHostsWindow)
+{
+    host.hostInterface.hWnd = machine().desktop.createWindow("FPSE");
+    EXPECT_EQ(config.getParentWindow(), host.hostInterface.hWnd);
+}
+
+TEST_F(ConfigFPSETest, AboutFillsTheHostsStructure)
+{
+    FPSEWin32About about;
+    std::memset(&about, 0xEE, sizeof about);
+    EXPECT_TRUE(config.about(&about));
+    const BYTE* bytes = reinterpret_cast<const BYTE*>(&about);
+    EXPECT_EQ(bytes[0], 0xEE);
+    EXPECT_EQ(bytes[1], 2);
+    EXPECT_EQ(bytes[2], 1);
+    EXPECT_STREQ(reinterpret_cast<const char*>(bytes + 4), PluginAuthor);
+    EXPECT_STREQ(reinterpret_cast<const char*>(bytes + 68), "Ostrakin Pad Plugin");
+    EXPECT_STREQ(reinterpret_cast<const char*>(bytes + 132), PluginContact);
+    EXPECT_FALSE(config.about(nullptr));
+}
+
+}  // namespace

@@ -1,0 +1,288 @@
+// The registry store and the About box.
+#include "Config/ConfigPSEmuPro.h"
+
+#include "FakePSXDevice.h"
+#include "MemoryConfig.h"
+#include "Plugin.h"
+#include "SimTest.h"
+#include "StoredRecords.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+const char* const Key = ConfigPSEmuPro::RegistryKey;
+const GUID Keyboard = filledGuid(0x11);
+const GUID Joypad = filledGuid(0x22);
+
+class ConfigPSEmuProTest : public SimTest {
+protected:
+    sim::Registry& registry() { return machine().registry; }
+
+    std::vector<BYTE> stored(const char* name)
+    {
+        const sim::Registry::Value* value = registry().value(Key, name);
+        return value != nullptr ? value->data : std::vector<BYTE>{0xDE, 0xAD};
+    }
+};
+
+TEST_F(ConfigPSEmuProTest, FirstLoadCreatesTheKeyAndClosesIt)
+{
+    ConfigPSEmuPro config;
+    EXPECT_TRUE(config.load());
+    EXPECT_TRUE(registry().hasKey("software\\VISION THING\\PSEmu Pro\\PAD\\padOstrakin"));
+    EXPECT_EQ(registry().valueCount(Key), 0u);
+    EXPECT_EQ(registry().openHandles(), 0u);
+}
+
+TEST_F(ConfigPSEmuProTest, DestroyingTheStoreClosesOpenKeys)
+{
+    {
+        ConfigPSEmuPro config;
+        ASSERT_TRUE(config.initForLoad());
+        ASSERT_TRUE(config.initForSave());
+        ASSERT_TRUE(config.initForSave());
+        EXPECT_EQ(registry().openHandles(), 2u);
+    }
+    EXPECT_EQ(registry().openHandles(), 0u);
+}
+
+TEST_F(ConfigPSEmuProTest, ValuesAreStoredInTheirRecordLayouts)
+{
+    ConfigPSEmuPro config;
+    config.ports[0].addKeyConfig(PadConfigType::Normal, 4, KeyConfig{0x1234, Keyboard, {0x1E, 0}});
+    config.ports[0].addKeyConfig(PadConfigType::Normal, 4, KeyConfig{0x1234, Keyboard, {0x20, 0}});
+    config.ports[0].addKeyConfig(PadConfigType::Normal, 4, KeyConfig{KeyConfigTag, Joypad, {8, -1}});
+    config.ports[1].addVibrationConfig(VibrationConfig{Joypad, GUID_Sine, GUID_NULL, "Joypad"});
+    config.vdiad = {DIAxisData{Joypad, 1200, 8800, "Joypad"}, DIAxisData{Keyboard, 0, 10000, ""}};
+    config.ports[1].lptConfigData.port = 0x2BC;
+    saveSettings(config);
+
+    // Every record carries the DirectInput tag, whatever its entry held.
+    EXPECT_EQ(stored("P1Normal04"), keyRecord(Keyboard, 0x1E) + keyRecord(Keyboard, 0x20) + keyRecord(Joypad, 8, -1));
+    EXPECT_EQ(stored("DIAxisDeadzone&Saturation"), axisRecord(Joypad, 1200, 8800) + axisRecord(Keyboard, 0, 10000));
+    EXPECT_EQ(stored("P2DIFFB"), effectRecord(Joypad, GUID_Sine, GUID_NULL));
+    EXPECT_EQ(stored("P1DIFFB"), std::vector<BYTE>{});
+    EXPECT_EQ(stored("P2Mouse11"), std::vector<BYTE>{});
+    EXPECT_EQ(stored("Version"), (std::vector<BYTE>{0x02, 0x01, 0, 0}));
+    EXPECT_EQ(stored("P2PSXLPTPort"), (std::vector<BYTE>{0xBC, 0x02, 0, 0}));
+    EXPECT_EQ(registry().value(Key, "P1Normal04")->type, static_cast<DWORD>(REG_BINARY));
+    EXPECT_EQ(registry().value(Key, "P2PSXLPTPort")->type, static_cast<DWORD>(REG_DWORD));
+}
+
+TEST_F(ConfigPSEmuProTest, SettingsSurviveRegeditExportAndImport)
+{
+    ConfigPSEmuPro first;
+    first.ports[1].padType = PSX::Dualshock;
+    first.ports[0].addKeyConfig(PadConfigType::Mouse, 18, KeyConfig{KeyConfigTag, Joypad, {4, 0}});
+    first.ports[0].addVibrationConfig(VibrationConfig{Joypad, GUID_Square, GUID_Triangle, ""});
+    first.vdiad = {DIAxisData{Joypad, 10000, 0, ""}};
+    saveSettings(first);
+    const std::string text = registry().exportText();
+
+    registry().reset();
+    ASSERT_TRUE(registry().importText(text));
+    EXPECT_EQ(registry().valueCount(Key), 100u);
+    ConfigPSEmuPro second;
+    ASSERT_TRUE(second.load());
+    EXPECT_EQ(second.getPadType(1), PSX::Dualshock);
+    EXPECT_EQ(second.ports[0].getKeyConfigList(PadConfigType::Mouse, 18)->size(), 1u);
+    EXPECT_EQ(second.ports[0].getLargeVibrationType(0), VibrationTriangle);
+    ASSERT_EQ(second.vdiad.size(), 1u);
+    EXPECT_EQ(second.vdiad[0].deadzone, 10000u);
+    EXPECT_EQ(registry().exportText(), text);
+}
+
+TEST_F(ConfigPSEmuProTest, ReadOnlyRegistryWithoutTheKeyCannotLoad)
+{
+    registry().readOnly = true;
+    ConfigPSEmuPro config;
+    EXPECT_FALSE(config.load());
+    EXPECT_FALSE(registry().hasKey(Key));
+}
+
+TEST_F(ConfigPSEmuProTest, KeyThatCannotBeOpenedFailsLoadAndSave)
+{
+    registry().setDword(Key, "P1PadType", PSX::Mouse);
+    registry().createError = ERROR_ACCESS_DENIED;
+    ConfigPSEmuPro config;
+    EXPECT_FALSE(config.load());
+    EXPECT_EQ(config.getPadType(0), PSX::DigitalPad);
+    EXPECT_FALSE(saveSettings(config));
+    EXPECT_EQ(registry().valueCount(Key), 1u);
+}
+
+TEST_F(ConfigPSEmuProTest, ReadOnlyRegistryLoadsButSavesNothing)
+{
+    registry().setDword(Key, "P1PadType", PSX::Mouse);
+    registry().readOnly = true;
+    ConfigPSEmuPro config;
+    ASSERT_TRUE(config.load());
+    EXPECT_EQ(config.getPadType(0), PSX::Mouse);
+
+    config.ports[0].padType = PSX::AnalogPad;
+    EXPECT_FALSE(saveSettings(config));
+    EXPECT_EQ(registry().valueCount(Key), 1u);
+    EXPECT_EQ(stored("P1PadType"), (std::vector<BYTE>{PSX::Mouse, 0, 0, 0}));
+    EXPECT_EQ(registry().openHandles(), 0u);
+}
+
+TEST_F(ConfigPSEmuProTest, FailedWritesLeaveTheEarlierValues)
+{
+    ConfigPSEmuPro first;
+    first.ports[1].padType = PSX::AnalogJoystick;
+    first.ports[0].addKeyConfig(PadConfigType::Normal, 0, KeyConfig{KeyConfigTag, Keyboard, {1, 0}});
+    saveSettings(first);
+
+    registry().writeError = ERROR_ACCESS_DENIED;
+    ConfigPSEmuPro second;
+    ASSERT_TRUE(second.initForSave());
+    EXPECT_EQ(second.saveKeyValue("P2PadType", static_cast<DWORD>(PSX::Mouse)), 0u);
+    const BYTE none = 0;
+    EXPECT_EQ(second.saveKeyValue("P1Normal00", &none, 0), 0u);
+    second.saveAll();
+    second.termForSave();
+
+    EXPECT_EQ(stored("P2PadType"), (std::vector<BYTE>{PSX::AnalogJoystick, 0, 0, 0}));
+    EXPECT_EQ(stored("P1Normal00"), keyRecord(Keyboard, 1));
+    EXPECT_EQ(registry().valueCount(Key), 100u);
+}
+
+TEST_F(ConfigPSEmuProTest, RejectedReadsLeaveTheCallersVariable)
+{
+    registry().setBinary(Key, "Binary", std::vector<BYTE>(28, 0x77));
+    registry().setString(Key, "Text", "ab");
+    registry().setBinary(Key, "FourBytes", {1, 2, 3, 4});
+    ConfigPSEmuPro config;
+    ASSERT_TRUE(config.initForLoad());
+
+    BYTE buffer[27];
+    std::memset(buffer, 0xEE, sizeof buffer);
+    EXPECT_EQ(config.loadKeyValue("Binary", buffer, sizeof buffer), 0u);
+    EXPECT_EQ(buffer[0], 0xEE);
+    BYTE exact[28] = {};
+    EXPECT_EQ(config.loadKeyValue("Binary", exact, sizeof exact), 28u);
+    EXPECT_EQ(exact[27], 0x77);
+
+    for (const char* name : {"Text", "FourBytes", "Binary", "Missing"}) {
+        DWORD value = 0xCAFEF00D;
+        EXPECT_EQ(config.loadKeyValue(name, value), 0u) << name;
+        EXPECT_EQ(value, 0xCAFEF00Du) << name;
+    }
+    config.termForLoad();
+}
+
+TEST_F(ConfigPSEmuProTest, ParentWindowIsTheActiveWindow)
+{
+    ConfigPSEmuPro config;
+    EXPECT_EQ(config.getParentWindow(), nullptr);
+    HWND host = machine().desktop.createWindow("emulator");
+    machine().desktop.setForeground(host);
+    EXPECT_EQ(config.getParentWindow(), host);
+}
+
+class AboutBoxTest : public SimTest {
+protected:
+    AboutBoxTest()
+    {
+        module = machine().kernel.loadModule("padOstrakin", sim::pluginResources);
+        pluginInstance = module;
+    }
+    ~AboutBoxTest() override
+    {
+        pluginInstance = nullptr;
+        machine().kernel.unloadModule(module);
+    }
+
+    const sim::Desktop::ShownDialog& lastDialog() { return machine().desktop.dialogsShown().back(); }
+
+    HINSTANCE module;
+    ConfigPSEmuPro config;
+};
+
+TEST_F(AboutBoxTest, TemplateComesFromTheResourceScript)
+{
+    const sim::DialogTemplate* about = sim::pluginResources.dialog(101);
+    ASSERT_NE(about, nullptr);
+    EXPECT_STREQ(about->caption, "About");
+    EXPECT_STREQ(about->fontName, "Terminal");
+    EXPECT_EQ(about->pointSize, 10);
+    EXPECT_EQ(about->style, 0x80C800C0u);
+    EXPECT_EQ(about->cx, 177);
+    EXPECT_EQ(about->cy, 111);
+    ASSERT_EQ(about->controlCount, 4u);
+    const sim::ControlTemplate& ok = about->controls[0];
+    EXPECT_EQ(ok.id, 2);
+    EXPECT_STREQ(ok.className, "Button");
+    EXPECT_STREQ(ok.text, "OK");
+    EXPECT_EQ(ok.style, 0x50010001u);
+    EXPECT_EQ(ok.x, 69);
+    EXPECT_EQ(ok.y, 88);
+    EXPECT_EQ(ok.cx, 43);
+    EXPECT_EQ(ok.cy, 15);
+    EXPECT_EQ(about->controls[3].id, 1002);
+    EXPECT_EQ(about->controls[3].style, 0x50001001u);
+}
+
+TEST_F(AboutBoxTest, ShowsNameVersionAndAuthorAndEndsWithOK)
+{
+    std::string caption, name, version, author;
+    machine().desktop.setDialogUser([&](sim::ModalDialog& dialog) {
+        caption = dialog.caption();
+        name = dialog.text(1000);
+        version = dialog.text(1001);
+        author = dialog.text(1002);
+        dialog.click(2);
+        EXPECT_TRUE(dialog.ended());
+    });
+    EXPECT_TRUE(config.about(nullptr));
+    EXPECT_EQ(caption, "About");
+    EXPECT_EQ(name, "Ostrakin Pad Plugin");
+    EXPECT_EQ(version, "Version 1.02");
+    EXPECT_EQ(author, std::string("Written by ") + PluginAuthor + "\n\n" + PluginContact);
+    ASSERT_EQ(machine().desktop.dialogsShown().size(), 1u);
+    EXPECT_EQ(lastDialog().templateId, 101);
+    EXPECT_EQ(lastDialog().result, 2);
+}
+
+TEST_F(AboutBoxTest, CloseBoxEndsItLikeOK)
+{
+    machine().desktop.setDialogUser([](sim::ModalDialog& dialog) { dialog.close(); });
+    EXPECT_TRUE(config.about(nullptr));
+    EXPECT_EQ(lastDialog().result, 2);
+}
+
+TEST_F(AboutBoxTest, WithoutAUserItIsClosedAtOnce)
+{
+    EXPECT_TRUE(config.about(nullptr));
+    EXPECT_EQ(lastDialog().result, 2);
+}
+
+TEST_F(AboutBoxTest, OwnedByTheActiveWindowWhichGetsTheFocusBack)
+{
+    HWND host = machine().desktop.createWindow("emulator");
+    machine().desktop.setForeground(host);
+    HWND active = nullptr;
+    machine().desktop.setDialogUser([&](sim::ModalDialog& dialog) {
+        active = GetActiveWindow();
+        EXPECT_EQ(dialog.owner(), host);
+    });
+    EXPECT_TRUE(config.about(nullptr));
+    EXPECT_NE(active, host);
+    EXPECT_EQ(lastDialog().owner, host);
+    EXPECT_EQ(GetActiveWindow(), host);
+}
+
+TEST_F(AboutBoxTest, FailsWithoutItsTemplate)
+{
+    HINSTANCE bare = machine().kernel.loadModule("bare");
+    pluginInstance = bare;
+    EXPECT_FALSE(config.about(nullptr));
+    pluginInstance = nullptr;
+    EXPECT_FALSE(config.about(nullptr));
+    machine().kernel.unloadModule(bare);
+    EXPECT_TRUE(machine().desktop.dialogsShown().empty());
+}
+
+}  // namespace

@@ -1,0 +1,387 @@
+// Loading and saving the settings through both host stores.
+#include "Config/ConfigFPSE.h"
+#include "Config/ConfigPSEmuPro.h"
+
+#include "FakeFPSEHost.h"
+#include "FakePSXDevice.h"
+#include "MemoryConfig.h"
+#include "SimTest.h"
+#include "StoredRecords.h"
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const Key = ConfigPSEmuPro::RegistryKey;
+const GUID Keyboard = filledGuid(0x11);
+const GUID Joypad = filledGuid(0x22);
+const GUID Mouse = filledGuid(0x33);
+const GUID Wheel = filledGuid(0x44);
+const GUID NoDevice = filledGuid(0x00);
+
+sim::Registry& registry() { return sim::machine().registry; }
+
+std::string hexText(const std::vector<BYTE>& bytes)
+{
+    std::string text;
+    char pair[3];
+    for (BYTE byte : bytes) {
+        std::snprintf(pair, sizeof pair, "%02x", byte);
+        text += pair;
+    }
+    return text;
+}
+
+// A host store as the tests plant values in it and look into it.
+class StoreHarness {
+public:
+    virtual ~StoreHarness() = default;
+    virtual std::unique_ptr<Config> makeConfig() = 0;
+    virtual size_t valueCount() const = 0;
+    virtual void plantDword(const std::string& name, DWORD value) = 0;
+    virtual void plantBinary(const std::string& name, const std::vector<BYTE>& bytes) = 0;
+    // A text where a number or bytes belong: REG_SZ in the registry, the raw
+    // text in the FPSE store.
+    virtual void plantText(const std::string& name, const std::string& text) = 0;
+    // Whether a stored value has the form of its type.
+    virtual bool isDword(const std::string& name) const = 0;
+    virtual bool isBinary(const std::string& name) const = 0;
+};
+
+class RegistryStore : public StoreHarness {
+public:
+    std::unique_ptr<Config> makeConfig() override { return std::make_unique<ConfigPSEmuPro>(); }
+    size_t valueCount() const override { return registry().valueCount(Key); }
+    void plantDword(const std::string& name, DWORD value) override { registry().setDword(Key, name, value); }
+    void plantBinary(const std::string& name, const std::vector<BYTE>& bytes) override
+    {
+        registry().setBinary(Key, name, bytes);
+    }
+    void plantText(const std::string& name, const std::string& text) override { registry().setString(Key, name, text); }
+    bool isDword(const std::string& name) const override
+    {
+        const sim::Registry::Value* value = registry().value(Key, name);
+        return value != nullptr && value->type == REG_DWORD && value->data.size() == 4;
+    }
+    bool isBinary(const std::string& name) const override
+    {
+        const sim::Registry::Value* value = registry().value(Key, name);
+        return value != nullptr && value->type == REG_BINARY;
+    }
+};
+
+class FPSEStore : public StoreHarness {
+public:
+    FakeFPSEHost host;
+
+    std::unique_ptr<Config> makeConfig() override { return std::make_unique<ConfigFPSE>(&host.hostInterface); }
+    size_t valueCount() const override { return host.texts.size(); }
+    void plantDword(const std::string& name, DWORD value) override
+    {
+        host.texts[name] = std::to_string(static_cast<int32_t>(value));
+    }
+    void plantBinary(const std::string& name, const std::vector<BYTE>& bytes) override { host.texts[name] = hexText(bytes); }
+    void plantText(const std::string& name, const std::string& text) override { host.texts[name] = text; }
+    bool isDword(const std::string& name) const override
+    {
+        auto found = host.texts.find(name);
+        return found != host.texts.end() && !found->second.empty() &&
+               found->second.find_first_not_of("-0123456789") == std::string::npos;
+    }
+    bool isBinary(const std::string& name) const override
+    {
+        auto found = host.texts.find(name);
+        return found != host.texts.end() && found->second.size() % 2 == 0 &&
+               found->second.find_first_not_of("0123456789abcdef") == std::string::npos;
+    }
+};
+
+enum class Store { PSEmuPro, FPSE };
+
+std::unique_ptr<StoreHarness> makeStore(Store store)
+{
+    if (store == Store::PSEmuPro)
+        return std::make_unique<RegistryStore>();
+    return std::make_unique<FPSEStore>();
+}
+
+std::string storeName(Store store) { return store == Store::PSEmuPro ? "PSEmuPro" : "FPSE"; }
+
+std::vector<std::string> dwordNames()
+{
+    std::vector<std::string> names = {"Version"};
+    for (const char* port : {"P1", "P2"}) {
+        for (const char* value : {"PadType", "PSXLPTPort", "PSXLPTDAT", "PSXLPTSEL", "PSXLPTACK", "PSXLPTWait"})
+            names.push_back(std::string(port) + value);
+    }
+    return names;
+}
+
+std::vector<std::string> binaryNames()
+{
+    std::vector<std::string> names = {"DIAxisDeadzone&Saturation", "P1DIFFB", "P2DIFFB"};
+    char name[16];
+    for (int port = 1; port <= 2; ++port) {
+        for (const char* type : {"Normal", "Mouse"}) {
+            for (int id = 0; id <= 20; ++id) {
+                std::snprintf(name, sizeof name, "P%d%s%02d", port, type, id);
+                names.push_back(name);
+            }
+        }
+    }
+    return names;
+}
+
+// Settings that differ from the defaults everywhere they can.
+void fillReference(Config& config)
+{
+    PSXPort& first = config.ports[0];
+    first.padType = PSX::AnalogPad;
+    first.setPort(0x3BC);
+    first.setDAT(13);
+    first.setSEL(6);
+    first.setACK(15);
+    first.setWait(7);
+    first.addKeyConfig(PadConfigType::Normal, 4, KeyConfig{KeyConfigTag, Keyboard, {0xC8, 0}});
+    first.addKeyConfig(PadConfigType::Normal, 4, KeyConfig{KeyConfigTag, Joypad, {32, 0}});
+    first.addKeyConfig(PadConfigType::Normal, 4, KeyConfig{KeyConfigTag, Keyboard, {0x48, 0}});
+    first.addKeyConfig(PadConfigType::Normal, 19, KeyConfig{KeyConfigTag, Joypad, {0, 0}});
+    first.addKeyConfig(PadConfigType::Normal, 5, KeyConfig{KeyConfigTag, Joypad, {4, -1}});
+    first.addVibrationConfig(VibrationConfig{Joypad, GUID_ConstantForce, GUID_Sine, ""});
+    first.addVibrationConfig(VibrationConfig{Wheel, GUID_NULL, GUID_SawtoothUp, ""});
+
+    PSXPort& second = config.ports[1];
+    second.padType = PSX::Mouse;
+    second.setPort(0x140);
+    second.setSEL(8);
+    second.setWait(0);
+    second.addKeyConfig(PadConfigType::Mouse, 11, KeyConfig{KeyConfigTag, Mouse, {12, 0}});
+    second.addKeyConfig(PadConfigType::Mouse, 17, KeyConfig{KeyConfigTag, Mouse, {0, 0}});
+    second.addVibrationConfig(VibrationConfig{Joypad, GUID_Square, GUID_SawtoothDown, ""});
+
+    config.vdiad = {DIAxisData{Joypad, 1200, 8800, ""}, DIAxisData{Wheel, 0, 10000, ""}};
+}
+
+class StoreTest : public SimTest {
+protected:
+    void useStore(Store kind) { store = makeStore(kind); }
+
+    void saveReference()
+    {
+        std::unique_ptr<Config> config = store->makeConfig();
+        fillReference(*config);
+        saveSettings(*config);
+        reference = storedSettings(*config);
+    }
+
+    std::unique_ptr<Config> loaded()
+    {
+        std::unique_ptr<Config> config = store->makeConfig();
+        EXPECT_TRUE(config->load());
+        return config;
+    }
+
+    std::unique_ptr<StoreHarness> store;
+    StoredSettings reference;
+};
+
+class ConfigStoreTest : public StoreTest, public ::testing::WithParamInterface<Store> {
+protected:
+    ConfigStoreTest() { useStore(GetParam()); }
+};
+
+TEST_P(ConfigStoreTest, EmptyStoreLoadsTheDefaults)
+{
+    std::unique_ptr<Config> config = loaded();
+    for (int port = 0; port < 2; ++port) {
+        SCOPED_TRACE(port);
+        const PSXPort& settings = config->ports[port];
+        EXPECT_EQ(config->getPadType(port), PSX::DigitalPad);
+        EXPECT_EQ(settings.lptConfigData.port, 0x378);
+        EXPECT_EQ(settings.lptConfigData.dat, 10u);
+        EXPECT_EQ(settings.lptConfigData.sel, port == 0 ? 3u : 5u);
+        EXPECT_EQ(settings.lptConfigData.ack, 12u);
+        EXPECT_EQ(settings.lptConfigData.wait, 4u);
+        EXPECT_EQ(settings.lptConfigData.cmd, 2u);
+        EXPECT_EQ(settings.lptConfigData.clk, 4u);
+        for (const KeyConfigSet& set : settings.keyConfigSets) {
+            for (const auto& list : set)
+                EXPECT_TRUE(list.empty());
+        }
+        EXPECT_TRUE(settings.vVibrationConfig.empty());
+    }
+    EXPECT_TRUE(config->vdiad.empty());
+}
+
+TEST_P(ConfigStoreTest, SaveWritesExactlyTheHundredValuesWithTheirTypes)
+{
+    saveReference();
+    EXPECT_EQ(store->valueCount(), 100u);
+    for (const std::string& name : dwordNames())
+        EXPECT_TRUE(store->isDword(name)) << name;
+    for (const std::string& name : binaryNames())
+        EXPECT_TRUE(store->isBinary(name)) << name;
+}
+
+TEST_P(ConfigStoreTest, DefaultsSavedAndLoadedAgainStayTheDefaults)
+{
+    std::unique_ptr<Config> first = loaded();
+    saveSettings(*first);
+    EXPECT_EQ(store->valueCount(), 100u);
+    EXPECT_EQ(storedSettings(*loaded()), storedSettings(*first));
+}
+
+TEST_P(ConfigStoreTest, SavedSettingsLoadAsTheyWere)
+{
+    saveReference();
+    std::unique_ptr<Config> config = loaded();
+    EXPECT_EQ(storedSettings(*config), reference);
+    EXPECT_EQ(config->getPadType(0), PSX::AnalogPad);
+    EXPECT_EQ(config->getPadType(1), PSX::Mouse);
+}
+
+TEST_P(ConfigStoreTest, SavingAgainReplacesEveryValue)
+{
+    saveReference();
+    std::unique_ptr<Config> config = loaded();
+    config->ports[0].eraseKeyConfig(PadConfigType::Normal, 4, 0);
+    config->ports[1].padType = PSX::Dualshock;
+    config->vdiad.clear();
+    saveSettings(*config);
+    EXPECT_EQ(store->valueCount(), 100u);
+    EXPECT_EQ(storedSettings(*loaded()), storedSettings(*config));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothStores, ConfigStoreTest, ::testing::Values(Store::PSEmuPro, Store::FPSE),
+                         [](const auto& info) { return storeName(info.param); });
+
+// One stored value damaged, the others as saved: the damaged value loads as
+// `expect` says and nothing else changes.
+struct BadValue {
+    std::string name;
+    Store store;
+    std::function<void(StoreHarness&)> plant;
+    std::function<void(StoredSettings&)> expect;
+};
+
+void PrintTo(const BadValue& value, std::ostream* out) { *out << value.name; }
+
+class BadStoredValueTest : public StoreTest, public ::testing::WithParamInterface<BadValue> {
+protected:
+    BadStoredValueTest() { useStore(GetParam().store); }
+};
+
+TEST_P(BadStoredValueTest, LoadsWhatCanBeLoadedAndKeepsTheRest)
+{
+    saveReference();
+    GetParam().plant(*store);
+    StoredSettings expected = reference;
+    GetParam().expect(expected);
+    EXPECT_EQ(storedSettings(*loaded()), expected);
+}
+
+const std::vector<BYTE> NoRecords;
+
+std::vector<BadValue> badValues()
+{
+    std::vector<BadValue> cases;
+    for (Store kind : {Store::PSEmuPro, Store::FPSE}) {
+        const auto both = [&](const std::string& name, std::function<void(StoreHarness&)> plant,
+                              std::function<void(StoredSettings&)> expect) {
+            cases.push_back(BadValue{name + "In" + storeName(kind), kind, std::move(plant), std::move(expect)});
+        };
+        both(
+            "TruncatedKeyRecordIsCompletedWithZeros",
+            [](StoreHarness& s) { s.plantBinary("P1Normal04", keyRecord(Keyboard, 0x1E) + std::vector<BYTE>{0xAB, 0xCD}); },
+            [](StoredSettings& e) { e.binaries["P1Normal04"] = keyRecord(Keyboard, 0x1E) + keyRecord(NoDevice, 0); });
+        both(
+            "RepeatedKeyRecordLoadsOnce",
+            [](StoreHarness& s) { s.plantBinary("P2Mouse10", keyRecord(Mouse, 13) + keyRecord(Mouse, 13)); },
+            [](StoredSettings& e) { e.binaries["P2Mouse10"] = keyRecord(Mouse, 13); });
+        both(
+            "PortNotOfferedKeepsTheDefault", [](StoreHarness& s) { s.plantDword("P1PSXLPTPort", 0x379); },
+            [](StoredSettings& e) { e.dwords["P1PSXLPTPort"] = 0x378; });
+        both(
+            "PortUpperBitsAreIgnored", [](StoreHarness& s) { s.plantDword("P1PSXLPTPort", 0xABCD0278); },
+            [](StoredSettings& e) { e.dwords["P1PSXLPTPort"] = 0x278; });
+        both(
+            "WaitAbove100KeepsTheDefault", [](StoreHarness& s) { s.plantDword("P1PSXLPTWait", 101); },
+            [](StoredSettings& e) { e.dwords["P1PSXLPTWait"] = 4; });
+        both(
+            "SecondPortSELZeroKeepsItsDefault", [](StoreHarness& s) { s.plantDword("P2PSXLPTSEL", 0); },
+            [](StoredSettings& e) { e.dwords["P2PSXLPTSEL"] = 5; });
+        both(
+            "UnknownPadTypeLoadsAsStored", [](StoreHarness& s) { s.plantDword("P1PadType", 9); },
+            [](StoredSettings& e) { e.dwords["P1PadType"] = 9; });
+        both(
+            "TextUnderADwordNameIsMissing", [](StoreHarness& s) { s.plantText("P1PSXLPTDAT", "abc"); },
+            [](StoredSettings& e) { e.dwords["P1PSXLPTDAT"] = 10; });
+    }
+
+    const auto add = [&](const char* name, Store kind, std::function<void(StoreHarness&)> plant,
+                         std::function<void(StoredSettings&)> expect) {
+        cases.push_back(BadValue{name, kind, std::move(plant), std::move(expect)});
+    };
+    add(
+        "StringUnderPadTypeIsMissing", Store::PSEmuPro, [](StoreHarness& s) { s.plantText("P1PadType", "4"); },
+        [](StoredSettings& e) { e.dwords["P1PadType"] = 1; });
+    add(
+        "QwordUnderADwordNameIsMissing", Store::PSEmuPro,
+        [](StoreHarness&) { registry().setQword(Key, "P2PSXLPTACK", 15); },
+        [](StoredSettings& e) { e.dwords["P2PSXLPTACK"] = 12; });
+    add(
+        "BinaryUnderADwordNameIsMissing", Store::PSEmuPro,
+        [](StoreHarness& s) { s.plantBinary("P1PSXLPTSEL", {5, 0, 0, 0}); },
+        [](StoredSettings& e) { e.dwords["P1PSXLPTSEL"] = 3; });
+    add(
+        "DwordUnderABinaryNameIsMissing", Store::PSEmuPro, [](StoreHarness& s) { s.plantDword("P1Normal04", 0x1E); },
+        [](StoredSettings& e) { e.binaries["P1Normal04"] = NoRecords; });
+    add(
+        "OversizedBinaryIsMissing", Store::PSEmuPro,
+        [](StoreHarness& s) { s.plantBinary("DIAxisDeadzone&Saturation", std::vector<BYTE>(16301, 0x55)); },
+        [](StoredSettings& e) { e.binaries["DIAxisDeadzone&Saturation"] = NoRecords; });
+    add(
+        "LargestBinaryLoads", Store::PSEmuPro,
+        [](StoreHarness& s) { s.plantBinary("P1DIFFB", std::vector<BYTE>(16300, 0x55)); },
+        [](StoredSettings& e) {
+            // 339 full records and a partial one, all of one device: the last replaces the others.
+            std::vector<BYTE> last(48, 0);
+            std::fill(last.begin(), last.begin() + 28, 0x55);
+            e.binaries["P1DIFFB"] = last;
+        });
+    add(
+        "HexTextWithOtherCharactersIsMissing", Store::FPSE,
+        [](StoreHarness& s) {
+            std::string text = hexText(keyRecord(Keyboard, 0x1E));
+            text[40] = 'z';
+            s.plantText("P1Normal04", text);
+        },
+        [](StoredSettings& e) { e.binaries["P1Normal04"] = NoRecords; });
+    add(
+        "HexTextWithSeparatorsIsMissing", Store::FPSE,
+        [](StoreHarness& s) { s.plantText("P1DIFFB", "20 20 49 44"); },
+        [](StoredSettings& e) { e.binaries["P1DIFFB"] = NoRecords; });
+    add(
+        "OddLengthHexTextIgnoresTheLastDigit", Store::FPSE,
+        [](StoreHarness& s) { s.plantText("P2DIFFB", hexText(effectRecord(Wheel, GUID_Sine, GUID_NULL)) + "7"); },
+        [](StoredSettings& e) { e.binaries["P2DIFFB"] = effectRecord(Wheel, GUID_Sine, GUID_NULL); });
+    add(
+        "MinusOneIsAllBitsSet", Store::FPSE, [](StoreHarness& s) { s.plantText("P2PadType", "-1"); },
+        [](StoredSettings& e) { e.dwords["P2PadType"] = 0xFFFFFFFF; });
+    add(
+        "NumberBeyond32BitsIsMissing", Store::FPSE, [](StoreHarness& s) { s.plantText("P2PadType", "99999999999"); },
+        [](StoredSettings& e) { e.dwords["P2PadType"] = 1; });
+    add(
+        "EmptyNumberIsMissing", Store::FPSE, [](StoreHarness& s) { s.plantText("P1PadType", ""); },
+        [](StoredSettings& e) { e.dwords["P1PadType"] = 1; });
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadStoredValueTest, ::testing::ValuesIn(badValues()),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
