@@ -9,12 +9,11 @@
 
 namespace {
 
-const char LibraryName[] = "Ostrakin Pad Plugin";
 constexpr unsigned char LibraryVersion = 1;
 constexpr unsigned char Revision = 1;
 constexpr unsigned char Build = 2;
 
-char libraryNameBuffer[sizeof LibraryName];
+char libraryNameBuffer[sizeof PluginName];
 
 // The controller the read functions drive. It belongs to the manager, so it is
 // forgotten whenever the manager may destroy or replace it.
@@ -152,7 +151,7 @@ LONG CALLBACK PADreadPort2(PadData* pad)
 char* CALLBACK PSEgetLibName(void)
 {
     PAD_DIAG("PSEgetLibName()\n");
-    std::memcpy(libraryNameBuffer, LibraryName, sizeof LibraryName);
+    std::memcpy(libraryNameBuffer, PluginName, sizeof PluginName);
     return libraryNameBuffer;
 }
 

@@ -1,6 +1,8 @@
 #include "Config/Config.h"
 
+#include "DIPSXDevice.h"
 #include "Debug.h"
+#include "Pad/PSXLptPad.h"
 #include "PSXDevice.h"
 
 #include <algorithm>
@@ -104,6 +106,53 @@ PSX::PadType Config::getPadType(int port)
     if (port < 0 || port >= PortCount)
         return static_cast<PSX::PadType>(-1);
     return ports[port].padType;
+}
+
+bool Config::openDialog(HINSTANCE&) { return false; }
+
+bool Config::setLoadedPluginParameterLPT(PSXLptPad* pad, PSXDevice*, int port)
+{
+    return pad->setLPTConfigData(ports[port].lptConfigData);
+}
+
+bool Config::setLoadedPluginParameterDI(PSXPad*, DIPSXDevice* device, int port)
+{
+    PAD_DIAG("Config::setLoadedPluginParameterDI().\n");
+    PSXPort& settings = ports[port];
+    if (settings.padType == PSX::PSXLPT) {
+        PAD_DIAG("Config::setLoadedPluginParameterDI() not match PSXLPT and pppad.");
+        return false;
+    }
+    const PadConfigType type = settings.padType == PSX::Mouse ? PadConfigType::Mouse : PadConfigType::Normal;
+    const KeyConfigSet& bindings = *settings.getKeyConfigSet(type);
+    bool handedOver = true;
+    for (int id = 0; id < ButtonAndAxisCount; ++id) {
+        for (const DeviceKeyConfig& entry : bindings[id]) {
+            if (!device->addKeyConfig(id, entry)) {
+                PAD_DIAG("Config::setLoadedPluginParameterDI() addKeyConfig() error.\n");
+                handedOver = false;
+            }
+        }
+    }
+    PAD_DIAG("Config::setLoadedPluginParameterDI() addKeyConfig() OK.\n");
+    device->addDIAxisDataConfig(vdiad);
+    PAD_DIAG("Config::setLoadedPluginParameterDI() addDIAxisDataConfig() OK.\n");
+    return handedOver;
+}
+
+// Effect records that name an absent device are refused by the input source
+// and otherwise ignored.
+bool Config::setLoadedPluginParameterFFB(PSXPad*, DIPSXDevice* device, int port)
+{
+    PAD_DIAG("Config::setLoadedPluginParameterFFB().\n");
+    const PSXPort& settings = ports[port];
+    if (settings.padType != PSX::AnalogPad && settings.padType != PSX::Dualshock)
+        return true;
+    for (const VibrationConfig& effects : settings.vVibrationConfig) {
+        device->addSmallVibrationConfig(effects);
+        device->addLargeVibrationConfig(effects);
+    }
+    return true;
 }
 
 bool Config::initForLoad()

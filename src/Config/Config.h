@@ -10,7 +10,10 @@
 #include <array>
 #include <vector>
 
+class DIPSXDevice;
 class PSXDevice;
+class PSXLptPad;
+class PSXPad;
 
 class Config {
 public:
@@ -25,6 +28,9 @@ public:
     Config& operator=(const Config&) = delete;
     virtual ~Config();
 
+    // Runs the settings dialog; the dialog is not part of this build yet, so
+    // the answer is always that it could not be shown.
+    virtual bool openDialog(HINSTANCE& hInstance);
     virtual bool about(void* hostParameter) = 0;
     // The input source the dialog works with; not owned.
     virtual void setDevice(PSXDevice* device);
@@ -33,6 +39,11 @@ public:
     // The controller kind of port 0 or 1, as stored; a value outside the
     // enumeration for any other port.
     virtual PSX::PadType getPadType(int port);
+    // Hand the loaded settings of `port` to the controller and input source
+    // the manager created for it.
+    virtual bool setLoadedPluginParameterLPT(PSXLptPad* pad, PSXDevice* device, int port);
+    virtual bool setLoadedPluginParameterDI(PSXPad* pad, DIPSXDevice* device, int port);
+    virtual bool setLoadedPluginParameterFFB(PSXPad* pad, DIPSXDevice* device, int port);
     virtual HWND getParentWindow() = 0;
 
     // The store. Reads report the number of bytes read, or nonzero for a
