@@ -75,7 +75,7 @@ bool DInput::init(HINSTANCE& hInstance)
 }
 
 template <class Device>
-void DInput::wrapDevice(const DIDEVICEINSTANCEA& instance, const char* failure)
+void DInput::wrapDevice(const DIDEVICEINSTANCEA& instance, [[maybe_unused]] const char* failure)
 {
     LPDIRECTINPUTDEVICE8A device = nullptr;
     if (FAILED(pDI->CreateDevice(instance.guidInstance, &device, nullptr))) {
