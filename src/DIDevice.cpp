@@ -122,7 +122,9 @@ bool DIDevice::open(HWND window)
         PAD_DIAG("DIDevice::open() SetCooperativeLevel() ");
         return false;
     }
-    smallTick = GetTickCount() - MotorRestartMs;
+    // Just past the restart delay, so that the first switch-on starts at once
+    // even when it comes within the same millisecond.
+    smallTick = GetTickCount() - MotorRestartMs - 1;
     largeTick = smallTick;
     return true;
 }
