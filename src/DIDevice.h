@@ -51,6 +51,10 @@ public:
     virtual DWORD getBufferSize() const;
     virtual bool getDeviceData(LPDIDEVICEOBJECTDATA events, DWORD& count);
 
+    // Whether anything is bound to `id`: a device without a binding answers
+    // checkButtonAndAxis with 0 or 0x80 and need not be asked.
+    bool hasBindings(int id) const { return buttonAndAxis.hasBindings(static_cast<unsigned>(id)); }
+
 protected:
     // The most event records read at once.
     static constexpr DWORD EventBufferSize = 32;

@@ -64,7 +64,7 @@ unsigned char DIPSXDevice::getButtonData(int first)
     unsigned bits = 0;
     for (int bit = 0; bit < 8; ++bit) {
         for (DIDevice* device : devices) {
-            if (device->checkButtonAndAxis(first + bit) != 0) {
+            if (device->hasBindings(first + bit) && device->checkButtonAndAxis(first + bit) != 0) {
                 bits |= 1u << bit;
                 break;
             }
@@ -76,6 +76,8 @@ unsigned char DIPSXDevice::getButtonData(int first)
 unsigned char DIPSXDevice::getAxisData(int id)
 {
     for (DIDevice* device : devices) {
+        if (!device->hasBindings(id))
+            continue;
         const unsigned char value = static_cast<unsigned char>(device->checkButtonAndAxis(id));
         if (value != AxisCentre)
             return value;
@@ -93,7 +95,7 @@ unsigned char DIPSXDevice::getLeftStickY() { return getAxisData(LeftStickYId); }
 bool DIPSXDevice::isModeChange()
 {
     for (DIDevice* device : devices) {
-        if (device->checkButtonAndAxis(ModeChangeId) != 0)
+        if (device->hasBindings(ModeChangeId) && device->checkButtonAndAxis(ModeChangeId) != 0)
             return true;
     }
     return false;

@@ -18,6 +18,7 @@ public:
     void addButtonAndAxisKeyData(unsigned id, DWORD dwOfs, LONG dwInfo);
     void addButtonAndAxisKeyData(unsigned id, const PSX::KeyData& keyData);
     bool hasButtonAndAxisKeyData() const;
+    bool hasBindings(unsigned id) const { return id < keyData.size() && !keyData[id].empty(); }
 
     // True as soon as one binding of `id` satisfies `isActive`.
     template <class Predicate>

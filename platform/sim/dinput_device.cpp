@@ -551,6 +551,7 @@ private:
             if (slots >> slot & 1u)
                 perSlot[slot] = value;
         }
+        device->rescale(*connection);
         return DI_OK;
     }
 
@@ -575,6 +576,7 @@ private:
                 connection->rangeMax[slot] = range.lMax;
             }
         }
+        device->rescale(*connection);
         return DI_OK;
     }
 

@@ -281,7 +281,12 @@ void Effect::setParameters(const DIEFFECT& from, DWORD flags)
 
 // --- Device ----------------------------------------------------------------
 
-Device::Device(const DeviceSpec& spec) : description(spec), autoCentre(spec.autoCenter)
+Device::Device(const DeviceSpec& spec)
+    : description(spec),
+      keyboard(GET_DIDEVICE_TYPE(spec.devType) == DI8DEVTYPE_KEYBOARD),
+      pointer(inDeviceClass(GET_DIDEVICE_TYPE(spec.devType), DI8DEVCLASS_POINTER)),
+      format(keyboard ? &c_dfDIKeyboard : pointer ? &c_dfDIMouse : &c_dfDIJoystick),
+      autoCentre(spec.autoCenter)
 {
     description.buttons = std::min(description.buttons, isPointer() ? MouseButtons : JoystickButtons);
     description.povs = std::min(description.povs, JoystickPovs);
@@ -290,17 +295,6 @@ Device::Device(const DeviceSpec& spec) : description(spec), autoCentre(spec.auto
     if (isKeyboard() || isPointer())
         description.povs = 0;
     buildCatalogue();
-}
-
-bool Device::isKeyboard() const { return GET_DIDEVICE_TYPE(description.devType) == DI8DEVTYPE_KEYBOARD; }
-
-bool Device::isPointer() const { return inDeviceClass(GET_DIDEVICE_TYPE(description.devType), DI8DEVCLASS_POINTER); }
-
-const DIDATAFORMAT& Device::standardFormat() const
-{
-    if (isKeyboard())
-        return c_dfDIKeyboard;
-    return isPointer() ? c_dfDIMouse : c_dfDIJoystick;
 }
 
 void Device::buildCatalogue()
@@ -424,15 +418,14 @@ void Device::setAxisRaw(DWORD offset, LONG raw)
 
 void Device::setAxis(unsigned slot, double position)
 {
-    const DWORD offset = slot * 4;
-    for (Connection* connection : connections) {
-        const LONG before = axisValue(*connection, slot);
-        axes[slot] = position;
-        const LONG after = axisValue(*connection, slot);
-        if (after != before && connection->acquired && connection->format == &standardFormat())
-            connection->push({offset, DWORD(after), machine().clock.now(), machine().input.nextSequence(), 0});
-    }
     axes[slot] = position;
+    for (Connection* connection : connections) {
+        const LONG before = connection->scaled[slot];
+        connection->scaled[slot] = axisValue(*connection, slot);
+        if (connection->scaled[slot] != before && connection->acquired && connection->format == format)
+            connection->push({slot * 4, DWORD(connection->scaled[slot]), machine().clock.now(),
+                              machine().input.nextSequence(), 0});
+    }
 }
 
 void Device::moveMouse(LONG dx, LONG dy, LONG dz)
@@ -459,7 +452,7 @@ void Device::queueEvent(DWORD offset, DWORD data) { deliver(offset, data); }
 void Device::deliver(DWORD offset, DWORD data)
 {
     for (Connection* connection : connections) {
-        if (connection->acquired && connection->format == &standardFormat())
+        if (connection->acquired && connection->format == format)
             connection->push({offset, data, machine().clock.now(), machine().input.nextSequence(), 0});
     }
 }
@@ -480,7 +473,17 @@ bool Device::enter(Call call, HRESULT& scripted)
 
 const Connection* Device::connection() const { return connections.empty() ? nullptr : connections.back(); }
 
-void Device::connect(Connection& connection) { connections.push_back(&connection); }
+void Device::connect(Connection& connection)
+{
+    rescale(connection);
+    connections.push_back(&connection);
+}
+
+void Device::rescale(Connection& connection) const
+{
+    for (unsigned slot = 0; slot < AxisSlots; ++slot)
+        connection.scaled[slot] = hasAxis(slot) ? axisValue(connection, slot) : 0;
+}
 
 void Device::disconnect(Connection& connection)
 {
@@ -527,10 +530,10 @@ LONG Device::axisValue(const Connection& connection, unsigned slot) const
 
 void Device::readState(Connection& connection, void* data) const
 {
-    const DIDATAFORMAT* format = connection.format;
-    std::memset(data, 0, format->dwDataSize);
-    if (format != &standardFormat())
+    if (connection.format != format) {
+        std::memset(data, 0, connection.format->dwDataSize);
         return;
+    }
     if (format == &c_dfDIKeyboard)
         readKeyboard(static_cast<BYTE*>(data));
     else if (format == &c_dfDIMouse)
@@ -552,12 +555,8 @@ void Device::readMouse(Connection& connection, DIMOUSESTATE& state) const
 
 void Device::readJoystick(const Connection& connection, DIJOYSTATE& state) const
 {
-    LONG* axisFields[AxisSlots] = {&state.lX,  &state.lY,  &state.lZ,           &state.lRx,
-                                   &state.lRy, &state.lRz, &state.rglSlider[0], &state.rglSlider[1]};
-    for (unsigned slot = 0; slot < AxisSlots; ++slot) {
-        if (hasAxis(slot))
-            *axisFields[slot] = axisValue(connection, slot);
-    }
+    static_assert(offsetof(DIJOYSTATE, rglSlider) == 4 * 6, "the axes lead the joystick state");
+    std::memcpy(&state, connection.scaled, sizeof(connection.scaled));
     std::copy(std::begin(povs), std::end(povs), state.rgdwPOV);
     std::memcpy(state.rgbButtons, buttons, sizeof(state.rgbButtons));
 }

@@ -112,7 +112,8 @@ struct Connection {
     DWORD deadzone[AxisSlots];
     DWORD saturation[AxisSlots];
     DWORD bufferSize = 0;
-    LONG motion[3] = {};  // mouse motion since the last state read
+    LONG motion[3] = {};       // mouse motion since the last state read
+    LONG scaled[AxisSlots] = {};  // game-controller axes as this connection reports them
     std::vector<Effect*> effects;
 
     bool exclusive() const { return (cooperativeLevel & DISCL_EXCLUSIVE) != 0; }
@@ -211,9 +212,9 @@ public:
     // --- for the DirectInput objects ---
     // Counts the call; true with `scripted` set when a script makes it fail.
     bool enter(Call call, HRESULT& scripted);
-    bool isKeyboard() const;
-    bool isPointer() const;
-    const DIDATAFORMAT& standardFormat() const;
+    bool isKeyboard() const { return keyboard; }
+    bool isPointer() const { return pointer; }
+    const DIDATAFORMAT& standardFormat() const { return *format; }
     const DeviceObject* objectAt(DWORD offset) const;
     const DeviceObject* objectById(DWORD type) const;
     void connect(Connection& connection);
@@ -223,12 +224,14 @@ public:
     Effect& addEffect();
     // The device's state in the connection's format.
     void readState(Connection& connection, void* data) const;
-    LONG axisValue(const Connection& connection, unsigned slot) const;
+    // Recomputes the axes a connection reports, after its properties changed.
+    void rescale(Connection& connection) const;
 
     void loseForeground(HWND window);
 
 private:
     void buildCatalogue();
+    LONG axisValue(const Connection& connection, unsigned slot) const;
     void loseAcquisition(Connection& connection);
     bool hasAxis(unsigned slot) const { return slot < AxisSlots && (description.axes >> slot & 1u) != 0; }
     bool buttonIndex(DWORD offset, unsigned& index) const;
@@ -239,6 +242,9 @@ private:
     void readJoystick(const Connection& connection, DIJOYSTATE& state) const;
 
     DeviceSpec description;
+    bool keyboard;
+    bool pointer;
+    const DIDATAFORMAT* format;
     bool plugged = true;
     AutoCenter autoCentre;
     BYTE keys[256] = {};
