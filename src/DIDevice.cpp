@@ -273,8 +273,8 @@ bool DIDevice::effectKind(LPDIRECTINPUTEFFECT effect, GUID& kind)
     return effect != nullptr && SUCCEEDED(effect->GetEffectGuid(&kind));
 }
 
-bool DIDevice::setVibrationType(LPDIRECTINPUTEFFECT& effect, const GUID& kind, DWORD gain, [[maybe_unused]] const char* guidError,
-                                [[maybe_unused]] const char* createError)
+bool DIDevice::setVibrationType(LPDIRECTINPUTEFFECT& effect, const GUID& kind, DWORD gain,
+                                [[maybe_unused]] const char* guidError, [[maybe_unused]] const char* createError)
 {
     if (!Acquire())
         return false;

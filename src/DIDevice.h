@@ -67,8 +67,7 @@ protected:
 
     // The shared answer to checkButtonAndAxis: a button identifier is 1 if one
     // of its bindings is pressed, a stick takes its first value other than 0x80.
-    template <class Pressed, class AxisValue>
-    int checkBindings(int id, Pressed isPressed, AxisValue axisValue) const
+    template <class Pressed, class AxisValue> int checkBindings(int id, Pressed isPressed, AxisValue axisValue) const
     {
         const unsigned identifier = static_cast<unsigned>(id);
         if (id >= 0 && id <= ModeChangeId)

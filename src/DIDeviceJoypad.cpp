@@ -19,9 +19,8 @@ constexpr DWORD DegreesPerDirection = 9000;
 // The directions (North, East, South, West) a hat sets in each 45-degree
 // sector, clockwise from North.
 const bool sectorDirections[8][4] = {
-    {true, false, false, false}, {true, true, false, false},  {false, true, false, false},
-    {false, true, true, false},  {false, false, true, false}, {false, false, true, true},
-    {false, false, false, true}, {true, false, false, true},
+    {true, false, false, false}, {true, true, false, false}, {false, true, false, false}, {false, true, true, false},
+    {false, false, true, false}, {false, false, true, true}, {false, false, false, true}, {true, false, false, true},
 };
 
 unsigned hatSector(DWORD angle) { return angle >= 33750 ? 0 : (angle + 2250) / 4500; }

@@ -3,7 +3,8 @@
 #include "Debug.h"
 
 DIDeviceKeyboard::DIDeviceKeyboard(LPDIRECTINPUTDEVICE8A device, const DIDEVICEINSTANCEA& instance)
-    : DIDevice(device, instance, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND, &c_dfDIKeyboard), keyState()
+    : DIDevice(device, instance, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND, &c_dfDIKeyboard),
+      keyState()
 {
 }
 

@@ -138,13 +138,19 @@ bool DIPSXDevice::initConfig(HINSTANCE& hInstance, HWND hDlg)
 
 bool DIPSXDevice::termConfig() { return dInput.close(); }
 
+DIDevice* DIPSXDevice::configuredDevice(const GUID& guid, [[maybe_unused]] const char* absent)
+{
+    DIDevice* device = dInput.getDIDevicePointer(guid);
+    if (device == nullptr)
+        PAD_DIAG(absent);
+    return device;
+}
+
 bool DIPSXDevice::addKeyConfig(int id, const DeviceKeyConfig& entry)
 {
-    DIDevice* device = dInput.getDIDevicePointer(entry.guid);
-    if (device == nullptr) {
-        PAD_DIAG("DIPSXDevice::addKeyConfig() don't found guid. ");
+    DIDevice* device = configuredDevice(entry.guid, "DIPSXDevice::addKeyConfig() don't found guid. ");
+    if (device == nullptr)
         return false;
-    }
     if (static_cast<unsigned>(id) > static_cast<unsigned>(LeftStickYId)) {
         PAD_DIAG("DIPSXDevice::addKeyConfig() num over error. ");
         return false;
@@ -156,22 +162,14 @@ bool DIPSXDevice::addKeyConfig(int id, const DeviceKeyConfig& entry)
 
 bool DIPSXDevice::addSmallVibrationConfig(const VibrationConfig& config)
 {
-    DIDevice* device = dInput.getDIDevicePointer(config.guid);
-    if (device == nullptr) {
-        PAD_DIAG("DIPSXDevice::addSmallVibrationConfig() don't found guid. ");
-        return false;
-    }
-    return device->setSmallVibrationType(config.smallGuid);
+    DIDevice* device = configuredDevice(config.guid, "DIPSXDevice::addSmallVibrationConfig() don't found guid. ");
+    return device != nullptr && device->setSmallVibrationType(config.smallGuid);
 }
 
 bool DIPSXDevice::addLargeVibrationConfig(const VibrationConfig& config)
 {
-    DIDevice* device = dInput.getDIDevicePointer(config.guid);
-    if (device == nullptr) {
-        PAD_DIAG("DIPSXDevice::addLargeVibrationConfig() don't found guid. ");
-        return false;
-    }
-    return device->setLargeVibrationType(config.largeGuid);
+    DIDevice* device = configuredDevice(config.guid, "DIPSXDevice::addLargeVibrationConfig() don't found guid. ");
+    return device != nullptr && device->setLargeVibrationType(config.largeGuid);
 }
 
 bool DIPSXDevice::PollKeyConfigInit()
@@ -225,8 +223,7 @@ bool DIPSXDevice::getVibrationConfigVector(std::vector<VibrationConfig>& configs
     return true;
 }
 
-template <class Records>
-bool DIPSXDevice::appendDIAxisData(Records& records)
+template <class Records> bool DIPSXDevice::appendDIAxisData(Records& records)
 {
     bool appended = false;
     for (DIDevice* device : devices) {

@@ -60,8 +60,9 @@ private:
     bool applyDIAxisData();
     int capture(KeyConfig& result, Capture deviceCapture);
     DIDevice* lookUpName(const GUID& device);
-    template <class Records>
-    bool appendDIAxisData(Records& records);
+    // The device a configuration record names, or null with the diagnostic `absent`.
+    DIDevice* configuredDevice(const GUID& guid, const char* absent);
+    template <class Records> bool appendDIAxisData(Records& records);
 
     DInput dInput;
     std::vector<DIDevice*> devices;

@@ -43,8 +43,8 @@ DInput::~DInput()
 
 bool DInput::init(HINSTANCE& hInstance)
 {
-    if (FAILED(DirectInput8Create(hInstance, DIRECTINPUT_VERSION, IID_IDirectInput8A,
-                                  reinterpret_cast<LPVOID*>(&pDI), nullptr))) {
+    if (FAILED(DirectInput8Create(hInstance, DIRECTINPUT_VERSION, IID_IDirectInput8A, reinterpret_cast<LPVOID*>(&pDI),
+                                  nullptr))) {
         pDI = nullptr;
         PAD_DIAG("DInput::init() DirectInput8Create() ");
         return false;
@@ -74,8 +74,7 @@ bool DInput::init(HINSTANCE& hInstance)
     return true;
 }
 
-template <class Device>
-void DInput::wrapDevice(const DIDEVICEINSTANCEA& instance, [[maybe_unused]] const char* failure)
+template <class Device> void DInput::wrapDevice(const DIDEVICEINSTANCEA& instance, [[maybe_unused]] const char* failure)
 {
     LPDIRECTINPUTDEVICE8A device = nullptr;
     if (FAILED(pDI->CreateDevice(instance.guidInstance, &device, nullptr))) {
@@ -112,8 +111,7 @@ BOOL CALLBACK DInput::EnumFFBCallback(LPCDIDEVICEINSTANCEA instance, LPVOID ref)
     return DIENUM_CONTINUE;
 }
 
-template <class Selected>
-void DInput::moveSelected(Selected isSelected)
+template <class Selected> void DInput::moveSelected(Selected isSelected)
 {
     auto kept = std::stable_partition(available.begin(), available.end(),
                                       [&](const std::unique_ptr<DIDevice>& device) { return !isSelected(*device); });

@@ -37,10 +37,8 @@ private:
     static BOOL CALLBACK EnumJoypadsCallback(LPCDIDEVICEINSTANCEA instance, LPVOID ref);
     static BOOL CALLBACK EnumFFBCallback(LPCDIDEVICEINSTANCEA instance, LPVOID ref);
 
-    template <class Device>
-    void wrapDevice(const DIDEVICEINSTANCEA& instance, const char* failure);
-    template <class Selected>
-    void moveSelected(Selected isSelected);
+    template <class Device> void wrapDevice(const DIDEVICEINSTANCEA& instance, const char* failure);
+    template <class Selected> void moveSelected(Selected isSelected);
 
     LPDIRECTINPUT8A pDI;
     DeviceList available;

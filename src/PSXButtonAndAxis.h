@@ -21,8 +21,7 @@ public:
     bool hasBindings(unsigned id) const { return id < keyData.size() && !keyData[id].empty(); }
 
     // True as soon as one binding of `id` satisfies `isActive`.
-    template <class Predicate>
-    bool anyActive(unsigned id, Predicate isActive) const
+    template <class Predicate> bool anyActive(unsigned id, Predicate isActive) const
     {
         if (id >= keyData.size())
             return false;
@@ -34,8 +33,7 @@ public:
     }
 
     // The first value of a binding of `id` that is not `none`, else `none`.
-    template <class Value>
-    unsigned char firstValue(unsigned id, unsigned char none, Value valueOf) const
+    template <class Value> unsigned char firstValue(unsigned id, unsigned char none, Value valueOf) const
     {
         if (id >= keyData.size())
             return none;

@@ -28,7 +28,6 @@ const GUID GUID_Sine = {0x13541C23, 0x8E33, 0x11D0, {0x9A, 0xD0, 0x00, 0xA0, 0xC
 const GUID GUID_Triangle = {0x13541C24, 0x8E33, 0x11D0, {0x9A, 0xD0, 0x00, 0xA0, 0xC9, 0xA0, 0x6E, 0x35}};
 const GUID GUID_SawtoothUp = {0x13541C25, 0x8E33, 0x11D0, {0x9A, 0xD0, 0x00, 0xA0, 0xC9, 0xA0, 0x6E, 0x35}};
 const GUID GUID_SawtoothDown = {0x13541C26, 0x8E33, 0x11D0, {0x9A, 0xD0, 0x00, 0xA0, 0xC9, 0xA0, 0x6E, 0x35}};
-
 }
 
 namespace {
@@ -75,17 +74,14 @@ const DIOBJECTDATAFORMAT mouseFormatObjects[] = {
 
 extern "C" {
 
-const DIDATAFORMAT c_dfDIKeyboard = {sizeof(DIDATAFORMAT), sizeof(DIOBJECTDATAFORMAT), DIDF_RELAXIS, 256,
-                                     DWORD(keyboardFormatObjects.size()), keyboardFormatObjects.data()};
-const DIDATAFORMAT c_dfDIMouse = {sizeof(DIDATAFORMAT), sizeof(DIOBJECTDATAFORMAT), DIDF_RELAXIS,
-                                  sizeof(DIMOUSESTATE), 7, mouseFormatObjects};
-const DIDATAFORMAT c_dfDIJoystick = {sizeof(DIDATAFORMAT),
-                                     sizeof(DIOBJECTDATAFORMAT),
-                                     DIDF_ABSAXIS,
-                                     sizeof(DIJOYSTATE),
-                                     DWORD(joystickFormatObjects.size()),
-                                     joystickFormatObjects.data()};
-
+const DIDATAFORMAT c_dfDIKeyboard = {
+    sizeof(DIDATAFORMAT),        sizeof(DIOBJECTDATAFORMAT), DIDF_RELAXIS, 256, DWORD(keyboardFormatObjects.size()),
+    keyboardFormatObjects.data()};
+const DIDATAFORMAT c_dfDIMouse = {
+    sizeof(DIDATAFORMAT), sizeof(DIOBJECTDATAFORMAT), DIDF_RELAXIS, sizeof(DIMOUSESTATE), 7, mouseFormatObjects};
+const DIDATAFORMAT c_dfDIJoystick = {
+    sizeof(DIDATAFORMAT), sizeof(DIOBJECTDATAFORMAT),          DIDF_ABSAXIS,
+    sizeof(DIJOYSTATE),   DWORD(joystickFormatObjects.size()), joystickFormatObjects.data()};
 }
 
 namespace sim {

@@ -24,7 +24,7 @@ bool is(REFGUID property, REFGUID name) { return &property == &name; }
 
 bool knownEffect(REFGUID type)
 {
-    const GUID* const known[] = {&GUID_ConstantForce, &GUID_RampForce,  &GUID_Square,       &GUID_Sine,
+    const GUID* const known[] = {&GUID_ConstantForce, &GUID_RampForce,  &GUID_Square,      &GUID_Sine,
                                  &GUID_Triangle,      &GUID_SawtoothUp, &GUID_SawtoothDown};
     return std::any_of(std::begin(known), std::end(known), [&](const GUID* g) { return *g == type; });
 }
@@ -47,7 +47,9 @@ void describe(const DeviceObject& object, bool forceFeedback, DIDEVICEOBJECTINST
 class EffectView final : public IDirectInputEffect {
 public:
     EffectView(const std::shared_ptr<Device>& device, const std::shared_ptr<Connection>& connection, Effect& effect)
-        : device(device), connection(connection), effect(effect)
+        : device(device),
+          connection(connection),
+          effect(effect)
     {
         connection->effects.push_back(&effect);
         machine().input.objectCreated();
@@ -180,7 +182,8 @@ private:
 class DeviceView final : public IDirectInputDevice8A {
 public:
     explicit DeviceView(const std::shared_ptr<Device>& device)
-        : device(device), connection(std::make_shared<Connection>())
+        : device(device),
+          connection(std::make_shared<Connection>())
     {
         device->connect(*connection);
         machine().input.objectCreated();
@@ -475,8 +478,7 @@ private:
 
     // Reads a DIPROPDWORD; `objects` is DIPH_DEVICE for a device-wide
     // property, anything else for one of an axis.
-    template <class Value>
-    HRESULT readWord(DIPROPHEADER& header, DWORD objects, Value value) const
+    template <class Value> HRESULT readWord(DIPROPHEADER& header, DWORD objects, Value value) const
     {
         if (header.dwSize != sizeof(DIPROPDWORD))
             return DIERR_INVALIDPARAM;
@@ -586,9 +588,6 @@ private:
 
 }  // namespace
 
-IDirectInputDevice8A* createDeviceObject(const std::shared_ptr<Device>& device)
-{
-    return new DeviceView(device);
-}
+IDirectInputDevice8A* createDeviceObject(const std::shared_ptr<Device>& device) { return new DeviceView(device); }
 
 }  // namespace sim

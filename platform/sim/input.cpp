@@ -16,29 +16,110 @@ struct KeyName {
 };
 
 // The keys of a 104-key keyboard, named as Windows names them.
-const KeyName keyNames[] = {
-    {DIK_ESCAPE, "Esc"}, {DIK_1, "1"}, {DIK_2, "2"}, {DIK_3, "3"}, {DIK_4, "4"}, {DIK_5, "5"}, {DIK_6, "6"},
-    {DIK_7, "7"}, {DIK_8, "8"}, {DIK_9, "9"}, {DIK_0, "0"}, {DIK_MINUS, "-"}, {DIK_EQUALS, "="},
-    {DIK_BACK, "Backspace"}, {DIK_TAB, "Tab"}, {DIK_Q, "Q"}, {DIK_W, "W"}, {DIK_E, "E"}, {DIK_R, "R"},
-    {DIK_T, "T"}, {DIK_Y, "Y"}, {DIK_U, "U"}, {DIK_I, "I"}, {DIK_O, "O"}, {DIK_P, "P"}, {DIK_LBRACKET, "["},
-    {DIK_RBRACKET, "]"}, {DIK_RETURN, "Enter"}, {DIK_LCONTROL, "Left Ctrl"}, {DIK_A, "A"}, {DIK_S, "S"},
-    {DIK_D, "D"}, {DIK_F, "F"}, {DIK_G, "G"}, {DIK_H, "H"}, {DIK_J, "J"}, {DIK_K, "K"}, {DIK_L, "L"},
-    {DIK_SEMICOLON, ";"}, {DIK_APOSTROPHE, "'"}, {DIK_GRAVE, "`"}, {DIK_LSHIFT, "Left Shift"},
-    {DIK_BACKSLASH, "\\"}, {DIK_Z, "Z"}, {DIK_X, "X"}, {DIK_C, "C"}, {DIK_V, "V"}, {DIK_B, "B"}, {DIK_N, "N"},
-    {DIK_M, "M"}, {DIK_COMMA, ","}, {DIK_PERIOD, "."}, {DIK_SLASH, "/"}, {DIK_RSHIFT, "Right Shift"},
-    {DIK_MULTIPLY, "Num *"}, {DIK_LMENU, "Left Alt"}, {DIK_SPACE, "Space"}, {DIK_CAPITAL, "Caps Lock"},
-    {DIK_F1, "F1"}, {DIK_F2, "F2"}, {DIK_F3, "F3"}, {DIK_F4, "F4"}, {DIK_F5, "F5"}, {DIK_F6, "F6"},
-    {DIK_F7, "F7"}, {DIK_F8, "F8"}, {DIK_F9, "F9"}, {DIK_F10, "F10"}, {DIK_NUMLOCK, "Num Lock"},
-    {DIK_SCROLL, "Scroll Lock"}, {DIK_NUMPAD7, "Num 7"}, {DIK_NUMPAD8, "Num 8"}, {DIK_NUMPAD9, "Num 9"},
-    {DIK_SUBTRACT, "Num -"}, {DIK_NUMPAD4, "Num 4"}, {DIK_NUMPAD5, "Num 5"}, {DIK_NUMPAD6, "Num 6"},
-    {DIK_ADD, "Num +"}, {DIK_NUMPAD1, "Num 1"}, {DIK_NUMPAD2, "Num 2"}, {DIK_NUMPAD3, "Num 3"},
-    {DIK_NUMPAD0, "Num 0"}, {DIK_DECIMAL, "Num Del"}, {DIK_F11, "F11"}, {DIK_F12, "F12"},
-    {DIK_NUMPADENTER, "Num Enter"}, {DIK_RCONTROL, "Right Ctrl"}, {DIK_DIVIDE, "Num /"}, {DIK_SYSRQ, "Prnt Scrn"},
-    {DIK_RMENU, "Right Alt"}, {DIK_PAUSE, "Pause"}, {DIK_HOME, "Home"}, {DIK_UP, "Up"}, {DIK_PRIOR, "Page Up"},
-    {DIK_LEFT, "Left"}, {DIK_RIGHT, "Right"}, {DIK_END, "End"}, {DIK_DOWN, "Down"}, {DIK_NEXT, "Page Down"},
-    {DIK_INSERT, "Insert"}, {DIK_DELETE, "Delete"}, {DIK_LWIN, "Left Windows"}, {DIK_RWIN, "Right Windows"},
-    {DIK_APPS, "Application"},
-};
+const KeyName keyNames[] = {{DIK_ESCAPE, "Esc"},
+                            {DIK_1, "1"},
+                            {DIK_2, "2"},
+                            {DIK_3, "3"},
+                            {DIK_4, "4"},
+                            {DIK_5, "5"},
+                            {DIK_6, "6"},
+                            {DIK_7, "7"},
+                            {DIK_8, "8"},
+                            {DIK_9, "9"},
+                            {DIK_0, "0"},
+                            {DIK_MINUS, "-"},
+                            {DIK_EQUALS, "="},
+                            {DIK_BACK, "Backspace"},
+                            {DIK_TAB, "Tab"},
+                            {DIK_Q, "Q"},
+                            {DIK_W, "W"},
+                            {DIK_E, "E"},
+                            {DIK_R, "R"},
+                            {DIK_T, "T"},
+                            {DIK_Y, "Y"},
+                            {DIK_U, "U"},
+                            {DIK_I, "I"},
+                            {DIK_O, "O"},
+                            {DIK_P, "P"},
+                            {DIK_LBRACKET, "["},
+                            {DIK_RBRACKET, "]"},
+                            {DIK_RETURN, "Enter"},
+                            {DIK_LCONTROL, "Left Ctrl"},
+                            {DIK_A, "A"},
+                            {DIK_S, "S"},
+                            {DIK_D, "D"},
+                            {DIK_F, "F"},
+                            {DIK_G, "G"},
+                            {DIK_H, "H"},
+                            {DIK_J, "J"},
+                            {DIK_K, "K"},
+                            {DIK_L, "L"},
+                            {DIK_SEMICOLON, ";"},
+                            {DIK_APOSTROPHE, "'"},
+                            {DIK_GRAVE, "`"},
+                            {DIK_LSHIFT, "Left Shift"},
+                            {DIK_BACKSLASH, "\\"},
+                            {DIK_Z, "Z"},
+                            {DIK_X, "X"},
+                            {DIK_C, "C"},
+                            {DIK_V, "V"},
+                            {DIK_B, "B"},
+                            {DIK_N, "N"},
+                            {DIK_M, "M"},
+                            {DIK_COMMA, ","},
+                            {DIK_PERIOD, "."},
+                            {DIK_SLASH, "/"},
+                            {DIK_RSHIFT, "Right Shift"},
+                            {DIK_MULTIPLY, "Num *"},
+                            {DIK_LMENU, "Left Alt"},
+                            {DIK_SPACE, "Space"},
+                            {DIK_CAPITAL, "Caps Lock"},
+                            {DIK_F1, "F1"},
+                            {DIK_F2, "F2"},
+                            {DIK_F3, "F3"},
+                            {DIK_F4, "F4"},
+                            {DIK_F5, "F5"},
+                            {DIK_F6, "F6"},
+                            {DIK_F7, "F7"},
+                            {DIK_F8, "F8"},
+                            {DIK_F9, "F9"},
+                            {DIK_F10, "F10"},
+                            {DIK_NUMLOCK, "Num Lock"},
+                            {DIK_SCROLL, "Scroll Lock"},
+                            {DIK_NUMPAD7, "Num 7"},
+                            {DIK_NUMPAD8, "Num 8"},
+                            {DIK_NUMPAD9, "Num 9"},
+                            {DIK_SUBTRACT, "Num -"},
+                            {DIK_NUMPAD4, "Num 4"},
+                            {DIK_NUMPAD5, "Num 5"},
+                            {DIK_NUMPAD6, "Num 6"},
+                            {DIK_ADD, "Num +"},
+                            {DIK_NUMPAD1, "Num 1"},
+                            {DIK_NUMPAD2, "Num 2"},
+                            {DIK_NUMPAD3, "Num 3"},
+                            {DIK_NUMPAD0, "Num 0"},
+                            {DIK_DECIMAL, "Num Del"},
+                            {DIK_F11, "F11"},
+                            {DIK_F12, "F12"},
+                            {DIK_NUMPADENTER, "Num Enter"},
+                            {DIK_RCONTROL, "Right Ctrl"},
+                            {DIK_DIVIDE, "Num /"},
+                            {DIK_SYSRQ, "Prnt Scrn"},
+                            {DIK_RMENU, "Right Alt"},
+                            {DIK_PAUSE, "Pause"},
+                            {DIK_HOME, "Home"},
+                            {DIK_UP, "Up"},
+                            {DIK_PRIOR, "Page Up"},
+                            {DIK_LEFT, "Left"},
+                            {DIK_RIGHT, "Right"},
+                            {DIK_END, "End"},
+                            {DIK_DOWN, "Down"},
+                            {DIK_NEXT, "Page Down"},
+                            {DIK_INSERT, "Insert"},
+                            {DIK_DELETE, "Delete"},
+                            {DIK_LWIN, "Left Windows"},
+                            {DIK_RWIN, "Right Windows"},
+                            {DIK_APPS, "Application"}};
 
 const GUID* const joystickAxisGuids[AxisSlots] = {&GUID_XAxis,  &GUID_YAxis,  &GUID_ZAxis,  &GUID_RxAxis,
                                                   &GUID_RyAxis, &GUID_RzAxis, &GUID_Slider, &GUID_Slider};
@@ -223,7 +304,7 @@ const DICONSTANTFORCE* Effect::constantForce() const
 const DIPERIODIC* Effect::periodic() const
 {
     return params.cbTypeSpecificParams == sizeof(DIPERIODIC) ? reinterpret_cast<const DIPERIODIC*>(typeSpecific)
-                                                              : nullptr;
+                                                             : nullptr;
 }
 
 Effect::Effect()
@@ -285,7 +366,9 @@ Device::Device(const DeviceSpec& spec)
     : description(spec),
       keyboard(GET_DIDEVICE_TYPE(spec.devType) == DI8DEVTYPE_KEYBOARD),
       pointer(inDeviceClass(GET_DIDEVICE_TYPE(spec.devType), DI8DEVCLASS_POINTER)),
-      format(keyboard ? &c_dfDIKeyboard : pointer ? &c_dfDIMouse : &c_dfDIJoystick),
+      format(keyboard  ? &c_dfDIKeyboard
+             : pointer ? &c_dfDIMouse
+                       : &c_dfDIJoystick),
       autoCentre(spec.autoCenter)
 {
     description.buttons = std::min(description.buttons, isPointer() ? MouseButtons : JoystickButtons);
@@ -312,12 +395,12 @@ void Device::buildCatalogue()
                                  isPointer() ? mouseAxisNames[slot] : joystickAxisNames[slot]});
     }
     for (unsigned n = 0; n < description.povs; ++n)
-        catalogue.push_back({DWORD(DIJOFS_POV(n)), DIDFT_POV | DIDFT_MAKEINSTANCE(n), &GUID_POV,
-                             "POV " + std::to_string(n)});
+        catalogue.push_back(
+            {DWORD(DIJOFS_POV(n)), DIDFT_POV | DIDFT_MAKEINSTANCE(n), &GUID_POV, "POV " + std::to_string(n)});
     const DWORD firstButton = isPointer() ? DIMOFS_BUTTON0 : DIJOFS_BUTTON(0);
     for (unsigned n = 0; n < description.buttons; ++n)
-        catalogue.push_back({firstButton + n, DIDFT_PSHBUTTON | DIDFT_MAKEINSTANCE(n), &GUID_Button,
-                             "Button " + std::to_string(n)});
+        catalogue.push_back(
+            {firstButton + n, DIDFT_PSHBUTTON | DIDFT_MAKEINSTANCE(n), &GUID_Button, "Button " + std::to_string(n)});
 }
 
 const DeviceObject* Device::objectAt(DWORD offset) const
@@ -423,8 +506,8 @@ void Device::setAxis(unsigned slot, double position)
         const LONG before = connection->scaled[slot];
         connection->scaled[slot] = axisValue(*connection, slot);
         if (connection->scaled[slot] != before && connection->acquired && connection->format == format)
-            connection->push({slot * 4, DWORD(connection->scaled[slot]), machine().clock.now(),
-                              machine().input.nextSequence(), 0});
+            connection->push(
+                {slot * 4, DWORD(connection->scaled[slot]), machine().clock.now(), machine().input.nextSequence(), 0});
     }
 }
 
@@ -581,8 +664,8 @@ Device* Input::find(const GUID& instance) const
 std::shared_ptr<Device> Input::deviceFor(const GUID& guid) const
 {
     for (const auto& device : attachedDevices) {
-        const bool systemMatch = (guid == GUID_SysKeyboard && device->isKeyboard()) ||
-                                 (guid == GUID_SysMouse && device->isPointer());
+        const bool systemMatch =
+            (guid == GUID_SysKeyboard && device->isKeyboard()) || (guid == GUID_SysMouse && device->isPointer());
         if (device->attached() && (device->spec().instance == guid || systemMatch))
             return device;
     }

@@ -112,7 +112,7 @@ struct Connection {
     DWORD deadzone[AxisSlots];
     DWORD saturation[AxisSlots];
     DWORD bufferSize = 0;
-    LONG motion[3] = {};       // mouse motion since the last state read
+    LONG motion[3] = {};          // mouse motion since the last state read
     LONG scaled[AxisSlots] = {};  // game-controller axes as this connection reports them
     std::vector<Effect*> effects;
 
@@ -192,7 +192,7 @@ public:
     void release(DWORD offset);
     void setPov(unsigned n, DWORD angle);
     void moveAxis(DWORD offset, double position);  // -1.0 .. 1.0, 0 at rest
-    void setAxisRaw(DWORD offset, LONG raw);        // 0 .. 65535
+    void setAxisRaw(DWORD offset, LONG raw);       // 0 .. 65535
     void moveMouse(LONG dx, LONG dy, LONG dz = 0);
     // An event as the driver would buffer it, without changing the state.
     void queueEvent(DWORD offset, DWORD data);

@@ -55,8 +55,8 @@ TEST_P(AutoCenterTest, InitSwitchesAutoCentreOffOnlyWhereItIsOn)
 INSTANTIATE_TEST_SUITE_P(Reports, AutoCenterTest,
                          ::testing::Values(AutoCenterCase{sim::AutoCenter::On, sim::AutoCenter::Off, 1},
                                            AutoCenterCase{sim::AutoCenter::Off, sim::AutoCenter::Off, 0},
-                                           AutoCenterCase{sim::AutoCenter::Unsupported,
-                                                          sim::AutoCenter::Unsupported, 0}));
+                                           AutoCenterCase{sim::AutoCenter::Unsupported, sim::AutoCenter::Unsupported,
+                                                          0}));
 
 TEST_F(DIDeviceTest, FailingAutoCentreWriteFailsInit)
 {
@@ -66,39 +66,38 @@ TEST_F(DIDeviceTest, FailingAutoCentreWriteFailsInit)
     EXPECT_FALSE(dInput.init(instance));
 }
 
-TEST_F(DIDeviceTest, AcquireGivesUpAfterFivePollsAndFiveReacquisitions)
+struct AcquireCase {
+    const char* name;
+    unsigned failingPolls;
+    unsigned lostAcquires;
+    bool acquired;
+    unsigned polls;
+    unsigned acquires;
+};
+
+class AcquireTest : public DIDeviceTest, public ::testing::WithParamInterface<AcquireCase> {};
+
+TEST_P(AcquireTest, AcquirePollsAndReacquiresAtMostFiveRounds)
 {
+    const AcquireCase& c = GetParam();
     sim::Device& pad = attachPad(1);
     openAll();
     pad.clearCalls();
-    pad.fail(sim::Call::Poll, DIERR_NOTACQUIRED, 100);
-    EXPECT_FALSE(device(1).Acquire());
-    EXPECT_EQ(pad.calls(sim::Call::Poll), 5u);
-    EXPECT_EQ(pad.calls(sim::Call::Acquire), 5u);
+    pad.fail(sim::Call::Poll, DIERR_NOTACQUIRED, c.failingPolls);
+    pad.fail(sim::Call::Acquire, DIERR_INPUTLOST, c.lostAcquires);
+    EXPECT_EQ(device(1).Acquire(), c.acquired);
+    EXPECT_EQ(pad.calls(sim::Call::Poll), c.polls);
+    EXPECT_EQ(pad.calls(sim::Call::Acquire), c.acquires);
 }
 
-TEST_F(DIDeviceTest, AcquireRetriesLostInputOnlyAFewTimesPerRound)
-{
-    sim::Device& pad = attachPad(1);
-    openAll();
-    pad.clearCalls();
-    pad.fail(sim::Call::Poll, DIERR_NOTACQUIRED, 100);
-    pad.fail(sim::Call::Acquire, DIERR_INPUTLOST, 1000);
-    EXPECT_FALSE(device(1).Acquire());
-    EXPECT_EQ(pad.calls(sim::Call::Poll), 5u);
-    EXPECT_EQ(pad.calls(sim::Call::Acquire), 15u);
-}
-
-TEST_F(DIDeviceTest, AcquireRecoversWhenReacquiringHelps)
-{
-    sim::Device& pad = attachPad(1);
-    openAll();
-    pad.clearCalls();
-    pad.fail(sim::Call::Acquire, DIERR_INPUTLOST, 3);
-    pad.fail(sim::Call::Poll, DIERR_NOTACQUIRED, 1);
-    EXPECT_TRUE(device(1).Acquire());
-    EXPECT_EQ(pad.calls(sim::Call::Poll), 3u);
-}
+INSTANTIATE_TEST_SUITE_P(Rounds, AcquireTest,
+                         ::testing::Values(AcquireCase{"PollKeepsFailing", 100, 0, false, 5, 5},
+                                           AcquireCase{"InputStaysLost", 100, 1000, false, 5, 15},
+                                           AcquireCase{"ReacquiringHelps", 1, 3, true, 3, 4},
+                                           AcquireCase{"FirstReadAcquires", 0, 0, true, 2, 1}),
+                         [](const ::testing::TestParamInfo<AcquireCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(DIDeviceTest, DeviceKindsAndDefaultRefusals)
 {
@@ -196,7 +195,6 @@ TEST_F(DIDeviceTest, KeyboardKeepsLastStateWhileOutOfFocus)
     keys.setButtonAndAxis(3, DIK_RETURN, 0);
     keyboard.press(DIK_RETURN);
     ASSERT_TRUE(keys.Poll());
-    keyboard.press(DIK_RETURN);
     machine().desktop.setForeground(machine().desktop.createWindow("other"));
     keyboard.release(DIK_RETURN);
     EXPECT_FALSE(keys.Poll());
@@ -366,8 +364,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HatCase{20250, false, false, true, true}, HatCase{24750, false, false, false, true},
                       HatCase{29250, true, false, false, true}, HatCase{33749, true, false, false, true},
                       HatCase{33750, true, false, false, false}, HatCase{40000, true, false, false, false},
-                      HatCase{0xFFFF, false, false, false, false},
-                      HatCase{0xFFFFFFFF, false, false, false, false}));
+                      HatCase{0xFFFF, false, false, false, false}, HatCase{0xFFFFFFFF, false, false, false, false}));
 
 TEST_F(DIDeviceTest, HatIsDecodedOnlyOnceAHatIsBound)
 {
@@ -423,10 +420,10 @@ INSTANTIATE_TEST_SUITE_P(
         JoypadCaptureCase{"HatNorthWest", {event(0x20, 31500)}, true, true, {0x20, 0}},
         JoypadCaptureCase{"HatSouth", {event(0x20, 22499)}, true, true, {0x20, 18000}},
         JoypadCaptureCase{"ButtonReleaseSkipped", {event(0x31, 0), event(0x32, 0x80)}, true, true, {0x32, 0}},
-        JoypadCaptureCase{"AxisCaptureTakesWholeAxis", {event(0x30, 0x80), event(0x20, 0), event(8, 20)}, false,
-                          true, {8, 0}},
-        JoypadCaptureCase{"AxisCaptureIgnoresButtonsAndHats", {event(0x30, 0x80), event(0x20, 9000)}, false, false,
-                          {}}),
+        JoypadCaptureCase{
+            "AxisCaptureTakesWholeAxis", {event(0x30, 0x80), event(0x20, 0), event(8, 20)}, false, true, {8, 0}},
+        JoypadCaptureCase{
+            "AxisCaptureIgnoresButtonsAndHats", {event(0x30, 0x80), event(0x20, 9000)}, false, false, {}}),
     [](const ::testing::TestParamInfo<JoypadCaptureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DIDeviceTest, JoypadNamesCarryDirectionSuffixes)
@@ -552,10 +549,7 @@ TEST_F(DIDeviceMouseTest, MouseThatCannotBeReadReportsNoMotion)
     EXPECT_EQ(mouse().checkButtonAndAxis(17), 0x80);
 }
 
-TEST_F(DIDeviceMouseTest, MouseBufferSizeIsSetAndReadBackAtInit)
-{
-    EXPECT_EQ(rodent.connection()->bufferSize, 32u);
-}
+TEST_F(DIDeviceMouseTest, MouseBufferSizeIsSetAndReadBackAtInit) { EXPECT_EQ(rodent.connection()->bufferSize, 32u); }
 
 TEST_F(DIDeviceMouseTest, MouseNamesCarrySignSuffixes)
 {

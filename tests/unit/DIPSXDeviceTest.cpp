@@ -33,8 +33,8 @@ TEST_F(DIPSXDeviceTest, WithoutDevicesInUseNothingIsPressed)
     EXPECT_TRUE(source.Poll());
     EXPECT_EQ(source.getButtonData1(), 0xFF);
     EXPECT_EQ(source.getButtonData2(), 0xFF);
-    for (unsigned char stick : {source.getRightStickX(), source.getRightStickY(), source.getLeftStickX(),
-                                source.getLeftStickY()})
+    for (unsigned char stick :
+         {source.getRightStickX(), source.getRightStickY(), source.getLeftStickX(), source.getLeftStickY()})
         EXPECT_EQ(stick, 0x80);
     EXPECT_FALSE(source.isModeChange());
 }
@@ -135,8 +135,8 @@ TEST_F(DIPSXDeviceTest, AxisRecordsApplyAtTheFirstOpenOnly)
     sim::Device& pad = attachPad(1);
     ASSERT_TRUE(source.init(instance));
     bind(3, 1, {{DIJOFS_BUTTON(0), 0}});
-    source.addDIAxisDataConfig({DIAxisData{sim::testGuid(7), 100, 200, nullptr},
-                                DIAxisData{sim::testGuid(1), 1000, 9000, nullptr}});
+    source.addDIAxisDataConfig(
+        {DIAxisData{sim::testGuid(7), 100, 200, nullptr}, DIAxisData{sim::testGuid(1), 1000, 9000, nullptr}});
     ASSERT_TRUE(source.open(window));
     EXPECT_EQ(pad.connection()->deadzone[0], 1000u);
     EXPECT_EQ(pad.connection()->saturation[0], 9000u);
@@ -153,8 +153,8 @@ TEST_F(DIPSXDeviceTest, RefusedAxisRecordFailsOpenButTheOthersApply)
     sim::Device& second = attachPad(2);
     ASSERT_TRUE(source.init(instance));
     bind(3, 2, {{DIJOFS_BUTTON(0), 0}});
-    source.addDIAxisDataConfig({DIAxisData{sim::testGuid(1), 9500, 500, nullptr},
-                                DIAxisData{sim::testGuid(2), 0, 10000, nullptr}});
+    source.addDIAxisDataConfig(
+        {DIAxisData{sim::testGuid(1), 9500, 500, nullptr}, DIAxisData{sim::testGuid(2), 0, 10000, nullptr}});
     EXPECT_FALSE(source.open(window));
     EXPECT_EQ(first.connection()->deadzone[0], 500u);
     EXPECT_EQ(second.connection()->saturation[0], 10000u);
@@ -377,8 +377,8 @@ TEST_F(DIPSXDeviceTest, ReadingTheControllerAllocatesNothing)
     unsigned sum = 0;
     for (int read = 0; read < 100; ++read) {
         source.Poll();
-        sum += source.getButtonData1() + source.getButtonData2() + source.getRightStickX() +
-               source.getRightStickY() + source.getLeftStickX() + source.getLeftStickY() + source.isModeChange();
+        sum += source.getButtonData1() + source.getButtonData2() + source.getRightStickX() + source.getRightStickY() +
+               source.getLeftStickX() + source.getLeftStickY() + source.isModeChange();
         source.SmallVibration(0);
         source.LargeVibration(0);
     }

@@ -57,7 +57,8 @@ TEST(PSXButtonAndAxisTest, OutOfRangeQueriesGiveNeutralAnswersAndChangeNothing)
 
 TEST(PSXButtonAndAxisTest, NormalListShowsLeftStickFirstAndConvertsToAnswerOrder)
 {
-    const int expected[PSX::NormalListSize] = {4, 5, 6, 7, 12, 13, 14, 15, 10, 11, 8, 9, 1, 2, 0, 3, 19, 20, 17, 18, 16};
+    const int expected[PSX::NormalListSize] = {4, 5, 6, 7, 12, 13, 14, 15, 10, 11, 8,
+                                               9, 1, 2, 0, 3,  19, 20, 17, 18, 16};
     int count = 0;
     const char* const* texts = PSX::buttonAndAxisList(PadConfigType::Normal, count);
     ASSERT_EQ(count, 21);
