@@ -10,11 +10,7 @@ constexpr unsigned char AxisCentre = 0x80;
 
 DIPSXDevice::DIPSXDevice() : nameDevice(nullptr), nameGuid() {}
 
-DIPSXDevice::~DIPSXDevice()
-{
-    diAxisData.clear();
-    devices.clear();
-}
+DIPSXDevice::~DIPSXDevice() = default;
 
 bool DIPSXDevice::init(HINSTANCE& hInstance) { return dInput.init(hInstance); }
 
