@@ -1,9 +1,631 @@
 #include "sim/input.h"
 
+#include "sim/machine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 namespace sim {
 
-void Input::focusChanged(HWND) {}
+namespace {
 
-void Input::reset() {}
+struct KeyName {
+    BYTE code;
+    const char* name;
+};
+
+// The keys of a 104-key keyboard, named as Windows names them.
+const KeyName keyNames[] = {
+    {DIK_ESCAPE, "Esc"}, {DIK_1, "1"}, {DIK_2, "2"}, {DIK_3, "3"}, {DIK_4, "4"}, {DIK_5, "5"}, {DIK_6, "6"},
+    {DIK_7, "7"}, {DIK_8, "8"}, {DIK_9, "9"}, {DIK_0, "0"}, {DIK_MINUS, "-"}, {DIK_EQUALS, "="},
+    {DIK_BACK, "Backspace"}, {DIK_TAB, "Tab"}, {DIK_Q, "Q"}, {DIK_W, "W"}, {DIK_E, "E"}, {DIK_R, "R"},
+    {DIK_T, "T"}, {DIK_Y, "Y"}, {DIK_U, "U"}, {DIK_I, "I"}, {DIK_O, "O"}, {DIK_P, "P"}, {DIK_LBRACKET, "["},
+    {DIK_RBRACKET, "]"}, {DIK_RETURN, "Enter"}, {DIK_LCONTROL, "Left Ctrl"}, {DIK_A, "A"}, {DIK_S, "S"},
+    {DIK_D, "D"}, {DIK_F, "F"}, {DIK_G, "G"}, {DIK_H, "H"}, {DIK_J, "J"}, {DIK_K, "K"}, {DIK_L, "L"},
+    {DIK_SEMICOLON, ";"}, {DIK_APOSTROPHE, "'"}, {DIK_GRAVE, "`"}, {DIK_LSHIFT, "Left Shift"},
+    {DIK_BACKSLASH, "\\"}, {DIK_Z, "Z"}, {DIK_X, "X"}, {DIK_C, "C"}, {DIK_V, "V"}, {DIK_B, "B"}, {DIK_N, "N"},
+    {DIK_M, "M"}, {DIK_COMMA, ","}, {DIK_PERIOD, "."}, {DIK_SLASH, "/"}, {DIK_RSHIFT, "Right Shift"},
+    {DIK_MULTIPLY, "Num *"}, {DIK_LMENU, "Left Alt"}, {DIK_SPACE, "Space"}, {DIK_CAPITAL, "Caps Lock"},
+    {DIK_F1, "F1"}, {DIK_F2, "F2"}, {DIK_F3, "F3"}, {DIK_F4, "F4"}, {DIK_F5, "F5"}, {DIK_F6, "F6"},
+    {DIK_F7, "F7"}, {DIK_F8, "F8"}, {DIK_F9, "F9"}, {DIK_F10, "F10"}, {DIK_NUMLOCK, "Num Lock"},
+    {DIK_SCROLL, "Scroll Lock"}, {DIK_NUMPAD7, "Num 7"}, {DIK_NUMPAD8, "Num 8"}, {DIK_NUMPAD9, "Num 9"},
+    {DIK_SUBTRACT, "Num -"}, {DIK_NUMPAD4, "Num 4"}, {DIK_NUMPAD5, "Num 5"}, {DIK_NUMPAD6, "Num 6"},
+    {DIK_ADD, "Num +"}, {DIK_NUMPAD1, "Num 1"}, {DIK_NUMPAD2, "Num 2"}, {DIK_NUMPAD3, "Num 3"},
+    {DIK_NUMPAD0, "Num 0"}, {DIK_DECIMAL, "Num Del"}, {DIK_F11, "F11"}, {DIK_F12, "F12"},
+    {DIK_NUMPADENTER, "Num Enter"}, {DIK_RCONTROL, "Right Ctrl"}, {DIK_DIVIDE, "Num /"}, {DIK_SYSRQ, "Prnt Scrn"},
+    {DIK_RMENU, "Right Alt"}, {DIK_PAUSE, "Pause"}, {DIK_HOME, "Home"}, {DIK_UP, "Up"}, {DIK_PRIOR, "Page Up"},
+    {DIK_LEFT, "Left"}, {DIK_RIGHT, "Right"}, {DIK_END, "End"}, {DIK_DOWN, "Down"}, {DIK_NEXT, "Page Down"},
+    {DIK_INSERT, "Insert"}, {DIK_DELETE, "Delete"}, {DIK_LWIN, "Left Windows"}, {DIK_RWIN, "Right Windows"},
+    {DIK_APPS, "Application"},
+};
+
+const GUID* const joystickAxisGuids[AxisSlots] = {&GUID_XAxis,  &GUID_YAxis,  &GUID_ZAxis,  &GUID_RxAxis,
+                                                  &GUID_RyAxis, &GUID_RzAxis, &GUID_Slider, &GUID_Slider};
+const char* const joystickAxisNames[AxisSlots] = {"X Axis",     "Y Axis",     "Z Axis",   "X Rotation",
+                                                  "Y Rotation", "Z Rotation", "Slider 0", "Slider 1"};
+const char* const mouseAxisNames[] = {"X Axis", "Y Axis", "Wheel"};
+
+constexpr unsigned MouseAxisSlots = 3;
+constexpr unsigned MouseButtons = 4;
+constexpr unsigned JoystickButtons = 32;
+constexpr unsigned JoystickPovs = 4;
+constexpr DWORD ButtonDown = 0x80;
+constexpr double RawCentre = 32767.5;
+constexpr DWORD FullScale = 10000;
+
+// The axis slot of a data-format offset, if it is one.
+bool axisSlot(DWORD offset, unsigned slots, unsigned& slot)
+{
+    if (offset % 4 != 0 || offset / 4 >= slots)
+        return false;
+    slot = offset / 4;
+    return true;
+}
+
+}  // namespace
+
+bool inDeviceClass(BYTE type, DWORD devClass)
+{
+    switch (devClass) {
+    case DI8DEVCLASS_ALL:
+        return true;
+    case DI8DEVCLASS_DEVICE:
+        return type == DI8DEVTYPE_DEVICE || type == DI8DEVTYPE_DEVICECTRL || type == DI8DEVTYPE_REMOTE;
+    case DI8DEVCLASS_POINTER:
+        return type == DI8DEVTYPE_MOUSE || type == DI8DEVTYPE_SCREENPOINTER;
+    case DI8DEVCLASS_KEYBOARD:
+        return type == DI8DEVTYPE_KEYBOARD;
+    case DI8DEVCLASS_GAMECTRL:
+        return (type >= DI8DEVTYPE_JOYSTICK && type <= DI8DEVTYPE_1STPERSON) || type == DI8DEVTYPE_SUPPLEMENTAL;
+    default:
+        return false;
+    }
+}
+
+GUID testGuid(unsigned n) { return GUID{0x5E000000u + n, 0, 0, {0x80, 0, 0, 0, 0, 0, 0, 0x01}}; }
+
+// --- DeviceSpec ------------------------------------------------------------
+
+DeviceSpec DeviceSpec::keyboard(const GUID& instance, const std::string& name)
+{
+    DeviceSpec spec;
+    spec.devType = DI8DEVTYPE_KEYBOARD | DI8DEVTYPEKEYBOARD_PCENH << 8;
+    spec.instance = instance;
+    spec.product = instance;
+    spec.instanceName = name;
+    spec.productName = name;
+    return spec;
+}
+
+DeviceSpec DeviceSpec::mouse(const GUID& instance, const std::string& name)
+{
+    DeviceSpec spec = keyboard(instance, name);
+    spec.devType = DI8DEVTYPE_MOUSE | DI8DEVTYPEMOUSE_TRADITIONAL << 8;
+    spec.axes = 0x7;
+    spec.buttons = 3;
+    return spec;
+}
+
+DeviceSpec DeviceSpec::gameController(BYTE type, const GUID& instance, const std::string& name)
+{
+    DeviceSpec spec = keyboard(instance, name);
+    spec.devType = type | DI8DEVTYPEGAMEPAD_STANDARD << 8 | DIDEVTYPE_HID;
+    spec.product = GUID{0x10000000u + instance.Data1, 0, 0, {0, 0, 'P', 'I', 'D', 'V', 'I', 'D'}};
+    spec.axes = 1u << 0 | 1u << 1 | 1u << 2 | 1u << 5;
+    spec.buttons = 12;
+    spec.povs = 1;
+    return spec;
+}
+
+DeviceSpec DeviceSpec::systemKeyboard()
+{
+    DeviceSpec spec = keyboard(GUID_SysKeyboard, "Keyboard");
+    spec.instanceName = "Wine keyboard";
+    spec.productName = "Wine keyboard";
+    return spec;
+}
+
+DeviceSpec DeviceSpec::systemMouse()
+{
+    DeviceSpec spec = mouse(GUID_SysMouse, "Wine mouse");
+    return spec;
+}
+
+// --- FailureScript ---------------------------------------------------------
+
+bool FailureScript::fire(HRESULT& scripted)
+{
+    if (remaining == 0)
+        return false;
+    --remaining;
+    scripted = result;
+    return true;
+}
+
+// --- Connection ------------------------------------------------------------
+
+Connection::Connection()
+{
+    std::fill(std::begin(rangeMin), std::end(rangeMin), 0);
+    std::fill(std::begin(rangeMax), std::end(rangeMax), 65535);
+    std::fill(std::begin(deadzone), std::end(deadzone), 0);
+    std::fill(std::begin(saturation), std::end(saturation), FullScale);
+}
+
+void Connection::setBufferSize(DWORD size)
+{
+    bufferSize = size;
+    ring.assign(size > 0 ? size - 1 : 0, DIDEVICEOBJECTDATA{});
+    first = 0;
+    count = 0;
+    overflow = false;
+}
+
+void Connection::push(const DIDEVICEOBJECTDATA& event)
+{
+    if (count == ring.size()) {
+        overflow = true;
+        return;
+    }
+    ring[(first + count) % ring.size()] = event;
+    ++count;
+}
+
+DWORD Connection::take(DIDEVICEOBJECTDATA* out, DWORD wanted, bool peek)
+{
+    const DWORD n = static_cast<DWORD>(std::min<size_t>(wanted, count));
+    for (DWORD i = 0; out != nullptr && i < n; ++i)
+        out[i] = ring[(first + i) % ring.size()];
+    if (!peek && n > 0) {
+        first = (first + n) % ring.size();
+        count -= n;
+    }
+    return n;
+}
+
+bool Connection::takeOverflow()
+{
+    const bool was = overflow;
+    overflow = false;
+    return was;
+}
+
+void Connection::unacquire()
+{
+    acquired = false;
+    std::fill(std::begin(motion), std::end(motion), 0);
+    for (Effect* effect : effects) {
+        effect->stop();
+        effect->downloaded = false;
+    }
+}
+
+// --- Effect ----------------------------------------------------------------
+
+bool Effect::playing() const
+{
+    if (!started)
+        return false;
+    if (params.dwDuration == INFINITE || iterations == INFINITE)
+        return true;
+    const uint64_t length = uint64_t(params.dwDuration / 1000) * iterations;
+    return machine().clock.now() - startTime < length;
+}
+
+const DICONSTANTFORCE* Effect::constantForce() const
+{
+    return params.cbTypeSpecificParams == sizeof(DICONSTANTFORCE)
+               ? reinterpret_cast<const DICONSTANTFORCE*>(typeSpecific)
+               : nullptr;
+}
+
+const DIPERIODIC* Effect::periodic() const
+{
+    return params.cbTypeSpecificParams == sizeof(DIPERIODIC) ? reinterpret_cast<const DIPERIODIC*>(typeSpecific)
+                                                             : nullptr;
+}
+
+Effect::Effect()
+{
+    params.dwSize = sizeof(DIEFFECT);
+    params.rgdwAxes = axes;
+    params.rglDirection = directions;
+    params.lpvTypeSpecificParams = typeSpecific;
+}
+
+bool Effect::accepts(const DIEFFECT& from, DWORD flags)
+{
+    if ((flags & (DIEP_AXES | DIEP_DIRECTION)) != 0 && from.cAxes > MaxAxes)
+        return false;
+    if ((flags & DIEP_AXES) != 0 && from.cAxes > 0 && from.rgdwAxes == nullptr)
+        return false;
+    return (flags & DIEP_TYPESPECIFICPARAMS) == 0 ||
+           (from.cbTypeSpecificParams <= MaxParams &&
+            (from.cbTypeSpecificParams == 0 || from.lpvTypeSpecificParams != nullptr));
+}
+
+void Effect::setParameters(const DIEFFECT& from, DWORD flags)
+{
+    if (flags & DIEP_DURATION)
+        params.dwDuration = from.dwDuration;
+    if (flags & DIEP_SAMPLEPERIOD)
+        params.dwSamplePeriod = from.dwSamplePeriod;
+    if (flags & DIEP_GAIN)
+        params.dwGain = from.dwGain;
+    if (flags & DIEP_TRIGGERBUTTON)
+        params.dwTriggerButton = from.dwTriggerButton;
+    if (flags & DIEP_TRIGGERREPEATINTERVAL)
+        params.dwTriggerRepeatInterval = from.dwTriggerRepeatInterval;
+    if (flags & DIEP_STARTDELAY)
+        params.dwStartDelay = from.dwStartDelay;
+    if (flags & (DIEP_AXES | DIEP_DIRECTION)) {
+        params.dwFlags = from.dwFlags;
+        params.cAxes = from.cAxes;
+    }
+    if (flags & DIEP_AXES)
+        std::copy(from.rgdwAxes, from.rgdwAxes + from.cAxes, axes);
+    if ((flags & DIEP_DIRECTION) != 0 && from.rglDirection != nullptr)
+        std::copy(from.rglDirection, from.rglDirection + from.cAxes, directions);
+    if (flags & DIEP_ENVELOPE) {
+        params.lpEnvelope = from.lpEnvelope != nullptr ? &envelope : nullptr;
+        if (from.lpEnvelope != nullptr)
+            envelope = *from.lpEnvelope;
+    }
+    if (flags & DIEP_TYPESPECIFICPARAMS) {
+        params.cbTypeSpecificParams = from.cbTypeSpecificParams;
+        if (from.cbTypeSpecificParams > 0)
+            std::memcpy(typeSpecific, from.lpvTypeSpecificParams, from.cbTypeSpecificParams);
+    }
+}
+
+// --- Device ----------------------------------------------------------------
+
+Device::Device(const DeviceSpec& spec)
+    : description(spec),
+      keyboard(GET_DIDEVICE_TYPE(spec.devType) == DI8DEVTYPE_KEYBOARD),
+      pointer(inDeviceClass(GET_DIDEVICE_TYPE(spec.devType), DI8DEVCLASS_POINTER)),
+      format(keyboard  ? &c_dfDIKeyboard
+             : pointer ? &c_dfDIMouse
+                       : &c_dfDIJoystick),
+      autoCentre(spec.autoCenter)
+{
+    description.buttons = std::min(description.buttons, isPointer() ? MouseButtons : JoystickButtons);
+    description.povs = std::min(description.povs, JoystickPovs);
+    if (isPointer())
+        description.axes &= (1u << MouseAxisSlots) - 1;
+    if (isKeyboard() || isPointer())
+        description.povs = 0;
+    buildCatalogue();
+}
+
+void Device::buildCatalogue()
+{
+    if (isKeyboard()) {
+        for (const KeyName& key : keyNames)
+            catalogue.push_back({key.code, DIDFT_PSHBUTTON | DIDFT_MAKEINSTANCE(key.code), &GUID_Key, key.name});
+        return;
+    }
+    const DWORD axisType = isPointer() ? DIDFT_RELAXIS : DIDFT_ABSAXIS;
+    unsigned instance = 0;
+    for (unsigned slot = 0; slot < AxisSlots; ++slot) {
+        if (hasAxis(slot))
+            catalogue.push_back({slot * 4, axisType | DIDFT_MAKEINSTANCE(instance++), joystickAxisGuids[slot],
+                                 isPointer() ? mouseAxisNames[slot] : joystickAxisNames[slot]});
+    }
+    for (unsigned n = 0; n < description.povs; ++n)
+        catalogue.push_back(
+            {DWORD(DIJOFS_POV(n)), DIDFT_POV | DIDFT_MAKEINSTANCE(n), &GUID_POV, "POV " + std::to_string(n)});
+    const DWORD firstButton = isPointer() ? DIMOFS_BUTTON0 : DIJOFS_BUTTON(0);
+    for (unsigned n = 0; n < description.buttons; ++n)
+        catalogue.push_back(
+            {firstButton + n, DIDFT_PSHBUTTON | DIDFT_MAKEINSTANCE(n), &GUID_Button, "Button " + std::to_string(n)});
+}
+
+const DeviceObject* Device::objectAt(DWORD offset) const
+{
+    for (const DeviceObject& object : catalogue) {
+        if (object.ofs == offset)
+            return &object;
+    }
+    return nullptr;
+}
+
+const DeviceObject* Device::objectById(DWORD type) const
+{
+    for (const DeviceObject& object : catalogue) {
+        if ((object.type & type & 0xFF) != 0 && DIDFT_GETINSTANCE(object.type) == DIDFT_GETINSTANCE(type))
+            return &object;
+    }
+    return nullptr;
+}
+
+void Device::loseAcquisition(Connection& connection)
+{
+    if (!connection.acquired)
+        return;
+    connection.unacquire();
+    connection.lost = true;
+}
+
+void Device::unplug()
+{
+    plugged = false;
+    for (Connection* connection : connections)
+        loseAcquisition(*connection);
+}
+
+void Device::loseForeground(HWND window)
+{
+    for (Connection* connection : connections) {
+        if ((connection->cooperativeLevel & DISCL_FOREGROUND) != 0 && connection->window != window)
+            loseAcquisition(*connection);
+    }
+}
+
+void Device::plug() { plugged = true; }
+
+bool Device::buttonIndex(DWORD offset, unsigned& index) const
+{
+    const DWORD firstButton = isPointer() ? DIMOFS_BUTTON0 : DIJOFS_BUTTON(0);
+    if (isKeyboard() || offset < firstButton || offset - firstButton >= description.buttons)
+        return false;
+    index = offset - firstButton;
+    return true;
+}
+
+void Device::press(DWORD offset)
+{
+    unsigned index = 0;
+    if (isKeyboard() && objectAt(offset) != nullptr && keys[offset] == 0) {
+        keys[offset] = ButtonDown;
+        deliver(offset, ButtonDown);
+    } else if (buttonIndex(offset, index) && buttons[index] == 0) {
+        buttons[index] = ButtonDown;
+        deliver(offset, ButtonDown);
+    }
+}
+
+void Device::release(DWORD offset)
+{
+    unsigned index = 0;
+    if (isKeyboard() && offset < 256 && keys[offset] != 0) {
+        keys[offset] = 0;
+        deliver(offset, 0);
+    } else if (buttonIndex(offset, index) && buttons[index] != 0) {
+        buttons[index] = 0;
+        deliver(offset, 0);
+    }
+}
+
+void Device::setPov(unsigned n, DWORD angle)
+{
+    if (n >= description.povs || povs[n] == angle)
+        return;
+    povs[n] = angle;
+    deliver(DIJOFS_POV(n), angle);
+}
+
+void Device::moveAxis(DWORD offset, double position)
+{
+    unsigned slot = 0;
+    if (!isKeyboard() && !isPointer() && axisSlot(offset, AxisSlots, slot) && hasAxis(slot))
+        setAxis(slot, std::max(-1.0, std::min(1.0, position)));
+}
+
+void Device::setAxisRaw(DWORD offset, LONG raw)
+{
+    moveAxis(offset, (std::max<LONG>(0, std::min<LONG>(65535, raw)) - RawCentre) / RawCentre);
+}
+
+void Device::setAxis(unsigned slot, double position)
+{
+    axes[slot] = position;
+    for (Connection* connection : connections) {
+        const LONG before = connection->scaled[slot];
+        connection->scaled[slot] = axisValue(*connection, slot);
+        if (connection->scaled[slot] != before && connection->acquired && connection->format == format)
+            connection->push(
+                {slot * 4, DWORD(connection->scaled[slot]), machine().clock.now(), machine().input.nextSequence(), 0});
+    }
+}
+
+void Device::moveMouse(LONG dx, LONG dy, LONG dz)
+{
+    if (!isPointer())
+        return;
+    const LONG motion[MouseAxisSlots] = {dx, dy, dz};
+    for (Connection* connection : connections) {
+        if (!connection->acquired)
+            continue;
+        for (unsigned slot = 0; slot < MouseAxisSlots; ++slot) {
+            if (hasAxis(slot))
+                connection->motion[slot] += motion[slot];
+        }
+    }
+    for (unsigned slot = 0; slot < MouseAxisSlots; ++slot) {
+        if (hasAxis(slot) && motion[slot] != 0)
+            deliver(slot * 4, DWORD(motion[slot]));
+    }
+}
+
+void Device::queueEvent(DWORD offset, DWORD data) { deliver(offset, data); }
+
+void Device::deliver(DWORD offset, DWORD data)
+{
+    for (Connection* connection : connections) {
+        if (connection->acquired && connection->format == format)
+            connection->push({offset, data, machine().clock.now(), machine().input.nextSequence(), 0});
+    }
+}
+
+void Device::fail(Call call, HRESULT result, unsigned times)
+{
+    scripts[static_cast<unsigned>(call)] = FailureScript{times, result};
+}
+
+void Device::clearCalls() { std::fill(std::begin(counts), std::end(counts), 0u); }
+
+bool Device::enter(Call call, HRESULT& scripted)
+{
+    const unsigned index = static_cast<unsigned>(call);
+    ++counts[index];
+    return scripts[index].fire(scripted);
+}
+
+const Connection* Device::connection() const { return connections.empty() ? nullptr : connections.back(); }
+
+void Device::connect(Connection& connection)
+{
+    rescale(connection);
+    connections.push_back(&connection);
+}
+
+void Device::rescale(Connection& connection) const
+{
+    for (unsigned slot = 0; slot < AxisSlots; ++slot)
+        connection.scaled[slot] = hasAxis(slot) ? axisValue(connection, slot) : 0;
+}
+
+void Device::disconnect(Connection& connection)
+{
+    connections.erase(std::remove(connections.begin(), connections.end(), &connection), connections.end());
+}
+
+bool Device::exclusivelyHeldByOther(const Connection& connection) const
+{
+    for (const Connection* other : connections) {
+        if (other != &connection && other->acquired && other->exclusive())
+            return true;
+    }
+    return false;
+}
+
+Effect& Device::addEffect()
+{
+    created.push_back(std::make_unique<Effect>());
+    return *created.back();
+}
+
+// DirectInput's mapping of a physical position: inside the dead zone the
+// axis reads its centre, beyond the saturation its end, and in between the
+// position is stretched linearly over the whole half range. The centre of a
+// range is its upper middle value (128 for 0 to 255).
+LONG Device::axisValue(const Connection& connection, unsigned slot) const
+{
+    const double position = axes[slot];
+    const double distance = std::fabs(position) * FullScale;
+    const double dead = connection.deadzone[slot];
+    const double saturated = connection.saturation[slot];
+    double fraction = 1.0;
+    if (distance <= dead)
+        fraction = 0.0;
+    else if (distance < saturated)
+        fraction = (distance - dead) / (saturated - dead);
+    const int64_t low = connection.rangeMin[slot];
+    const int64_t high = connection.rangeMax[slot];
+    const int64_t centre = low + (high - low + 1) / 2;
+    const int64_t half = position >= 0 ? high - centre : centre - low;
+    const int64_t offset = std::llround(fraction * double(half));
+    return static_cast<LONG>(position >= 0 ? centre + offset : centre - offset);
+}
+
+void Device::readState(Connection& connection, void* data) const
+{
+    if (connection.format != format) {
+        std::memset(data, 0, connection.format->dwDataSize);
+        return;
+    }
+    if (format == &c_dfDIKeyboard)
+        readKeyboard(static_cast<BYTE*>(data));
+    else if (format == &c_dfDIMouse)
+        readMouse(connection, *static_cast<DIMOUSESTATE*>(data));
+    else
+        readJoystick(connection, *static_cast<DIJOYSTATE*>(data));
+}
+
+void Device::readKeyboard(BYTE* state) const { std::memcpy(state, keys, sizeof(keys)); }
+
+void Device::readMouse(Connection& connection, DIMOUSESTATE& state) const
+{
+    state.lX = connection.motion[0];
+    state.lY = connection.motion[1];
+    state.lZ = connection.motion[2];
+    std::fill(std::begin(connection.motion), std::end(connection.motion), 0);
+    std::memcpy(state.rgbButtons, buttons, sizeof(state.rgbButtons));
+}
+
+void Device::readJoystick(const Connection& connection, DIJOYSTATE& state) const
+{
+    static_assert(offsetof(DIJOYSTATE, rglSlider) == 4 * 6, "the axes lead the joystick state");
+    std::memcpy(&state, connection.scaled, sizeof(connection.scaled));
+    std::copy(std::begin(povs), std::end(povs), state.rgdwPOV);
+    std::memcpy(state.rgbButtons, buttons, sizeof(state.rgbButtons));
+}
+
+// --- Input -----------------------------------------------------------------
+
+Device& Input::attach(const DeviceSpec& spec)
+{
+    attachedDevices.push_back(std::make_shared<Device>(spec));
+    return *attachedDevices.back();
+}
+
+Device* Input::find(const GUID& instance) const
+{
+    for (const auto& device : attachedDevices) {
+        if (device->spec().instance == instance)
+            return device.get();
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Device> Input::deviceFor(const GUID& guid) const
+{
+    for (const auto& device : attachedDevices) {
+        const bool systemMatch =
+            (guid == GUID_SysKeyboard && device->isKeyboard()) || (guid == GUID_SysMouse && device->isPointer());
+        if (device->attached() && (device->spec().instance == guid || systemMatch))
+            return device;
+    }
+    return nullptr;
+}
+
+void Input::failCreate(HRESULT result, unsigned times) { createScript = FailureScript{times, result}; }
+
+void Input::failEnumeration(DWORD devClass, HRESULT result, unsigned times)
+{
+    if (devClass < EnumerationClasses)
+        enumerationScripts[devClass] = FailureScript{times, result};
+}
+
+bool Input::enterCreate(HRESULT& scripted)
+{
+    ++creates;
+    return createScript.fire(scripted);
+}
+
+bool Input::enterEnumeration(DWORD devClass, HRESULT& scripted)
+{
+    ++enumerations;
+    return devClass < EnumerationClasses && enumerationScripts[devClass].fire(scripted);
+}
+
+void Input::focusChanged(HWND window)
+{
+    for (const auto& device : attachedDevices)
+        device->loseForeground(window);
+}
+
+void Input::reset()
+{
+    attachedDevices.clear();
+    createScript = FailureScript{};
+    std::fill(std::begin(enumerationScripts), std::end(enumerationScripts), FailureScript{});
+    creates = 0;
+    enumerations = 0;
+    sequence = 0;
+    live = 0;
+}
 
 }  // namespace sim

@@ -1,16 +1,308 @@
-// The simulated PC's input devices as DirectInput 8 sees them.
+// The simulated PC's input devices: plain state that tests and tools move,
+// and what the plugin's DirectInput 8 objects made of it.
+//
+// A device is attached with a DeviceSpec, then played like a user would:
+//
+//     sim::Device& pad = sim::machine().input.attach(
+//         sim::DeviceSpec::gameController(DI8DEVTYPE_GAMEPAD, sim::testGuid(1), "Pad"));
+//     pad.moveAxis(DIJOFS_X, -1.0);      // stick fully left
+//     pad.press(DIJOFS_BUTTON(3));
+//     pad.fail(sim::Call::Poll, DIERR_NOTACQUIRED, 5);
+//     pad.calls(sim::Call::Acquire);    // how often the plugin asked
+//
+// Objects are addressed by their offset in the device's standard data format
+// (c_dfDIKeyboard, c_dfDIMouse or c_dfDIJoystick), as the plugin's bindings are.
 #pragma once
 
-#include "sim/win32.h"
+#include "sim/dinput.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace sim {
 
+// The DirectInput calls that a test can count and make fail, per device.
+enum class Call : unsigned {
+    CreateDevice,
+    SetDataFormat,
+    GetCapabilities,
+    GetProperty,
+    SetProperty,
+    SetCooperativeLevel,
+    Acquire,
+    Unacquire,
+    Poll,
+    GetDeviceState,
+    GetDeviceData,
+    GetObjectInfo,
+    EnumObjects,
+    CreateEffect,
+    Release,
+    EffectGetEffectGuid,
+    EffectGetEffectStatus,
+    EffectSetParameters,
+    EffectDownload,
+    EffectStart,
+    EffectStop,
+    EffectUnload,
+    EffectRelease,
+    Count
+};
+constexpr unsigned CallCount = static_cast<unsigned>(Call::Count);
+
+// What DIPROP_AUTOCENTER does on a device.
+enum class AutoCenter { Unsupported, Off, On };
+
+// Axis slots of the standard formats: offset 4 * slot (joystick: X, Y, Z,
+// Rx, Ry, Rz, slider 0, slider 1; mouse: X, Y, wheel).
+constexpr unsigned AxisSlots = 8;
+constexpr unsigned AllAxes = 0xFF;
+constexpr DWORD PovCentred = 0xFFFFFFFFu;
+
+// A device as it is plugged in.
+struct DeviceSpec {
+    DWORD devType = 0;  // DI8DEVTYPE_* in the low byte, the subtype above it
+    GUID instance{};
+    GUID product{};
+    std::string instanceName;
+    std::string productName;
+    unsigned axes = 0;  // bit n: the axis of slot n exists
+    unsigned buttons = 0;
+    unsigned povs = 0;
+    bool forceFeedback = false;
+    AutoCenter autoCenter = AutoCenter::Unsupported;
+
+    static DeviceSpec keyboard(const GUID& instance, const std::string& name);
+    static DeviceSpec mouse(const GUID& instance, const std::string& name);
+    // Joystick, gamepad, wheel and the other game-controller types: X, Y, Z,
+    // Rz, 12 buttons and a hat unless changed.
+    static DeviceSpec gameController(BYTE type, const GUID& instance, const std::string& name);
+    // The keyboard and mouse that Wine offers.
+    static DeviceSpec systemKeyboard();
+    static DeviceSpec systemMouse();
+};
+
+// A distinct instance GUID for test devices: {5E000000+n-0000-0000-...}.
+GUID testGuid(unsigned n);
+
+struct Effect;
+
+// A scripted failure: the next `remaining` calls answer `result`.
+struct FailureScript {
+    unsigned remaining = 0;
+    HRESULT result = S_OK;
+
+    // Uses up one failure; true with `scripted` set if there was one left.
+    bool fire(HRESULT& scripted);
+};
+
+// One DirectInput device object that the plugin holds: what it set up on it.
+struct Connection {
+    Connection();
+
+    const DIDATAFORMAT* format = nullptr;
+    HWND window = nullptr;
+    DWORD cooperativeLevel = DISCL_NONEXCLUSIVE | DISCL_BACKGROUND;
+    bool acquired = false;
+    bool lost = false;  // acquisition was taken away; the next read answers DIERR_INPUTLOST
+    bool released = false;
+    LONG rangeMin[AxisSlots];
+    LONG rangeMax[AxisSlots];
+    DWORD deadzone[AxisSlots];
+    DWORD saturation[AxisSlots];
+    DWORD bufferSize = 0;
+    LONG motion[3] = {};          // mouse motion since the last state read
+    LONG scaled[AxisSlots] = {};  // game-controller axes as this connection reports them
+    std::vector<Effect*> effects;
+
+    bool exclusive() const { return (cooperativeLevel & DISCL_EXCLUSIVE) != 0; }
+    size_t bufferedEvents() const { return count; }
+
+    // --- event buffer: a ring holding bufferSize - 1 events, as DirectInput's does ---
+    void setBufferSize(DWORD size);
+    void push(const DIDEVICEOBJECTDATA& event);
+    DWORD take(DIDEVICEOBJECTDATA* out, DWORD wanted, bool peek);
+    bool takeOverflow();
+    // Acquisition ends: the effects stop and leave the device.
+    void unacquire();
+
+private:
+    std::vector<DIDEVICEOBJECTDATA> ring;
+    size_t first = 0;
+    size_t count = 0;
+    bool overflow = false;
+};
+
+// A force-feedback effect as the plugin created it.
+struct Effect {
+    static constexpr DWORD MaxAxes = 8;
+    static constexpr DWORD MaxParams = 64;
+
+    Effect();
+    Effect(const Effect&) = delete;
+    Effect& operator=(const Effect&) = delete;
+
+    GUID type{};
+    DIEFFECT params{};  // pointers lead into the copies below
+    DWORD axes[MaxAxes] = {};
+    LONG directions[MaxAxes] = {};
+    DIENVELOPE envelope{};
+    BYTE typeSpecific[MaxParams] = {};
+    bool downloaded = false;
+    bool started = false;
+    DWORD startTime = 0;
+    DWORD iterations = 0;
+    bool released = false;
+
+    DWORD gain() const { return params.dwGain; }
+    bool playing() const;
+    const DICONSTANTFORCE* constantForce() const;
+    const DIPERIODIC* periodic() const;
+
+    // Whether the members that `flags` (DIEP_*) name fit the copies here.
+    static bool accepts(const DIEFFECT& from, DWORD flags);
+    // Copies the members that `flags` name; `from` must be accepted.
+    void setParameters(const DIEFFECT& from, DWORD flags);
+    void stop() { started = false; }
+};
+
+// One device object in the standard format: what GetObjectInfo and
+// EnumObjects tell about it.
+struct DeviceObject {
+    DWORD ofs;
+    DWORD type;  // DIDFT_* with the instance number
+    const GUID* guid;
+    std::string name;
+};
+
+class Device {
+public:
+    explicit Device(const DeviceSpec& spec);
+
+    const DeviceSpec& spec() const { return description; }
+    bool attached() const { return plugged; }
+    // Unplugging takes the acquisition away; plugging it back makes it
+    // available again under the same GUID.
+    void unplug();
+    void plug();
+
+    // --- the user ---
+    void press(DWORD offset);
+    void release(DWORD offset);
+    void setPov(unsigned n, DWORD angle);
+    void moveAxis(DWORD offset, double position);  // -1.0 .. 1.0, 0 at rest
+    void setAxisRaw(DWORD offset, LONG raw);       // 0 .. 65535
+    void moveMouse(LONG dx, LONG dy, LONG dz = 0);
+    // An event as the driver would buffer it, without changing the state.
+    void queueEvent(DWORD offset, DWORD data);
+
+    // --- scripts and counters ---
+    void fail(Call call, HRESULT result, unsigned times = 1);
+    unsigned calls(Call call) const { return counts[static_cast<unsigned>(call)]; }
+    void clearCalls();
+
+    // --- what the plugin did ---
+    AutoCenter autoCenter() const { return autoCentre; }
+    // The newest DirectInput object on the device that is not released.
+    const Connection* connection() const;
+    const std::vector<std::unique_ptr<Effect>>& effects() const { return created; }
+    const std::vector<DeviceObject>& objects() const { return catalogue; }
+
+    // --- for the DirectInput objects ---
+    // Counts the call; true with `scripted` set when a script makes it fail.
+    bool enter(Call call, HRESULT& scripted);
+    bool isKeyboard() const { return keyboard; }
+    bool isPointer() const { return pointer; }
+    const DIDATAFORMAT& standardFormat() const { return *format; }
+    const DeviceObject* objectAt(DWORD offset) const;
+    const DeviceObject* objectById(DWORD type) const;
+    void connect(Connection& connection);
+    void disconnect(Connection& connection);
+    bool exclusivelyHeldByOther(const Connection& connection) const;
+    void setAutoCenter(AutoCenter value) { autoCentre = value; }
+    Effect& addEffect();
+    // The device's state in the connection's format.
+    void readState(Connection& connection, void* data) const;
+    // Recomputes the axes a connection reports, after its properties changed.
+    void rescale(Connection& connection) const;
+
+    void loseForeground(HWND window);
+
+private:
+    void buildCatalogue();
+    LONG axisValue(const Connection& connection, unsigned slot) const;
+    void loseAcquisition(Connection& connection);
+    bool hasAxis(unsigned slot) const { return slot < AxisSlots && (description.axes >> slot & 1u) != 0; }
+    bool buttonIndex(DWORD offset, unsigned& index) const;
+    void deliver(DWORD offset, DWORD data);
+    void setAxis(unsigned slot, double position);
+    void readKeyboard(BYTE* state) const;
+    void readMouse(Connection& connection, DIMOUSESTATE& state) const;
+    void readJoystick(const Connection& connection, DIJOYSTATE& state) const;
+
+    DeviceSpec description;
+    bool keyboard;
+    bool pointer;
+    const DIDATAFORMAT* format;
+    bool plugged = true;
+    AutoCenter autoCentre;
+    BYTE keys[256] = {};
+    BYTE buttons[32] = {};
+    DWORD povs[4] = {PovCentred, PovCentred, PovCentred, PovCentred};
+    double axes[AxisSlots] = {};
+    unsigned counts[CallCount] = {};
+    FailureScript scripts[CallCount];
+    std::vector<Connection*> connections;
+    std::vector<std::unique_ptr<Effect>> created;
+    std::vector<DeviceObject> catalogue;
+};
+
 class Input {
 public:
+    Device& attach(const DeviceSpec& spec);
+    Device& attachSystemKeyboard() { return attach(DeviceSpec::systemKeyboard()); }
+    Device& attachSystemMouse() { return attach(DeviceSpec::systemMouse()); }
+    Device* find(const GUID& instance) const;
+    // Every device ever attached, in the order of attachment, which is the
+    // order of enumeration.
+    const std::vector<std::shared_ptr<Device>>& devices() const { return attachedDevices; }
+
+    // DirectInput8Create failing, or EnumDevices for one device class.
+    void failCreate(HRESULT result, unsigned times = 1);
+    void failEnumeration(DWORD devClass, HRESULT result, unsigned times = 1);
+    unsigned createCalls() const { return creates; }
+    unsigned enumerationCalls() const { return enumerations; }
+
+    // DirectInput interfaces, devices and effects not yet released.
+    int liveObjects() const { return live; }
+
     // Foreground devices lose their acquisition when the focus moves away.
     void focusChanged(HWND window);
 
     void reset();
+
+    // --- for the DirectInput objects ---
+    bool enterCreate(HRESULT& scripted);
+    bool enterEnumeration(DWORD devClass, HRESULT& scripted);
+    std::shared_ptr<Device> deviceFor(const GUID& guid) const;
+    DWORD nextSequence() { return ++sequence; }
+    void objectCreated() { ++live; }
+    void objectReleased() { --live; }
+
+private:
+    static constexpr unsigned EnumerationClasses = 5;
+
+    std::vector<std::shared_ptr<Device>> attachedDevices;
+    FailureScript createScript;
+    FailureScript enumerationScripts[EnumerationClasses];
+    unsigned creates = 0;
+    unsigned enumerations = 0;
+    DWORD sequence = 0;
+    int live = 0;
 };
+
+// Whether a device of this DI8DEVTYPE is listed for a DI8DEVCLASS.
+bool inDeviceClass(BYTE type, DWORD devClass);
 
 }  // namespace sim

@@ -1,0 +1,107 @@
+// One DirectInput device as the plugin uses it: set-up, binding to a window,
+// acquisition with retry, state and event reading, object names, and the two
+// force-feedback effects that render the controller's motors.
+#pragma once
+
+#include "PSXButtonAndAxis.h"
+#include "PSXTypes.h"
+
+#include <string>
+
+// The effect kinds a motor can play, by VibrationType, as the dialog names them.
+extern const char* const VibrationTypeName[VibrationTypeCount];
+
+class DIDevice {
+public:
+    DIDevice(LPDIRECTINPUTDEVICE8A device, const DIDEVICEINSTANCEA& instance, DWORD cooperativeLevel,
+             LPCDIDATAFORMAT dataFormat);
+    DIDevice(const DIDevice&) = delete;
+    DIDevice& operator=(const DIDevice&) = delete;
+    virtual ~DIDevice();
+
+    virtual bool init();
+    virtual bool open(HWND hWnd);
+    virtual bool close();
+    virtual bool Poll();
+    virtual int checkButtonAndAxis(int id) = 0;
+    virtual bool SmallVibration(unsigned char value);
+    virtual bool LargeVibration(unsigned char strength);
+    virtual bool initConfig();
+    virtual const GUID& getGUID() const;
+    virtual const char* getInstanceName() const;
+    virtual std::string getObjectName(DWORD dwOfs);
+    virtual std::string getObjectAndInfoName(DWORD dwOfs, LONG dwInfo) = 0;
+    virtual bool isJoypad() const;
+    virtual bool isKeyConfig() const;
+    virtual bool isFFB() const;
+    virtual bool isVibration() const;
+    virtual bool bufferClear();
+    virtual bool PollKeyConfigButton(PSX::KeyData& result) = 0;
+    virtual bool PollKeyConfigAxis(PSX::KeyData& result) = 0;
+    virtual bool getVibrationConfig(VibrationConfig& config);
+    virtual bool PollKeyConfigTerm();
+    virtual void setButtonAndAxis(int id, DWORD dwOfs, LONG dwInfo) = 0;
+    virtual bool setAxesRange(DWORD deadzone, DWORD saturation);
+    virtual bool setSmallVibrationType(const GUID& effect);
+    virtual bool setLargeVibrationType(const GUID& effect);
+    virtual void setFFB(bool supported);
+    virtual bool Acquire();
+    virtual DWORD getDeviceStateSize() const = 0;
+    virtual void* getDeviceState() = 0;
+    virtual DWORD getBufferSize() const;
+    virtual bool getDeviceData(LPDIDEVICEOBJECTDATA events, DWORD& count);
+
+    // Whether anything is bound to `id`: a device without a binding answers
+    // checkButtonAndAxis with 0 or 0x80 and need not be asked.
+    bool hasBindings(int id) const { return buttonAndAxis.hasBindings(static_cast<unsigned>(id)); }
+
+protected:
+    // The most event records read at once.
+    static constexpr DWORD EventBufferSize = 32;
+
+    // A capture rule: whether one buffered event qualifies, and what it binds.
+    using CaptureRule = bool (*)(const DIDEVICEOBJECTDATA& event, PSX::KeyData& result);
+
+    // Reads the buffered events and binds the first one that `qualifies`.
+    bool captureEvent(PSX::KeyData& result, CaptureRule qualifies);
+
+    // The shared answer to checkButtonAndAxis: a button identifier is 1 if one
+    // of its bindings is pressed, a stick takes its first value other than 0x80.
+    template <class Pressed, class AxisValue> int checkBindings(int id, Pressed isPressed, AxisValue axisValue) const
+    {
+        const unsigned identifier = static_cast<unsigned>(id);
+        if (id >= 0 && id <= ModeChangeId)
+            return buttonAndAxis.anyActive(identifier, isPressed) ? 1 : 0;
+        return buttonAndAxis.firstValue(identifier, AxisCentre,
+                                        [&](const PSX::KeyData& binding) { return axisValue(binding.dwOfs); });
+    }
+
+    static constexpr unsigned char AxisCentre = 0x80;
+    static bool isPressedData(DWORD data) { return (data & 0x80) != 0; }
+    // The suffix that names the half of an axis a binding means.
+    static const char* signSuffix(LONG dwInfo);
+    // A DIPROPDWORD that addresses the whole device.
+    static DIPROPDWORD wholeDeviceWord(DWORD value);
+
+    LPDIRECTINPUTDEVICE8A pDevice;
+    DIDEVICEINSTANCEA instance;
+    DIDEVCAPS caps;
+    DWORD cooperativeLevel;
+    LPCDIDATAFORMAT dataFormat;
+    PSXButtonAndAxis buttonAndAxis;
+    HWND hWnd;
+    bool ffb;
+    LPDIRECTINPUTEFFECT smallEffect;
+    LPDIRECTINPUTEFFECT largeEffect;
+    unsigned char smallValue;
+    unsigned char largeValue;
+    DWORD smallTick;
+    DWORD largeTick;
+
+private:
+    bool setVibrationType(LPDIRECTINPUTEFFECT& effect, const GUID& kind, DWORD gain, const char* guidError,
+                          const char* createError);
+    static void releaseEffect(LPDIRECTINPUTEFFECT& effect);
+    static bool effectPlaying(LPDIRECTINPUTEFFECT effect);
+    static bool effectKind(LPDIRECTINPUTEFFECT effect, GUID& kind);
+};

@@ -1,0 +1,47 @@
+// A game controller: its axes report 0 to 255 and drive the sticks; its
+// buttons, hat directions and axis halves drive the button identifiers.
+#pragma once
+
+#include "DIDevice.h"
+
+class DIDeviceJoypad : public DIDevice {
+public:
+    DIDeviceJoypad(LPDIRECTINPUTDEVICE8A device, const DIDEVICEINSTANCEA& instance);
+
+    bool init() override;
+    bool Poll() override;
+    int checkButtonAndAxis(int id) override;
+    std::string getObjectAndInfoName(DWORD dwOfs, LONG dwInfo) override;
+    bool PollKeyConfigButton(PSX::KeyData& result) override;
+    bool PollKeyConfigAxis(PSX::KeyData& result) override;
+    void setButtonAndAxis(int id, DWORD dwOfs, LONG dwInfo) override;
+    bool setAxesRange(DWORD deadzone, DWORD saturation) override;
+    DWORD getDeviceStateSize() const override;
+    void* getDeviceState() override;
+
+    bool initAxes(DWORD deadzone, DWORD saturation);
+    bool checkButton(const PSX::KeyData& binding) const;
+    unsigned char checkAxis(DWORD dwOfs) const;
+    static BOOL CALLBACK EnumAxesCallback(LPCDIDEVICEOBJECTINSTANCEA object, LPVOID device);
+
+private:
+    // Offsets in the standard joystick format: axes, then hats, then buttons.
+    static constexpr DWORD LastAxis = 0x1C;
+    static constexpr DWORD FirstPov = 0x20;
+    static constexpr DWORD LastPov = 0x2C;
+    static constexpr DWORD LastButton = 0x4F;
+    static constexpr int PovCount = 4;
+    static constexpr int DirectionCount = 4;
+
+    static bool captureButton(const DIDEVICEOBJECTDATA& event, PSX::KeyData& result);
+    static bool captureAxis(const DIDEVICEOBJECTDATA& event, PSX::KeyData& result);
+    static LONG captureDirection(DWORD data);
+    void decodePovs();
+    LONG axisAt(DWORD dwOfs) const;
+
+    DIJOYSTATE joyState;
+    DWORD deadzone;
+    DWORD saturation;
+    bool povDirection[PovCount][DirectionCount];
+    bool povUsed;
+};

@@ -1,0 +1,47 @@
+#include "DIDeviceKeyboard.h"
+
+#include "Debug.h"
+
+DIDeviceKeyboard::DIDeviceKeyboard(LPDIRECTINPUTDEVICE8A device, const DIDEVICEINSTANCEA& instance)
+    : DIDevice(device, instance, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND, &c_dfDIKeyboard),
+      keyState()
+{
+}
+
+int DIDeviceKeyboard::checkButtonAndAxis(int id)
+{
+    return checkBindings(
+        id, [this](const PSX::KeyData& key) { return key.dwOfs < KeyCount && isPressedData(keyState[key.dwOfs]); },
+        [](DWORD) { return AxisCentre; });
+}
+
+std::string DIDeviceKeyboard::getObjectAndInfoName(DWORD dwOfs, LONG) { return getObjectName(dwOfs); }
+
+bool DIDeviceKeyboard::keyWentDown(const DIDEVICEOBJECTDATA& event, PSX::KeyData& result)
+{
+    if (!isPressedData(event.dwData))
+        return false;
+    result = PSX::KeyData{event.dwOfs, 0};
+    return true;
+}
+
+bool DIDeviceKeyboard::PollKeyConfigButton(PSX::KeyData& result) { return captureEvent(result, keyWentDown); }
+
+bool DIDeviceKeyboard::PollKeyConfigAxis(PSX::KeyData&) { return false; }
+
+void DIDeviceKeyboard::setButtonAndAxis(int id, DWORD dwOfs, LONG dwInfo)
+{
+    if (id < 0 || id > ModeChangeId) {
+        PAD_DIAG("DIDeviceKeyboard::setButtonAndAxis() button is over. ");
+        return;
+    }
+    if (dwOfs >= KeyCount) {
+        PAD_DIAG("DIDeviceKeyboard::setButtonAndAxis() dwOfs over error. ");
+        return;
+    }
+    buttonAndAxis.addButtonAndAxisKeyData(static_cast<unsigned>(id), dwOfs, dwInfo);
+}
+
+DWORD DIDeviceKeyboard::getDeviceStateSize() const { return KeyCount; }
+
+void* DIDeviceKeyboard::getDeviceState() { return keyState; }

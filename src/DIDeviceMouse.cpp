@@ -1,0 +1,186 @@
+#include "DIDeviceMouse.h"
+
+#include "Debug.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+constexpr LONG MotionUp = 127;
+constexpr LONG MotionDown = -128;
+constexpr LONG CaptureThreshold = 5;
+
+// Motion totals stay within 32 bits however long a movement lasts.
+LONG clampMotion(int64_t value)
+{
+    return static_cast<LONG>(std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX, value)));
+}
+
+}  // namespace
+
+DIDeviceMouse::DIDeviceMouse(LPDIRECTINPUTDEVICE8A device, const DIDEVICEINSTANCEA& instance)
+    : DIDevice(device, instance, DISCL_EXCLUSIVE | DISCL_FOREGROUND, &c_dfDIMouse),
+      mouseState(),
+      bufferSize(EventBufferSize),
+      accumulated(),
+      getDataFlags(0)
+{
+}
+
+bool DIDeviceMouse::init()
+{
+    if (!DIDevice::init())
+        return false;
+    DIPROPDWORD property = wholeDeviceWord(EventBufferSize);
+    if (FAILED(pDevice->SetProperty(DIPROP_BUFFERSIZE, &property.diph))) {
+        PAD_DIAG("DIDeviceMouse::init() SetProperty(DIPROP_BUFFERSIZE) ");
+        return false;
+    }
+    if (FAILED(pDevice->GetProperty(DIPROP_BUFFERSIZE, &property.diph))) {
+        PAD_DIAG("DIDeviceMouse::init() GetProperty(DIPROP_BUFFERSIZE) ");
+        return false;
+    }
+    bufferSize = property.dwData;
+    return true;
+}
+
+bool DIDeviceMouse::initConfig()
+{
+    if (!DIDevice::initConfig())
+        return false;
+    getDataFlags = DIGDD_PEEK;
+    return true;
+}
+
+// A mouse that cannot be read reports no motion: repeating the motion of the
+// last read would move the pointer on while nobody touches the mouse.
+bool DIDeviceMouse::Poll()
+{
+    if (!DIDevice::Poll() || !readMotionEvents()) {
+        forgetMotion();
+        return false;
+    }
+    return true;
+}
+
+bool DIDeviceMouse::readMotionEvents()
+{
+    DIDEVICEOBJECTDATA events[EventBufferSize] = {};
+    DWORD count = std::min(bufferSize, EventBufferSize);
+    if (FAILED(pDevice->GetDeviceData(sizeof(DIDEVICEOBJECTDATA), events, &count, getDataFlags))) {
+        PAD_DIAG("DIDeviceMouse::Poll() GetDeviceData() ");
+        return false;
+    }
+    int64_t sums[AxisCount] = {};
+    for (DWORD i = 0; i < count && i < EventBufferSize; ++i) {
+        const DWORD dwOfs = events[i].dwOfs;
+        if (dwOfs <= LastMotion && dwOfs % 4 == 0)
+            sums[dwOfs / 4] += static_cast<LONG>(events[i].dwData);
+    }
+    for (int axis = 0; axis < AxisCount; ++axis) {
+        const int64_t sum = sums[axis];
+        LONG& total = accumulated[axis];
+        const bool reversed = (sum > 0 && total < 0) || (sum < 0 && total > 0);
+        total = sum == 0 || reversed ? 0 : clampMotion(total + sum);
+    }
+    return true;
+}
+
+void DIDeviceMouse::forgetMotion()
+{
+    mouseState.lX = 0;
+    mouseState.lY = 0;
+    mouseState.lZ = 0;
+    std::fill(std::begin(accumulated), std::end(accumulated), 0);
+}
+
+LONG DIDeviceMouse::motion(DWORD dwOfs) const
+{
+    const LONG motions[AxisCount] = {mouseState.lX, mouseState.lY, mouseState.lZ};
+    return motions[dwOfs / 4];
+}
+
+int DIDeviceMouse::checkButtonAndAxis(int id)
+{
+    return checkBindings(
+        id, [this](const PSX::KeyData& binding) { return checkButton(binding); },
+        [this](DWORD dwOfs) { return checkAxis(dwOfs); });
+}
+
+bool DIDeviceMouse::checkButton(const PSX::KeyData& binding) const
+{
+    if (binding.dwOfs <= LastMotion) {
+        const LONG value = motion(binding.dwOfs);
+        return (binding.dwInfo == 1 && value > 0) || (binding.dwInfo == -1 && value < 0);
+    }
+    if (binding.dwOfs <= LastButton)
+        return isPressedData(reinterpret_cast<const BYTE*>(&mouseState)[binding.dwOfs]);
+    PAD_DIAG("DIDeviceMouse::checkButton() PSX::KeyData.dwOfs over error. ");
+    return false;
+}
+
+unsigned char DIDeviceMouse::checkAxis(DWORD dwOfs)
+{
+    if (dwOfs > LastMotion) {
+        PAD_DIAG("DIDeviceMouse::checkAxis() dwOfs over error. ");
+        return AxisCentre;
+    }
+    LONG& total = accumulated[dwOfs / 4];
+    const int64_t value = int64_t(total) + motion(dwOfs);
+    if (value > MotionUp) {
+        total = clampMotion(value - MotionUp);
+        return 0xFF;
+    }
+    if (value < MotionDown) {
+        total = clampMotion(value - MotionDown);
+        return 0x00;
+    }
+    return static_cast<unsigned char>(value - MotionDown);
+}
+
+LONG DIDeviceMouse::captureDirection(DWORD data)
+{
+    const LONG value = static_cast<LONG>(data);
+    if (value > CaptureThreshold)
+        return 1;
+    return value < -CaptureThreshold ? -1 : 0;
+}
+
+bool DIDeviceMouse::captureButton(const DIDEVICEOBJECTDATA& event, PSX::KeyData& result)
+{
+    const LONG info = event.dwOfs <= LastMotion ? captureDirection(event.dwData) : 0;
+    const bool qualifies = event.dwOfs <= LastMotion ? info != 0 : isPressedData(event.dwData);
+    if (qualifies)
+        result = PSX::KeyData{event.dwOfs, info};
+    return qualifies;
+}
+
+bool DIDeviceMouse::captureAxis(const DIDEVICEOBJECTDATA& event, PSX::KeyData& result)
+{
+    if (event.dwOfs > LastMotion || captureDirection(event.dwData) == 0)
+        return false;
+    result = PSX::KeyData{event.dwOfs, 0};
+    return true;
+}
+
+bool DIDeviceMouse::PollKeyConfigButton(PSX::KeyData& result) { return captureEvent(result, captureButton); }
+
+bool DIDeviceMouse::PollKeyConfigAxis(PSX::KeyData& result) { return captureEvent(result, captureAxis); }
+
+std::string DIDeviceMouse::getObjectAndInfoName(DWORD dwOfs, LONG dwInfo)
+{
+    std::string name = getObjectName(dwOfs);
+    if (dwOfs <= LastMotion)
+        name += signSuffix(dwInfo);
+    return name;
+}
+
+void DIDeviceMouse::setButtonAndAxis(int id, DWORD dwOfs, LONG dwInfo)
+{
+    buttonAndAxis.addButtonAndAxisKeyData(static_cast<unsigned>(id), dwOfs, dwInfo);
+}
+
+DWORD DIDeviceMouse::getDeviceStateSize() const { return sizeof(DIMOUSESTATE); }
+
+void* DIDeviceMouse::getDeviceState() { return &mouseState; }

@@ -1,0 +1,259 @@
+#include "DIPSXDevice.h"
+
+#include "Debug.h"
+
+namespace {
+
+constexpr unsigned char AxisCentre = 0x80;
+
+}  // namespace
+
+DIPSXDevice::DIPSXDevice() : nameDevice(nullptr), nameGuid() {}
+
+DIPSXDevice::~DIPSXDevice() = default;
+
+bool DIPSXDevice::init(HINSTANCE& hInstance) { return dInput.init(hInstance); }
+
+bool DIPSXDevice::open(HWND hWnd)
+{
+    if (!applyDIAxisData())
+        return false;
+    dInput.selectKeyConfigDIDevice();
+    if (!dInput.open(hWnd))
+        return false;
+    devices = dInput.selectedDevices();
+    return true;
+}
+
+bool DIPSXDevice::close() { return dInput.close(); }
+
+bool DIPSXDevice::applyDIAxisData()
+{
+    const std::vector<DIDevice*> candidates = dInput.availableDevices();
+    bool result = true;
+    for (const DIAxisData& record : diAxisData) {
+        for (DIDevice* device : candidates) {
+            if (device->getGUID() == record.guid) {
+                result = device->setAxesRange(record.deadzone, record.saturation) && result;
+                break;
+            }
+        }
+    }
+    diAxisData.clear();
+    return result;
+}
+
+void DIPSXDevice::addDIAxisDataConfig(const std::vector<DIAxisData>& records) { diAxisData = records; }
+
+// Every device is read even when one of them cannot be: an unplugged or
+// unfocused device must not freeze the others.
+bool DIPSXDevice::Poll()
+{
+    bool result = true;
+    for (DIDevice* device : devices)
+        result = device->Poll() && result;
+    return result;
+}
+
+unsigned char DIPSXDevice::getButtonData(int first)
+{
+    unsigned bits = 0;
+    for (int bit = 0; bit < 8; ++bit) {
+        for (DIDevice* device : devices) {
+            if (device->hasBindings(first + bit) && device->checkButtonAndAxis(first + bit) != 0) {
+                bits |= 1u << bit;
+                break;
+            }
+        }
+    }
+    return static_cast<unsigned char>(~bits);
+}
+
+unsigned char DIPSXDevice::getAxisData(int id)
+{
+    for (DIDevice* device : devices) {
+        if (!device->hasBindings(id))
+            continue;
+        const unsigned char value = static_cast<unsigned char>(device->checkButtonAndAxis(id));
+        if (value != AxisCentre)
+            return value;
+    }
+    return AxisCentre;
+}
+
+unsigned char DIPSXDevice::getButtonData1() { return getButtonData(0); }
+unsigned char DIPSXDevice::getButtonData2() { return getButtonData(8); }
+unsigned char DIPSXDevice::getRightStickX() { return getAxisData(RightStickXId); }
+unsigned char DIPSXDevice::getRightStickY() { return getAxisData(RightStickYId); }
+unsigned char DIPSXDevice::getLeftStickX() { return getAxisData(LeftStickXId); }
+unsigned char DIPSXDevice::getLeftStickY() { return getAxisData(LeftStickYId); }
+
+bool DIPSXDevice::isModeChange()
+{
+    for (DIDevice* device : devices) {
+        if (device->hasBindings(ModeChangeId) && device->checkButtonAndAxis(ModeChangeId) != 0)
+            return true;
+    }
+    return false;
+}
+
+void DIPSXDevice::SmallVibration(unsigned char value)
+{
+    for (DIDevice* device : devices)
+        device->SmallVibration(value);
+}
+
+void DIPSXDevice::LargeVibration(unsigned char strength)
+{
+    for (DIDevice* device : devices)
+        device->LargeVibration(strength);
+}
+
+void DIPSXDevice::SmallVibration(const GUID& guid, unsigned char value)
+{
+    if (DIDevice* device = dInput.getDIDevicePointer(guid))
+        device->SmallVibration(value);
+}
+
+void DIPSXDevice::LargeVibration(const GUID& guid, unsigned char strength)
+{
+    if (DIDevice* device = dInput.getDIDevicePointer(guid))
+        device->LargeVibration(strength);
+}
+
+bool DIPSXDevice::initConfig(HINSTANCE& hInstance, HWND hDlg)
+{
+    if (!dInput.init(hInstance))
+        return false;
+    dInput.selectAllDIDevice();
+    if (!dInput.open(hDlg) || !dInput.initConfig())
+        return false;
+    devices = dInput.selectedDevices();
+    return true;
+}
+
+bool DIPSXDevice::termConfig() { return dInput.close(); }
+
+DIDevice* DIPSXDevice::configuredDevice(const GUID& guid, [[maybe_unused]] const char* absent)
+{
+    DIDevice* device = dInput.getDIDevicePointer(guid);
+    if (device == nullptr)
+        PAD_DIAG(absent);
+    return device;
+}
+
+bool DIPSXDevice::addKeyConfig(int id, const DeviceKeyConfig& entry)
+{
+    DIDevice* device = configuredDevice(entry.guid, "DIPSXDevice::addKeyConfig() don't found guid. ");
+    if (device == nullptr)
+        return false;
+    if (static_cast<unsigned>(id) > static_cast<unsigned>(LeftStickYId)) {
+        PAD_DIAG("DIPSXDevice::addKeyConfig() num over error. ");
+        return false;
+    }
+    for (const PSX::KeyData& keyData : entry.keyDataList)
+        device->setButtonAndAxis(id, keyData.dwOfs, keyData.dwInfo);
+    return true;
+}
+
+bool DIPSXDevice::addSmallVibrationConfig(const VibrationConfig& config)
+{
+    DIDevice* device = configuredDevice(config.guid, "DIPSXDevice::addSmallVibrationConfig() don't found guid. ");
+    return device != nullptr && device->setSmallVibrationType(config.smallGuid);
+}
+
+bool DIPSXDevice::addLargeVibrationConfig(const VibrationConfig& config)
+{
+    DIDevice* device = configuredDevice(config.guid, "DIPSXDevice::addLargeVibrationConfig() don't found guid. ");
+    return device != nullptr && device->setLargeVibrationType(config.largeGuid);
+}
+
+bool DIPSXDevice::PollKeyConfigInit()
+{
+    for (DIDevice* device : devices) {
+        if (!device->bufferClear()) {
+            PAD_DIAG("DIPSXDevice::PollKeyConfig() bufferClear() error.\n");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DIPSXDevice::PollKeyConfigTerm()
+{
+    for (DIDevice* device : devices)
+        device->PollKeyConfigTerm();
+    return true;
+}
+
+int DIPSXDevice::capture(KeyConfig& result, Capture deviceCapture)
+{
+    if (!Poll()) {
+        PAD_DIAG("DIPSXDevice::PollKeyConfig() Poll() error.\n");
+        return -1;
+    }
+    for (DIDevice* device : devices) {
+        PSX::KeyData keyData = {};
+        if ((device->*deviceCapture)(keyData)) {
+            result.guid = device->getGUID();
+            result.keyData = keyData;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int DIPSXDevice::PollKeyConfigButton(KeyConfig& result) { return capture(result, &DIDevice::PollKeyConfigButton); }
+
+int DIPSXDevice::PollKeyConfigAxis(KeyConfig& result) { return capture(result, &DIDevice::PollKeyConfigAxis); }
+
+bool DIPSXDevice::getVibrationConfigVector(std::vector<VibrationConfig>& configs)
+{
+    for (DIDevice* device : devices) {
+        if (device->isFFB()) {
+            VibrationConfig config = {};
+            device->getVibrationConfig(config);
+            configs.push_back(config);
+        }
+    }
+    return true;
+}
+
+template <class Records> bool DIPSXDevice::appendDIAxisData(Records& records)
+{
+    bool appended = false;
+    for (DIDevice* device : devices) {
+        if (device->isJoypad()) {
+            records.push_back(DIAxisData{device->getGUID(), 0, 0, device->getInstanceName()});
+            appended = true;
+        }
+    }
+    return appended;
+}
+
+bool DIPSXDevice::getDIAxisDataList(std::list<DIAxisData>& axes) { return appendDIAxisData(axes); }
+
+bool DIPSXDevice::getDIAxisDataVector(std::vector<DIAxisData>& axes) { return appendDIAxisData(axes); }
+
+DIDevice* DIPSXDevice::lookUpName(const GUID& guid)
+{
+    if (guid != nameGuid) {
+        nameDevice = dInput.getDIDevicePointer(guid);
+        nameGuid = nameDevice != nullptr ? guid : GUID();
+    }
+    return nameDevice;
+}
+
+const char* DIPSXDevice::getDeviceName(const GUID& guid)
+{
+    DIDevice* device = lookUpName(guid);
+    return device != nullptr ? device->getInstanceName() : "";
+}
+
+std::string DIPSXDevice::getObjectName(const GUID& guid, DWORD dwOfs, LONG dwInfo)
+{
+    DIDevice* device = lookUpName(guid);
+    return device != nullptr ? device->getObjectAndInfoName(dwOfs, dwInfo) : std::string();
+}
+
+bool DIPSXDevice::isDevice(const GUID& guid) { return dInput.getDIDevicePointer(guid) != nullptr; }

@@ -1,0 +1,193 @@
+#include "DInput.h"
+
+#include "DIDeviceJoypad.h"
+#include "DIDeviceKeyboard.h"
+#include "DIDeviceMouse.h"
+#include "Debug.h"
+
+#include <algorithm>
+
+namespace {
+
+std::vector<DIDevice*> pointers(const DInput::DeviceList& devices)
+{
+    std::vector<DIDevice*> result;
+    result.reserve(devices.size());
+    for (const auto& device : devices)
+        result.push_back(device.get());
+    return result;
+}
+
+DIDevice* findDevice(const DInput::DeviceList& devices, const GUID& guid)
+{
+    for (const auto& device : devices) {
+        if (device->getGUID() == guid)
+            return device.get();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+DInput::DInput() : pDI(nullptr) {}
+
+DInput::~DInput()
+{
+    deleteDIDevice(selected);
+    deleteDIDevice(available);
+    if (pDI != nullptr) {
+        pDI->Release();
+        pDI = nullptr;
+    }
+}
+
+bool DInput::init(HINSTANCE& hInstance)
+{
+    if (FAILED(DirectInput8Create(hInstance, DIRECTINPUT_VERSION, IID_IDirectInput8A, reinterpret_cast<LPVOID*>(&pDI),
+                                  nullptr))) {
+        pDI = nullptr;
+        PAD_DIAG("DInput::init() DirectInput8Create() ");
+        return false;
+    }
+    if (FAILED(pDI->EnumDevices(DI8DEVCLASS_KEYBOARD, EnumKeyboardsCallback, this, DIEDFL_ATTACHEDONLY))) {
+        PAD_DIAG("DInput::init() EnumDevices() Keyboard ");
+        return false;
+    }
+    if (FAILED(pDI->EnumDevices(DI8DEVCLASS_POINTER, EnumMousesCallback, this, DIEDFL_ATTACHEDONLY))) {
+        PAD_DIAG("DInput::init() EnumDevices() Mouse ");
+        return false;
+    }
+    if (FAILED(pDI->EnumDevices(DI8DEVCLASS_GAMECTRL, EnumJoypadsCallback, this, DIEDFL_ATTACHEDONLY))) {
+        PAD_DIAG("DInput::init() EnumDevices() Joypad ");
+        return false;
+    }
+    if (FAILED(pDI->EnumDevices(DI8DEVCLASS_ALL, EnumFFBCallback, this, DIEDFL_ATTACHEDONLY | DIEDFL_FORCEFEEDBACK))) {
+        PAD_DIAG("DInput::init() EnumDevices() FFB ");
+        return false;
+    }
+    for (const auto& device : available) {
+        if (!device->init()) {
+            PAD_DIAG("DInput::init() pDIDevice->init()\n");
+            return false;
+        }
+    }
+    return true;
+}
+
+template <class Device> void DInput::wrapDevice(const DIDEVICEINSTANCEA& instance, [[maybe_unused]] const char* failure)
+{
+    LPDIRECTINPUTDEVICE8A device = nullptr;
+    if (FAILED(pDI->CreateDevice(instance.guidInstance, &device, nullptr))) {
+        PAD_DIAG(failure);
+        return;
+    }
+    available.push_back(std::make_unique<Device>(device, instance));
+}
+
+BOOL CALLBACK DInput::EnumKeyboardsCallback(LPCDIDEVICEINSTANCEA instance, LPVOID ref)
+{
+    static_cast<DInput*>(ref)->wrapDevice<DIDeviceKeyboard>(*instance,
+                                                            "DInput::EnumKeyboardsCallback() CreateDevice() ");
+    return DIENUM_CONTINUE;
+}
+
+BOOL CALLBACK DInput::EnumMousesCallback(LPCDIDEVICEINSTANCEA instance, LPVOID ref)
+{
+    static_cast<DInput*>(ref)->wrapDevice<DIDeviceMouse>(*instance, "DInput::EnumMousesCallback() CreateDevice() ");
+    return DIENUM_CONTINUE;
+}
+
+BOOL CALLBACK DInput::EnumJoypadsCallback(LPCDIDEVICEINSTANCEA instance, LPVOID ref)
+{
+    static_cast<DInput*>(ref)->wrapDevice<DIDeviceJoypad>(*instance, "DInput::EnumJoypadsCallback() CreateDevice() ");
+    return DIENUM_CONTINUE;
+}
+
+BOOL CALLBACK DInput::EnumFFBCallback(LPCDIDEVICEINSTANCEA instance, LPVOID ref)
+{
+    DIDevice* device = findDevice(static_cast<DInput*>(ref)->available, instance->guidInstance);
+    if (device != nullptr)
+        device->setFFB(true);
+    return DIENUM_CONTINUE;
+}
+
+template <class Selected> void DInput::moveSelected(Selected isSelected)
+{
+    auto kept = std::stable_partition(available.begin(), available.end(),
+                                      [&](const std::unique_ptr<DIDevice>& device) { return !isSelected(*device); });
+    std::move(kept, available.end(), std::back_inserter(selected));
+    available.erase(kept, available.end());
+}
+
+bool DInput::selectDIDevice(const GUID& guid)
+{
+    const size_t before = selected.size();
+    moveSelected([&](const DIDevice& device) { return device.getGUID() == guid; });
+    return selected.size() != before;
+}
+
+void DInput::selectKeyConfigDIDevice()
+{
+    moveSelected([](const DIDevice& device) { return device.isKeyConfig(); });
+}
+
+void DInput::selectAllDIDevice()
+{
+    moveSelected([](const DIDevice&) { return true; });
+}
+
+bool DInput::open(HWND hWnd)
+{
+    if (selected.empty()) {
+        PAD_DIAG("DInput::open() You didn't call any selectDIDevice().\n");
+        return false;
+    }
+    deleteDIDevice(available);
+    for (const auto& device : selected) {
+        if (!device->open(hWnd))
+            return false;
+    }
+    return true;
+}
+
+bool DInput::initConfig()
+{
+    for (const DeviceList* list : {&available, &selected}) {
+        for (const auto& device : *list) {
+            if (!device->initConfig()) {
+                PAD_DIAG("DInput::initConfig() pDIDevice->initConfig()\n");
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool DInput::close()
+{
+    bool result = true;
+    for (const auto& device : selected)
+        result = device->close() && result;
+    return result;
+}
+
+DIDevice* DInput::getDIDevicePointer(const GUID& guid) const
+{
+    DIDevice* device = findDevice(available, guid);
+    if (device == nullptr)
+        device = findDevice(selected, guid);
+    if (device == nullptr)
+        PAD_DIAG("DInput::getDIDevicePointer() don't found ");
+    return device;
+}
+
+void DInput::deleteDIDevice(DeviceList& devices)
+{
+    for (auto& device : devices)
+        device.reset();
+    devices.clear();
+}
+
+std::vector<DIDevice*> DInput::availableDevices() const { return pointers(available); }
+
+std::vector<DIDevice*> DInput::selectedDevices() const { return pointers(selected); }

@@ -1,0 +1,46 @@
+// The plugin's DirectInput 8 connection: every keyboard, mouse and game
+// controller attached at start, wrapped in its device object, and which of
+// them are selected for use.
+#pragma once
+
+#include "DIDevice.h"
+
+#include <memory>
+#include <vector>
+
+class DInput {
+public:
+    using DeviceList = std::vector<std::unique_ptr<DIDevice>>;
+
+    DInput();
+    DInput(const DInput&) = delete;
+    DInput& operator=(const DInput&) = delete;
+    ~DInput();
+
+    bool init(HINSTANCE& hInstance);
+    bool selectDIDevice(const GUID& guid);
+    void selectKeyConfigDIDevice();
+    void selectAllDIDevice();
+    bool open(HWND hWnd);
+    bool initConfig();
+    bool close();
+    DIDevice* getDIDevicePointer(const GUID& guid) const;
+    void deleteDIDevice(DeviceList& devices);
+
+    // Non-owning views of the two lists, in their order.
+    std::vector<DIDevice*> availableDevices() const;
+    std::vector<DIDevice*> selectedDevices() const;
+
+private:
+    static BOOL CALLBACK EnumKeyboardsCallback(LPCDIDEVICEINSTANCEA instance, LPVOID ref);
+    static BOOL CALLBACK EnumMousesCallback(LPCDIDEVICEINSTANCEA instance, LPVOID ref);
+    static BOOL CALLBACK EnumJoypadsCallback(LPCDIDEVICEINSTANCEA instance, LPVOID ref);
+    static BOOL CALLBACK EnumFFBCallback(LPCDIDEVICEINSTANCEA instance, LPVOID ref);
+
+    template <class Device> void wrapDevice(const DIDEVICEINSTANCEA& instance, const char* failure);
+    template <class Selected> void moveSelected(Selected isSelected);
+
+    LPDIRECTINPUT8A pDI;
+    DeviceList available;
+    DeviceList selected;
+};

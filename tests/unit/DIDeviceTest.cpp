@@ -1,0 +1,607 @@
+// The device base and the three device classes on the simulated DirectInput.
+#include "DIDeviceJoypad.h"
+#include "DIDeviceKeyboard.h"
+#include "DIDeviceMouse.h"
+#include "DInput.h"
+
+#include "DirectInputTest.h"
+
+namespace {
+
+class DIDeviceTest : public DirectInputTest {
+protected:
+    // Every attached device, wrapped and set up as for play.
+    void openAll()
+    {
+        ASSERT_TRUE(dInput.init(instance));
+        dInput.selectAllDIDevice();
+        ASSERT_TRUE(dInput.open(window));
+    }
+
+    // As the configuration dialog prepares them.
+    void openForDialog()
+    {
+        openAll();
+        ASSERT_TRUE(dInput.initConfig());
+    }
+
+    DIDevice& device(unsigned n) { return *dInput.getDIDevicePointer(sim::testGuid(n)); }
+
+    DInput dInput;
+};
+
+// --- base ----------------------------------------------------------------------
+
+struct AutoCenterCase {
+    sim::AutoCenter reported;
+    sim::AutoCenter after;
+    unsigned writes;
+};
+
+class AutoCenterTest : public DIDeviceTest, public ::testing::WithParamInterface<AutoCenterCase> {};
+
+TEST_P(AutoCenterTest, InitSwitchesAutoCentreOffOnlyWhereItIsOn)
+{
+    sim::DeviceSpec spec = sim::DeviceSpec::gameController(DI8DEVTYPE_JOYSTICK, sim::testGuid(1), "Stick");
+    spec.autoCenter = GetParam().reported;
+    sim::Device& stick = machine().input.attach(spec);
+    ASSERT_TRUE(dInput.init(instance));
+    EXPECT_EQ(stick.autoCenter(), GetParam().after);
+    EXPECT_EQ(stick.calls(sim::Call::GetProperty), 1u);
+    // The joypad writes range, dead zone and saturation after the auto-centre.
+    EXPECT_EQ(stick.calls(sim::Call::SetProperty), GetParam().writes + 4 + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, AutoCenterTest,
+                         ::testing::Values(AutoCenterCase{sim::AutoCenter::On, sim::AutoCenter::Off, 1},
+                                           AutoCenterCase{sim::AutoCenter::Off, sim::AutoCenter::Off, 0},
+                                           AutoCenterCase{sim::AutoCenter::Unsupported, sim::AutoCenter::Unsupported,
+                                                          0}));
+
+TEST_F(DIDeviceTest, FailingAutoCentreWriteFailsInit)
+{
+    sim::DeviceSpec spec = sim::DeviceSpec::gameController(DI8DEVTYPE_DRIVING, sim::testGuid(1), "Wheel");
+    spec.autoCenter = sim::AutoCenter::On;
+    machine().input.attach(spec).fail(sim::Call::SetProperty, E_FAIL);
+    EXPECT_FALSE(dInput.init(instance));
+}
+
+struct AcquireCase {
+    const char* name;
+    unsigned failingPolls;
+    unsigned lostAcquires;
+    bool acquired;
+    unsigned polls;
+    unsigned acquires;
+};
+
+class AcquireTest : public DIDeviceTest, public ::testing::WithParamInterface<AcquireCase> {};
+
+TEST_P(AcquireTest, AcquirePollsAndReacquiresAtMostFiveRounds)
+{
+    const AcquireCase& c = GetParam();
+    sim::Device& pad = attachPad(1);
+    openAll();
+    pad.clearCalls();
+    pad.fail(sim::Call::Poll, DIERR_NOTACQUIRED, c.failingPolls);
+    pad.fail(sim::Call::Acquire, DIERR_INPUTLOST, c.lostAcquires);
+    EXPECT_EQ(device(1).Acquire(), c.acquired);
+    EXPECT_EQ(pad.calls(sim::Call::Poll), c.polls);
+    EXPECT_EQ(pad.calls(sim::Call::Acquire), c.acquires);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rounds, AcquireTest,
+                         ::testing::Values(AcquireCase{"PollKeepsFailing", 100, 0, false, 5, 5},
+                                           AcquireCase{"InputStaysLost", 100, 1000, false, 5, 15},
+                                           AcquireCase{"ReacquiringHelps", 1, 3, true, 3, 4},
+                                           AcquireCase{"FirstReadAcquires", 0, 0, true, 2, 1}),
+                         [](const ::testing::TestParamInfo<AcquireCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(DIDeviceTest, DeviceKindsAndDefaultRefusals)
+{
+    attachKeyboard(1);
+    attachMouse(2);
+    sim::DeviceSpec pointer = sim::DeviceSpec::mouse(sim::testGuid(3), "Pen");
+    pointer.devType = DI8DEVTYPE_SCREENPOINTER;
+    machine().input.attach(pointer);
+    for (BYTE type : {DI8DEVTYPE_JOYSTICK, DI8DEVTYPE_GAMEPAD, DI8DEVTYPE_DRIVING, DI8DEVTYPE_FLIGHT,
+                      DI8DEVTYPE_1STPERSON, DI8DEVTYPE_SUPPLEMENTAL})
+        machine().input.attach(sim::DeviceSpec::gameController(type, sim::testGuid(10 + type), "Controller"));
+    ASSERT_TRUE(dInput.init(instance));
+    ASSERT_EQ(dInput.availableDevices().size(), 9u);
+    for (unsigned n : {1u, 2u, 3u}) {
+        EXPECT_FALSE(device(n).isJoypad()) << n;
+        EXPECT_FALSE(device(n).setAxesRange(0, 10000)) << n;
+    }
+    for (size_t i = 3; i < 9; ++i)
+        EXPECT_TRUE(dInput.availableDevices()[i]->isJoypad()) << i;
+}
+
+TEST_F(DIDeviceTest, UnknownObjectHasNoName)
+{
+    attachKeyboard(1);
+    openAll();
+    EXPECT_EQ(device(1).getObjectName(DIK_UP), "Up");
+    EXPECT_EQ(device(1).getObjectName(0x54), "");
+}
+
+TEST_F(DIDeviceTest, DialogSetUpBuffersAndHoldsEveryDeviceExclusively)
+{
+    sim::Device& keyboard = attachKeyboard(1);
+    sim::Device& pad = attachPad(2);
+    openForDialog();
+    for (sim::Device* d : {&keyboard, &pad}) {
+        ASSERT_NE(d->connection(), nullptr);
+        EXPECT_EQ(d->connection()->cooperativeLevel, DWORD(DISCL_EXCLUSIVE | DISCL_FOREGROUND | DISCL_NOWINKEY));
+        EXPECT_EQ(d->connection()->bufferSize, 32u);
+    }
+}
+
+TEST_F(DIDeviceTest, BufferClearDiscardsPendingEvents)
+{
+    sim::Device& keyboard = attachKeyboard(1);
+    openForDialog();
+    ASSERT_TRUE(device(1).bufferClear());
+    keyboard.press(DIK_A);
+    ASSERT_TRUE(device(1).bufferClear());
+    PSX::KeyData captured = {};
+    EXPECT_FALSE(device(1).PollKeyConfigButton(captured));
+}
+
+TEST_F(DIDeviceTest, KeyCaptureTermUnacquires)
+{
+    sim::Device& keyboard = attachKeyboard(1);
+    openForDialog();
+    ASSERT_TRUE(device(1).bufferClear());
+    EXPECT_TRUE(device(1).PollKeyConfigTerm());
+    EXPECT_FALSE(keyboard.connection()->acquired);
+}
+
+// --- keyboard --------------------------------------------------------------------
+
+TEST_F(DIDeviceTest, KeyboardBindsButtonsOnlyAndAnyBoundKeyPressesIt)
+{
+    sim::Device& keyboard = attachKeyboard(1);
+    openAll();
+    DIDevice& keys = device(1);
+    keys.setButtonAndAxis(4, DIK_UP, 0);
+    keys.setButtonAndAxis(4, DIK_W, 0);
+    keys.setButtonAndAxis(17, DIK_RIGHT, 0);
+    keys.setButtonAndAxis(5, 256, 0);
+    keys.setButtonAndAxis(6, 255, 0);
+    EXPECT_TRUE(keys.isKeyConfig());
+
+    ASSERT_TRUE(keys.Poll());
+    EXPECT_EQ(keys.checkButtonAndAxis(4), 0);
+    keyboard.press(DIK_W);
+    keyboard.press(DIK_RIGHT);
+    ASSERT_TRUE(keys.Poll());
+    EXPECT_EQ(keys.checkButtonAndAxis(4), 1);
+    EXPECT_EQ(keys.checkButtonAndAxis(5), 0);
+    EXPECT_EQ(keys.checkButtonAndAxis(17), 0x80);
+    keyboard.release(DIK_W);
+    keyboard.press(DIK_UP);
+    ASSERT_TRUE(keys.Poll());
+    EXPECT_EQ(keys.checkButtonAndAxis(4), 1);
+}
+
+TEST_F(DIDeviceTest, KeyboardKeepsLastStateWhileOutOfFocus)
+{
+    sim::Device& keyboard = attachKeyboard(1);
+    openAll();
+    DIDevice& keys = device(1);
+    keys.setButtonAndAxis(3, DIK_RETURN, 0);
+    keyboard.press(DIK_RETURN);
+    ASSERT_TRUE(keys.Poll());
+    machine().desktop.setForeground(machine().desktop.createWindow("other"));
+    keyboard.release(DIK_RETURN);
+    EXPECT_FALSE(keys.Poll());
+    EXPECT_EQ(keys.checkButtonAndAxis(3), 1);
+    machine().desktop.setForeground(window);
+    ASSERT_TRUE(keys.Poll());
+    EXPECT_EQ(keys.checkButtonAndAxis(3), 0);
+}
+
+TEST_F(DIDeviceTest, KeyCaptureTakesTheFirstKeyPressAndSkipsReleases)
+{
+    sim::Device& keyboard = attachKeyboard(1);
+    openForDialog();
+    DIDevice& keys = device(1);
+    ASSERT_TRUE(keys.bufferClear());
+    PSX::KeyData captured = {};
+    keyboard.press(DIK_Z);
+    keyboard.press(DIK_C);
+    ASSERT_TRUE(keys.bufferClear());
+    keyboard.release(DIK_Z);
+    EXPECT_FALSE(keys.PollKeyConfigButton(captured));
+    keyboard.release(DIK_C);
+    keyboard.press(DIK_X);
+    keyboard.release(DIK_X);
+    ASSERT_TRUE(keys.PollKeyConfigButton(captured));
+    EXPECT_EQ(captured, (PSX::KeyData{DIK_X, 0}));
+    EXPECT_FALSE(keys.PollKeyConfigButton(captured));
+    keyboard.press(DIK_C);
+    EXPECT_FALSE(keys.PollKeyConfigAxis(captured));
+}
+
+TEST_F(DIDeviceTest, KeyboardNamesKeysWithoutSuffix)
+{
+    attachKeyboard(1);
+    openAll();
+    EXPECT_EQ(device(1).getObjectAndInfoName(DIK_LSHIFT, 1), "Left Shift");
+    EXPECT_EQ(device(1).getObjectAndInfoName(DIK_SPACE, 0), "Space");
+}
+
+// --- joypad ----------------------------------------------------------------------
+
+TEST_F(DIDeviceTest, JoypadAxesAreSetUpToReport0To255WithDefaultDeadZoneAndSaturation)
+{
+    sim::Device& pad = attachPad(1);
+    ASSERT_TRUE(dInput.init(instance));
+    const sim::Connection* connection = pad.connection();
+    ASSERT_NE(connection, nullptr);
+    for (unsigned slot = 0; slot < sim::AxisSlots; ++slot) {
+        EXPECT_EQ(connection->rangeMin[slot], 0);
+        EXPECT_EQ(connection->rangeMax[slot], 255);
+        EXPECT_EQ(connection->deadzone[slot], 500u);
+        EXPECT_EQ(connection->saturation[slot], 9500u);
+    }
+}
+
+TEST_F(DIDeviceTest, FailingRangeStopsTheAxisEnumerationButNotInit)
+{
+    sim::Device& pad = attachPad(1);
+    pad.fail(sim::Call::SetProperty, E_FAIL, 1);
+    ASSERT_TRUE(dInput.init(instance));
+    EXPECT_EQ(pad.connection()->rangeMax[1], 65535);
+    EXPECT_EQ(pad.calls(sim::Call::SetProperty), 3u);
+}
+
+TEST_F(DIDeviceTest, AxesRangeNeedsDeadZoneBelowSaturation)
+{
+    sim::Device& pad = attachPad(1);
+    ASSERT_TRUE(dInput.init(instance));
+    EXPECT_FALSE(device(1).setAxesRange(500, 500));
+    EXPECT_FALSE(device(1).setAxesRange(9500, 500));
+    EXPECT_TRUE(device(1).setAxesRange(0, 10000));
+    EXPECT_EQ(pad.connection()->saturation[0], 10000u);
+    EXPECT_FALSE(device(1).setAxesRange(0, 10001));
+}
+
+TEST_F(DIDeviceTest, JoypadHalfAxesPressOnEitherSideOfTheCentre)
+{
+    sim::Device& pad = attachPad(1);
+    openAll();
+    DIDevice& joypad = device(1);
+    ASSERT_TRUE(joypad.setAxesRange(0, 10000));
+    joypad.setButtonAndAxis(5, DIJOFS_X, 1);
+    joypad.setButtonAndAxis(7, DIJOFS_X, -1);
+    struct Case {
+        double position;
+        int value;
+        int right;
+        int left;
+    };
+    for (const Case& c : {Case{1.0 / 127, 129, 1, 0}, Case{-1.0 / 128, 127, 0, 1}, Case{0.0, 128, 0, 0}}) {
+        pad.moveAxis(DIJOFS_X, c.position);
+        ASSERT_TRUE(joypad.Poll());
+        EXPECT_EQ(static_cast<DIDeviceJoypad&>(joypad).checkAxis(DIJOFS_X), c.value);
+        EXPECT_EQ(joypad.checkButtonAndAxis(5), c.right) << c.value;
+        EXPECT_EQ(joypad.checkButtonAndAxis(7), c.left) << c.value;
+    }
+}
+
+TEST_F(DIDeviceTest, JoypadStickTakesTheFirstBoundAxisOffCentre)
+{
+    sim::Device& pad = attachPad(1);
+    openAll();
+    DIDevice& joypad = device(1);
+    joypad.setButtonAndAxis(19, DIJOFS_X, 0);
+    joypad.setButtonAndAxis(19, DIJOFS_RX, 0);
+    joypad.setButtonAndAxis(20, DIJOFS_BUTTON(0), 0);
+    joypad.setButtonAndAxis(20, DIJOFS_POV(0), 0);
+    pad.press(DIJOFS_BUTTON(0));
+    pad.setPov(0, 0);
+    ASSERT_TRUE(joypad.Poll());
+    EXPECT_EQ(joypad.checkButtonAndAxis(19), 0x80);
+    EXPECT_EQ(joypad.checkButtonAndAxis(20), 0x80);
+    pad.moveAxis(DIJOFS_RX, -1.0);
+    ASSERT_TRUE(joypad.Poll());
+    EXPECT_EQ(joypad.checkButtonAndAxis(19), 0x00);
+    pad.moveAxis(DIJOFS_X, 1.0);
+    ASSERT_TRUE(joypad.Poll());
+    EXPECT_EQ(joypad.checkButtonAndAxis(19), 0xFF);
+}
+
+TEST_F(DIDeviceTest, JoypadButtonsPressTheirIdentifiers)
+{
+    sim::Device& pad = attachPad(1);
+    openAll();
+    DIDevice& joypad = device(1);
+    joypad.setButtonAndAxis(14, DIJOFS_BUTTON(31), 0);
+    joypad.setButtonAndAxis(15, 0x50, 0);
+    pad.press(DIJOFS_BUTTON(31));
+    ASSERT_TRUE(joypad.Poll());
+    EXPECT_EQ(joypad.checkButtonAndAxis(14), 1);
+    EXPECT_EQ(joypad.checkButtonAndAxis(15), 0);
+    pad.release(DIJOFS_BUTTON(31));
+    ASSERT_TRUE(joypad.Poll());
+    EXPECT_EQ(joypad.checkButtonAndAxis(14), 0);
+}
+
+struct HatCase {
+    DWORD angle;
+    bool north, east, south, west;
+};
+
+class HatSectorTest : public DIDeviceTest, public ::testing::WithParamInterface<HatCase> {};
+
+TEST_P(HatSectorTest, HatAngleSetsTheDirectionsOfItsSector)
+{
+    const HatCase& c = GetParam();
+    sim::Device& pad = attachPad(1);
+    openAll();
+    DIDevice& joypad = device(1);
+    const LONG directions[] = {0, 9000, 18000, 27000};
+    for (int d = 0; d < 4; ++d)
+        joypad.setButtonAndAxis(4 + d, DIJOFS_POV(2), directions[d]);
+    pad.setPov(2, c.angle);
+    ASSERT_TRUE(joypad.Poll());
+    EXPECT_EQ(joypad.checkButtonAndAxis(4), c.north);
+    EXPECT_EQ(joypad.checkButtonAndAxis(5), c.east);
+    EXPECT_EQ(joypad.checkButtonAndAxis(6), c.south);
+    EXPECT_EQ(joypad.checkButtonAndAxis(7), c.west);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sectors, HatSectorTest,
+    ::testing::Values(HatCase{0, true, false, false, false}, HatCase{2249, true, false, false, false},
+                      HatCase{2250, true, true, false, false}, HatCase{4500, true, true, false, false},
+                      HatCase{6749, true, true, false, false}, HatCase{6750, false, true, false, false},
+                      HatCase{11250, false, true, true, false}, HatCase{15750, false, false, true, false},
+                      HatCase{20250, false, false, true, true}, HatCase{24750, false, false, false, true},
+                      HatCase{29250, true, false, false, true}, HatCase{33749, true, false, false, true},
+                      HatCase{33750, true, false, false, false}, HatCase{40000, true, false, false, false},
+                      HatCase{0xFFFF, false, false, false, false}, HatCase{0xFFFFFFFF, false, false, false, false}));
+
+TEST_F(DIDeviceTest, HatIsDecodedOnlyOnceAHatIsBound)
+{
+    sim::Device& pad = attachPad(1);
+    openAll();
+    DIDevice& joypad = device(1);
+    joypad.setButtonAndAxis(4, DIJOFS_BUTTON(0), 0);
+    pad.setPov(0, 9000);
+    ASSERT_TRUE(joypad.Poll());
+    joypad.setButtonAndAxis(5, DIJOFS_POV(0), 9000);
+    EXPECT_EQ(joypad.checkButtonAndAxis(5), 0);
+    ASSERT_TRUE(joypad.Poll());
+    EXPECT_EQ(joypad.checkButtonAndAxis(5), 1);
+    joypad.setButtonAndAxis(6, 0x1D, 0);
+    joypad.setButtonAndAxis(7, DIJOFS_POV(0), 36000);
+    EXPECT_EQ(joypad.checkButtonAndAxis(6), 0);
+    EXPECT_EQ(joypad.checkButtonAndAxis(7), 0);
+}
+
+struct JoypadCaptureCase {
+    const char* name;
+    std::vector<DIDEVICEOBJECTDATA> events;
+    bool button;
+    bool captured;
+    PSX::KeyData result;
+};
+
+class JoypadCaptureTest : public DIDeviceTest, public ::testing::WithParamInterface<JoypadCaptureCase> {};
+
+TEST_P(JoypadCaptureTest, CaptureTakesTheFirstQualifyingEvent)
+{
+    const JoypadCaptureCase& c = GetParam();
+    sim::Device& pad = attachPad(1);
+    openForDialog();
+    ASSERT_TRUE(device(1).bufferClear());
+    for (const DIDEVICEOBJECTDATA& event : c.events)
+        pad.queueEvent(event.dwOfs, event.dwData);
+    PSX::KeyData result = {0xDEAD, 7};
+    const bool captured = c.button ? device(1).PollKeyConfigButton(result) : device(1).PollKeyConfigAxis(result);
+    EXPECT_EQ(captured, c.captured);
+    EXPECT_EQ(result, c.captured ? c.result : (PSX::KeyData{0xDEAD, 7}));
+}
+
+DIDEVICEOBJECTDATA event(DWORD offset, DWORD data) { return DIDEVICEOBJECTDATA{offset, data, 0, 0, 0}; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, JoypadCaptureTest,
+    ::testing::Values(
+        JoypadCaptureCase{"AxisInsideThresholds", {event(0, 130), event(4, 112), event(4, 144)}, true, false, {}},
+        JoypadCaptureCase{"AxisHigh", {event(0, 130), event(4, 150)}, true, true, {4, 1}},
+        JoypadCaptureCase{"AxisLow", {event(0x1C, 100)}, true, true, {0x1C, -1}},
+        JoypadCaptureCase{"HatEast", {event(0x24, 0xFFFFFFFF), event(0x24, 4500)}, true, true, {0x24, 9000}},
+        JoypadCaptureCase{"HatNorthWest", {event(0x20, 31500)}, true, true, {0x20, 0}},
+        JoypadCaptureCase{"HatSouth", {event(0x20, 22499)}, true, true, {0x20, 18000}},
+        JoypadCaptureCase{"ButtonReleaseSkipped", {event(0x31, 0), event(0x32, 0x80)}, true, true, {0x32, 0}},
+        JoypadCaptureCase{
+            "AxisCaptureTakesWholeAxis", {event(0x30, 0x80), event(0x20, 0), event(8, 20)}, false, true, {8, 0}},
+        JoypadCaptureCase{
+            "AxisCaptureIgnoresButtonsAndHats", {event(0x30, 0x80), event(0x20, 9000)}, false, false, {}}),
+    [](const ::testing::TestParamInfo<JoypadCaptureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DIDeviceTest, JoypadNamesCarryDirectionSuffixes)
+{
+    attachPad(1);
+    openAll();
+    DIDevice& joypad = device(1);
+    EXPECT_EQ(joypad.getObjectAndInfoName(DIJOFS_X, 1), "X Axis +");
+    EXPECT_EQ(joypad.getObjectAndInfoName(DIJOFS_Y, -1), "Y Axis -");
+    EXPECT_EQ(joypad.getObjectAndInfoName(DIJOFS_RZ, 0), "Z Rotation");
+    EXPECT_EQ(joypad.getObjectAndInfoName(DIJOFS_POV(0), 18000), "POV 0 South");
+    EXPECT_EQ(joypad.getObjectAndInfoName(DIJOFS_POV(1), 27000), "POV 1 West");
+    EXPECT_EQ(joypad.getObjectAndInfoName(DIJOFS_POV(0), 4500), "POV 0");
+    EXPECT_EQ(joypad.getObjectAndInfoName(DIJOFS_BUTTON(3), 1), "Button 3");
+}
+
+TEST_F(DIDeviceTest, UnpluggedJoypadKeepsItsLastStateAndReadsAgainWhenBack)
+{
+    sim::Device& pad = attachPad(1);
+    openAll();
+    DIDevice& joypad = device(1);
+    joypad.setButtonAndAxis(14, DIJOFS_BUTTON(2), 0);
+    pad.press(DIJOFS_BUTTON(2));
+    ASSERT_TRUE(joypad.Poll());
+    pad.unplug();
+    pad.release(DIJOFS_BUTTON(2));
+    EXPECT_FALSE(joypad.Poll());
+    EXPECT_EQ(joypad.checkButtonAndAxis(14), 1);
+    pad.plug();
+    ASSERT_TRUE(joypad.Poll());
+    EXPECT_EQ(joypad.checkButtonAndAxis(14), 0);
+}
+
+// --- mouse -----------------------------------------------------------------------
+
+class DIDeviceMouseTest : public DIDeviceTest {
+protected:
+    void SetUp() override
+    {
+        openAll();
+        mouse().setButtonAndAxis(17, DIMOFS_X, 0);
+        ASSERT_TRUE(mouse().Poll());
+    }
+
+    // One read as the controller makes it: the mouse moves, then Poll and the stick.
+    int read(LONG dx)
+    {
+        rodent.moveMouse(dx, 0);
+        EXPECT_TRUE(mouse().Poll());
+        return mouse().checkButtonAndAxis(17);
+    }
+
+    DIDevice& mouse() { return device(1); }
+
+    void prepareForDialog()
+    {
+        ASSERT_TRUE(dInput.close());
+        ASSERT_TRUE(dInput.initConfig());
+    }
+
+    sim::Device& rodent = attachMouse(1);
+};
+
+TEST_F(DIDeviceMouseTest, MouseAtRestReadsCentre)
+{
+    EXPECT_EQ(read(0), 0x80);
+    EXPECT_EQ(read(0), 0x80);
+}
+
+TEST_F(DIDeviceMouseTest, SteadyMotionGrowsUpToTheLimitAndCarriesTheRest)
+{
+    for (int n = 1; n <= 11; ++n)
+        EXPECT_EQ(read(10), 0x80 + 10 * (n + 1)) << n;
+    EXPECT_EQ(read(10), 0xFF);
+    EXPECT_EQ(read(10), 0x80 + 23);
+}
+
+TEST_F(DIDeviceMouseTest, LargeMotionsSaturateAndKeepTheirExcess)
+{
+    EXPECT_EQ(read(200), 0xFF);
+    EXPECT_EQ(read(10), 0xFF);
+    EXPECT_EQ(read(10), 0xFF);
+    EXPECT_EQ(read(10), 0x80 + 79);
+}
+
+TEST_F(DIDeviceMouseTest, NegativeExcessIsCarriedToo)
+{
+    EXPECT_EQ(read(-150), 0x00);
+    EXPECT_EQ(read(-10), 0x00);
+    EXPECT_EQ(read(-10), 0x80 - 84);
+}
+
+TEST_F(DIDeviceMouseTest, ReversalAndPauseClearTheMovement)
+{
+    EXPECT_EQ(read(50), 0x80 + 100);
+    EXPECT_EQ(read(-20), 0x80 - 20);
+    EXPECT_EQ(read(-20), 0x80 - 40);
+    EXPECT_EQ(read(0), 0x80);
+    EXPECT_EQ(read(5), 0x80 + 10);
+}
+
+TEST_F(DIDeviceMouseTest, MotionDirectionPressesOnlyInReadsWithThatMotion)
+{
+    mouse().setButtonAndAxis(5, DIMOFS_X, 1);
+    mouse().setButtonAndAxis(7, DIMOFS_X, -1);
+    mouse().setButtonAndAxis(10, DIMOFS_BUTTON1, 0);
+    rodent.moveMouse(3, 0);
+    ASSERT_TRUE(mouse().Poll());
+    EXPECT_EQ(mouse().checkButtonAndAxis(5), 1);
+    EXPECT_EQ(mouse().checkButtonAndAxis(7), 0);
+    rodent.press(DIMOFS_BUTTON1);
+    ASSERT_TRUE(mouse().Poll());
+    EXPECT_EQ(mouse().checkButtonAndAxis(5), 0);
+    EXPECT_EQ(mouse().checkButtonAndAxis(10), 1);
+}
+
+TEST_F(DIDeviceMouseTest, MouseThatCannotBeReadReportsNoMotion)
+{
+    EXPECT_EQ(read(40), 0x80 + 80);
+    machine().desktop.setForeground(machine().desktop.createWindow("other"));
+    EXPECT_FALSE(mouse().Poll());
+    EXPECT_EQ(mouse().checkButtonAndAxis(17), 0x80);
+    EXPECT_EQ(mouse().checkButtonAndAxis(17), 0x80);
+}
+
+TEST_F(DIDeviceMouseTest, MouseBufferSizeIsSetAndReadBackAtInit) { EXPECT_EQ(rodent.connection()->bufferSize, 32u); }
+
+TEST_F(DIDeviceMouseTest, MouseNamesCarrySignSuffixes)
+{
+    EXPECT_EQ(mouse().getObjectAndInfoName(DIMOFS_X, -1), "X Axis -");
+    EXPECT_EQ(mouse().getObjectAndInfoName(DIMOFS_Z, 1), "Wheel +");
+    EXPECT_EQ(mouse().getObjectAndInfoName(DIMOFS_Y, 0), "Y Axis");
+    EXPECT_EQ(mouse().getObjectAndInfoName(DIMOFS_BUTTON0, 1), "Button 0");
+}
+
+TEST_F(DIDeviceMouseTest, MouseCaptureIgnoresSmallMotions)
+{
+    prepareForDialog();
+    struct Case {
+        LONG dx, dz;
+        DWORD button;
+        bool captured;
+        PSX::KeyData result;
+    };
+    for (const Case& c : {Case{5, -5, 0, false, {}}, Case{6, 0, 0, true, {0, 1}}, Case{-6, 0, 0, true, {0, -1}},
+                          Case{0, 120, 0, true, {8, 1}}, Case{2, 0, DIMOFS_BUTTON2, true, {14, 0}}}) {
+        ASSERT_TRUE(mouse().bufferClear());
+        rodent.moveMouse(c.dx, 0, c.dz);
+        if (c.button != 0)
+            rodent.press(c.button);
+        PSX::KeyData result = {};
+        EXPECT_EQ(mouse().PollKeyConfigButton(result), c.captured) << c.dx;
+        if (c.captured) {
+            EXPECT_EQ(result, c.result) << c.dx;
+        }
+    }
+}
+
+TEST_F(DIDeviceMouseTest, MouseAxisCaptureTakesMotionOnly)
+{
+    prepareForDialog();
+    ASSERT_TRUE(mouse().bufferClear());
+    rodent.press(DIMOFS_BUTTON0);
+    rodent.moveMouse(0, -9);
+    PSX::KeyData result = {};
+    ASSERT_TRUE(mouse().PollKeyConfigAxis(result));
+    EXPECT_EQ(result, (PSX::KeyData{DIMOFS_Y, 0}));
+}
+
+TEST_F(DIDeviceMouseTest, DialogPollPeeksSoTheCaptureStillSeesTheEvents)
+{
+    prepareForDialog();
+    ASSERT_TRUE(mouse().bufferClear());
+    rodent.moveMouse(20, 0);
+    ASSERT_TRUE(mouse().Poll());
+    PSX::KeyData result = {};
+    ASSERT_TRUE(mouse().PollKeyConfigButton(result));
+    EXPECT_EQ(result, (PSX::KeyData{DIMOFS_X, 1}));
+}
+
+}  // namespace

@@ -1,0 +1,389 @@
+// The DirectInput input source across several devices.
+#include "DIPSXDevice.h"
+
+#include "DirectInputTest.h"
+#include "HeapCounter.h"
+
+namespace {
+
+class DIPSXDeviceTest : public DirectInputTest {
+protected:
+    static DeviceKeyConfig entry(unsigned n, std::vector<PSX::KeyData> keys)
+    {
+        return DeviceKeyConfig{KeyConfigTag, sim::testGuid(n), std::move(keys)};
+    }
+
+    void bind(int id, unsigned n, std::vector<PSX::KeyData> keys)
+    {
+        ASSERT_TRUE(source.addKeyConfig(id, entry(n, std::move(keys))));
+    }
+
+    static VibrationConfig effects(unsigned n, const GUID& small, const GUID& large)
+    {
+        return VibrationConfig{sim::testGuid(n), small, large, nullptr};
+    }
+
+    DIPSXDevice source;
+};
+
+TEST_F(DIPSXDeviceTest, WithoutDevicesInUseNothingIsPressed)
+{
+    attachKeyboard(1);
+    ASSERT_TRUE(source.init(instance));
+    EXPECT_TRUE(source.Poll());
+    EXPECT_EQ(source.getButtonData1(), 0xFF);
+    EXPECT_EQ(source.getButtonData2(), 0xFF);
+    for (unsigned char stick :
+         {source.getRightStickX(), source.getRightStickY(), source.getLeftStickX(), source.getLeftStickY()})
+        EXPECT_EQ(stick, 0x80);
+    EXPECT_FALSE(source.isModeChange());
+}
+
+TEST_F(DIPSXDeviceTest, OpenFailsWhenNoDeviceIsBound)
+{
+    attachKeyboard(1);
+    attachPad(2);
+    ASSERT_TRUE(source.init(instance));
+    EXPECT_FALSE(source.open(window));
+}
+
+TEST_F(DIPSXDeviceTest, ButtonBytesAreActiveLowInIdentifierOrder)
+{
+    sim::Device& keyboard = attachKeyboard(1);
+    ASSERT_TRUE(source.init(instance));
+    for (int id = 0; id < 16; ++id)
+        bind(id, 1, {{DWORD(DIK_Q + id), 0}});
+    bind(ModeChangeId, 1, {{DIK_SPACE, 0}});
+    ASSERT_TRUE(source.open(window));
+    for (int id : {0, 7, 8, 15})
+        keyboard.press(DIK_Q + id);
+    keyboard.press(DIK_SPACE);
+    ASSERT_TRUE(source.Poll());
+    EXPECT_EQ(source.getButtonData1(), 0x7E);
+    EXPECT_EQ(source.getButtonData2(), 0x7E);
+    EXPECT_TRUE(source.isModeChange());
+}
+
+TEST_F(DIPSXDeviceTest, ButtonIsPressedWhenAnyOfItsDevicesPressesIt)
+{
+    sim::Device& keyboard = attachKeyboard(1);
+    sim::Device& pad = attachPad(2);
+    ASSERT_TRUE(source.init(instance));
+    bind(14, 1, {{DIK_X, 0}});
+    bind(14, 2, {{DIJOFS_BUTTON(2), 0}});
+    ASSERT_TRUE(source.open(window));
+    ASSERT_TRUE(source.Poll());
+    EXPECT_EQ(source.getButtonData2(), 0xFF);
+    pad.press(DIJOFS_BUTTON(2));
+    ASSERT_TRUE(source.Poll());
+    EXPECT_EQ(source.getButtonData2(), 0xBF);
+    pad.release(DIJOFS_BUTTON(2));
+    keyboard.press(DIK_X);
+    ASSERT_TRUE(source.Poll());
+    EXPECT_EQ(source.getButtonData2(), 0xBF);
+}
+
+TEST_F(DIPSXDeviceTest, StickTakesTheFirstDeviceOffCentreInEnumerationOrder)
+{
+    sim::Device& second = attachPad(1);
+    sim::Device& first = attachPad(2);
+    ASSERT_TRUE(source.init(instance));
+    bind(LeftStickXId, 1, {{DIJOFS_X, 0}});
+    bind(LeftStickXId, 2, {{DIJOFS_X, 0}});
+    ASSERT_TRUE(source.open(window));
+    second.moveAxis(DIJOFS_X, 1.0);
+    ASSERT_TRUE(source.Poll());
+    EXPECT_EQ(source.getLeftStickX(), 0xFF);
+    first.moveAxis(DIJOFS_X, -1.0);
+    ASSERT_TRUE(source.Poll());
+    EXPECT_EQ(source.getLeftStickX(), 0xFF);
+    second.moveAxis(DIJOFS_X, 0.0);
+    ASSERT_TRUE(source.Poll());
+    EXPECT_EQ(source.getLeftStickX(), 0x00);
+    EXPECT_EQ(source.getRightStickY(), 0x80);
+}
+
+TEST_F(DIPSXDeviceTest, MouseMotionDrivesTheRightStick)
+{
+    sim::Device& mouse = attachMouse(1);
+    ASSERT_TRUE(source.init(instance));
+    bind(RightStickXId, 1, {{DIMOFS_X, 0}});
+    bind(RightStickYId, 1, {{DIMOFS_Y, 0}});
+    bind(11, 1, {{DIMOFS_BUTTON0, 0}});
+    ASSERT_TRUE(source.open(window));
+    ASSERT_TRUE(source.Poll());
+    mouse.moveMouse(-15, 7);
+    mouse.press(DIMOFS_BUTTON0);
+    ASSERT_TRUE(source.Poll());
+    EXPECT_EQ(source.getRightStickX(), 0x80 - 30);
+    EXPECT_EQ(source.getRightStickY(), 0x80 + 14);
+    EXPECT_EQ(source.getButtonData2(), 0xF7);
+}
+
+TEST_F(DIPSXDeviceTest, KeyConfigNeedsAPresentDeviceAndAnIdentifierUpTo20)
+{
+    attachPad(1);
+    ASSERT_TRUE(source.init(instance));
+    EXPECT_FALSE(source.addKeyConfig(21, entry(1, {{DIJOFS_X, 0}})));
+    EXPECT_FALSE(source.addKeyConfig(-1, entry(1, {{DIJOFS_X, 0}})));
+    EXPECT_FALSE(source.addKeyConfig(3, entry(9, {{DIJOFS_BUTTON(0), 0}})));
+    EXPECT_TRUE(source.addKeyConfig(20, entry(1, {{DIJOFS_Y, 0}})));
+}
+
+TEST_F(DIPSXDeviceTest, AxisRecordsApplyAtTheFirstOpenOnly)
+{
+    sim::Device& pad = attachPad(1);
+    ASSERT_TRUE(source.init(instance));
+    bind(3, 1, {{DIJOFS_BUTTON(0), 0}});
+    source.addDIAxisDataConfig(
+        {DIAxisData{sim::testGuid(7), 100, 200, nullptr}, DIAxisData{sim::testGuid(1), 1000, 9000, nullptr}});
+    ASSERT_TRUE(source.open(window));
+    EXPECT_EQ(pad.connection()->deadzone[0], 1000u);
+    EXPECT_EQ(pad.connection()->saturation[0], 9000u);
+    ASSERT_TRUE(source.close());
+    const unsigned writes = pad.calls(sim::Call::SetProperty);
+    ASSERT_TRUE(source.open(window));
+    EXPECT_EQ(pad.calls(sim::Call::SetProperty), writes);
+    EXPECT_EQ(pad.connection()->deadzone[0], 1000u);
+}
+
+TEST_F(DIPSXDeviceTest, RefusedAxisRecordFailsOpenButTheOthersApply)
+{
+    sim::Device& first = attachPad(1);
+    sim::Device& second = attachPad(2);
+    ASSERT_TRUE(source.init(instance));
+    bind(3, 2, {{DIJOFS_BUTTON(0), 0}});
+    source.addDIAxisDataConfig(
+        {DIAxisData{sim::testGuid(1), 9500, 500, nullptr}, DIAxisData{sim::testGuid(2), 0, 10000, nullptr}});
+    EXPECT_FALSE(source.open(window));
+    EXPECT_EQ(first.connection()->deadzone[0], 500u);
+    EXPECT_EQ(second.connection()->saturation[0], 10000u);
+}
+
+TEST_F(DIPSXDeviceTest, UnboundForceFeedbackDeviceIsDestroyedAtOpenAndNeverVibrates)
+{
+    sim::Device& rumble = attachPad(1, true);
+    attachPad(2);
+    ASSERT_TRUE(source.init(instance));
+    EXPECT_TRUE(source.addSmallVibrationConfig(effects(1, GUID_Sine, GUID_Square)));
+    EXPECT_TRUE(source.addLargeVibrationConfig(effects(1, GUID_Sine, GUID_Square)));
+    EXPECT_FALSE(source.addSmallVibrationConfig(effects(5, GUID_Sine, GUID_Square)));
+    bind(3, 2, {{DIJOFS_BUTTON(0), 0}});
+    ASSERT_TRUE(source.open(window));
+    EXPECT_FALSE(source.isDevice(sim::testGuid(1)));
+    source.SmallVibration(1);
+    source.LargeVibration(255);
+    EXPECT_EQ(rumble.calls(sim::Call::EffectStart), 0u);
+    EXPECT_TRUE(rumble.effects()[0]->released);
+}
+
+TEST_F(DIPSXDeviceTest, MotorCommandsReachEveryDeviceInUseOrTheOneNamed)
+{
+    sim::Device& first = attachPad(1, true);
+    sim::Device& second = attachPad(2, true);
+    ASSERT_TRUE(source.init(instance));
+    for (unsigned n : {1u, 2u}) {
+        bind(3, n, {{DIJOFS_BUTTON(0), 0}});
+        ASSERT_TRUE(source.addSmallVibrationConfig(effects(n, GUID_Sine, GUID_Square)));
+        ASSERT_TRUE(source.addLargeVibrationConfig(effects(n, GUID_Sine, GUID_Square)));
+    }
+    ASSERT_TRUE(source.open(window));
+    ASSERT_TRUE(source.Poll());
+    source.LargeVibration(sim::testGuid(2), 128);
+    EXPECT_EQ(first.calls(sim::Call::EffectStart), 0u);
+    EXPECT_EQ(second.effects()[1]->gain(), 5019u);
+    source.SmallVibration(1);
+    EXPECT_TRUE(first.effects()[0]->playing());
+    EXPECT_TRUE(second.effects()[0]->playing());
+    source.SmallVibration(sim::testGuid(9), 0);
+    EXPECT_TRUE(first.effects()[0]->playing());
+}
+
+TEST_F(DIPSXDeviceTest, NamesOfDevicesAndBoundObjects)
+{
+    attachKeyboard(1);
+    attachPad(2);
+    ASSERT_TRUE(source.init(instance));
+    EXPECT_STREQ(source.getDeviceName(sim::testGuid(2)), "Pad 2");
+    EXPECT_STREQ(source.getDeviceName(sim::testGuid(2)), "Pad 2");
+    EXPECT_STREQ(source.getDeviceName(sim::testGuid(8)), "");
+    EXPECT_EQ(source.getObjectName(sim::testGuid(2), DIJOFS_POV(0), 9000), "POV 0 East");
+    EXPECT_EQ(source.getObjectName(sim::testGuid(1), DIK_UP, 0), "Up");
+    EXPECT_EQ(source.getObjectName(sim::testGuid(8), DIK_UP, 0), "");
+    EXPECT_TRUE(source.isDevice(sim::testGuid(1)));
+    EXPECT_FALSE(source.isDevice(sim::testGuid(8)));
+}
+
+TEST_F(DIPSXDeviceTest, DialogListsGameControllersAndForceFeedbackDevices)
+{
+    attachKeyboard(1);
+    attachMouse(2);
+    attachPad(3, true);
+    attachPad(4);
+    HWND dialog = machine().desktop.createWindow("Config");
+    machine().desktop.setForeground(dialog);
+    ASSERT_TRUE(source.initConfig(instance, dialog));
+    std::vector<DIAxisData> axes;
+    ASSERT_TRUE(source.getDIAxisDataVector(axes));
+    ASSERT_EQ(axes.size(), 2u);
+    EXPECT_EQ(axes[0].guid, sim::testGuid(3));
+    EXPECT_EQ(axes[1].deadzone, 0u);
+    EXPECT_STREQ(axes[1].name, "Pad 4");
+    std::list<DIAxisData> axisList;
+    EXPECT_TRUE(source.getDIAxisDataList(axisList));
+    EXPECT_EQ(axisList.size(), 2u);
+
+    std::vector<VibrationConfig> vibration;
+    EXPECT_TRUE(source.getVibrationConfigVector(vibration));
+    ASSERT_EQ(vibration.size(), 1u);
+    EXPECT_EQ(vibration[0].guid, sim::testGuid(3));
+    EXPECT_EQ(vibration[0].smallGuid, GUID());
+    EXPECT_TRUE(source.termConfig());
+}
+
+TEST_F(DIPSXDeviceTest, KeyboardAndMouseAloneGiveNoAxisRecords)
+{
+    attachKeyboard(1);
+    attachMouse(2);
+    ASSERT_TRUE(source.initConfig(instance, window));
+    std::vector<DIAxisData> axes(1);
+    EXPECT_FALSE(source.getDIAxisDataVector(axes));
+    EXPECT_EQ(axes.size(), 1u);
+}
+
+TEST_F(DIPSXDeviceTest, CaptureTakesTheEarliestDeviceInTheList)
+{
+    sim::Device& pad = attachPad(1);
+    sim::Device& keyboard = attachKeyboard(2);
+    ASSERT_TRUE(source.initConfig(instance, window));
+    ASSERT_TRUE(source.PollKeyConfigInit());
+    KeyConfig result = {};
+    EXPECT_EQ(source.PollKeyConfig(PSXDevice::CaptureButton, result), 0);
+    pad.press(DIJOFS_BUTTON(5));
+    keyboard.press(DIK_A);
+    ASSERT_EQ(source.PollKeyConfig(PSXDevice::CaptureButton, result), 1);
+    EXPECT_EQ(result.guid, sim::testGuid(2));
+    EXPECT_EQ(result.keyData, (PSX::KeyData{DIK_A, 0}));
+    ASSERT_EQ(source.PollKeyConfig(PSXDevice::CaptureButton, result), 1);
+    EXPECT_EQ(result.guid, sim::testGuid(1));
+    EXPECT_EQ(result.keyData, (PSX::KeyData{DWORD(DIJOFS_BUTTON(5)), 0}));
+
+    pad.moveAxis(DIJOFS_Z, 0.9);
+    ASSERT_EQ(source.PollKeyConfig(PSXDevice::CaptureAxis, result), 1);
+    EXPECT_EQ(result.keyData, (PSX::KeyData{DIJOFS_Z, 0}));
+    EXPECT_TRUE(source.PollKeyConfigTerm());
+}
+
+TEST_F(DIPSXDeviceTest, CaptureReportsDevicesThatCannotBeRead)
+{
+    sim::Device& pad = attachPad(1);
+    ASSERT_TRUE(source.initConfig(instance, window));
+    ASSERT_TRUE(source.PollKeyConfigInit());
+    pad.unplug();
+    KeyConfig result = {};
+    EXPECT_EQ(source.PollKeyConfig(PSXDevice::CaptureButton, result), -1);
+    EXPECT_FALSE(source.PollKeyConfigInit());
+}
+
+class MidGameTest : public DIPSXDeviceTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(source.init(instance));
+        bind(4, 1, {{DIK_UP, 0}});
+        bind(14, 2, {{DIJOFS_BUTTON(0), 0}});
+        bind(LeftStickXId, 2, {{DIJOFS_X, 0}});
+        ASSERT_TRUE(source.open(window));
+        pad.press(DIJOFS_BUTTON(0));
+        pad.moveAxis(DIJOFS_X, 1.0);
+        ASSERT_TRUE(source.Poll());
+    }
+
+    sim::Device& keyboard = attachKeyboard(1);
+    sim::Device& pad = attachPad(2);
+};
+
+TEST_F(MidGameTest, UnpluggedControllerAnswersFromItsLastStateAndTheOthersGoOn)
+{
+    pad.unplug();
+    pad.release(DIJOFS_BUTTON(0));
+    keyboard.press(DIK_UP);
+    for (int read = 0; read < 3; ++read) {
+        EXPECT_FALSE(source.Poll());
+        EXPECT_EQ(source.getButtonData1(), 0xEF);
+        EXPECT_EQ(source.getButtonData2(), 0xBF);
+        EXPECT_EQ(source.getLeftStickX(), 0xFF);
+    }
+    pad.plug();
+    pad.moveAxis(DIJOFS_X, 0.0);
+    EXPECT_TRUE(source.Poll());
+    EXPECT_EQ(source.getButtonData2(), 0xFF);
+    EXPECT_EQ(source.getLeftStickX(), 0x80);
+}
+
+TEST_F(MidGameTest, KeyboardLosingTheFocusDoesNotStopTheControllers)
+{
+    keyboard.press(DIK_UP);
+    ASSERT_TRUE(source.Poll());
+    machine().desktop.setForeground(machine().desktop.createWindow("other"));
+    pad.release(DIJOFS_BUTTON(0));
+    EXPECT_FALSE(source.Poll());
+    EXPECT_EQ(source.getButtonData1(), 0xEF);
+    EXPECT_EQ(source.getButtonData2(), 0xFF);
+    machine().desktop.setForeground(window);
+    keyboard.release(DIK_UP);
+    EXPECT_TRUE(source.Poll());
+    EXPECT_EQ(source.getButtonData1(), 0xFF);
+}
+
+TEST_F(MidGameTest, DeviceThatKeepsReportingLostInputCannotHoldTheRead)
+{
+    pad.clearCalls();
+    pad.fail(sim::Call::Poll, DIERR_INPUTLOST, 1000000);
+    pad.fail(sim::Call::Acquire, DIERR_INPUTLOST, 1000000);
+    EXPECT_FALSE(source.Poll());
+    EXPECT_EQ(pad.calls(sim::Call::Poll), 5u);
+    EXPECT_LE(pad.calls(sim::Call::Acquire), 15u);
+    EXPECT_EQ(source.getButtonData2(), 0xBF);
+}
+
+// A Dualshock's read through a realistic set: a keyboard with 16 keys, a
+// mouse, two game controllers with both sticks, a hat and eight buttons, each
+// identifier bound on two devices.
+TEST_F(DIPSXDeviceTest, ReadingTheControllerAllocatesNothing)
+{
+    attachKeyboard(1);
+    attachMouse(2);
+    attachPad(3);
+    attachPad(4);
+    ASSERT_TRUE(source.init(instance));
+    for (int id = 0; id < 16; ++id)
+        bind(id, 1, {{DWORD(DIK_Q + id), 0}});
+    bind(RightStickXId, 2, {{DIMOFS_X, 0}});
+    bind(RightStickYId, 2, {{DIMOFS_Y, 0}});
+    for (unsigned n : {3u, 4u}) {
+        for (int d = 0; d < 4; ++d)
+            bind(4 + d, n, {{DIJOFS_POV(0), d * 9000}});
+        for (int b = 0; b < 8; ++b)
+            bind(8 + b, n, {{DWORD(DIJOFS_BUTTON(b)), 0}});
+        const DWORD axes[] = {DIJOFS_RX, DIJOFS_RY, DIJOFS_X, DIJOFS_Y};
+        for (int a = 0; a < 4; ++a)
+            bind(RightStickXId + a, n, {{axes[a], 0}});
+    }
+    ASSERT_TRUE(source.open(window));
+    ASSERT_TRUE(source.Poll());
+
+    const size_t before = heap::allocations();
+    unsigned sum = 0;
+    for (int read = 0; read < 100; ++read) {
+        source.Poll();
+        sum += source.getButtonData1() + source.getButtonData2() + source.getRightStickX() + source.getRightStickY() +
+               source.getLeftStickX() + source.getLeftStickY() + source.isModeChange();
+        source.SmallVibration(0);
+        source.LargeVibration(0);
+    }
+    EXPECT_EQ(heap::allocations(), before);
+    EXPECT_EQ(sum, 100u * (0xFF + 0xFF + 4 * 0x80));
+}
+
+}  // namespace
