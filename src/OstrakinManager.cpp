@@ -13,13 +13,15 @@
 
 #include <new>
 
-OstrakinManager::OstrakinManager(HINSTANCE hInstance) : hInstance(hInstance), hWnd(nullptr), currentPort(0) {}
+OstrakinManager::OstrakinManager(HINSTANCE hInstance) : hInstance(hInstance), hWnd(nullptr), currentPort(0), padOpened(false) {}
 
 OstrakinManager::~OstrakinManager() { shutdown(); }
 
 bool OstrakinManager::init(PSX::EmulatorType emulatorType, int portIndex, void* hostParameter)
 {
     currentPort = portIndex;
+    // Whatever init replaces, the controller it leaves is not open yet.
+    padOpened = false;
     try {
         createConfig(emulatorType, mconfig, hostParameter);
         if (!mconfig->load())
@@ -44,7 +46,8 @@ bool OstrakinManager::init(PSX::EmulatorType emulatorType, int portIndex, void* 
 bool OstrakinManager::open(HWND window)
 {
     hWnd = window;
-    return mdevice && mdevice->open(window);
+    padOpened = mpad && mdevice && mdevice->open(window);
+    return padOpened;
 }
 
 void OstrakinManager::close()
@@ -55,6 +58,7 @@ void OstrakinManager::close()
 
 void OstrakinManager::shutdown()
 {
+    padOpened = false;
     mpad.reset();
     mdevice.reset();
     mconfig.reset();

@@ -27,6 +27,9 @@ public:
 
     // The port whose settings the last init used: 0 first port, 1 second.
     int portIndex() const { return currentPort; }
+    // The controller the host reads: the one of the last successful open,
+    // as long as it lives; null otherwise.
+    PSXPad* openedPad() const { return padOpened ? mpad.get() : nullptr; }
     PSXPad* pad() const { return mpad.get(); }
     PSXDevice* device() const { return mdevice.get(); }
     Config* configuration() const { return mconfig.get(); }
@@ -40,6 +43,7 @@ private:
     HINSTANCE hInstance;
     HWND hWnd;
     int currentPort;
+    bool padOpened;
     // Declared in this order so that destruction runs controller first.
     std::unique_ptr<Config> mconfig;
     std::unique_ptr<PSXDevice> mdevice;

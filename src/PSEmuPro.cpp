@@ -15,17 +15,10 @@ constexpr unsigned char Build = 2;
 
 char libraryNameBuffer[sizeof PluginName];
 
-// The controller the read functions drive. It belongs to the manager, so it is
-// forgotten whenever the manager may destroy or replace it.
-PSXPad* currentPad = nullptr;
-
-void forgetCurrentPad() { currentPad = nullptr; }
-
-// What the host reads with no live controller: no device answers on the
-// bus, so every answer byte is 0xFF.
-unsigned char exchange(int position, unsigned char command)
+// With no live controller nothing answers on the bus: every answer byte is 0xFF.
+unsigned char exchange(PSXPad* pad, int position, unsigned char command)
 {
-    return currentPad != nullptr ? currentPad->com(position, command) : 0xFF;
+    return pad != nullptr ? pad->com(position, command) : 0xFF;
 }
 
 unsigned char controllerTypeOf(unsigned char identification)
@@ -44,26 +37,26 @@ unsigned char controllerTypeOf(unsigned char identification)
     }
 }
 
-LONG readPort(PadData* pad)
-{
-    if (pad == nullptr)
-        return 0;
-    exchange(0, 0x01);
-    pad->controllerType = controllerTypeOf(exchange(1, 0x42));
-    exchange(2, 0x00);
-    const unsigned char low = exchange(3, 0x00);
-    const unsigned char high = exchange(4, 0x00);
-    pad->buttons = static_cast<unsigned short>(low | (high << 8));
-    pad->rightStickX = pad->mouseMoveX = exchange(5, 0x00);
-    pad->rightStickY = pad->mouseMoveY = exchange(6, 0x00);
-    pad->leftStickX = exchange(7, 0x00);
-    pad->leftStickY = exchange(8, 0x00);
-    return 0;
-}
-
 LONG result(bool succeeded) { return succeeded ? 0 : -1; }
 
 }  // namespace
+
+LONG readController(PSXPad* controller, PadData* record)
+{
+    if (record == nullptr)
+        return 0;
+    exchange(controller, 0, 0x01);
+    record->controllerType = controllerTypeOf(exchange(controller, 1, 0x42));
+    exchange(controller, 2, 0x00);
+    const unsigned char low = exchange(controller, 3, 0x00);
+    const unsigned char high = exchange(controller, 4, 0x00);
+    record->buttons = static_cast<unsigned short>(low | (high << 8));
+    record->rightStickX = record->mouseMoveX = exchange(controller, 5, 0x00);
+    record->rightStickY = record->mouseMoveY = exchange(controller, 6, 0x00);
+    record->leftStickX = exchange(controller, 7, 0x00);
+    record->leftStickY = exchange(controller, 8, 0x00);
+    return 0;
+}
 
 extern "C" {
 
@@ -77,14 +70,12 @@ LONG CALLBACK PADinit(LONG flags)
         port = 1;
     else
         return -1;
-    forgetCurrentPad();
     return result(ostrakinManager->init(PSX::PSEmuPro, port, nullptr));
 }
 
 LONG CALLBACK PADshutdown(void)
 {
     PAD_DIAG("PADshutdown()\n");
-    forgetCurrentPad();
     ostrakinManager->shutdown();
     return 0;
 }
@@ -93,13 +84,9 @@ LONG CALLBACK PADopen(HWND window)
 {
     PAD_DIAG("PADopen()");
     debugLog->setWindow(window);
-    forgetCurrentPad();
     if (!ostrakinManager->init(PSX::PSEmuPro, ostrakinManager->portIndex(), nullptr))
         return -1;
-    if (!ostrakinManager->open(window))
-        return -1;
-    currentPad = ostrakinManager->pad();
-    return 0;
+    return result(ostrakinManager->open(window));
 }
 
 LONG CALLBACK PADclose(void)
@@ -113,14 +100,12 @@ LONG CALLBACK PADclose(void)
 LONG CALLBACK PADconfigure(void)
 {
     PAD_DIAG("PADconfigure()\n");
-    forgetCurrentPad();
     return result(ostrakinManager->config(PSX::PSEmuPro, nullptr));
 }
 
 void CALLBACK PADabout(void)
 {
     PAD_DIAG("PADabout()\n");
-    forgetCurrentPad();
     ostrakinManager->about(PSX::PSEmuPro, nullptr);
 }
 
@@ -139,13 +124,13 @@ LONG CALLBACK PADquery(void)
 LONG CALLBACK PADreadPort1(PadData* pad)
 {
     PAD_DIAG("PADreadPort1()");
-    return readPort(pad);
+    return readController(ostrakinManager->openedPad(), pad);
 }
 
 LONG CALLBACK PADreadPort2(PadData* pad)
 {
     PAD_DIAG("PADreadPort2()");
-    return readPort(pad);
+    return readController(ostrakinManager->openedPad(), pad);
 }
 
 char* CALLBACK PSEgetLibName(void)

@@ -23,6 +23,13 @@ static_assert(sizeof(PadData) == 10, "the host record's fields end at offset 10"
 constexpr DWORD LibraryTypePad = 8;
 constexpr LONG BothPortsSupported = 3;
 
+class PSXPad;
+
+// The read exchange of both read functions: nine positions of the read
+// command, packed into the host's record. A null controller reads as a port
+// where nothing answers.
+LONG readController(PSXPad* controller, PadData* record);
+
 extern "C" {
 LONG CALLBACK PADinit(LONG flags);
 LONG CALLBACK PADshutdown(void);
