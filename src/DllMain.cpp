@@ -21,7 +21,8 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
         delete ostrakinManager;
         ostrakinManager = nullptr;
 #ifdef PADOSTRAKIN_DIAGNOSTICS
-        debugLog->closeFile();
+        if (debugLog != nullptr)
+            debugLog->closeFile();
 #endif
         delete debugLog;
         debugLog = nullptr;

@@ -26,6 +26,8 @@ bool OstrakinManager::init(PSX::EmulatorType emulatorType, int portIndex, void* 
         createConfig(emulatorType, mconfig, hostParameter);
         if (!mconfig->load())
             return false;
+        // The controller refers to the input source about to be replaced.
+        mpad.reset();
         createDevice(mdevice);
         if (!mdevice->init(hInstance))
             return false;

@@ -1,0 +1,123 @@
+// Fixture: the plugin loaded into a host process on a simulated PC, with the
+// emulator's window in front and settings planted in the plugin's registry
+// key beforehand, as the configuration dialog would have stored them.
+#pragma once
+
+#include "Config/ConfigPSEmuPro.h"
+#include "DirectInputTest.h"
+#include "OstrakinManager.h"
+#include "PSEmuPro.h"
+#include "Plugin.h"
+#include "StoredRecords.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
+
+// The host's record with the host's own bytes after the plugin's fields.
+struct HostRecord {
+    PadData pad;
+    unsigned char hostArea[22];
+};
+static_assert(sizeof(HostRecord) == 32, "HostRecord has no padding");
+
+// What the host puts into every byte before a read.
+constexpr unsigned char HostFill = 0xA5;
+
+class PluginTest : public DirectInputTest {
+protected:
+    void SetUp() override { attach(); }
+    void TearDown() override { detach(); }
+
+    void attach()
+    {
+        ASSERT_EQ(DllMain(module, DLL_PROCESS_ATTACH, nullptr), TRUE);
+        attached = true;
+    }
+    void detach()
+    {
+        if (attached)
+            DllMain(module, DLL_PROCESS_DETACH, nullptr);
+        attached = false;
+    }
+
+    OstrakinManager& manager() { return *ostrakinManager; }
+
+    // --- stored settings; port 0 is "P1", port 1 "P2" ---
+    static std::string valueName(int port, const std::string& name) { return (port == 0 ? "P1" : "P2") + name; }
+    void storeDword(const std::string& name, DWORD value) { machine().registry.setDword(Key, name, value); }
+    void storePadType(int port, PSX::PadType type) { storeDword(valueName(port, "PadType"), DWORD(type)); }
+    // Adds one binding of test device n to identifier id of the set.
+    void storeBinding(int port, PadConfigType set, int id, unsigned n, DWORD dwOfs, LONG dwInfo = 0)
+    {
+        char name[16];
+        std::snprintf(name, sizeof name, "%s%02d", set == PadConfigType::Mouse ? "Mouse" : "Normal", id);
+        appendBinary(valueName(port, name), keyRecord(sim::testGuid(n), dwOfs, dwInfo));
+    }
+    void storeEffects(int port, unsigned n, const GUID& small, const GUID& large)
+    {
+        appendBinary(valueName(port, "DIFFB"), effectRecord(sim::testGuid(n), small, large));
+    }
+
+    // --- the host's reads ---
+    using ReadFunction = LONG(CALLBACK*)(PadData*);
+    static HostRecord freshRecord()
+    {
+        HostRecord record;
+        std::memset(&record, HostFill, sizeof record);
+        return record;
+    }
+    static HostRecord read(ReadFunction readPort = PADreadPort1)
+    {
+        HostRecord record = freshRecord();
+        EXPECT_EQ(readPort(&record.pad), 0);
+        return record;
+    }
+    // Reads with the mode-change request held, then released.
+    static void pressAndRelease(sim::Device& device, DWORD button)
+    {
+        device.press(button);
+        read();
+        device.release(button);
+        read();
+    }
+
+    static constexpr const char* Key = ConfigPSEmuPro::RegistryKey;
+    HINSTANCE module = machine().kernel.loadModule("padOstrakin", sim::pluginResources);
+
+private:
+    void appendBinary(const std::string& name, const std::vector<BYTE>& record)
+    {
+        const sim::Registry::Value* stored = machine().registry.value(Key, name);
+        std::vector<BYTE> data = stored != nullptr ? stored->data : std::vector<BYTE>();
+        machine().registry.setBinary(Key, name, data + record);
+    }
+
+    bool attached = false;
+};
+
+using FieldBytes = std::vector<unsigned char>;
+
+// The four stick fields, then the two motion fields.
+inline FieldBytes sticks(const HostRecord& record)
+{
+    return {record.pad.rightStickX, record.pad.rightStickY, record.pad.leftStickX, record.pad.leftStickY};
+}
+inline FieldBytes sticksAndMotion(const HostRecord& record)
+{
+    FieldBytes fields = sticks(record);
+    fields.push_back(record.pad.mouseMoveX);
+    fields.push_back(record.pad.mouseMoveY);
+    return fields;
+}
+
+// Every plugin field as a port where nothing answers: each answer byte 0xFF.
+inline void expectNothingAnswers(const HostRecord& record)
+{
+    EXPECT_EQ(record.pad.controllerType, 4);
+    EXPECT_EQ(record.pad.buttons, 0xFFFF);
+    EXPECT_EQ(sticksAndMotion(record), FieldBytes(6, 0xFF));
+}
