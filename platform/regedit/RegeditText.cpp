@@ -25,13 +25,6 @@ std::string trim(const std::string& text)
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-bool equalsIgnoringCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 // Comments and blank lines dropped, line ends of either kind.
 std::vector<Line> logicalLines(const std::string& text)
 {
@@ -166,11 +159,11 @@ std::string parseValueData(const std::string& text, Value& value)
         return "the data must be a quoted text, dword:, hex: or hex(type):";
     const std::string kind = trim(text.substr(0, colon));
     const std::string body = trim(text.substr(colon + 1));
-    if (equalsIgnoringCase(kind, "dword"))
+    if (sameName(kind, "dword"))
         return parseDword(body, value);
-    if (equalsIgnoringCase(kind, "hex"))
+    if (sameName(kind, "hex"))
         return parseHex(std::string(), body, value);
-    if (kind.size() > 5 && equalsIgnoringCase(kind.substr(0, 4), "hex(") && kind.back() == ')')
+    if (kind.size() > 5 && sameName(kind.substr(0, 4), "hex(") && kind.back() == ')')
         return parseHex(kind.substr(4, kind.size() - 5), body, value);
     return "unknown kind of data \"" + kind + ":\"";
 }
@@ -181,7 +174,7 @@ bool parseKeyLine(const std::string& line, std::string& path)
         return false;
     const std::string full = line.substr(1, line.size() - 2);
     const size_t rootLength = std::strlen(CurrentUserRoot);
-    if (!equalsIgnoringCase(full.substr(0, rootLength), CurrentUserRoot))
+    if (!sameName(full.substr(0, rootLength), CurrentUserRoot))
         return false;
     if (full.size() > rootLength && full[rootLength] != '\\')
         return false;
@@ -213,6 +206,13 @@ bool fail(ParseError& error, int line, const std::string& message)
 }
 
 }  // namespace
+
+bool sameName(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
 
 bool parse(const std::string& text, std::vector<Key>& keys, ParseError& error)
 {

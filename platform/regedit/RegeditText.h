@@ -30,6 +30,10 @@ struct ParseError {
     std::string message;
 };
 
+// Key paths and value names compare as the registry compares them: without
+// regard to ASCII case.
+bool sameName(const std::string& a, const std::string& b);
+
 // Reads the whole text. A text that is not understood to its last line gives
 // false and the first problem, and leaves `keys` empty.
 bool parse(const std::string& text, std::vector<Key>& keys, ParseError& error);

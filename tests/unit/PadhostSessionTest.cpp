@@ -82,13 +82,15 @@ protected:
     {
         Options options;
         options.frames = frames;
-        options.port = port;
+        options.ports = {port};
         std::ostringstream out;
-        Session(FakeExports, window, options, out).run();
+        Session(FakeExports, window, player, script, options, out).run();
         return out.str();
     }
 
     HostWindow window;
+    ScriptPlayer player{window};
+    Script script;
 };
 
 TEST_F(PadhostSessionTest, RunsTheHostsCallOrderOnTheFirstPort)
