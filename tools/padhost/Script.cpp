@@ -245,16 +245,19 @@ int Script::lastFrame() const
     return last;
 }
 
-void Script::bindModeChange(const Control* control)
+int Script::bindModeChange(const Control* control)
 {
+    int leftOut = 0;
     std::vector<ScriptEvent> bound;
     for (const ScriptEvent& event : played) {
         if (event.action != Action::ModeChange) {
             bound.push_back(event);
             continue;
         }
-        if (control == nullptr)
+        if (control == nullptr) {
+            ++leftOut;
             continue;
+        }
         ScriptEvent press = event;
         press.action = Action::Press;
         press.device = control->device;
@@ -268,6 +271,7 @@ void Script::bindModeChange(const Control* control)
     }
     played = std::move(bound);
     sortByFrame();
+    return leftOut;
 }
 
 std::vector<ScriptEvent> Script::eventsOf(int frame) const

@@ -50,8 +50,9 @@ public:
     int lastFrame() const;
 
     // Each mode event becomes a press of `control` in its frame and a release
-    // in the next; without a control the mode events are left out.
-    void bindModeChange(const Control* control);
+    // in the next; without a control the mode events are left out, and the
+    // result is how many.
+    int bindModeChange(const Control* control);
 
     // The events of one frame, in order.
     std::vector<ScriptEvent> eventsOf(int frame) const;
