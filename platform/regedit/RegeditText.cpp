@@ -231,7 +231,8 @@ bool parse(const std::string& text, std::vector<Key>& keys, ParseError& error)
         if (line.text.front() == '[') {
             Key key;
             if (!parseKeyLine(line.text, key.path))
-                return fail(error, line.number, "a key of " + std::string(CurrentUserRoot) + " expected, not " + line.text);
+                return fail(error, line.number,
+                            "a key of " + std::string(CurrentUserRoot) + " expected, not " + line.text);
             parsed.push_back(key);
             continue;
         }

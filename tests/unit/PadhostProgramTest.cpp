@@ -56,7 +56,10 @@ protected:
         return "(no read of frame " + std::to_string(frame) + " on port " + std::to_string(port) + ")";
     }
 
-    bool printed(const std::string& line) const { return ("\n" + output).find("\n" + line + "\n") != std::string::npos; }
+    bool printed(const std::string& line) const
+    {
+        return ("\n" + output).find("\n" + line + "\n") != std::string::npos;
+    }
 
     std::string output;
     std::string errors;

@@ -154,7 +154,8 @@ TEST_F(PadhostSessionTest, PlaysEachFramesEventsBeforeItsReadUntilTheScriptIsOve
     ASSERT_TRUE(Script::parse("2 key UP down\n4 key UP up\n2 mouse 3 4\n", "play.txt", script, error)) << error;
     const std::string output = run(std::nullopt);
     EXPECT_EQ(fake.readTimes.size(), 5u);
-    const std::string frames = output.substr(output.find("frame 1,"), output.find("PADclose") - output.find("frame 1,"));
+    const size_t first = output.find("frame 1,");
+    const std::string frames = output.substr(first, output.find("PADclose") - first);
     const std::string read = ", PADreadPort1: type 4 (digital pad), buttons FFFF pressed none, right stick A5 A5, "
                              "left stick A5 A5\n";
     EXPECT_EQ(frames, "frame 1" + read + "frame 2: key UP down\nframe 2: mouse 3 4\nframe 2" + read + "frame 3" + read +

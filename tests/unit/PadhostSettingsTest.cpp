@@ -76,8 +76,9 @@ TEST_F(PadhostDefaultSettingsTest, BindEveryDeviceObjectThatTheDefaultScriptUses
             break;
         case Action::SetHat:
             if (event.angle != 0xFFFFFFFFu) {
+                const LONG direction = static_cast<LONG>(event.angle);
                 EXPECT_FALSE(
-                    boundIds(settings, 1, PadConfigType::Normal, GamepadGuid, DIJOFS_POV(0), LONG(event.angle)).empty());
+                    boundIds(settings, 1, PadConfigType::Normal, GamepadGuid, DIJOFS_POV(0), direction).empty());
             }
             break;
         case Action::MoveMouse:

@@ -108,19 +108,22 @@ const char* usage()
            "D Circle, Z Square, S Triangle, W R E T for L1 R1 L2 R2, Return START, Space\n"
            "SELECT, M Mode Change, and on the gamepad (buttons 0-3 Cross Circle Square\n"
            "Triangle, 4-7 L1 R1 L2 R2, 8 SELECT, 9 START, 10-11 L3 R3, hat D-pad, X/Y left\n"
-           "stick, Z/Z-rotation right stick); port 2 is a mouse. The script presses buttons,\n"
-           "moves the sticks, switches the Dualshock to digital mode and back, and moves and\n"
-           "clicks the mouse.\n"
+           "stick, Z/Z-rotation right stick); port 2 is a mouse (its motion, left and right\n"
+           "button). The script presses buttons, moves the sticks, switches the Dualshock to\n"
+           "digital mode and back, and moves and clicks the mouse.\n"
            "\n"
            "Natively padhost runs on the simulated PC: it plugs in the three devices, writes\n"
            "the settings into the simulated registry and plays the script between frames of\n"
            "the simulated clock. Under Wine (padhost.exe) it writes the settings into Wine's\n"
            "registry without the gamepad's bindings, types the script's keys and mouse\n"
            "events into its own window with xdotool (Z:\\usr\\bin\\xdotool) and skips the\n"
-           "gamepad's events: Wine offers no game controller.\n"
+           "gamepad's events: Wine offers no game controller. Each frame's events end with a\n"
+           "tap of the Pause key; the frame is read once that tap has reached the window\n"
+           "(at most 1 s later).\n"
            "\n"
-           "Exit codes: 0 after the session, 1 when the plugin or the window cannot be set\n"
-           "up, 2 for a bad command line, settings file or script (with file:line).\n";
+           "Exit codes: 0 after a session that started on every port; 1 when the plugin,\n"
+           "the window or the settings cannot be set up, or the plugin does not start on a\n"
+           "port; 2 for a bad command line, settings file or script (with file:line).\n";
 }
 
 }  // namespace padhost
