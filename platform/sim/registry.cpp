@@ -3,8 +3,9 @@
 #include "sim/machine.h"
 #include "sim/nocase.h"
 
+#include "regedit/RegeditText.h"
+
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -13,10 +14,6 @@
 namespace sim {
 
 namespace {
-
-const char RootName[] = "HKEY_CURRENT_USER";
-const char Regedit4Header[] = "REGEDIT4";
-const char Regedit5Header[] = "Windows Registry Editor Version 5.00";
 
 // "a\\b\\" and "\\a\\b" both name the key a\b.
 std::string normalPath(const std::string& path)
@@ -39,14 +36,6 @@ std::string joinPath(const std::string& parent, const std::string& child)
     if (parent.empty() || child.empty())
         return parent + child;
     return parent + '\\' + child;
-}
-
-std::string trim(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return std::string();
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 // --- export text ------------------------------------------------------------
@@ -97,163 +86,6 @@ std::string valueText(const Registry::Value& value)
     char prefix[24];
     std::snprintf(prefix, sizeof prefix, "hex(%x):", value.type);
     return prefix + hexBytes(value.data);
-}
-
-// --- import text ------------------------------------------------------------
-
-// Logical lines: continuation backslashes joined, comments and blank lines
-// dropped, line ends of either kind.
-std::vector<std::string> logicalLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream input(text);
-    std::string line;
-    std::string pending;
-    while (std::getline(input, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        line = trim(line);
-        const bool continues = !line.empty() && line.back() == '\\';
-        if (continues)
-            line.pop_back();
-        pending += line;
-        if (continues)
-            continue;
-        if (!pending.empty() && pending.front() != ';')
-            lines.push_back(pending);
-        pending.clear();
-    }
-    if (!pending.empty())
-        lines.push_back(pending);
-    return lines;
-}
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-bool parseHexNumber(const std::string& text, size_t maxDigits, uint64_t& number)
-{
-    if (text.empty() || text.size() > maxDigits)
-        return false;
-    number = 0;
-    for (char c : text) {
-        const int digit = hexDigit(c);
-        if (digit < 0)
-            return false;
-        number = number * 16 + static_cast<uint64_t>(digit);
-    }
-    return true;
-}
-
-bool parseHexBytes(const std::string& text, std::vector<BYTE>& data)
-{
-    data.clear();
-    if (trim(text).empty())
-        return true;
-    std::istringstream parts(text);
-    std::string part;
-    while (std::getline(parts, part, ',')) {
-        uint64_t byte;
-        if (!parseHexNumber(trim(part), 2, byte))
-            return false;
-        data.push_back(static_cast<BYTE>(byte));
-    }
-    return !text.empty() && text.back() != ',';
-}
-
-// A quoted text starting at `pos`; on success `pos` is just past its closing quote.
-bool parseQuoted(const std::string& line, size_t& pos, std::string& text)
-{
-    if (pos >= line.size() || line[pos] != '"')
-        return false;
-    text.clear();
-    for (++pos; pos < line.size(); ++pos) {
-        if (line[pos] == '"') {
-            ++pos;
-            return true;
-        }
-        if (line[pos] == '\\' && pos + 1 < line.size())
-            ++pos;
-        text += line[pos];
-    }
-    return false;
-}
-
-bool parseValueData(const std::string& text, Registry::Value& value)
-{
-    if (!text.empty() && text.front() == '"') {
-        size_t pos = 0;
-        std::string string;
-        if (!parseQuoted(text, pos, string) || pos != text.size())
-            return false;
-        value.type = REG_SZ;
-        value.data.assign(string.begin(), string.end());
-        value.data.push_back(0);
-        return true;
-    }
-    const size_t colon = text.find(':');
-    if (colon == std::string::npos)
-        return false;
-    const std::string kind = trim(text.substr(0, colon));
-    const std::string body = trim(text.substr(colon + 1));
-    if (equalNoCase(kind, "dword")) {
-        uint64_t number;
-        if (!parseHexNumber(body, 8, number))
-            return false;
-        const DWORD dword = static_cast<DWORD>(number);
-        value.type = REG_DWORD;
-        value.data.assign(reinterpret_cast<const BYTE*>(&dword), reinterpret_cast<const BYTE*>(&dword) + 4);
-        return true;
-    }
-    if (equalNoCase(kind, "hex")) {
-        value.type = REG_BINARY;
-        return parseHexBytes(body, value.data);
-    }
-    if (kind.size() > 5 && equalNoCase(kind.substr(0, 4), "hex(") && kind.back() == ')') {
-        uint64_t type;
-        if (!parseHexNumber(kind.substr(4, kind.size() - 5), 8, type))
-            return false;
-        value.type = static_cast<DWORD>(type);
-        return parseHexBytes(body, value.data);
-    }
-    return false;
-}
-
-bool parseKeyLine(const std::string& line, std::string& path)
-{
-    if (line.size() < 2 || line.back() != ']')
-        return false;
-    const std::string full = line.substr(1, line.size() - 2);
-    const size_t rootLength = std::strlen(RootName);
-    if (!equalNoCase(full.substr(0, rootLength), RootName))
-        return false;
-    if (full.size() > rootLength && full[rootLength] != '\\')
-        return false;
-    path = normalPath(full.substr(rootLength));
-    return true;
-}
-
-bool parseValueLine(const std::string& line, std::string& name, Registry::Value& value)
-{
-    size_t pos = 0;
-    if (line[0] == '@') {
-        name.clear();
-        pos = 1;
-    } else if (!parseQuoted(line, pos, name)) {
-        return false;
-    }
-    while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t'))
-        ++pos;
-    if (pos >= line.size() || line[pos] != '=')
-        return false;
-    return parseValueData(trim(line.substr(pos + 1)), value);
 }
 
 }  // namespace
@@ -349,12 +181,12 @@ size_t Registry::valueCount(const std::string& key) const
 
 std::string Registry::exportText() const
 {
-    std::string text = std::string(Regedit4Header) + "\n";
+    std::string text = std::string(regedit::Regedit4Header) + "\n";
     for (const auto& entry : keys) {
         const Key& key = entry.second;
         if (key.path.empty() && key.values.empty())
             continue;
-        text += "\n[" + joinPath(RootName, key.path) + "]\n";
+        text += "\n[" + joinPath(regedit::CurrentUserRoot, key.path) + "]\n";
         for (const auto& value : key.values)
             text += (value.first.empty() ? "@" : quoted(value.first)) + "=" + valueText(value.second) + "\n";
     }
@@ -363,39 +195,15 @@ std::string Registry::exportText() const
 
 bool Registry::importText(const std::string& text)
 {
-    struct Assignment {
-        std::string key;
-        std::string name;
-        Value value;
-    };
-    std::string source = text;
-    if (source.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        source.erase(0, 3);
-    const std::vector<std::string> lines = logicalLines(source);
-    if (lines.empty() || (lines[0] != Regedit4Header && lines[0] != Regedit5Header))
+    std::vector<regedit::Key> parsed;
+    regedit::ParseError error;
+    if (!regedit::parse(text, parsed, error))
         return false;
-
-    std::vector<std::string> newKeys;
-    std::vector<Assignment> assignments;
-    for (size_t i = 1; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
-        if (line.front() == '[') {
-            std::string path;
-            if (!parseKeyLine(line, path))
-                return false;
-            newKeys.push_back(path);
-            continue;
-        }
-        Assignment assignment;
-        if (newKeys.empty() || !parseValueLine(line, assignment.name, assignment.value))
-            return false;
-        assignment.key = newKeys.back();
-        assignments.push_back(std::move(assignment));
+    for (const regedit::Key& key : parsed) {
+        makeKey(key.path);
+        for (const regedit::Value& value : key.values)
+            setValue(key.path, value.name, value.type, value.data);
     }
-    for (const std::string& key : newKeys)
-        makeKey(key);
-    for (const Assignment& assignment : assignments)
-        setValue(assignment.key, assignment.name, assignment.value.type, assignment.value.data);
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "PSXTypes.h"
 
+#include <string>
 #include <vector>
 
 inline void appendBytes(std::vector<BYTE>& out, const void* data, size_t size)
@@ -44,4 +45,18 @@ inline std::vector<BYTE> operator+(std::vector<BYTE> a, const std::vector<BYTE>&
 {
     a.insert(a.end(), b.begin(), b.end());
     return a;
+}
+
+// Bytes as regedit writes them after "hex:", such as "20,20,49,44".
+inline std::string regeditHex(const std::vector<BYTE>& bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    for (BYTE byte : bytes) {
+        if (!text.empty())
+            text += ',';
+        text += digits[byte >> 4];
+        text += digits[byte & 15];
+    }
+    return text;
 }

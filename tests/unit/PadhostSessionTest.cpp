@@ -3,6 +3,7 @@
 #include "SimTest.h"
 
 #include <cstring>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -78,22 +79,26 @@ class PadhostSessionTest : public SimTest {
 protected:
     PadhostSessionTest() { fake = FakePlugin(); }
 
-    std::string run(int frames, int port = 1)
+    std::string run(std::optional<int> frames, int port = 1)
     {
         Options options;
         options.frames = frames;
-        options.port = port;
+        options.ports = {port};
         std::ostringstream out;
-        Session(FakeExports, window, options, out).run();
+        started = Session(FakeExports, window, player, script, options, out).run();
         return out.str();
     }
 
     HostWindow window;
+    ScriptPlayer player{window};
+    Script script;
+    bool started = false;
 };
 
 TEST_F(PadhostSessionTest, RunsTheHostsCallOrderOnTheFirstPort)
 {
     std::string output = run(2);
+    EXPECT_TRUE(started);
     EXPECT_EQ(fake.calls, identificationThen({"PADinit(1)", "PADopen", "PADreadPort1", "PADreadPort1", "PADclose",
                                               "PADshutdown"}));
     EXPECT_EQ(output, "PSEgetLibName: Fake Pad\n"
@@ -143,6 +148,32 @@ TEST_F(PadhostSessionTest, ReportsWritesOutsideThePluginsFields)
     EXPECT_NE(run(1).find("; wrote outside its fields: byte 1, byte 12\n"), std::string::npos);
 }
 
+TEST_F(PadhostSessionTest, PlaysEachFramesEventsBeforeItsReadUntilTheScriptIsOver)
+{
+    std::string error;
+    ASSERT_TRUE(Script::parse("2 key UP down\n4 key UP up\n2 mouse 3 4\n", "play.txt", script, error)) << error;
+    const std::string output = run(std::nullopt);
+    EXPECT_EQ(fake.readTimes.size(), 5u);
+    const size_t first = output.find("frame 1,");
+    const std::string frames = output.substr(first, output.find("PADclose") - first);
+    const std::string read = ", PADreadPort1: type 4 (digital pad), buttons FFFF pressed none, right stick A5 A5, "
+                             "left stick A5 A5\n";
+    EXPECT_EQ(frames, "frame 1" + read + "frame 2: key UP down\nframe 2: mouse 3 4\nframe 2" + read + "frame 3" + read +
+                          "frame 4: key UP up\nframe 4" + read + "frame 5" + read);
+}
+
+TEST_F(PadhostSessionTest, BothPortsPlayOneAfterTheOther)
+{
+    Options options;
+    options.frames = 1;
+    std::ostringstream out;
+    EXPECT_TRUE(Session(FakeExports, window, player, script, options, out).run());
+    EXPECT_EQ(fake.calls, identificationThen({"PADinit(1)", "PADopen", "PADreadPort1", "PADclose", "PADshutdown",
+                                              "PADinit(2)", "PADopen", "PADreadPort2", "PADclose", "PADshutdown"}));
+    EXPECT_NE(out.str().find("--- port 1 ---\nPADinit(1): 0\n"), std::string::npos);
+    EXPECT_NE(out.str().find("--- port 2 ---\nPADinit(2): 0\n"), std::string::npos);
+}
+
 struct StoppingCase {
     const char* name;
     int32_t initResult;
@@ -165,6 +196,7 @@ TEST_P(PadhostSessionStopTest, SaysWhyAndStopsAtTheFailedStep)
     fake.queryResult = c.queryResult;
     std::string output = run(3, c.port);
     EXPECT_EQ(fake.calls, identificationThen(c.calls));
+    EXPECT_FALSE(started);
     EXPECT_NE(output.find(c.message), std::string::npos) << output;
 }
 

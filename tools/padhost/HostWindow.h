@@ -19,8 +19,9 @@ public:
     // Null when the window could not be created.
     HWND handle() const { return window; }
 
-    // Lets one frame's time pass, handling the window's messages meanwhile.
-    void nextFrame();
+    // Lets time pass, handling the window's messages meanwhile.
+    void wait(DWORD milliseconds);
+    void nextFrame() { wait(FrameMilliseconds); }
 
 private:
     HWND window = nullptr;

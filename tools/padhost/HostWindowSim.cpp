@@ -13,6 +13,6 @@ HostWindow::HostWindow() : window(sim::machine().desktop.createWindow("padhost")
 
 HostWindow::~HostWindow() = default;
 
-void HostWindow::nextFrame() { sim::machine().clock.advance(FrameMilliseconds); }
+void HostWindow::wait(DWORD milliseconds) { sim::machine().clock.advance(milliseconds); }
 
 }  // namespace padhost

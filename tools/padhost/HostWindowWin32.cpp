@@ -45,10 +45,14 @@ HostWindow::~HostWindow()
     UnregisterClassA(WindowClass, GetModuleHandleA(nullptr));
 }
 
-void HostWindow::nextFrame()
+void HostWindow::wait(DWORD milliseconds)
 {
+    const DWORD start = GetTickCount();
+    for (DWORD passed = 0; passed < milliseconds; passed = GetTickCount() - start) {
+        handleMessages();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds - passed, QS_ALLINPUT);
+    }
     handleMessages();
-    Sleep(FrameMilliseconds);
 }
 
 }  // namespace padhost

@@ -14,6 +14,12 @@ const char* const ButtonNames[16] = {
     "L2",     "R2", "L1", "R1",    "Triangle", "Circle", "Cross", "Square",
 };
 
+// The mouse's buttons in the button word: identifiers 11 and 10.
+const struct {
+    int bit;
+    const char* name;
+} MouseButtonBits[] = {{11, "Left Button"}, {10, "Right Button"}};
+
 template <typename... Values>
 std::string format(const char* pattern, Values... values)
 {
@@ -72,11 +78,23 @@ std::string pressedButtons(uint16_t buttons)
     return pressed.empty() ? "none" : pressed;
 }
 
+std::string pressedMouseButtons(uint16_t buttons)
+{
+    std::string pressed;
+    for (const auto& button : MouseButtonBits) {
+        if ((buttons & (1u << button.bit)) == 0)
+            pressed += (pressed.empty() ? "" : " ") + std::string(button.name);
+    }
+    return pressed.empty() ? "none" : pressed;
+}
+
 std::string describe(const PadData& record)
 {
+    const bool mouse = record.controllerType == MouseType;
     std::string line = format("type %d (", record.controllerType) + controllerKindName(record.controllerType) +
-                       format("), buttons %04X pressed ", record.buttons) + pressedButtons(record.buttons);
-    if (record.controllerType == MouseType)
+                       format("), buttons %04X pressed ", record.buttons) +
+                       (mouse ? pressedMouseButtons(record.buttons) : pressedButtons(record.buttons));
+    if (mouse)
         return line + format(", motion %+d %+d", record.mouseMoveX, record.mouseMoveY);
     return line + format(", right stick %02X %02X, left stick %02X %02X", record.rightStickX, record.rightStickY,
                          record.leftStickX, record.leftStickY);

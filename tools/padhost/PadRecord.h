@@ -41,6 +41,10 @@ const char* controllerKindName(uint8_t controllerType);
 // bit order, or "none".
 std::string pressedButtons(uint16_t buttons);
 
+// The held buttons of a mouse's button word, "Left Button" and "Right
+// Button", or "none"; the word's other bits are not buttons of a mouse.
+std::string pressedMouseButtons(uint16_t buttons);
+
 // One line: type code and kind, button word and held buttons, then the four
 // stick bytes, or for the mouse its signed motion.
 std::string describe(const PadData& record);

@@ -1,5 +1,6 @@
 #include "Session.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace padhost {
@@ -31,23 +32,36 @@ const char* portsOffered(int32_t query)
 
 }  // namespace
 
-Session::Session(const PluginExports& plugin, HostWindow& window, const Options& options, std::ostream& out)
-    : plugin(plugin), window(window), options(options), out(out)
+Session::Session(const PluginExports& plugin, HostWindow& window, ScriptPlayer& player, const Script& script,
+                 const Options& options, std::ostream& out)
+    : plugin(plugin), window(window), player(player), script(script), options(options), out(out)
 {
 }
 
-void Session::run()
+bool Session::run()
 {
     identify();
-    if (!portOffered() || !start())
-        return;
+    bool started = true;
+    for (int port : options.ports) {
+        if (options.ports.size() > 1)
+            out << "--- port " << port << " ---\n";
+        started = runPort(port) && started;
+    }
+    return started;
+}
+
+bool Session::runPort(int port)
+{
+    if (!portOffered(port) || !start(port))
+        return false;
     if (!open()) {
         shutdown();
-        return;
+        return false;
     }
-    readFrames();
+    playFrames(port);
     close();
     shutdown();
+    return true;
 }
 
 void Session::identify()
@@ -70,21 +84,21 @@ void Session::identify()
     out << "PADtest: " << test << (test == 0 ? " (ready)" : " (the plugin reports a problem)") << '\n';
 }
 
-bool Session::portOffered()
+bool Session::portOffered(int port)
 {
-    if ((offeredPorts & options.port) != 0)
+    if ((offeredPorts & port) != 0)
         return true;
-    out << "port " << options.port << " is not offered by the plugin: stopping here\n";
+    out << "port " << port << " is not offered by the plugin: stopping here\n";
     return false;
 }
 
-bool Session::start()
+bool Session::start(int port)
 {
-    int32_t result = plugin.PADinit(options.port);
-    out << "PADinit(" << options.port << "): " << result << '\n';
+    int32_t result = plugin.PADinit(port);
+    out << "PADinit(" << port << "): " << result << '\n';
     if (result == 0)
         return true;
-    out << "PADinit(" << options.port << ") failed (" << result
+    out << "PADinit(" << port << ") failed (" << result
         << "): the plugin could not start with its stored settings\n";
     return false;
 }
@@ -100,20 +114,39 @@ bool Session::open()
     return false;
 }
 
-void Session::readFrames()
+int Session::frameCount() const
 {
-    for (int frame = 1; frame <= options.frames; ++frame) {
+    return options.frames ? *options.frames : std::min(script.lastFrame() + 1, MaxFrames);
+}
+
+void Session::playFrames(int port)
+{
+    const int frames = frameCount();
+    for (int frame = 1; frame <= frames; ++frame) {
+        playFrame(frame);
         window.nextFrame();
-        readFrame(frame);
+        readFrame(frame, port);
+    }
+    player.letGo();
+}
+
+void Session::playFrame(int frame)
+{
+    const std::vector<ScriptEvent> events = script.eventsOf(frame);
+    const std::vector<std::string> notes = player.play(events);
+    for (size_t i = 0; i < events.size(); ++i) {
+        out << "frame " << frame << ": " << describe(events[i]);
+        if (!notes[i].empty())
+            out << " (" << notes[i] << ')';
+        out << '\n';
     }
 }
 
-void Session::readFrame(int frame)
+void Session::readFrame(int frame, int port)
 {
-    const bool firstPort = options.port == 1;
     PadData record = freshRecord();
-    int32_t result = firstPort ? plugin.PADreadPort1(&record) : plugin.PADreadPort2(&record);
-    out << "frame " << frame << ", PADreadPort" << options.port << ": " << describe(record);
+    int32_t result = port == 1 ? plugin.PADreadPort1(&record) : plugin.PADreadPort2(&record);
+    out << "frame " << frame << ", PADreadPort" << port << ": " << describe(record);
     if (result != 0)
         out << "; returned " << result;
     std::string stray = strayWrites(record);

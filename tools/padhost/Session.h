@@ -1,10 +1,13 @@
 // One run of the host against a loaded plugin: what the library says about
-// itself, then the host's call order as far as the plugin supports it.
+// itself, then for each port the host's call order as far as the plugin
+// supports it, with the script played before the frames' reads.
 #pragma once
 
 #include "HostWindow.h"
 #include "Options.h"
 #include "PluginLibrary.h"
+#include "Script.h"
+#include "ScriptPlayer.h"
 
 #include <ostream>
 
@@ -12,22 +15,29 @@ namespace padhost {
 
 class Session {
 public:
-    Session(const PluginExports& plugin, HostWindow& window, const Options& options, std::ostream& out);
+    Session(const PluginExports& plugin, HostWindow& window, ScriptPlayer& player, const Script& script,
+            const Options& options, std::ostream& out);
 
-    void run();
+    // False when the plugin did not start on one of the ports.
+    bool run();
 
 private:
     void identify();
-    bool portOffered();
-    bool start();
+    bool runPort(int port);
+    bool portOffered(int port);
+    bool start(int port);
     bool open();
-    void readFrames();
-    void readFrame(int frame);
+    void playFrames(int port);
+    void playFrame(int frame);
+    void readFrame(int frame, int port);
     void close();
     void shutdown();
+    int frameCount() const;
 
     const PluginExports& plugin;
     HostWindow& window;
+    ScriptPlayer& player;
+    const Script& script;
     const Options& options;
     std::ostream& out;
     int32_t offeredPorts = 0;

@@ -1,0 +1,251 @@
+#include "regedit/RegeditText.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <sstream>
+
+namespace regedit {
+
+namespace {
+
+// One line as regedit reads it: continuation backslashes joined, numbered
+// after the first physical line it came from.
+struct Line {
+    int number;
+    std::string text;
+};
+
+std::string trim(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return std::string();
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// Comments and blank lines dropped, line ends of either kind.
+std::vector<Line> logicalLines(const std::string& text)
+{
+    std::vector<Line> lines;
+    std::istringstream input(text);
+    std::string line;
+    Line pending{0, std::string()};
+    int number = 0;
+    while (std::getline(input, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        line = trim(line);
+        const bool continues = !line.empty() && line.back() == '\\';
+        if (continues)
+            line.pop_back();
+        if (pending.text.empty())
+            pending.number = number;
+        pending.text += line;
+        if (continues)
+            continue;
+        if (!pending.text.empty() && pending.text.front() != ';')
+            lines.push_back(pending);
+        pending.text.clear();
+    }
+    if (!pending.text.empty())
+        lines.push_back(pending);
+    return lines;
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+bool parseHexNumber(const std::string& text, size_t maxDigits, uint64_t& number)
+{
+    if (text.empty() || text.size() > maxDigits)
+        return false;
+    number = 0;
+    for (char c : text) {
+        const int digit = hexDigit(c);
+        if (digit < 0)
+            return false;
+        number = number * 16 + static_cast<uint64_t>(digit);
+    }
+    return true;
+}
+
+bool parseHexBytes(const std::string& text, std::vector<BYTE>& data)
+{
+    data.clear();
+    if (text.empty())
+        return true;
+    std::istringstream parts(text);
+    std::string part;
+    while (std::getline(parts, part, ',')) {
+        uint64_t byte;
+        if (!parseHexNumber(trim(part), 2, byte))
+            return false;
+        data.push_back(static_cast<BYTE>(byte));
+    }
+    return text.back() != ',';
+}
+
+// A quoted text starting at `pos`; on success `pos` is just past its closing quote.
+bool parseQuoted(const std::string& line, size_t& pos, std::string& text)
+{
+    if (pos >= line.size() || line[pos] != '"')
+        return false;
+    text.clear();
+    for (++pos; pos < line.size(); ++pos) {
+        if (line[pos] == '"') {
+            ++pos;
+            return true;
+        }
+        if (line[pos] == '\\' && pos + 1 < line.size())
+            ++pos;
+        text += line[pos];
+    }
+    return false;
+}
+
+const char BadHexBytes[] = "hex data must be bytes of one or two hex digits separated by commas";
+
+// Each parser of value data returns what was wrong with it, or nothing.
+std::string parseText(const std::string& text, Value& value)
+{
+    size_t pos = 0;
+    std::string string;
+    if (!parseQuoted(text, pos, string) || pos != text.size())
+        return "a text value must be one quoted text";
+    value.type = REG_SZ;
+    value.data.assign(string.begin(), string.end());
+    value.data.push_back(0);
+    return std::string();
+}
+
+std::string parseDword(const std::string& digits, Value& value)
+{
+    uint64_t number;
+    if (!parseHexNumber(digits, 8, number))
+        return "dword: takes one to eight hex digits";
+    const DWORD dword = static_cast<DWORD>(number);
+    value.type = REG_DWORD;
+    value.data.assign(reinterpret_cast<const BYTE*>(&dword), reinterpret_cast<const BYTE*>(&dword) + 4);
+    return std::string();
+}
+
+// hex: or hex(type): with the type's digits in `type`, empty for hex:.
+std::string parseHex(const std::string& typeDigits, const std::string& bytes, Value& value)
+{
+    uint64_t type = REG_BINARY;
+    if (!typeDigits.empty() && !parseHexNumber(typeDigits, 8, type))
+        return "hex(type): takes the type as one to eight hex digits";
+    value.type = static_cast<DWORD>(type);
+    return parseHexBytes(bytes, value.data) ? std::string() : BadHexBytes;
+}
+
+// The data after "=".
+std::string parseValueData(const std::string& text, Value& value)
+{
+    if (!text.empty() && text.front() == '"')
+        return parseText(text, value);
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos)
+        return "the data must be a quoted text, dword:, hex: or hex(type):";
+    const std::string kind = trim(text.substr(0, colon));
+    const std::string body = trim(text.substr(colon + 1));
+    if (sameName(kind, "dword"))
+        return parseDword(body, value);
+    if (sameName(kind, "hex"))
+        return parseHex(std::string(), body, value);
+    if (kind.size() > 5 && sameName(kind.substr(0, 4), "hex(") && kind.back() == ')')
+        return parseHex(kind.substr(4, kind.size() - 5), body, value);
+    return "unknown kind of data \"" + kind + ":\"";
+}
+
+bool parseKeyLine(const std::string& line, std::string& path)
+{
+    if (line.size() < 2 || line.back() != ']')
+        return false;
+    const std::string full = line.substr(1, line.size() - 2);
+    const size_t rootLength = std::strlen(CurrentUserRoot);
+    if (!sameName(full.substr(0, rootLength), CurrentUserRoot))
+        return false;
+    if (full.size() > rootLength && full[rootLength] != '\\')
+        return false;
+    path = full.size() > rootLength ? full.substr(rootLength + 1) : std::string();
+    return true;
+}
+
+std::string parseValueLine(const std::string& line, Value& value)
+{
+    size_t pos = 0;
+    if (line[0] == '@') {
+        value.name.clear();
+        pos = 1;
+    } else if (!parseQuoted(line, pos, value.name)) {
+        return "a value starts with its quoted name, or @ for the default value";
+    }
+    while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t'))
+        ++pos;
+    if (pos >= line.size() || line[pos] != '=')
+        return "\"=\" expected after the value's name";
+    return parseValueData(trim(line.substr(pos + 1)), value);
+}
+
+bool fail(ParseError& error, int line, const std::string& message)
+{
+    error.line = line;
+    error.message = message;
+    return false;
+}
+
+}  // namespace
+
+bool sameName(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool parse(const std::string& text, std::vector<Key>& keys, ParseError& error)
+{
+    keys.clear();
+    std::string source = text;
+    if (source.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        source.erase(0, 3);
+    const std::vector<Line> lines = logicalLines(source);
+    if (lines.empty() || (lines[0].text != Regedit4Header && lines[0].text != Regedit5Header))
+        return fail(error, lines.empty() ? 1 : lines[0].number,
+                    std::string("the text must start with \"") + Regedit4Header + "\" or \"" + Regedit5Header + "\"");
+
+    std::vector<Key> parsed;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const Line& line = lines[i];
+        if (line.text.front() == '[') {
+            Key key;
+            if (!parseKeyLine(line.text, key.path))
+                return fail(error, line.number,
+                            "a key of " + std::string(CurrentUserRoot) + " expected, not " + line.text);
+            parsed.push_back(key);
+            continue;
+        }
+        if (parsed.empty())
+            return fail(error, line.number, "a value before the first [key]");
+        Value value;
+        const std::string problem = parseValueLine(line.text, value);
+        if (!problem.empty())
+            return fail(error, line.number, problem);
+        parsed.back().values.push_back(std::move(value));
+    }
+    keys = std::move(parsed);
+    return true;
+}
+
+}  // namespace regedit

@@ -1,0 +1,41 @@
+// Registry settings as regedit writes them: "REGEDIT4" text, or "Windows
+// Registry Editor Version 5.00" text, of keys below HKEY_CURRENT_USER.
+#pragma once
+
+#include "platform.h"
+
+#include <string>
+#include <vector>
+
+namespace regedit {
+
+constexpr char Regedit4Header[] = "REGEDIT4";
+constexpr char Regedit5Header[] = "Windows Registry Editor Version 5.00";
+constexpr char CurrentUserRoot[] = "HKEY_CURRENT_USER";
+
+struct Value {
+    std::string name;  // empty for the key's default value (@)
+    DWORD type;
+    std::vector<BYTE> data;
+};
+
+// One [key] section, in the order of the text; a key named twice gives two.
+struct Key {
+    std::string path;  // below HKEY_CURRENT_USER, as spelled, without the leading backslash
+    std::vector<Value> values;
+};
+
+struct ParseError {
+    int line = 0;  // 1 for the first line of the text
+    std::string message;
+};
+
+// Key paths and value names compare as the registry compares them: without
+// regard to ASCII case.
+bool sameName(const std::string& a, const std::string& b);
+
+// Reads the whole text. A text that is not understood to its last line gives
+// false and the first problem, and leaves `keys` empty.
+bool parse(const std::string& text, std::vector<Key>& keys, ParseError& error);
+
+}  // namespace regedit
