@@ -28,25 +28,14 @@ HINSTANCE programInstance() { return GetModuleHandleA(nullptr); }
 
 class DInputOnWineTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { window = new wine::ForegroundWindow; }
-    static void TearDownTestSuite()
-    {
-        delete window;
-        window = nullptr;
-    }
-
     void SetUp() override
     {
-        ASSERT_NE(window->handle(), nullptr);
-        ASSERT_TRUE(window->hasFocus()) << "the check window did not get the focus";
+        ASSERT_NE(hWnd(), nullptr);
+        ASSERT_TRUE(wine::sharedWindow().hasFocus()) << "the check window did not get the focus";
     }
 
-    static HWND hWnd() { return window->handle(); }
-
-    static wine::ForegroundWindow* window;
+    static HWND hWnd() { return wine::sharedWindow().handle(); }
 };
-
-wine::ForegroundWindow* DInputOnWineTest::window = nullptr;
 
 TEST_F(DInputOnWineTest, InitFindsWinesKeyboardThenItsMouse)
 {

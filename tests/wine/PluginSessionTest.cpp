@@ -104,27 +104,15 @@ private:
     HKEY key = nullptr;
 };
 
+HMODULE plugin = nullptr;
+
 class PluginSessionTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        plugin = LoadLibraryA(pluginPath);
-        window = new wine::ForegroundWindow;
-    }
-    static void TearDownTestSuite()
-    {
-        delete window;
-        window = nullptr;
-        if (plugin != nullptr)
-            FreeLibrary(plugin);
-        plugin = nullptr;
-    }
-
     void SetUp() override
     {
         ASSERT_NE(plugin, nullptr) << "LoadLibraryA(" << pluginPath << ") failed";
-        ASSERT_NE(window->handle(), nullptr);
-        ASSERT_TRUE(window->hasFocus()) << "the host window did not get the focus";
+        ASSERT_NE(window().handle(), nullptr);
+        ASSERT_TRUE(window().hasFocus()) << "the host window did not get the focus";
         StoredSettings::erase();
     }
     void TearDown() override
@@ -136,13 +124,15 @@ protected:
         StoredSettings::erase();
     }
 
+    static wine::ForegroundWindow& window() { return wine::sharedWindow(); }
+
     template <typename Function> static Function call(const char* name)
     {
         return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(plugin, name)));
     }
 
     static int32_t init(int32_t flags) { return call<FlagsCall>("PADinit")(flags); }
-    static int32_t open() { return call<WindowCall>("PADopen")(window->handle()); }
+    static int32_t open() { return call<WindowCall>("PADopen")(window().handle()); }
 
     // One read through PADreadPort1 or PADreadPort2 into a record the host filled.
     static HostRecord read(int port)
@@ -175,12 +165,7 @@ protected:
         }
     }
 
-    static HMODULE plugin;
-    static wine::ForegroundWindow* window;
 };
-
-HMODULE PluginSessionTest::plugin = nullptr;
-wine::ForegroundWindow* PluginSessionTest::window = nullptr;
 
 // A controller kind as the host sees it: its type code, its record at rest,
 // and the button bit that the Up key clears through the key's binding.
@@ -403,5 +388,9 @@ int main(int argc, char** argv)
         return 2;
     }
     pluginPath = argv[1];
-    return RUN_ALL_TESTS();
+    plugin = LoadLibraryA(pluginPath);
+    const int result = RUN_ALL_TESTS();
+    if (plugin != nullptr)
+        FreeLibrary(plugin);
+    return result;
 }

@@ -113,6 +113,14 @@ private:
     HWND window = nullptr;
 };
 
+// The one window of a test program, made when first asked for: every suite
+// shares it, so that the focus moves only once.
+inline ForegroundWindow& sharedWindow()
+{
+    static ForegroundWindow window;
+    return window;
+}
+
 // Runs a Windows program to its end; true when it exits with 0 within the time-out.
 inline bool runProgram(const std::string& commandLine, DWORD timeoutMs = InputTimeoutMs)
 {
