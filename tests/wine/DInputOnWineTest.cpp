@@ -187,6 +187,23 @@ TEST_F(InputSourceOnWineTest, MouseMotionDirectionPressesAButton)
 }
 
 
+TEST_F(InputSourceOnWineTest, ReadsFailWithoutTheFocusAndRecoverWhenItComesBack)
+{
+    bind(UpId, GUID_SysKeyboard, UpKey);
+    bind(RightStickXId, GUID_SysMouse, MouseX);
+    open();
+    {
+        wine::ForegroundWindow other;
+        ASSERT_TRUE(other.hasFocus());
+        // A read without the focus gives up after its acquisition rounds.
+        EXPECT_TRUE(wine::waitFor([this] { return !source.Poll(); }));
+        EXPECT_EQ(source.getButtonData1(), 0xFF);
+        EXPECT_EQ(source.getRightStickX(), 0x80);
+    }
+    ASSERT_TRUE(wine::sharedWindow().takeFocus());
+    EXPECT_TRUE(wine::waitFor([this] { return source.Poll(); }));
+}
+
 // The dialog's key capture: every device held exclusively on the window,
 // the first qualifying buffered event becomes the binding.
 class KeyCaptureOnWineTest : public InputSourceOnWineTest {

@@ -93,8 +93,7 @@ public:
         if (window == nullptr)
             return;
         ShowWindow(window, SW_SHOW);
-        SetForegroundWindow(window);
-        waitFor([this] { return GetForegroundWindow() == window && GetFocus() == window; });
+        takeFocus();
     }
     ~ForegroundWindow()
     {
@@ -107,6 +106,11 @@ public:
 
     HWND handle() const { return window; }
     bool hasFocus() const { return window != nullptr && GetForegroundWindow() == window && GetFocus() == window; }
+    bool takeFocus()
+    {
+        SetForegroundWindow(window);
+        return waitFor([this] { return hasFocus(); });
+    }
 
 private:
     static constexpr const char* ClassName = "padOstrakinCheck";
