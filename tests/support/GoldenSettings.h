@@ -167,8 +167,10 @@ inline void apply(Config& config)
         EXPECT_TRUE(config.ports[binding.port].addKeyConfig(binding.type, binding.id,
                                                             KeyConfig{KeyConfigTag, binding.device, binding.keyData}));
     }
-    for (const Effect& effect : effects())
-        config.ports[effect.port].addVibrationConfig(VibrationConfig{effect.device, effect.smallEffect, effect.largeEffect, ""});
+    for (const Effect& effect : effects()) {
+        config.ports[effect.port].addVibrationConfig(
+            VibrationConfig{effect.device, effect.smallEffect, effect.largeEffect, ""});
+    }
     for (const Axis& axis : axes())
         config.vdiad.push_back(DIAxisData{axis.device, axis.deadzone, axis.saturation, ""});
 }

@@ -1,11 +1,8 @@
-// The settings file kept with the tests, which the Windows build's checks
-// load into and compare with Wine's real registry: on the simulated PC it
-// loads as the settings it describes, and those settings save as exactly
-// its 100 values.
-#include "Config/ConfigPSEmuPro.h"
-
-#include "GoldenSettings.h"
-#include "MemoryConfig.h"
+// The settings file kept with the tests on the simulated PC: it loads as the
+// settings it describes, and those settings save as exactly its 100 values.
+// The Windows build's checks hold Wine's registry to the same file, so
+// settings written by either build load in the other.
+#include "SettingsFileChecks.h"
 #include "SimTest.h"
 
 #include <string>
@@ -15,11 +12,12 @@ namespace {
 const char* const Key = ConfigPSEmuPro::RegistryKey;
 const std::string SettingsFile = std::string(PADOSTRAKIN_TEST_DATA_DIR) + "/settings.reg";
 
-class SettingsFileTest : public SimTest {
+class SimulatedRegistry : public SimTest {
 protected:
     sim::Registry& registry() { return machine().registry; }
 
     void importFile() { ASSERT_TRUE(registry().loadFile(SettingsFile)) << SettingsFile; }
+    void eraseKey() { registry().reset(); }
 
     golden::StoredValues storedValues()
     {
@@ -30,47 +28,8 @@ protected:
         }
         return values;
     }
-
-    golden::StoredValues fileValues()
-    {
-        importFile();
-        golden::StoredValues values = storedValues();
-        registry().reset();
-        return values;
-    }
 };
 
-TEST_F(SettingsFileTest, FileHoldsTheHundredValuesWithTheirTypes)
-{
-    golden::expectHundredTypedValues(fileValues());
-}
-
-TEST_F(SettingsFileTest, LoadsAsTheSettingsItDescribes)
-{
-    importFile();
-    ConfigPSEmuPro config;
-    ASSERT_TRUE(config.load());
-    golden::expectHeldBy(config);
-}
-
-TEST_F(SettingsFileTest, TheSettingsSaveAsExactlyTheFile)
-{
-    const golden::StoredValues expected = fileValues();
-    ConfigPSEmuPro config;
-    golden::apply(config);
-    ASSERT_TRUE(saveSettings(config));
-    golden::expectSameValues(storedValues(), expected);
-}
-
-TEST_F(SettingsFileTest, LoadingAndSavingAgainChangesNoByte)
-{
-    const golden::StoredValues expected = fileValues();
-    importFile();
-    ConfigPSEmuPro config;
-    ASSERT_TRUE(config.load());
-    registry().reset();
-    ASSERT_TRUE(saveSettings(config));
-    golden::expectSameValues(storedValues(), expected);
-}
+INSTANTIATE_TYPED_TEST_SUITE_P(SimulatedPC, SettingsFileTest, SimulatedRegistry);
 
 }  // namespace

@@ -4,12 +4,12 @@
 // while X input is injected.
 //
 //   PluginSessionTest PLUGIN.DLL [gtest options]
+#include "CheckMain.h"
 #include "WineDesktop.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -36,7 +36,9 @@ constexpr DWORD AnalogPad = 4;
 constexpr DWORD Dualshock = 5;
 constexpr DWORD UnknownKind = 9;
 
-// The host's controller record, longer than what the plugin fills.
+// The host's controller record as the host interface lays it out, known
+// here from that interface rather than from any header of the plugin, and
+// longer than what the plugin fills.
 struct HostRecord {
     uint8_t controllerType;
     uint8_t reserved;
@@ -105,6 +107,18 @@ private:
 };
 
 HMODULE plugin = nullptr;
+
+// The plugin, loaded once for the whole program as a host loads it.
+class PluginLibrary : public ::testing::Environment {
+public:
+    void SetUp() override { plugin = LoadLibraryA(pluginPath); }
+    void TearDown() override
+    {
+        if (plugin != nullptr)
+            FreeLibrary(plugin);
+        plugin = nullptr;
+    }
+};
 
 class PluginSessionTest : public ::testing::Test {
 protected:
@@ -330,7 +344,8 @@ TEST_P(FailedStartTest, InitAndOpenFailAndReadsFindNoController)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FailedStartTest,
-                         ::testing::Values(FailedStart{"Unknown", UnknownKind}, FailedStart{"ParallelPort", ParallelPort}),
+                         ::testing::Values(FailedStart{"Unknown", UnknownKind},
+                                           FailedStart{"ParallelPort", ParallelPort}),
                          [](const ::testing::TestParamInfo<FailedStart>& info) { return info.param.name; });
 
 // Play uses only the devices that carry a binding; with none the open fails.
@@ -382,15 +397,6 @@ TEST_F(PluginSessionTest, BindingOfADeviceThatIsNotThereFailsTheStart)
 
 int main(int argc, char** argv)
 {
-    ::testing::InitGoogleTest(&argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s PLUGIN.DLL [gtest options]\n", argv[0]);
-        return 2;
-    }
-    pluginPath = argv[1];
-    plugin = LoadLibraryA(pluginPath);
-    const int result = RUN_ALL_TESTS();
-    if (plugin != nullptr)
-        FreeLibrary(plugin);
-    return result;
+    ::testing::AddGlobalTestEnvironment(new PluginLibrary);
+    return wine::runChecks(argc, argv, {&pluginPath}, "PLUGIN.DLL");
 }

@@ -125,14 +125,20 @@ inline ForegroundWindow& sharedWindow()
     return window;
 }
 
-// Runs a Windows program to its end; true when it exits with 0 within the time-out.
-inline bool runProgram(const std::string& commandLine, DWORD timeoutMs = InputTimeoutMs)
+inline bool launch(const std::string& commandLine, PROCESS_INFORMATION& process)
 {
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
+    process = PROCESS_INFORMATION{};
     std::string line = commandLine;
-    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    return CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
+}
+
+// Runs a Windows program to its end; true when it exits with 0 within the time-out.
+inline bool runProgram(const std::string& commandLine, DWORD timeoutMs = InputTimeoutMs)
+{
+    PROCESS_INFORMATION process;
+    if (!launch(commandLine, process))
         return false;
     DWORD exitCode = 1;
     if (WaitForSingleObject(process.hProcess, timeoutMs) == WAIT_OBJECT_0)
@@ -148,11 +154,8 @@ inline bool runProgram(const std::string& commandLine, DWORD timeoutMs = InputTi
 // it, so nothing tells when it is done: callers wait for its effect.
 inline bool startUnixProgram(const std::string& commandLine)
 {
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    std::string line = commandLine;
-    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    PROCESS_INFORMATION process;
+    if (!launch(commandLine, process))
         return false;
     if (process.hThread != nullptr)
         CloseHandle(process.hThread);
