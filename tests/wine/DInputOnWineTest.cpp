@@ -31,7 +31,8 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(hWnd(), nullptr);
-        ASSERT_TRUE(wine::sharedWindow().hasFocus()) << "the check window did not get the focus";
+        ASSERT_TRUE(wine::sharedWindow().hasFocus() || wine::sharedWindow().takeFocus())
+            << "the check window did not get the focus";
     }
 
     static HWND hWnd() { return wine::sharedWindow().handle(); }
