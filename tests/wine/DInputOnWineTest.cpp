@@ -26,6 +26,34 @@ constexpr int MoveY = 7;
 
 HINSTANCE programInstance() { return GetModuleHandleA(nullptr); }
 
+// A device as DirectInput itself reports it.
+struct Attached {
+    GUID guid;
+    DWORD devType;
+    bool operator==(const Attached& other) const { return guid == other.guid && devType == other.devType; }
+};
+
+BOOL CALLBACK collect(LPCDIDEVICEINSTANCEA instance, LPVOID devices)
+{
+    static_cast<std::vector<Attached>*>(devices)->push_back(Attached{instance->guidInstance, instance->dwDevType});
+    return DIENUM_CONTINUE;
+}
+
+// What Wine attaches, keyboards first, then pointers and game controllers,
+// asked of DirectInput directly.
+std::vector<Attached> attachedDevices()
+{
+    std::vector<Attached> devices;
+    LPDIRECTINPUT8A directInput = nullptr;
+    if (FAILED(DirectInput8Create(programInstance(), DIRECTINPUT_VERSION, IID_IDirectInput8A,
+                                  reinterpret_cast<LPVOID*>(&directInput), nullptr)))
+        return devices;
+    for (DWORD deviceClass : {DI8DEVCLASS_KEYBOARD, DI8DEVCLASS_POINTER, DI8DEVCLASS_GAMECTRL})
+        directInput->EnumDevices(deviceClass, collect, &devices, DIEDFL_ATTACHEDONLY);
+    directInput->Release();
+    return devices;
+}
+
 class DInputOnWineTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -44,6 +72,9 @@ TEST_F(DInputOnWineTest, InitFindsWinesKeyboardThenItsMouse)
     HINSTANCE instance = programInstance();
     ASSERT_TRUE(dInput.init(instance));
 
+    // Exactly one keyboard and one mouse, and no game controller.
+    const std::vector<Attached> expected = {{GUID_SysKeyboard, 0x413}, {GUID_SysMouse, 0x212}};
+    ASSERT_TRUE(attachedDevices() == expected) << "Wine attaches other devices than expected";
     const std::vector<DIDevice*> devices = dInput.availableDevices();
     ASSERT_EQ(devices.size(), 2u);
     EXPECT_TRUE(dInput.selectedDevices().empty());

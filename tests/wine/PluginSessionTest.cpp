@@ -380,6 +380,31 @@ TEST_F(PluginSessionTest, ShutdownEndsTheControllerAndAFreshStartServesAgain)
     EXPECT_EQ(read(1).controllerType, 7);
 }
 
+// A host that closes and opens again, without a new PADinit, gets the same
+// controller back and its input with it.
+TEST_F(PluginSessionTest, OpenAfterCloseServesTheSameSettings)
+{
+    {
+        StoredSettings settings;
+        ASSERT_TRUE(settings.dword("P2PadType", AnalogJoystick));
+        ASSERT_TRUE(settings.binary("P2Normal04", binding(WineKeyboard, UpKey)));
+    }
+    ASSERT_EQ(init(2), 0);
+    ASSERT_EQ(open(), 0);
+    EXPECT_EQ(call<PlainCall>("PADclose")(), 0);
+    ASSERT_EQ(open(), 0);
+
+    wine::HeldKey up("Up", VK_UP);
+    ASSERT_TRUE(up.isPressed());
+    HostRecord record = {};
+    EXPECT_TRUE(wine::waitFor([&] {
+        record = read(1);
+        return record.buttons != 0xFFFF;
+    }));
+    EXPECT_EQ(record.controllerType, 5);
+    EXPECT_EQ(record.buttons, 0xFFEF);
+}
+
 TEST_F(PluginSessionTest, BindingOfADeviceThatIsNotThereFailsTheStart)
 {
     const GUID absent = {0x12345678, 0x9ABC, 0xDEF0, {1, 2, 3, 4, 5, 6, 7, 8}};
