@@ -9,7 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -218,7 +219,6 @@ TEST_F(InputSourceOnWineTest, MouseMotionDirectionPressesAButton)
     EXPECT_EQ(source.getButtonData1(), static_cast<unsigned char>(~(1u << LeftId)));
 }
 
-
 TEST_F(InputSourceOnWineTest, ReadsFailWithoutTheFocusAndRecoverWhenItComesBack)
 {
     bind(UpId, GUID_SysKeyboard, UpKey);
@@ -238,7 +238,7 @@ TEST_F(InputSourceOnWineTest, ReadsFailWithoutTheFocusAndRecoverWhenItComesBack)
 
 // The dialog's key capture: every device held exclusively on the window,
 // the first qualifying buffered event becomes the binding.
-class KeyCaptureOnWineTest : public InputSourceOnWineTest {
+class KeyCaptureOnWineTest : public DInputOnWineTest {
 protected:
     void SetUp() override
     {
@@ -263,6 +263,7 @@ protected:
         return found;
     }
 
+    DIPSXDevice source;
     KeyConfig captured = {};
 };
 
