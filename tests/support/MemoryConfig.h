@@ -23,7 +23,7 @@ inline void PrintTo(const StoredSettings& settings, std::ostream* out)
 {
     char text[16];
     for (const auto& value : settings.dwords) {
-        std::snprintf(text, sizeof text, "0x%X", value.second);
+        std::snprintf(text, sizeof text, "0x%X", static_cast<unsigned>(value.second));
         *out << "\n  " << value.first << " = " << text;
     }
     for (const auto& value : settings.binaries) {

@@ -1,0 +1,278 @@
+// The settings that tests/data/settings.reg holds: content other than the
+// defaults in every kind of stored value. The tests of both builds load that
+// file and compare the result with these settings, and save these settings
+// and compare what was stored with the file.
+#pragma once
+
+#include "Config/Config.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace golden {
+
+// Wine's keyboard and mouse, and two game controllers that need not be there.
+constexpr GUID Keyboard = {0x6F1D2B61, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
+constexpr GUID Mouse = {0x6F1D2B60, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
+constexpr GUID Gamepad = {0x9A3F1C20, 0x4B7E, 0x11EE, {0x80, 0x01, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
+constexpr GUID Wheel = {0x0B52D6E4, 0x77A1, 0x4C3D, {0x9E, 0x5F, 0x10, 0x32, 0x54, 0x76, 0x98, 0xBA}};
+
+struct PortSettings {
+    PSX::PadType padType;
+    LPTConfigData lpt;  // cmd and clk are not stored and keep their defaults
+};
+
+inline const PortSettings Ports[Config::PortCount] = {
+    {PSX::Dualshock, {0x278, 11, 2, 7, 4, 13, 9}},
+    {PSX::Mouse, {0x3BC, 36, 2, 1, 4, 2, 0}},
+};
+
+// One binding, in the order the store keeps them: by port, set and
+// identifier, then grouped by device in the order the devices came.
+struct Binding {
+    int port;
+    PadConfigType type;
+    int id;
+    GUID device;
+    PSX::KeyData keyData;
+
+    bool operator==(const Binding& other) const
+    {
+        return port == other.port && type == other.type && id == other.id && device == other.device &&
+               keyData == other.keyData;
+    }
+};
+
+constexpr DWORD PovUp = 0;
+constexpr DWORD PovRight = 9000;
+
+inline const std::vector<Binding>& bindings()
+{
+    using T = PadConfigType;
+    static const std::vector<Binding> table = {
+        {0, T::Normal, 3, Keyboard, {0x1C, 0}},
+        {0, T::Normal, 4, Keyboard, {0xC8, 0}},
+        {0, T::Normal, 4, Keyboard, {0x48, 0}},
+        {0, T::Normal, 4, Gamepad, {0x20, PovUp}},
+        {0, T::Normal, 5, Gamepad, {0x20, PovRight}},
+        {0, T::Normal, 5, Gamepad, {0x00, 1}},
+        {0, T::Normal, 14, Gamepad, {0x32, 0}},
+        {0, T::Normal, 16, Keyboard, {0x3B, 0}},
+        {0, T::Normal, 19, Gamepad, {0x00, 0}},
+        {0, T::Normal, 20, Gamepad, {0x04, 0}},
+        {0, T::Normal, 20, Wheel, {0x04, 0}},
+        {0, T::Mouse, 10, Mouse, {0x0D, 0}},
+        {0, T::Mouse, 11, Mouse, {0x0C, 0}},
+        {0, T::Mouse, 11, Keyboard, {0x1D, 0}},
+        {0, T::Mouse, 17, Mouse, {0x00, 0}},
+        {0, T::Mouse, 18, Mouse, {0x04, 0}},
+        {1, T::Normal, 0, Keyboard, {0x0E, 0}},
+        {1, T::Normal, 7, Wheel, {0x08, -1}},
+        {1, T::Normal, 13, Wheel, {0x31, 0}},
+        {1, T::Normal, 17, Wheel, {0x08, 0}},
+        {1, T::Mouse, 6, Mouse, {0x04, 1}},
+        {1, T::Mouse, 10, Keyboard, {0x2A, 0}},
+        {1, T::Mouse, 10, Mouse, {0x0D, 0}},
+        {1, T::Mouse, 17, Mouse, {0x00, 0}},
+        {1, T::Mouse, 18, Mouse, {0x04, 0}},
+    };
+    return table;
+}
+
+struct Axis {
+    GUID device;
+    DWORD deadzone;
+    DWORD saturation;
+
+    bool operator==(const Axis& other) const
+    {
+        return device == other.device && deadzone == other.deadzone && saturation == other.saturation;
+    }
+};
+
+inline const std::vector<Axis>& axes()
+{
+    static const std::vector<Axis> table = {{Gamepad, 1500, 8500}, {Wheel, 0, 10000}};
+    return table;
+}
+
+struct Effect {
+    int port;
+    GUID device;
+    GUID smallEffect;
+    GUID largeEffect;
+
+    bool operator==(const Effect& other) const
+    {
+        return port == other.port && device == other.device && smallEffect == other.smallEffect &&
+               largeEffect == other.largeEffect;
+    }
+};
+
+inline const std::vector<Effect>& effects()
+{
+    static const std::vector<Effect> table = {
+        {0, Gamepad, GUID_Sine, GUID_ConstantForce},
+        {0, Wheel, GUID_NULL, GUID_SawtoothUp},
+        {1, Gamepad, GUID_Square, GUID_Triangle},
+    };
+    return table;
+}
+
+inline std::string guidText(const GUID& guid)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "{%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
+                  static_cast<unsigned long>(guid.Data1), guid.Data2, guid.Data3, guid.Data4[0], guid.Data4[1],
+                  guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5], guid.Data4[6], guid.Data4[7]);
+    return text;
+}
+
+inline void PrintTo(const Binding& binding, std::ostream* out)
+{
+    *out << "P" << binding.port + 1 << (binding.type == PadConfigType::Mouse ? "Mouse" : "Normal") << binding.id << " "
+         << guidText(binding.device) << " " << binding.keyData.dwOfs << "/" << binding.keyData.dwInfo;
+}
+
+inline void PrintTo(const Axis& axis, std::ostream* out)
+{
+    *out << guidText(axis.device) << " " << axis.deadzone << "/" << axis.saturation;
+}
+
+inline void PrintTo(const Effect& effect, std::ostream* out)
+{
+    *out << "P" << effect.port + 1 << " " << guidText(effect.device) << " " << guidText(effect.smallEffect) << " "
+         << guidText(effect.largeEffect);
+}
+
+// Puts these settings into a configuration that holds the defaults.
+inline void apply(Config& config)
+{
+    for (int port = 0; port < Config::PortCount; ++port) {
+        PSXPort& target = config.ports[port];
+        const PortSettings& settings = Ports[port];
+        target.padType = settings.padType;
+        EXPECT_TRUE(target.setPort(settings.lpt.port));
+        EXPECT_TRUE(target.setDAT(settings.lpt.dat));
+        EXPECT_TRUE(target.setSEL(settings.lpt.sel));
+        EXPECT_TRUE(target.setACK(settings.lpt.ack));
+        EXPECT_TRUE(target.setWait(settings.lpt.wait));
+    }
+    for (const Binding& binding : bindings()) {
+        EXPECT_TRUE(config.ports[binding.port].addKeyConfig(binding.type, binding.id,
+                                                            KeyConfig{KeyConfigTag, binding.device, binding.keyData}));
+    }
+    for (const Effect& effect : effects()) {
+        config.ports[effect.port].addVibrationConfig(
+            VibrationConfig{effect.device, effect.smallEffect, effect.largeEffect, ""});
+    }
+    for (const Axis& axis : axes())
+        config.vdiad.push_back(DIAxisData{axis.device, axis.deadzone, axis.saturation, ""});
+}
+
+// Every binding a configuration holds, in the order the store keeps them.
+inline std::vector<Binding> bindingsOf(Config& config)
+{
+    std::vector<Binding> result;
+    for (int port = 0; port < Config::PortCount; ++port) {
+        for (PadConfigType type : {PadConfigType::Normal, PadConfigType::Mouse}) {
+            for (int id = 0; id < ButtonAndAxisCount; ++id) {
+                for (const DeviceKeyConfig& entry : *config.ports[port].getKeyConfigList(type, id)) {
+                    EXPECT_EQ(entry.kind, KeyConfigTag);
+                    for (const PSX::KeyData& keyData : entry.keyDataList)
+                        result.push_back(Binding{port, type, id, entry.guid, keyData});
+                }
+            }
+        }
+    }
+    return result;
+}
+
+// Expects a configuration to hold exactly these settings.
+inline void expectHeldBy(Config& config)
+{
+    for (int port = 0; port < Config::PortCount; ++port) {
+        SCOPED_TRACE("port " + std::to_string(port));
+        const PortSettings& settings = Ports[port];
+        const LPTConfigData& lpt = config.ports[port].lptConfigData;
+        EXPECT_EQ(config.getPadType(port), settings.padType);
+        EXPECT_EQ(lpt.port, settings.lpt.port);
+        EXPECT_EQ(lpt.dat, settings.lpt.dat);
+        EXPECT_EQ(lpt.cmd, settings.lpt.cmd);
+        EXPECT_EQ(lpt.sel, settings.lpt.sel);
+        EXPECT_EQ(lpt.clk, settings.lpt.clk);
+        EXPECT_EQ(lpt.ack, settings.lpt.ack);
+        EXPECT_EQ(lpt.wait, settings.lpt.wait);
+    }
+    EXPECT_EQ(bindingsOf(config), bindings());
+
+    std::vector<Effect> heldEffects;
+    for (int port = 0; port < Config::PortCount; ++port) {
+        for (const VibrationConfig& effect : config.ports[port].vVibrationConfig)
+            heldEffects.push_back(Effect{port, effect.guid, effect.smallGuid, effect.largeGuid});
+    }
+    EXPECT_EQ(heldEffects, effects());
+
+    std::vector<Axis> heldAxes;
+    for (const DIAxisData& axis : config.vdiad)
+        heldAxes.push_back(Axis{axis.guid, axis.deadzone, axis.saturation});
+    EXPECT_EQ(heldAxes, axes());
+}
+
+// The values of one registry key by name, as a test reads them back.
+struct StoredValue {
+    DWORD type;
+    std::vector<BYTE> data;
+
+    bool operator==(const StoredValue& other) const { return type == other.type && data == other.data; }
+};
+using StoredValues = std::map<std::string, StoredValue>;
+
+inline void PrintTo(const StoredValue& value, std::ostream* out)
+{
+    char byte[4];
+    *out << "type " << value.type << ":";
+    for (BYTE b : value.data) {
+        std::snprintf(byte, sizeof byte, " %02x", b);
+        *out << byte;
+    }
+}
+
+// The number of values every save writes, and the types they are written with.
+constexpr size_t StoredValueCount = 100;
+
+inline void expectHundredTypedValues(const StoredValues& values)
+{
+    EXPECT_EQ(values.size(), StoredValueCount);
+    size_t dwords = 0;
+    for (const auto& value : values) {
+        const bool isDword = value.second.type == REG_DWORD && value.second.data.size() == 4;
+        EXPECT_TRUE(isDword || value.second.type == REG_BINARY) << value.first;
+        dwords += isDword ? 1 : 0;
+    }
+    EXPECT_EQ(dwords, 13u);
+}
+
+// Expects `actual` to hold exactly the values of `expected`, value by value.
+inline void expectSameValues(const StoredValues& actual, const StoredValues& expected)
+{
+    EXPECT_EQ(actual.size(), expected.size());
+    for (const auto& value : expected) {
+        auto found = actual.find(value.first);
+        if (found == actual.end())
+            ADD_FAILURE() << value.first << " is missing";
+        else
+            EXPECT_EQ(found->second, value.second) << value.first;
+    }
+    for (const auto& value : actual) {
+        if (expected.count(value.first) == 0)
+            ADD_FAILURE() << value.first << " is not expected";
+    }
+}
+
+}  // namespace golden

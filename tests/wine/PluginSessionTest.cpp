@@ -1,0 +1,427 @@
+// The plugin DLL run through its exports as an emulator runs it, on Wine's
+// devices, with its settings planted in the real registry beforehand: start
+// on either port, open on a real window, read the controller at rest and
+// while X input is injected.
+//
+//   PluginSessionTest PLUGIN.DLL [gtest options]
+#include "CheckMain.h"
+#include "WineDesktop.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* pluginPath = nullptr;
+
+const char* const SettingsKey = "Software\\Vision Thing\\PSEmu Pro\\PAD\\padOstrakin";
+
+// Wine's keyboard and mouse, by the instance GUIDs DirectInput reports for them.
+const GUID WineKeyboard = {0x6F1D2B61, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
+const GUID WineMouse = {0x6F1D2B60, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
+constexpr DWORD UpKey = 0xC8;
+constexpr DWORD MouseX = 0;
+constexpr DWORD MouseY = 4;
+
+// The stored controller kinds.
+constexpr DWORD ParallelPort = 0;
+constexpr DWORD DigitalPad = 1;
+constexpr DWORD Mouse = 2;
+constexpr DWORD AnalogJoystick = 3;
+constexpr DWORD AnalogPad = 4;
+constexpr DWORD Dualshock = 5;
+constexpr DWORD UnknownKind = 9;
+
+// The host's controller record as the host interface lays it out, known
+// here from that interface rather than from any header of the plugin, and
+// longer than what the plugin fills.
+struct HostRecord {
+    uint8_t controllerType;
+    uint8_t reserved;
+    uint16_t buttons;
+    uint8_t rightStickX;
+    uint8_t rightStickY;
+    uint8_t leftStickX;
+    uint8_t leftStickY;
+    uint8_t mouseMoveX;
+    uint8_t mouseMoveY;
+    uint8_t rest[22];
+};
+static_assert(sizeof(HostRecord) == 32, "host record layout");
+constexpr uint8_t HostFill = 0xA5;
+
+using FlagsCall = int32_t(CALLBACK*)(int32_t);
+using WindowCall = int32_t(CALLBACK*)(HWND);
+using PlainCall = int32_t(CALLBACK*)();
+using ReadCall = int32_t(CALLBACK*)(HostRecord*);
+
+// One 28-byte binding record as the plugin stores it.
+std::vector<BYTE> binding(const GUID& device, DWORD dwOfs, LONG dwInfo = 0)
+{
+    const DWORD kind = 0x44492020;
+    std::vector<BYTE> bytes(28);
+    std::memcpy(&bytes[0], &kind, 4);
+    std::memcpy(&bytes[4], &device, 16);
+    std::memcpy(&bytes[20], &dwOfs, 4);
+    std::memcpy(&bytes[24], &dwInfo, 4);
+    return bytes;
+}
+
+// The plugin's registry key, written as another program (or an earlier run)
+// would have left it.
+class StoredSettings {
+public:
+    StoredSettings()
+    {
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, SettingsKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
+            ERROR_SUCCESS)
+            key = nullptr;
+    }
+    ~StoredSettings()
+    {
+        if (key != nullptr)
+            RegCloseKey(key);
+    }
+    StoredSettings(const StoredSettings&) = delete;
+    StoredSettings& operator=(const StoredSettings&) = delete;
+
+    bool dword(const std::string& name, DWORD value)
+    {
+        return key != nullptr && RegSetValueExA(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                                                sizeof value) == ERROR_SUCCESS;
+    }
+    bool binary(const std::string& name, const std::vector<BYTE>& bytes)
+    {
+        return key != nullptr && RegSetValueExA(key, name.c_str(), 0, REG_BINARY, bytes.data(),
+                                                static_cast<DWORD>(bytes.size())) == ERROR_SUCCESS;
+    }
+
+    static void erase() { RegDeleteTreeA(HKEY_CURRENT_USER, SettingsKey); }
+
+private:
+    HKEY key = nullptr;
+};
+
+HMODULE plugin = nullptr;
+
+// The plugin, loaded once for the whole program as a host loads it.
+class PluginLibrary : public ::testing::Environment {
+public:
+    void SetUp() override { plugin = LoadLibraryA(pluginPath); }
+    void TearDown() override
+    {
+        if (plugin != nullptr)
+            FreeLibrary(plugin);
+        plugin = nullptr;
+    }
+};
+
+class PluginSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(plugin, nullptr) << "LoadLibraryA(" << pluginPath << ") failed";
+        ASSERT_NE(window().handle(), nullptr);
+        ASSERT_TRUE(window().hasFocus() || window().takeFocus()) << "the host window did not get the focus";
+        StoredSettings::erase();
+    }
+    void TearDown() override
+    {
+        if (plugin != nullptr) {
+            call<PlainCall>("PADclose")();
+            call<PlainCall>("PADshutdown")();
+        }
+        StoredSettings::erase();
+    }
+
+    static wine::ForegroundWindow& window() { return wine::sharedWindow(); }
+
+    template <typename Function> static Function call(const char* name)
+    {
+        return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(plugin, name)));
+    }
+
+    static int32_t init(int32_t flags) { return call<FlagsCall>("PADinit")(flags); }
+    static int32_t open() { return call<WindowCall>("PADopen")(window().handle()); }
+
+    // One read through PADreadPort1 or PADreadPort2 into a record the host filled.
+    static HostRecord read(int port)
+    {
+        HostRecord record;
+        std::memset(&record, HostFill, sizeof record);
+        const int32_t result = call<ReadCall>(port == 1 ? "PADreadPort1" : "PADreadPort2")(&record);
+        EXPECT_EQ(result, 0);
+        return record;
+    }
+
+    static void expectHostBytesKept(const HostRecord& record)
+    {
+        EXPECT_EQ(record.reserved, HostFill);
+        for (uint8_t byte : record.rest)
+            EXPECT_EQ(byte, HostFill);
+    }
+
+    // Both read functions report what nothing on the bus answers.
+    static void expectNoController()
+    {
+        for (int port : {1, 2}) {
+            const HostRecord record = read(port);
+            EXPECT_EQ(record.controllerType, 4);
+            EXPECT_EQ(record.buttons, 0xFFFF);
+            for (uint8_t field : {record.rightStickX, record.rightStickY, record.leftStickX, record.leftStickY,
+                                  record.mouseMoveX, record.mouseMoveY})
+                EXPECT_EQ(field, 0xFF);
+            expectHostBytesKept(record);
+        }
+    }
+
+};
+
+// A controller kind as the host sees it: its type code, its record at rest,
+// and the button bit that the Up key clears through the key's binding.
+struct Kind {
+    const char* name;
+    DWORD padType;
+    uint8_t controllerType;
+    uint16_t buttonsAtRest;
+    uint8_t rightStickAtRest;  // also the motion fields
+    uint8_t leftStickAtRest;
+    const char* upBindingValue;  // after the port prefix
+    uint16_t upButtonBit;
+};
+
+const Kind kinds[] = {
+    {"DigitalPad", DigitalPad, 4, 0xFFFF, 0xFF, 0xFF, "Normal04", 1u << 4},
+    {"AnalogJoystick", AnalogJoystick, 5, 0xFFFF, 0x80, 0x80, "Normal04", 1u << 4},
+    {"AnalogPad", AnalogPad, 7, 0xFFFF, 0x80, 0x80, "Normal04", 1u << 4},
+    {"Dualshock", Dualshock, 7, 0xFFFF, 0x80, 0x80, "Normal04", 1u << 4},
+    // The mouse's left button is identifier 11; motion reads 0 at rest.
+    {"Mouse", Mouse, 1, 0xFCFF, 0x00, 0xFF, "Mouse11", 1u << 11},
+};
+
+struct SessionCase {
+    const Kind* kind;
+    int port;  // 1 or 2, the flags of PADinit
+};
+
+std::vector<SessionCase> sessionCases()
+{
+    std::vector<SessionCase> cases;
+    for (const Kind& kind : kinds) {
+        for (int port : {1, 2})
+            cases.push_back(SessionCase{&kind, port});
+    }
+    return cases;
+}
+
+std::string sessionName(const ::testing::TestParamInfo<SessionCase>& info)
+{
+    return std::string(info.param.kind->name) + "OnPort" + std::to_string(info.param.port);
+}
+
+class ControllerSessionTest : public PluginSessionTest, public ::testing::WithParamInterface<SessionCase> {
+protected:
+    const Kind& kind() const { return *GetParam().kind; }
+    int port() const { return GetParam().port; }
+
+    // The kind on the port under test with Up bound, for the mouse also its
+    // motion; the other port holds a kind that does not exist, so that
+    // serving the wrong port fails.
+    void plantSettings()
+    {
+        const std::string prefix = "P" + std::to_string(port());
+        const std::string otherPrefix = port() == 1 ? "P2" : "P1";
+        StoredSettings settings;
+        ASSERT_TRUE(settings.dword(prefix + "PadType", kind().padType));
+        ASSERT_TRUE(settings.dword(otherPrefix + "PadType", UnknownKind));
+        ASSERT_TRUE(settings.binary(prefix + kind().upBindingValue, binding(WineKeyboard, UpKey)));
+        ASSERT_TRUE(settings.binary(prefix + "Mouse17", binding(WineMouse, MouseX)));
+        ASSERT_TRUE(settings.binary(prefix + "Mouse18", binding(WineMouse, MouseY)));
+    }
+
+    void expectAtRest(const HostRecord& record)
+    {
+        EXPECT_EQ(record.controllerType, kind().controllerType);
+        EXPECT_EQ(record.buttons, kind().buttonsAtRest);
+        EXPECT_EQ(record.rightStickX, kind().rightStickAtRest);
+        EXPECT_EQ(record.rightStickY, kind().rightStickAtRest);
+        EXPECT_EQ(record.mouseMoveX, record.rightStickX);
+        EXPECT_EQ(record.mouseMoveY, record.rightStickY);
+        EXPECT_EQ(record.leftStickX, kind().leftStickAtRest);
+        EXPECT_EQ(record.leftStickY, kind().leftStickAtRest);
+        expectHostBytesKept(record);
+    }
+};
+
+TEST_P(ControllerSessionTest, ReadsAtRestAndWithTheBoundKeyHeld)
+{
+    plantSettings();
+    ASSERT_EQ(init(port()), 0);
+    ASSERT_EQ(open(), 0);
+
+    // Both read functions read the one controller of the port opened.
+    expectAtRest(read(1));
+    expectAtRest(read(2));
+
+    const uint16_t held = static_cast<uint16_t>(kind().buttonsAtRest & ~kind().upButtonBit);
+    wine::HeldKey up("Up", VK_UP);
+    ASSERT_TRUE(up.isPressed());
+    HostRecord record = {};
+    EXPECT_TRUE(wine::waitFor([&] {
+        record = read(port());
+        return record.buttons != kind().buttonsAtRest;
+    }));
+    EXPECT_EQ(record.buttons, held);
+    EXPECT_EQ(record.controllerType, kind().controllerType);
+
+    ASSERT_TRUE(up.release());
+    EXPECT_TRUE(wine::waitFor([&] {
+        record = read(port());
+        return record.buttons == kind().buttonsAtRest;
+    }));
+    expectAtRest(record);
+}
+
+INSTANTIATE_TEST_SUITE_P(KindsAndPorts, ControllerSessionTest, ::testing::ValuesIn(sessionCases()), sessionName);
+
+class MouseSessionTest : public ControllerSessionTest {};
+
+// The emulated mouse reports the motion of each read as a signed byte; one
+// movement adds up to twice its size (the read's motion plus the movement's
+// total so far).
+TEST_P(MouseSessionTest, MotionReachesTheMotionFields)
+{
+    plantSettings();
+    ASSERT_EQ(init(port()), 0);
+    ASSERT_EQ(open(), 0);
+    expectAtRest(read(port()));
+
+    ASSERT_TRUE(wine::xdotool("mousemove_relative -- -15 7"));
+    const wine::Motion total = wine::totalMotion([this] {
+        const HostRecord record = read(port());
+        EXPECT_EQ(record.mouseMoveX, record.rightStickX);
+        EXPECT_EQ(record.mouseMoveY, record.rightStickY);
+        EXPECT_EQ(record.leftStickX, 0xFF);
+        return wine::Motion{static_cast<int8_t>(record.mouseMoveX), static_cast<int8_t>(record.mouseMoveY)};
+    });
+    EXPECT_EQ(total, (wine::Motion{-30, 14}));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPorts, MouseSessionTest,
+                         ::testing::Values(SessionCase{&kinds[4], 1}, SessionCase{&kinds[4], 2}), sessionName);
+
+TEST_F(PluginSessionTest, ReadsBeforeAnyOpenFindNoController)
+{
+    expectNoController();
+}
+
+struct FailedStart {
+    const char* name;
+    DWORD padType;
+};
+
+class FailedStartTest : public PluginSessionTest, public ::testing::WithParamInterface<FailedStart> {};
+
+// A kind that does not exist, and the parallel-port kind on a system without
+// the port-I/O driver ("\\.\giveio"), as under Wine.
+TEST_P(FailedStartTest, InitAndOpenFailAndReadsFindNoController)
+{
+    for (int port : {1, 2}) {
+        {
+            StoredSettings settings;
+            ASSERT_TRUE(settings.dword(port == 1 ? "P1PadType" : "P2PadType", GetParam().padType));
+        }
+        EXPECT_EQ(init(port), -1) << "port " << port;
+        EXPECT_EQ(open(), -1) << "port " << port;
+        expectNoController();
+        call<PlainCall>("PADshutdown")();
+        expectNoController();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FailedStartTest,
+                         ::testing::Values(FailedStart{"Unknown", UnknownKind},
+                                           FailedStart{"ParallelPort", ParallelPort}),
+                         [](const ::testing::TestParamInfo<FailedStart>& info) { return info.param.name; });
+
+// Play uses only the devices that carry a binding; with none the open fails.
+TEST_F(PluginSessionTest, OpenWithoutAnyBindingFails)
+{
+    ASSERT_EQ(init(1), 0);
+    EXPECT_EQ(open(), -1);
+    expectNoController();
+}
+
+TEST_F(PluginSessionTest, ShutdownEndsTheControllerAndAFreshStartServesAgain)
+{
+    {
+        StoredSettings settings;
+        ASSERT_TRUE(settings.binary("P1Normal04", binding(WineKeyboard, UpKey)));
+    }
+    ASSERT_EQ(init(1), 0);
+    ASSERT_EQ(open(), 0);
+    EXPECT_EQ(read(1).controllerType, 4);
+
+    call<PlainCall>("PADshutdown")();
+    expectNoController();
+    call<PlainCall>("PADshutdown")();
+    expectNoController();
+
+    {
+        StoredSettings settings;
+        ASSERT_TRUE(settings.dword("P1PadType", AnalogPad));
+    }
+    ASSERT_EQ(init(1), 0);
+    ASSERT_EQ(open(), 0);
+    EXPECT_EQ(read(1).controllerType, 7);
+}
+
+// A host that closes and opens again, without a new PADinit, gets the same
+// controller back and its input with it.
+TEST_F(PluginSessionTest, OpenAfterCloseServesTheSameSettings)
+{
+    {
+        StoredSettings settings;
+        ASSERT_TRUE(settings.dword("P2PadType", AnalogJoystick));
+        ASSERT_TRUE(settings.binary("P2Normal04", binding(WineKeyboard, UpKey)));
+    }
+    ASSERT_EQ(init(2), 0);
+    ASSERT_EQ(open(), 0);
+    EXPECT_EQ(call<PlainCall>("PADclose")(), 0);
+    ASSERT_EQ(open(), 0);
+
+    wine::HeldKey up("Up", VK_UP);
+    ASSERT_TRUE(up.isPressed());
+    HostRecord record = {};
+    EXPECT_TRUE(wine::waitFor([&] {
+        record = read(1);
+        return record.buttons != 0xFFFF;
+    }));
+    EXPECT_EQ(record.controllerType, 5);
+    EXPECT_EQ(record.buttons, 0xFFEF);
+}
+
+TEST_F(PluginSessionTest, BindingOfADeviceThatIsNotThereFailsTheStart)
+{
+    const GUID absent = {0x12345678, 0x9ABC, 0xDEF0, {1, 2, 3, 4, 5, 6, 7, 8}};
+    {
+        StoredSettings settings;
+        ASSERT_TRUE(settings.binary("P1Normal04", binding(WineKeyboard, UpKey)));
+        ASSERT_TRUE(settings.binary("P1Normal05", binding(absent, 0x30)));
+    }
+    EXPECT_EQ(init(1), -1);
+    EXPECT_EQ(open(), -1);
+    expectNoController();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::AddGlobalTestEnvironment(new PluginLibrary);
+    return wine::runChecks(argc, argv, {&pluginPath}, "PLUGIN.DLL");
+}
