@@ -123,7 +123,7 @@ void BM_ReadPort1NothingPressed(benchmark::State& state)
     const auto kind = static_cast<PSX::PadType>(state.range(0));
     state.SetLabel(KindNames[kind]);
     PluginSession session;
-    const GUID keyboard = sim::machine().input.attachSystemKeyboard().spec().instance;
+    const GUID keyboard = sim::machine().input.attachSystemKeyboard().description().instance;
     session.setPadType(kind);
     session.bind(kind == PSX::Mouse ? "Mouse" : "Normal", 11, keyboard, DIK_A);
     if (!session.start()) {
@@ -145,15 +145,15 @@ void BM_ReadPort1RealisticDualshock(benchmark::State& state)
 {
     PluginSession session;
     auto& input = sim::machine().input;
-    const GUID keyboard = input.attachSystemKeyboard().spec().instance;
-    const GUID mouse = input.attachSystemMouse().spec().instance;
+    const GUID keyboard = input.attachSystemKeyboard().description().instance;
+    const GUID mouse = input.attachSystemMouse().description().instance;
     GUID pads[2];
     for (unsigned n = 0; n < 2; ++n) {
-        sim::DeviceSpec spec = sim::DeviceSpec::gameController(DI8DEVTYPE_GAMEPAD, sim::testGuid(n + 1), "Gamepad");
-        spec.axes = sim::AllAxes;
-        spec.buttons = 12;
-        spec.povs = 1;
-        pads[n] = input.attach(spec).spec().instance;
+        sim::DeviceSpec setup = sim::DeviceSpec::gameController(DI8DEVTYPE_GAMEPAD, sim::testGuid(n + 1), "Gamepad");
+        setup.axes = sim::AllAxes;
+        setup.buttons = 12;
+        setup.povs = 1;
+        pads[n] = input.attach(setup).description().instance;
     }
     session.setPadType(PSX::Dualshock);
 

@@ -140,10 +140,10 @@ public:
 private:
     static bool listed(const Device& device, DWORD filter, DWORD flags)
     {
-        const BYTE type = GET_DIDEVICE_TYPE(device.spec().devType);
+        const BYTE type = GET_DIDEVICE_TYPE(device.description().devType);
         if ((flags & DIEDFL_ATTACHEDONLY) != 0 && !device.attached())
             return false;
-        if ((flags & DIEDFL_FORCEFEEDBACK) != 0 && !device.spec().forceFeedback)
+        if ((flags & DIEDFL_FORCEFEEDBACK) != 0 && !device.description().forceFeedback)
             return false;
         return filter <= DI8DEVCLASS_GAMECTRL ? inDeviceClass(type, filter) : type == filter;
     }
@@ -152,11 +152,11 @@ private:
     {
         DIDEVICEINSTANCEA record{};
         record.dwSize = sizeof(record);
-        record.guidInstance = device.spec().instance;
-        record.guidProduct = device.spec().product;
-        record.dwDevType = device.spec().devType;
-        device.spec().instanceName.copy(record.tszInstanceName, MAX_PATH - 1);
-        device.spec().productName.copy(record.tszProductName, MAX_PATH - 1);
+        record.guidInstance = device.description().instance;
+        record.guidProduct = device.description().product;
+        record.dwDevType = device.description().devType;
+        device.description().instanceName.copy(record.tszInstanceName, MAX_PATH - 1);
+        device.description().productName.copy(record.tszProductName, MAX_PATH - 1);
         return record;
     }
 };

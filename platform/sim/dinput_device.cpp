@@ -208,17 +208,17 @@ public:
             return scripted;
         if (caps == nullptr || caps->dwSize != sizeof(DIDEVCAPS))
             return DIERR_INVALIDPARAM;
-        const DeviceSpec& spec = device->spec();
+        const DeviceSpec& setup = device->description();
         *caps = DIDEVCAPS{};
         caps->dwSize = sizeof(DIDEVCAPS);
-        caps->dwFlags = (device->attached() ? DIDC_ATTACHED : 0) | (spec.forceFeedback ? DIDC_FORCEFEEDBACK : 0);
-        caps->dwDevType = spec.devType;
+        caps->dwFlags = (device->attached() ? DIDC_ATTACHED : 0) | (setup.forceFeedback ? DIDC_FORCEFEEDBACK : 0);
+        caps->dwDevType = setup.devType;
         for (const DeviceObject& object : device->objects()) {
             caps->dwAxes += (object.type & DIDFT_AXIS) != 0;
             caps->dwButtons += (object.type & DIDFT_BUTTON) != 0;
             caps->dwPOVs += (object.type & DIDFT_POV) != 0;
         }
-        if (spec.forceFeedback) {
+        if (setup.forceFeedback) {
             caps->dwFFSamplePeriod = 1000;
             caps->dwFFMinTimeResolution = 1000;
         }
@@ -237,7 +237,7 @@ public:
             if (kinds != 0 && (object.type & kinds) == 0)
                 continue;
             DIDEVICEOBJECTINSTANCEA record;
-            describe(object, device->spec().forceFeedback, record);
+            describe(object, device->description().forceFeedback, record);
             if (callback(&record, ref) == DIENUM_STOP)
                 break;
         }
@@ -407,7 +407,7 @@ public:
             return DIERR_INVALIDPARAM;
         if (found == nullptr)
             return DIERR_OBJECTNOTFOUND;
-        describe(*found, device->spec().forceFeedback, *record);
+        describe(*found, device->description().forceFeedback, *record);
         return DI_OK;
     }
 
@@ -421,7 +421,7 @@ public:
         *out = nullptr;
         if (outer != nullptr)
             return DIERR_NOAGGREGATION;
-        if (!device->spec().forceFeedback)
+        if (!device->description().forceFeedback)
             return DIERR_UNSUPPORTED;
         if (!knownEffect(type))
             return DIERR_DEVICENOTREG;
@@ -454,7 +454,7 @@ private:
         if (header.dwHow == DIPH_DEVICE) {
             if (header.dwObj != 0)
                 return DIERR_INVALIDPARAM;
-            slots = device->spec().axes;
+            slots = device->description().axes;
             return DI_OK;
         }
         const DeviceObject* object = header.dwHow == DIPH_BYOFFSET ? device->objectAt(header.dwObj)

@@ -89,47 +89,47 @@ GUID testGuid(unsigned n) { return GUID{0x5E000000u + n, 0, 0, {0x80, 0, 0, 0, 0
 
 DeviceSpec DeviceSpec::keyboard(const GUID& instance, const std::string& name)
 {
-    DeviceSpec spec;
-    spec.devType = DI8DEVTYPE_KEYBOARD | DI8DEVTYPEKEYBOARD_PCENH << 8;
-    spec.instance = instance;
-    spec.product = instance;
-    spec.instanceName = name;
-    spec.productName = name;
-    return spec;
+    DeviceSpec setup;
+    setup.devType = DI8DEVTYPE_KEYBOARD | DI8DEVTYPEKEYBOARD_PCENH << 8;
+    setup.instance = instance;
+    setup.product = instance;
+    setup.instanceName = name;
+    setup.productName = name;
+    return setup;
 }
 
 DeviceSpec DeviceSpec::mouse(const GUID& instance, const std::string& name)
 {
-    DeviceSpec spec = keyboard(instance, name);
-    spec.devType = DI8DEVTYPE_MOUSE | DI8DEVTYPEMOUSE_TRADITIONAL << 8;
-    spec.axes = 0x7;
-    spec.buttons = 3;
-    return spec;
+    DeviceSpec setup = keyboard(instance, name);
+    setup.devType = DI8DEVTYPE_MOUSE | DI8DEVTYPEMOUSE_TRADITIONAL << 8;
+    setup.axes = 0x7;
+    setup.buttons = 3;
+    return setup;
 }
 
 DeviceSpec DeviceSpec::gameController(BYTE type, const GUID& instance, const std::string& name)
 {
-    DeviceSpec spec = keyboard(instance, name);
-    spec.devType = type | DI8DEVTYPEGAMEPAD_STANDARD << 8 | DIDEVTYPE_HID;
-    spec.product = GUID{0x10000000u + instance.Data1, 0, 0, {0, 0, 'P', 'I', 'D', 'V', 'I', 'D'}};
-    spec.axes = 1u << 0 | 1u << 1 | 1u << 2 | 1u << 5;
-    spec.buttons = 12;
-    spec.povs = 1;
-    return spec;
+    DeviceSpec setup = keyboard(instance, name);
+    setup.devType = type | DI8DEVTYPEGAMEPAD_STANDARD << 8 | DIDEVTYPE_HID;
+    setup.product = GUID{0x10000000u + instance.Data1, 0, 0, {0, 0, 'P', 'I', 'D', 'V', 'I', 'D'}};
+    setup.axes = 1u << 0 | 1u << 1 | 1u << 2 | 1u << 5;
+    setup.buttons = 12;
+    setup.povs = 1;
+    return setup;
 }
 
 DeviceSpec DeviceSpec::systemKeyboard()
 {
-    DeviceSpec spec = keyboard(GUID_SysKeyboard, "Keyboard");
-    spec.instanceName = "Wine keyboard";
-    spec.productName = "Wine keyboard";
-    return spec;
+    DeviceSpec setup = keyboard(GUID_SysKeyboard, "Keyboard");
+    setup.instanceName = "Wine keyboard";
+    setup.productName = "Wine keyboard";
+    return setup;
 }
 
 DeviceSpec DeviceSpec::systemMouse()
 {
-    DeviceSpec spec = mouse(GUID_SysMouse, "Wine mouse");
-    return spec;
+    DeviceSpec setup = mouse(GUID_SysMouse, "Wine mouse");
+    return setup;
 }
 
 // --- FailureScript ---------------------------------------------------------
@@ -281,21 +281,21 @@ void Effect::setParameters(const DIEFFECT& from, DWORD flags)
 
 // --- Device ----------------------------------------------------------------
 
-Device::Device(const DeviceSpec& spec)
-    : description(spec),
-      keyboard(GET_DIDEVICE_TYPE(spec.devType) == DI8DEVTYPE_KEYBOARD),
-      pointer(inDeviceClass(GET_DIDEVICE_TYPE(spec.devType), DI8DEVCLASS_POINTER)),
+Device::Device(const DeviceSpec& setup)
+    : plugIn(setup),
+      keyboard(GET_DIDEVICE_TYPE(setup.devType) == DI8DEVTYPE_KEYBOARD),
+      pointer(inDeviceClass(GET_DIDEVICE_TYPE(setup.devType), DI8DEVCLASS_POINTER)),
       format(keyboard  ? &c_dfDIKeyboard
              : pointer ? &c_dfDIMouse
                        : &c_dfDIJoystick),
-      autoCentre(spec.autoCenter)
+      autoCentre(setup.autoCenter)
 {
-    description.buttons = std::min(description.buttons, isPointer() ? MouseButtons : JoystickButtons);
-    description.povs = std::min(description.povs, JoystickPovs);
+    plugIn.buttons = std::min(plugIn.buttons, isPointer() ? MouseButtons : JoystickButtons);
+    plugIn.povs = std::min(plugIn.povs, JoystickPovs);
     if (isPointer())
-        description.axes &= (1u << MouseAxisSlots) - 1;
+        plugIn.axes &= (1u << MouseAxisSlots) - 1;
     if (isKeyboard() || isPointer())
-        description.povs = 0;
+        plugIn.povs = 0;
     buildCatalogue();
 }
 
@@ -313,11 +313,11 @@ void Device::buildCatalogue()
             catalogue.push_back({slot * 4, axisType | DIDFT_MAKEINSTANCE(instance++), joystickAxisGuids[slot],
                                  isPointer() ? mouseAxisNames[slot] : joystickAxisNames[slot]});
     }
-    for (unsigned n = 0; n < description.povs; ++n)
+    for (unsigned n = 0; n < plugIn.povs; ++n)
         catalogue.push_back(
             {DWORD(DIJOFS_POV(n)), DIDFT_POV | DIDFT_MAKEINSTANCE(n), &GUID_POV, "POV " + std::to_string(n)});
     const DWORD firstButton = isPointer() ? DIMOFS_BUTTON0 : DIJOFS_BUTTON(0);
-    for (unsigned n = 0; n < description.buttons; ++n)
+    for (unsigned n = 0; n < plugIn.buttons; ++n)
         catalogue.push_back(
             {firstButton + n, DIDFT_PSHBUTTON | DIDFT_MAKEINSTANCE(n), &GUID_Button, "Button " + std::to_string(n)});
 }
@@ -368,7 +368,7 @@ void Device::plug() { plugged = true; }
 bool Device::buttonIndex(DWORD offset, unsigned& index) const
 {
     const DWORD firstButton = isPointer() ? DIMOFS_BUTTON0 : DIJOFS_BUTTON(0);
-    if (isKeyboard() || offset < firstButton || offset - firstButton >= description.buttons)
+    if (isKeyboard() || offset < firstButton || offset - firstButton >= plugIn.buttons)
         return false;
     index = offset - firstButton;
     return true;
@@ -400,7 +400,7 @@ void Device::release(DWORD offset)
 
 void Device::setPov(unsigned n, DWORD angle)
 {
-    if (n >= description.povs || povs[n] == angle)
+    if (n >= plugIn.povs || povs[n] == angle)
         return;
     povs[n] = angle;
     deliver(DIJOFS_POV(n), angle);
@@ -565,16 +565,16 @@ void Device::readJoystick(const Connection& connection, DIJOYSTATE& state) const
 
 // --- Input -----------------------------------------------------------------
 
-Device& Input::attach(const DeviceSpec& spec)
+Device& Input::attach(const DeviceSpec& setup)
 {
-    attachedDevices.push_back(std::make_shared<Device>(spec));
+    attachedDevices.push_back(std::make_shared<Device>(setup));
     return *attachedDevices.back();
 }
 
 Device* Input::find(const GUID& instance) const
 {
     for (const auto& device : attachedDevices) {
-        if (device->spec().instance == instance)
+        if (device->description().instance == instance)
             return device.get();
     }
     return nullptr;
@@ -585,7 +585,7 @@ std::shared_ptr<Device> Input::deviceFor(const GUID& guid) const
     for (const auto& device : attachedDevices) {
         const bool systemMatch =
             (guid == GUID_SysKeyboard && device->isKeyboard()) || (guid == GUID_SysMouse && device->isPointer());
-        if (device->attached() && (device->spec().instance == guid || systemMatch))
+        if (device->attached() && (device->description().instance == guid || systemMatch))
             return device;
     }
     return nullptr;

@@ -178,9 +178,9 @@ struct DeviceObject {
 
 class Device {
 public:
-    explicit Device(const DeviceSpec& spec);
+    explicit Device(const DeviceSpec& setup);
 
-    const DeviceSpec& spec() const { return description; }
+    const DeviceSpec& description() const { return plugIn; }
     bool attached() const { return plugged; }
     // Unplugging takes the acquisition away; plugging it back makes it
     // available again under the same GUID.
@@ -233,7 +233,7 @@ private:
     void buildCatalogue();
     LONG axisValue(const Connection& connection, unsigned slot) const;
     void loseAcquisition(Connection& connection);
-    bool hasAxis(unsigned slot) const { return slot < AxisSlots && (description.axes >> slot & 1u) != 0; }
+    bool hasAxis(unsigned slot) const { return slot < AxisSlots && (plugIn.axes >> slot & 1u) != 0; }
     bool buttonIndex(DWORD offset, unsigned& index) const;
     void deliver(DWORD offset, DWORD data);
     void setAxis(unsigned slot, double position);
@@ -241,7 +241,7 @@ private:
     void readMouse(Connection& connection, DIMOUSESTATE& state) const;
     void readJoystick(const Connection& connection, DIJOYSTATE& state) const;
 
-    DeviceSpec description;
+    DeviceSpec plugIn;
     bool keyboard;
     bool pointer;
     const DIDATAFORMAT* format;
@@ -260,7 +260,7 @@ private:
 
 class Input {
 public:
-    Device& attach(const DeviceSpec& spec);
+    Device& attach(const DeviceSpec& setup);
     Device& attachSystemKeyboard() { return attach(DeviceSpec::systemKeyboard()); }
     Device& attachSystemMouse() { return attach(DeviceSpec::systemMouse()); }
     Device* find(const GUID& instance) const;

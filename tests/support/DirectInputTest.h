@@ -20,13 +20,13 @@ protected:
     }
     sim::Device& attachPad(unsigned n, bool forceFeedback = false)
     {
-        sim::DeviceSpec spec =
+        sim::DeviceSpec setup =
             sim::DeviceSpec::gameController(DI8DEVTYPE_GAMEPAD, sim::testGuid(n), "Pad " + std::to_string(n));
-        spec.axes = sim::AllAxes;
-        spec.povs = 4;
-        spec.buttons = 32;
-        spec.forceFeedback = forceFeedback;
-        return machine().input.attach(spec);
+        setup.axes = sim::AllAxes;
+        setup.povs = 4;
+        setup.buttons = 32;
+        setup.forceFeedback = forceFeedback;
+        return machine().input.attach(setup);
     }
 
     // Lets the simulated time pass.

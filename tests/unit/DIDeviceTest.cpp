@@ -42,9 +42,9 @@ class AutoCenterTest : public DIDeviceTest, public ::testing::WithParamInterface
 
 TEST_P(AutoCenterTest, InitSwitchesAutoCentreOffOnlyWhereItIsOn)
 {
-    sim::DeviceSpec spec = sim::DeviceSpec::gameController(DI8DEVTYPE_JOYSTICK, sim::testGuid(1), "Stick");
-    spec.autoCenter = GetParam().reported;
-    sim::Device& stick = machine().input.attach(spec);
+    sim::DeviceSpec setup = sim::DeviceSpec::gameController(DI8DEVTYPE_JOYSTICK, sim::testGuid(1), "Stick");
+    setup.autoCenter = GetParam().reported;
+    sim::Device& stick = machine().input.attach(setup);
     ASSERT_TRUE(dInput.init(instance));
     EXPECT_EQ(stick.autoCenter(), GetParam().after);
     EXPECT_EQ(stick.calls(sim::Call::GetProperty), 1u);
@@ -60,9 +60,9 @@ INSTANTIATE_TEST_SUITE_P(Reports, AutoCenterTest,
 
 TEST_F(DIDeviceTest, FailingAutoCentreWriteFailsInit)
 {
-    sim::DeviceSpec spec = sim::DeviceSpec::gameController(DI8DEVTYPE_DRIVING, sim::testGuid(1), "Wheel");
-    spec.autoCenter = sim::AutoCenter::On;
-    machine().input.attach(spec).fail(sim::Call::SetProperty, E_FAIL);
+    sim::DeviceSpec setup = sim::DeviceSpec::gameController(DI8DEVTYPE_DRIVING, sim::testGuid(1), "Wheel");
+    setup.autoCenter = sim::AutoCenter::On;
+    machine().input.attach(setup).fail(sim::Call::SetProperty, E_FAIL);
     EXPECT_FALSE(dInput.init(instance));
 }
 
