@@ -117,15 +117,9 @@ private:
     std::map<std::string, std::vector<BYTE>> bindings;
 };
 
-// Each kind through PADreadPort1, with one bound key and nothing pressed.
-void BM_ReadPort1NothingPressed(benchmark::State& state)
+// Starts the plugin with the session's settings and reads port 1.
+void measurePort1Reads(benchmark::State& state, PluginSession& session)
 {
-    const auto kind = static_cast<PSX::PadType>(state.range(0));
-    state.SetLabel(KindNames[kind]);
-    PluginSession session;
-    const GUID keyboard = sim::machine().input.attachSystemKeyboard().description().instance;
-    session.setPadType(kind);
-    session.bind(kind == PSX::Mouse ? "Mouse" : "Normal", 11, keyboard, DIK_A);
     if (!session.start()) {
         state.SkipWithError("the plugin did not start");
         return;
@@ -135,6 +129,18 @@ void BM_ReadPort1NothingPressed(benchmark::State& state)
         PADreadPort1(&record);
         benchmark::DoNotOptimize(record);
     });
+}
+
+// Each kind through PADreadPort1, with one bound key and nothing pressed.
+void BM_ReadPort1NothingPressed(benchmark::State& state)
+{
+    const auto kind = static_cast<PSX::PadType>(state.range(0));
+    state.SetLabel(KindNames[kind]);
+    PluginSession session;
+    const GUID keyboard = sim::machine().input.attachSystemKeyboard().description().instance;
+    session.setPadType(kind);
+    session.bind(kind == PSX::Mouse ? "Mouse" : "Normal", 11, keyboard, DIK_A);
+    measurePort1Reads(state, session);
 }
 BENCHMARK(BM_ReadPort1NothingPressed)->DenseRange(PSX::DigitalPad, PSX::Dualshock);
 
@@ -174,15 +180,7 @@ void BM_ReadPort1RealisticDualshock(benchmark::State& state)
         session.bind("Normal", LeftStickXId, pad, DIJOFS_X);
         session.bind("Normal", LeftStickYId, pad, DIJOFS_Y);
     }
-    if (!session.start()) {
-        state.SkipWithError("the plugin did not start");
-        return;
-    }
-    PadData record{};
-    measureReads(state, [&] {
-        PADreadPort1(&record);
-        benchmark::DoNotOptimize(record);
-    });
+    measurePort1Reads(state, session);
 }
 BENCHMARK(BM_ReadPort1RealisticDualshock);
 

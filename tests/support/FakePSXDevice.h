@@ -2,7 +2,7 @@
 // and force-feedback devices, and does nothing else.
 #pragma once
 
-#include "PSXDevice.h"
+#include "InertInputSource.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,25 +16,11 @@ inline GUID filledGuid(BYTE value)
     return guid;
 }
 
-class FakePSXDevice : public PSXDevice {
+class FakePSXDevice : public InertInputSource {
 public:
     std::vector<GUID> present;
     std::vector<DIAxisData> gameControllers;
     std::vector<VibrationConfig> forceFeedbackDevices;
-
-    bool init(HINSTANCE&) override { return true; }
-    bool open(HWND) override { return true; }
-    bool close() override { return true; }
-    bool Poll() override { return true; }
-    bool initConfig(HINSTANCE&, HWND) override { return true; }
-    bool termConfig() override { return true; }
-    bool addKeyConfig(int, const DeviceKeyConfig&) override { return true; }
-    bool addSmallVibrationConfig(const VibrationConfig&) override { return true; }
-    bool addLargeVibrationConfig(const VibrationConfig&) override { return true; }
-    bool PollKeyConfigInit() override { return true; }
-    bool PollKeyConfigTerm() override { return true; }
-    int PollKeyConfigButton(KeyConfig&) override { return 0; }
-    int PollKeyConfigAxis(KeyConfig&) override { return 0; }
 
     bool getVibrationConfigVector(std::vector<VibrationConfig>& configs) override
     {

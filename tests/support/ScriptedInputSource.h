@@ -2,11 +2,11 @@
 // and which records what the controller asked of it.
 #pragma once
 
-#include "PSXDevice.h"
+#include "InertInputSource.h"
 
 #include <vector>
 
-class ScriptedInputSource : public PSXDevice {
+class ScriptedInputSource : public InertInputSource {
 public:
     // Active low, as the controllers read them.
     unsigned char buttons1 = 0xFF;
@@ -45,9 +45,6 @@ public:
         largeVibrations.clear();
     }
 
-    bool init(HINSTANCE&) override { return true; }
-    bool open(HWND) override { return true; }
-    bool close() override { return true; }
     bool Poll() override
     {
         ++polls;
@@ -71,13 +68,6 @@ public:
     using PSXDevice::LargeVibration;
     using PSXDevice::SmallVibration;
 
-    bool initConfig(HINSTANCE&, HWND) override { return true; }
-    bool termConfig() override { return true; }
-    bool addKeyConfig(int, const DeviceKeyConfig&) override { return true; }
-    bool addSmallVibrationConfig(const VibrationConfig&) override { return true; }
-    bool addLargeVibrationConfig(const VibrationConfig&) override { return true; }
-    bool PollKeyConfigInit() override { return true; }
-    bool PollKeyConfigTerm() override { return true; }
     int PollKeyConfigButton(KeyConfig&) override { return buttonCaptureResult; }
     int PollKeyConfigAxis(KeyConfig&) override { return axisCaptureResult; }
 
