@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr unsigned char LibraryVersion = 1;
 constexpr unsigned char Revision = 1;
 constexpr unsigned char Build = 2;
 
@@ -149,7 +148,7 @@ DWORD CALLBACK PSEgetLibType(void)
 DWORD CALLBACK PSEgetLibVersion(void)
 {
     PAD_DIAG("PSEgetLibVersion()\n");
-    return static_cast<DWORD>(LibraryVersion << 16 | Revision << 8 | Build);
+    return static_cast<DWORD>(PluginVersionMajor << 16 | Revision << 8 | Build);
 }
 
 }

@@ -1,12 +1,10 @@
 #include "Pad/PSXLptPad.h"
 
+#include "PadExchange.h"
 #include "SimTest.h"
-
-#include <vector>
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
 using Model = sim::PSXController::Model;
 
 constexpr LPTConfigData DefaultRecord = {0x378, 10, 2, 3, 4, 12, 4};
@@ -33,13 +31,7 @@ protected:
         ASSERT_TRUE(pad.setLPTConfigData(record));
     }
 
-    Bytes exchange(const Bytes& sent)
-    {
-        Bytes answer;
-        for (size_t i = 0; i < sent.size(); ++i)
-            answer.push_back(pad.com(static_cast<int>(i), sent[i]));
-        return answer;
-    }
+    Bytes exchange(const Bytes& sent) { return runExchange(pad, sent); }
 
     static Bytes received(const sim::PSXController& controller)
     {
