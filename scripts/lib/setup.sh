@@ -1,6 +1,6 @@
 # shellcheck shell=bash
 # Sourced by scripts/test and scripts/run: puts on the machine what the build
-# needs (on Debian bookworm, as root), and builds both presets incrementally.
+# needs (on Debian bookworm, as root), and builds presets incrementally.
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 wine_tools=$root/tests/wine
@@ -9,6 +9,7 @@ wine_session=$root/build/windows/wine
 required_packages=(
     cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev
     g++-mingw-w64-i686 wine wine32:i386 wine64 xvfb xdotool
+    clang libclang-rt-14-dev llvm
 )
 
 installed() {

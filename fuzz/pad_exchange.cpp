@@ -1,0 +1,106 @@
+// The controller exchange of every kind under any bytes at any positions,
+// with the input source reporting whatever the input says. Positions
+// outside a kind's exchange answer 0xFF.
+//
+// The first byte chooses the kind; then pairs of bytes follow. A first byte
+// below 0x20 sends the second at that position; 0x20 to 0x26 set the input
+// source's two button bytes, four sticks and mode-change button; 0x27 resets
+// the controller; 0x28 and 0x29 send at the lowest and highest position an
+// int holds; the rest send at 0x2A to 0x7F, or at -128 to -1 from 0x80 on.
+#include "FuzzInput.h"
+#include "Pad/AnalogJoystick.h"
+#include "Pad/AnalogPad.h"
+#include "Pad/DigitalPad.h"
+#include "Pad/Dualshock.h"
+#include "Pad/PSXLptPad.h"
+#include "Pad/PSXMouse.h"
+#include "Config/PSXPort.h"
+#include "ScriptedInputSource.h"
+#include "sim/machine.h"
+
+#include <climits>
+#include <memory>
+
+namespace {
+
+using Model = sim::PSXController::Model;
+
+// A real controller of the given model on the parallel port, wired as the
+// default settings say.
+std::unique_ptr<PSXPad> wiredPad(Model model, PSXDevice& source)
+{
+    const LPTConfigData& wiring = DefaultLPTConfigData;
+    sim::machine().ports.driverInstalled = true;
+    sim::machine().ports.wireController(wiring.port,
+                                        sim::LptPins{wiring.dat, wiring.cmd, wiring.sel, wiring.clk, wiring.ack}, model);
+    auto pad = std::make_unique<PSXLptPad>();
+    FUZZ_REQUIRE(pad->init());
+    pad->setDevice(&source);
+    FUZZ_REQUIRE(pad->setLPTConfigData(wiring));
+    return pad;
+}
+
+std::unique_ptr<PSXPad> padOfKind(uint8_t kind, PSXDevice& source)
+{
+    std::unique_ptr<PSXPad> pad;
+    switch (kind % 7) {
+    case 0: pad = std::make_unique<DigitalPad>(); break;
+    case 1: pad = std::make_unique<PSXMouse>(); break;
+    case 2: pad = std::make_unique<AnalogJoystick>(); break;
+    case 3: pad = std::make_unique<AnalogPad>(); break;
+    case 4: pad = std::make_unique<Dualshock>(); break;
+    case 5: return wiredPad(Model::DigitalPad, source);
+    default: return wiredPad(Model::Dualshock, source);
+    }
+    FUZZ_REQUIRE(pad->init());
+    pad->setDevice(&source);
+    return pad;
+}
+
+void setSource(ScriptedInputSource& source, int field, uint8_t value)
+{
+    unsigned char* const bytes[] = {&source.buttons1, &source.buttons2, &source.rightX,
+                                    &source.rightY,   &source.leftX,    &source.leftY};
+    if (field < 6)
+        *bytes[field] = value;
+    else
+        source.modeChange = (value & 1) != 0;
+}
+
+int positionOf(uint8_t op)
+{
+    if (op == 0x28)
+        return INT_MIN;
+    if (op == 0x29)
+        return INT_MAX;
+    return static_cast<int8_t>(op);
+}
+
+void send(PSXPad& pad, int position, uint8_t value)
+{
+    const bool inside = position >= 0 && position < pad.getComSize();
+    const unsigned char answer = pad.com(position, value);
+    FUZZ_REQUIRE(inside || answer == 0xFF);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    sim::machine().reset();
+    FuzzInput input(data, size);
+    ScriptedInputSource source;
+    const std::unique_ptr<PSXPad> pad = padOfKind(input.byte(), source);
+    FUZZ_REQUIRE(pad->getComSize() >= 1 && pad->getComSize() <= 16);
+    while (!input.empty()) {
+        const uint8_t op = input.byte();
+        const uint8_t value = input.byte();
+        if (op >= 0x20 && op <= 0x26)
+            setSource(source, op - 0x20, value);
+        else if (op == 0x27)
+            pad->reset();
+        else
+            send(*pad, positionOf(op), value);
+    }
+    return 0;
+}

@@ -1,0 +1,64 @@
+// Values of any type and content in the plugin's registry key, loaded as the
+// plugin loads them, then a start of the plugin on them through its exports:
+// both ports read on a PC with a keyboard, a mouse and a force-feedback
+// gamepad. Nothing crashes, and every registry key opened is closed again.
+#include "Config/ConfigPSEmuPro.h"
+#include "Devices.h"
+#include "PSEmuPro.h"
+#include "StoredValues.h"
+#include "sim/machine.h"
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
+
+namespace {
+
+void attachDevices(sim::Input& input)
+{
+    input.attachSystemKeyboard();
+    input.attachSystemMouse();
+    sim::DeviceSpec gamepad = sim::DeviceSpec::gameController(DI8DEVTYPE_GAMEPAD, padhost::GamepadGuid, "Gamepad");
+    gamepad.axes = sim::AllAxes;
+    gamepad.povs = 4;
+    gamepad.buttons = 32;
+    gamepad.forceFeedback = true;
+    input.attach(gamepad);
+}
+
+void playBothPorts(HWND window)
+{
+    for (LONG port = 1; port <= 2; ++port) {
+        PADinit(port);
+        PADopen(window);
+        PadData record;
+        PADreadPort1(&record);
+        PADreadPort2(&record);
+        PADclose();
+        PADshutdown();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    sim::Machine& machine = sim::machine();
+    machine.reset();
+    FuzzInput input(data, size);
+    plantInRegistry(input);
+
+    {
+        ConfigPSEmuPro config;
+        FUZZ_REQUIRE(config.load());
+    }
+    FUZZ_REQUIRE(machine.registry.openHandles() == 0);
+
+    attachDevices(machine.input);
+    const HWND window = machine.desktop.createWindow("emulator");
+    machine.desktop.setForeground(window);
+    const HINSTANCE module = machine.kernel.loadModule("padOstrakin", sim::pluginResources);
+    DllMain(module, DLL_PROCESS_ATTACH, nullptr);
+    playBothPorts(window);
+    DllMain(module, DLL_PROCESS_DETACH, nullptr);
+    FUZZ_REQUIRE(machine.registry.openHandles() == 0);
+    return 0;
+}
