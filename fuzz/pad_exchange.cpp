@@ -16,7 +16,7 @@
 #include "Pad/PSXMouse.h"
 #include "Config/PSXPort.h"
 #include "ScriptedInputSource.h"
-#include "sim/machine.h"
+#include "FreshMachine.h"
 
 #include <climits>
 #include <memory>
@@ -30,8 +30,9 @@ using Model = sim::PSXController::Model;
 std::unique_ptr<PSXPad> wiredPad(Model model, PSXDevice& source)
 {
     const LPTConfigData& wiring = DefaultLPTConfigData;
-    sim::machine().ports.driverInstalled = true;
-    sim::machine().ports.wireController(wiring.port,
+    sim::PortBus& ports = sim::machine().ports;
+    ports.driverInstalled = true;
+    ports.wireController(wiring.port,
                                         sim::LptPins{wiring.dat, wiring.cmd, wiring.sel, wiring.clk, wiring.ack}, model);
     auto pad = std::make_unique<PSXLptPad>();
     FUZZ_REQUIRE(pad->init());
@@ -87,7 +88,7 @@ void send(PSXPad& pad, int position, uint8_t value)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    sim::machine().reset();
+    const FreshMachine machine;
     FuzzInput input(data, size);
     ScriptedInputSource source;
     const std::unique_ptr<PSXPad> pad = padOfKind(input.byte(), source);

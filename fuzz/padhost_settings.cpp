@@ -4,10 +4,11 @@
 #include "Devices.h"
 #include "FuzzInput.h"
 #include "Settings.h"
-#include "sim/machine.h"
+#include "FreshMachine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const FreshMachine machine;
     padhost::Settings settings;
     std::string error;
     if (!padhost::Settings::parse(std::string(reinterpret_cast<const char*>(data), size), "fuzz", settings, error)) {
@@ -24,7 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     settings.modeChangeControl(control);
     settings.leaveOut(padhost::GamepadGuid);
 
-    sim::machine().registry.reset();
     FUZZ_REQUIRE(settings.plant(error));
     return 0;
 }

@@ -3,7 +3,7 @@
 // exactly what parses, and what it exports imports again to the same text.
 #include "FuzzInput.h"
 #include "regedit/RegeditText.h"
-#include "sim/machine.h"
+#include "FreshMachine.h"
 
 #include <algorithm>
 
@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_REQUIRE(!error.message.empty());
     }
 
-    sim::Registry& registry = sim::machine().registry;
-    registry.reset();
+    const FreshMachine machine;
+    sim::Registry& registry = machine->registry;
     FUZZ_REQUIRE(registry.importText(text) == parsed);
     if (!parsed)
         return 0;

@@ -6,7 +6,7 @@
 #include "Devices.h"
 #include "PSEmuPro.h"
 #include "StoredValues.h"
-#include "sim/machine.h"
+#include "FreshMachine.h"
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
 
@@ -41,8 +41,8 @@ void playBothPorts(HWND window)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    sim::Machine& machine = sim::machine();
-    machine.reset();
+    const FreshMachine fresh;
+    sim::Machine& machine = *fresh;
     FuzzInput input(data, size);
     plantInRegistry(input);
 

@@ -5,7 +5,7 @@
 #include "Config/ConfigFPSE.h"
 #include "Config/ConfigPSEmuPro.h"
 #include "StoredValues.h"
-#include "sim/machine.h"
+#include "FreshMachine.h"
 
 #include <map>
 
@@ -32,7 +32,7 @@ std::string registrySave(ConfigPSEmuPro& settings)
 
 void registryRoundTrip(FuzzInput& input)
 {
-    sim::machine().reset();
+    const FreshMachine machine;
     plantInRegistry(input);
     ConfigPSEmuPro arbitrary;
     FUZZ_REQUIRE(arbitrary.load());
