@@ -101,16 +101,23 @@ const Registry::Value* Registry::Key::find(const std::string& name) const
     return const_cast<Key*>(this)->find(name);
 }
 
+// Every key's parents exist, so only the keys below the deepest one that
+// exists are new: finding that one from the end keeps a deep key cheap to
+// reach again.
 Registry::Key& Registry::makeKey(const std::string& path)
 {
-    std::string prefix;
-    Key* key = &keys.emplace(prefix, Key{prefix, {}}).first->second;
-    std::istringstream parts(normalPath(path));
-    std::string component;
-    while (std::getline(parts, component, '\\')) {
-        prefix = joinPath(prefix, component);
-        key = &keys.emplace(prefix, Key{prefix, {}}).first->second;
+    std::vector<std::string> missing;
+    std::string prefix = normalPath(path);
+    auto found = keys.find(prefix);
+    while (found == keys.end() && !prefix.empty()) {
+        missing.push_back(prefix);
+        const size_t parentEnd = prefix.rfind('\\');
+        prefix.resize(parentEnd == std::string::npos ? 0 : parentEnd);
+        found = keys.find(prefix);
     }
+    Key* key = found != keys.end() ? &found->second : &keys.emplace(prefix, Key{prefix, {}}).first->second;
+    for (auto child = missing.rbegin(); child != missing.rend(); ++child)
+        key = &keys.emplace(*child, Key{*child, {}}).first->second;
     return *key;
 }
 
