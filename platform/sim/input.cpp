@@ -184,10 +184,10 @@ DWORD Connection::take(DIDEVICEOBJECTDATA* out, DWORD wanted, bool peek)
     return n;
 }
 
-bool Connection::takeOverflow()
+bool Connection::takeOverflow(bool peek)
 {
     const bool was = overflow;
-    overflow = false;
+    overflow = overflow && peek;
     return was;
 }
 
@@ -288,7 +288,7 @@ Device::Device(const DeviceSpec& setup)
       format(keyboard  ? &c_dfDIKeyboard
              : pointer ? &c_dfDIMouse
                        : &c_dfDIJoystick),
-      autoCentre(setup.autoCenter)
+      autoCentre(setup.forceFeedback ? setup.autoCenter : AutoCenter::Unsupported)
 {
     plugIn.buttons = std::min(plugIn.buttons, isPointer() ? MouseButtons : JoystickButtons);
     plugIn.povs = std::min(plugIn.povs, JoystickPovs);

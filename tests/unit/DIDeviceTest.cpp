@@ -43,6 +43,7 @@ class AutoCenterTest : public DIDeviceTest, public ::testing::WithParamInterface
 TEST_P(AutoCenterTest, InitSwitchesAutoCentreOffOnlyWhereItIsOn)
 {
     sim::DeviceSpec setup = sim::DeviceSpec::gameController(DI8DEVTYPE_JOYSTICK, sim::testGuid(1), "Stick");
+    setup.forceFeedback = true;
     setup.autoCenter = GetParam().reported;
     sim::Device& stick = machine().input.attach(setup);
     ASSERT_TRUE(dInput.init(instance));
@@ -61,6 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Reports, AutoCenterTest,
 TEST_F(DIDeviceTest, FailingAutoCentreWriteFailsInit)
 {
     sim::DeviceSpec setup = sim::DeviceSpec::gameController(DI8DEVTYPE_DRIVING, sim::testGuid(1), "Wheel");
+    setup.forceFeedback = true;
     setup.autoCenter = sim::AutoCenter::On;
     machine().input.attach(setup).fail(sim::Call::SetProperty, E_FAIL);
     EXPECT_FALSE(dInput.init(instance));
