@@ -77,6 +77,9 @@ bool DIDeviceJoypad::setAxesRange(DWORD deadzoneValue, DWORD saturationValue)
         PAD_DIAG("DIDeviceJoypad::setAxesRange() Deadzone over Saturation error.\n");
         return false;
     }
+    // DirectInput changes these only on a released device, and choosing a
+    // motor effect has acquired it; the next read acquires it again.
+    pDevice->Unacquire();
     DIPROPDWORD property = wholeDeviceWord(deadzoneValue);
     const bool deadzoneSet = SUCCEEDED(pDevice->SetProperty(DIPROP_DEADZONE, &property.diph));
     property.dwData = saturationValue;

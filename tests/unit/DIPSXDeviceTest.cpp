@@ -199,6 +199,24 @@ TEST_F(DIPSXDeviceTest, MotorCommandsReachEveryDeviceInUseOrTheOneNamed)
     EXPECT_TRUE(first.effects()[0]->playing());
 }
 
+// The configuration hands over bindings, axis records and then effects;
+// choosing an effect acquires the controller, which then takes no property.
+TEST_F(DIPSXDeviceTest, AxisRecordsApplyToAControllerThatItsEffectsAcquired)
+{
+    sim::Device& rumble = attachPad(1, true);
+    ASSERT_TRUE(source.init(instance));
+    bind(3, 1, {{DIJOFS_BUTTON(0), 0}});
+    source.addDIAxisDataConfig({DIAxisData{sim::testGuid(1), 1000, 9000, nullptr}});
+    ASSERT_TRUE(source.addSmallVibrationConfig(effects(1, GUID_Sine, GUID_Square)));
+    ASSERT_TRUE(source.addLargeVibrationConfig(effects(1, GUID_Sine, GUID_Square)));
+    ASSERT_TRUE(source.open(window));
+    EXPECT_EQ(rumble.connection()->deadzone[0], 1000u);
+    EXPECT_EQ(rumble.connection()->saturation[0], 9000u);
+    ASSERT_TRUE(source.Poll());
+    source.SmallVibration(1);
+    EXPECT_TRUE(rumble.effects()[0]->playing());
+}
+
 TEST_F(DIPSXDeviceTest, NamesOfDevicesAndBoundObjects)
 {
     attachKeyboard(1);
