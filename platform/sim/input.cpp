@@ -509,8 +509,9 @@ Effect& Device::addEffect()
 
 // DirectInput's mapping of a physical position: inside the dead zone the
 // axis reads its centre, beyond the saturation its end, and in between the
-// position is stretched linearly over the whole half range. The centre of a
-// range is its upper middle value (128 for 0 to 255).
+// position is stretched linearly over the whole half range. The centre is
+// the mean of the range's ends rounded toward zero, as Wine computes it (127
+// for 0 to 255).
 LONG Device::axisValue(const Connection& connection, unsigned slot) const
 {
     const double position = axes[slot];
@@ -524,7 +525,7 @@ LONG Device::axisValue(const Connection& connection, unsigned slot) const
         fraction = (distance - dead) / (saturated - dead);
     const int64_t low = connection.rangeMin[slot];
     const int64_t high = connection.rangeMax[slot];
-    const int64_t centre = low + (high - low + 1) / 2;
+    const int64_t centre = (low + high) / 2;
     const int64_t half = position >= 0 ? high - centre : centre - low;
     const int64_t offset = std::llround(fraction * double(half));
     return static_cast<LONG>(position >= 0 ? centre + offset : centre - offset);

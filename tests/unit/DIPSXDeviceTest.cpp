@@ -103,6 +103,28 @@ TEST_F(DIPSXDeviceTest, StickTakesTheFirstDeviceOffCentreInEnumerationOrder)
     EXPECT_EQ(source.getRightStickY(), 0x80);
 }
 
+TEST_F(DIPSXDeviceTest, ControllerAtRestPressesNothingAndLeavesTheStickToAMovingOne)
+{
+    attachPad(1);
+    sim::Device& moving = attachPad(2);
+    ASSERT_TRUE(source.init(instance));
+    for (unsigned n : {1u, 2u}) {
+        bind(4, n, {{DIJOFS_Y, -1}});
+        bind(5, n, {{DIJOFS_X, 1}});
+        bind(6, n, {{DIJOFS_Y, 1}});
+        bind(7, n, {{DIJOFS_X, -1}});
+        bind(LeftStickXId, n, {{DIJOFS_X, 0}});
+    }
+    ASSERT_TRUE(source.open(window));
+    ASSERT_TRUE(source.Poll());
+    EXPECT_EQ(source.getButtonData1(), 0xFF);
+    EXPECT_EQ(source.getLeftStickX(), 0x80);
+    moving.moveAxis(DIJOFS_X, 0.5);
+    ASSERT_TRUE(source.Poll());
+    EXPECT_EQ(source.getButtonData1(), 0xDF);
+    EXPECT_GT(source.getLeftStickX(), 0x80);
+}
+
 TEST_F(DIPSXDeviceTest, MouseMotionDrivesTheRightStick)
 {
     sim::Device& mouse = attachMouse(1);
