@@ -39,6 +39,21 @@ TEST_F(DIPSXDeviceTest, WithoutDevicesInUseNothingIsPressed)
     EXPECT_FALSE(source.isModeChange());
 }
 
+TEST_F(DIPSXDeviceTest, SecondInitForgetsTheDevicesOfTheFirst)
+{
+    sim::Device& pad = attachPad(1);
+    ASSERT_TRUE(source.init(instance));
+    bind(3, 1, {{DIJOFS_BUTTON(0), 0}});
+    ASSERT_TRUE(source.open(window));
+    EXPECT_STREQ(source.getDeviceName(sim::testGuid(1)), "Pad 1");
+    ASSERT_TRUE(source.init(instance));
+    pad.press(DIJOFS_BUTTON(0));
+    EXPECT_TRUE(source.Poll());
+    EXPECT_EQ(source.getButtonData1(), 0xFF);
+    EXPECT_STREQ(source.getDeviceName(sim::testGuid(1)), "Pad 1");
+    EXPECT_EQ(machine().input.liveObjects(), 2);
+}
+
 TEST_F(DIPSXDeviceTest, OpenFailsWhenNoDeviceIsBound)
 {
     attachKeyboard(1);
