@@ -407,6 +407,11 @@ struct DICONSTANTFORCE {
     LONG lMagnitude;
 };
 
+struct DIRAMPFORCE {
+    LONG lStart;
+    LONG lEnd;
+};
+
 struct DIPERIODIC {
     DWORD dwMagnitude;
     LONG lOffset;

@@ -82,7 +82,7 @@ public:
         HRESULT result = S_OK;
         if (device->enter(Call::EffectSetParameters, result) || !usable(result))
             return result;
-        if (params == nullptr || params->dwSize != sizeof(DIEFFECT) || !Effect::accepts(*params, flags))
+        if (params == nullptr || params->dwSize != sizeof(DIEFFECT) || !Effect::accepts(effect.type, *params, flags))
             return DIERR_INVALIDPARAM;
         effect.setParameters(*params, flags);
         if (!heldExclusively() || (flags & DIEP_NODOWNLOAD) != 0)
@@ -431,7 +431,8 @@ public:
             return DIERR_UNSUPPORTED;
         if (!knownEffect(type))
             return DIERR_DEVICENOTREG;
-        if (params != nullptr && (params->dwSize != sizeof(DIEFFECT) || !Effect::accepts(*params, AllEffectMembers)))
+        if (params != nullptr &&
+            (params->dwSize != sizeof(DIEFFECT) || !Effect::accepts(type, *params, AllEffectMembers)))
             return DIERR_INVALIDPARAM;
         Effect& effect = device->addEffect();
         effect.type = type;

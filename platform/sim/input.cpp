@@ -63,6 +63,17 @@ bool axisSlot(DWORD offset, unsigned slots, unsigned& slot)
     return true;
 }
 
+// The size of the one type-specific record an effect kind takes: constant
+// force, ramp force, or one of the periodic kinds.
+DWORD typeSpecificSize(REFGUID type)
+{
+    if (type == GUID_ConstantForce)
+        return sizeof(DICONSTANTFORCE);
+    if (type == GUID_RampForce)
+        return sizeof(DIRAMPFORCE);
+    return sizeof(DIPERIODIC);
+}
+
 }  // namespace
 
 bool inDeviceClass(BYTE type, DWORD devClass)
@@ -234,15 +245,14 @@ Effect::Effect()
     params.lpvTypeSpecificParams = typeSpecific;
 }
 
-bool Effect::accepts(const DIEFFECT& from, DWORD flags)
+bool Effect::accepts(REFGUID type, const DIEFFECT& from, DWORD flags)
 {
     if ((flags & (DIEP_AXES | DIEP_DIRECTION)) != 0 && from.cAxes > MaxAxes)
         return false;
     if ((flags & DIEP_AXES) != 0 && from.cAxes > 0 && from.rgdwAxes == nullptr)
         return false;
     return (flags & DIEP_TYPESPECIFICPARAMS) == 0 ||
-           (from.cbTypeSpecificParams <= MaxParams &&
-            (from.cbTypeSpecificParams == 0 || from.lpvTypeSpecificParams != nullptr));
+           (from.cbTypeSpecificParams == typeSpecificSize(type) && from.lpvTypeSpecificParams != nullptr);
 }
 
 void Effect::setParameters(const DIEFFECT& from, DWORD flags)

@@ -166,8 +166,10 @@ struct Effect {
     const DICONSTANTFORCE* constantForce() const;
     const DIPERIODIC* periodic() const;
 
-    // Whether the members that `flags` (DIEP_*) name fit the copies here.
-    static bool accepts(const DIEFFECT& from, DWORD flags);
+    // Whether the members that `flags` (DIEP_*) name fit the copies here and
+    // an effect of kind `type`: its type-specific parameters are the one
+    // record that the kind takes.
+    static bool accepts(REFGUID type, const DIEFFECT& from, DWORD flags);
     // Copies the members that `flags` name; `from` must be accepted.
     void setParameters(const DIEFFECT& from, DWORD flags);
     void stop() { started = false; }

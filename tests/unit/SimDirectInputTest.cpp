@@ -481,6 +481,51 @@ TEST_F(SimDirectInputTest, EffectPlaysForItsDurationOnTheClock)
     EXPECT_EQ(pad.calls(sim::Call::EffectStart), 1u);
 }
 
+// Microsoft: lpvTypeSpecificParams points to a single DICONSTANTFORCE,
+// DIRAMPFORCE or DIPERIODIC, by the kind of effect.
+TEST_F(SimDirectInputTest, TypeSpecificParametersMustBeTheRecordOfTheEffectKind)
+{
+    attachPad(1, true);
+    acquired(sim::testGuid(1), c_dfDIJoystick, DISCL_EXCLUSIVE | DISCL_BACKGROUND, 0);
+    DWORD axes[1] = {DIJOFS_X};
+    LONG direction[1] = {0};
+    DIPERIODIC periodic = {10000, 0, 0, 16666};
+    DIEFFECT description = {};
+    description.dwSize = sizeof(DIEFFECT);
+    description.dwFlags = DIEFF_CARTESIAN | DIEFF_OBJECTOFFSETS;
+    description.dwDuration = 1000000;
+    description.cAxes = 1;
+    description.rgdwAxes = axes;
+    description.rglDirection = direction;
+    description.lpvTypeSpecificParams = &periodic;
+    const struct {
+        const GUID& kind;
+        DWORD size;
+        HRESULT expected;
+    } cases[] = {
+        {GUID_ConstantForce, sizeof(DICONSTANTFORCE), DI_OK},
+        {GUID_ConstantForce, sizeof(DIPERIODIC), DIERR_INVALIDPARAM},
+        {GUID_RampForce, sizeof(DIRAMPFORCE), DI_OK},
+        {GUID_RampForce, sizeof(DICONSTANTFORCE), DIERR_INVALIDPARAM},
+        {GUID_Sine, sizeof(DIPERIODIC), DI_OK},
+        {GUID_Sine, sizeof(DICONSTANTFORCE), DIERR_INVALIDPARAM},
+        {GUID_SawtoothDown, 0, DIERR_INVALIDPARAM},
+    };
+    for (const auto& c : cases) {
+        description.cbTypeSpecificParams = c.size;
+        IDirectInputEffect* effect = nullptr;
+        EXPECT_EQ(hresultText(device->CreateEffect(c.kind, &description, &effect, nullptr)), hresultText(c.expected))
+            << c.kind.Data1 << " with " << c.size << " bytes";
+        EXPECT_EQ(effect != nullptr, SUCCEEDED(c.expected));
+        if (effect == nullptr)
+            continue;
+        description.cbTypeSpecificParams = sizeof(DIPERIODIC) + 1;
+        EXPECT_EQ(effect->SetParameters(&description, DIEP_TYPESPECIFICPARAMS), DIERR_INVALIDPARAM);
+        EXPECT_EQ(effect->SetParameters(&description, DIEP_GAIN), DI_OK);
+        effect->Release();
+    }
+}
+
 TEST_F(SimDirectInputTest, EffectsNeedAForceFeedbackDeviceHeldExclusively)
 {
     attachPad(1, true);
