@@ -94,6 +94,20 @@ TEST_F(PSXLptPadTest, InitAndWiringResultsComeFromThePort)
     EXPECT_TRUE(pad.setLPTConfigData(DefaultRecord));
 }
 
+// On the NT family only init's opening of the port driver lets the process
+// reach the port: an exchange without it dies of the processor's fault.
+TEST_F(PSXLptPadTest, ExchangeWithoutPortAccessFaultsOnNt)
+{
+    machine().ports.wireController(0x378);
+    pad.setDevice(&nothingPressed);
+    ASSERT_TRUE(pad.setLPTConfigData(DefaultRecord));
+    EXPECT_DEATH(pad.com(0, 0x01), "EXCEPTION_PRIV_INSTRUCTION");
+
+    machine().kernel.version.dwPlatformId = VER_PLATFORM_WIN32_WINDOWS;
+    machine().ports.driverInstalled = false;
+    EXPECT_EQ(exchange(Read)[1], sim::PSXController::DigitalId);
+}
+
 // A Dualshock powers up digital; the console switches it to locked analog mode.
 struct DualshockStep {
     const char* name;
