@@ -52,12 +52,6 @@ bool PSXLpt::obtainPortAccess()
 
 bool PSXLpt::setLPTConfigData(const LPTConfigData& data)
 {
-    for (DWORD pin : {data.dat, data.ack, data.cmd, data.sel, data.clk}) {
-        if (pin > HighestPin) {
-            PAD_DIAG("PSXLpt::setLPTConfigData() data over error.\n");
-            return false;
-        }
-    }
     PSXLpt wired(*this);
     wired.dataPort = data.port;
     wired.statusPort = static_cast<WORD>(data.port + 1);
@@ -69,7 +63,7 @@ bool PSXLpt::setLPTConfigData(const LPTConfigData& data)
     wired.clkLine = wired.setPortData(data.clk);
     if (!wired.isInput(wired.datLine) || !wired.isInput(wired.ackLine) || !wired.isOutput(wired.cmdLine) ||
         !wired.isOutput(wired.selLine) || !wired.isOutput(wired.clkLine)) {
-        PAD_DIAG("PSXLpt::setLPTConfigData() a line is on a pin that cannot carry it.\n");
+        PAD_DIAG("PSXLpt::setLPTConfigData() data over error.\n");
         return false;
     }
     *this = wired;

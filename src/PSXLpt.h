@@ -22,9 +22,9 @@ public:
     // Obtains port access and puts SEL and CLK to their idle (high) level.
     bool init();
     // Applies a wiring and the process-wide delay count; refuses the whole
-    // record if a pin number is out of range or a line is on a pin that
-    // cannot carry it (DAT and ACK need a status pin, CMD, SEL and CLK a
-    // data or control pin of the 25-pin connector).
+    // record if a line is on a pin that cannot carry it: DAT and ACK need a
+    // status pin, CMD, SEL and CLK a data or control pin of the 25-pin
+    // connector.
     bool setLPTConfigData(const LPTConfigData& data);
     PortData setPortData(DWORD pin) const;
 
@@ -40,7 +40,6 @@ public:
 
 private:
     static constexpr WORD DefaultPort = 0x378;
-    static constexpr DWORD HighestPin = 36;
 
     // Each line change rewrites the whole register, so lines sharing it keep
     // their levels.
