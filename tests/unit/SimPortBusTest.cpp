@@ -126,6 +126,7 @@ TEST_F(SimPortBusTest, NtRefusesPortAccessToAProcessWithoutThePortDriver)
     const HANDLE driver =
         CreateFileA("\\\\.\\giveio", GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     EXPECT_EQ(driver, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
     EXPECT_DEATH(_inp(DataPort), "EXCEPTION_PRIV_INSTRUCTION");
 }
 
