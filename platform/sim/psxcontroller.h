@@ -24,11 +24,13 @@ public:
 // Selected while SEL is low: on each falling CLK edge it puts the next bit of
 // its answer on DAT, on each rising edge it takes the bit on CMD, least
 // significant bit first. Raising SEL ends the exchange. After every byte but
-// the last of its answer it gives a short low pulse on ACK, timed from the
-// byte's last rising CLK edge on the clock's microseconds: the console sees
-// it some 100 of its 33.87 MHz cycles after the byte and at least 2 us long
-// (psx-spx, "Controller and Memory Card Signals" and "/IRQ7 (/ACK)"). The
-// levels it finds when it is plugged in are no edges.
+// the last of its answer it gives a short low pulse on ACK, timed on the
+// clock's microseconds from the byte's last rising CLK edge: 3 us later, 3 us
+// long. The PlayStation's documented figures (psx-spx, "Controller and Memory
+// Card Signals", "/IRQ7 (/ACK)"): a pulse of more than 2 us, low for circa 100
+// CPU cycles (3 us at 33.87 MHz), coming after the kernel's wait of some 100
+// cycles past the byte and within 100 us. The levels it finds when it is
+// plugged in are no edges.
 class PSXController : public LptDevice {
 public:
     static constexpr uint64_t AckDelay = 3;

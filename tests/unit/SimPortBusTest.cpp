@@ -107,6 +107,8 @@ struct AccessCase {
     bool driverOpened;
 };
 
+// The fault and the driver's absence are what Wine shows too
+// (PortAccessOnWineTest).
 TEST_F(SimPortBusTest, NtRefusesPortAccessToAProcessWithoutThePortDriver)
 {
     for (const AccessCase& c : {AccessCase{"9x", VER_PLATFORM_WIN32_WINDOWS, false},
