@@ -219,35 +219,43 @@ TEST_F(SimPortBusTest, RaisingSelEndsTheExchange)
     EXPECT_EQ(controller.receivedCount(), 3);
 }
 
-// Wired to pins a PC's 25-pin port has not, the controller's lines hang
-// free: SEL on a missing pin floats high, so it is never selected, and on a
-// ground pin it is always selected but never clocked.
-struct LooseWiringCase {
+// The controller wired as the PC's 25-pin port allows or not. A line on a pin
+// the port has not hangs free: SEL there floats high, so the controller is
+// never selected; on a ground pin it is always selected but never sees SEL
+// fall; an answer on a missing pin goes nowhere. Inverted pins work once the
+// plugin drives and reads them inverted.
+struct WiringCase {
     const char* name;
     sim::LptPins pins;
+    LPTConfigData record;
     bool selectedAfterInit;
+    const char* answer;
     unsigned exchanges;
 };
 
-const std::vector<LooseWiringCase> LooseWirings = {
-    {"SEL on 36", {10, 2, 36, 4, 12}, false, 0},
-    {"SEL on ground", {10, 2, 20, 4, 12}, true, 0},
-    {"DAT on 32: clocked, but its answer goes nowhere", {32, 2, 3, 4, 12}, false, 1},
+constexpr LPTConfigData Usual = {DataPort, 10, 2, 3, 4, 12, 0};
+
+const std::vector<WiringCase> Wirings = {
+    {"SEL on 36", {10, 2, 36, 4, 12}, Usual, false, "FF FF", 0},
+    {"SEL on ground", {10, 2, 20, 4, 12}, Usual, true, "FF FF", 0},
+    {"DAT on 32", {32, 2, 3, 4, 12}, Usual, false, "FF FF", 1},
+    {"DAT, SEL and ACK on 11, 14 and 36", {11, 2, 14, 4, 36}, {DataPort, 11, 2, 14, 4, 12, 0}, false, "FF 41", 1},
 };
 
-TEST_F(SimPortBusTest, ControllerOnPinsThePortHasNotStaysSilent)
+TEST_F(SimPortBusTest, ControllerAnswersOnlyOverPinsThePortHas)
 {
-    for (const LooseWiringCase& c : LooseWirings) {
+    for (const WiringCase& c : Wirings) {
         SCOPED_TRACE(c.name);
         sim::machine().reset();
         openPortDriver();
         sim::PSXController& controller = machine().ports.wireController(DataPort, c.pins);
-        PSXLpt lpt;
-        ASSERT_TRUE(lpt.init());
+        PSXLptPad pad;
+        ASSERT_TRUE(pad.setLPTConfigData(c.record));
+        ASSERT_TRUE(pad.init());
         EXPECT_EQ(controller.selected(), c.selectedAfterInit);
-        EXPECT_EQ(lpt.startTransfer(0x01), 0xFF);
-        EXPECT_EQ(lpt.transferByte(0x42), 0xFF);
+        EXPECT_EQ(runExchange(pad, "01 42"), c.answer);
         EXPECT_EQ(controller.exchanges(), c.exchanges);
+        EXPECT_EQ(machine().ports.level(StatusPort), 0x7F) << "nothing pulls a status pin low between bits";
     }
 }
 
