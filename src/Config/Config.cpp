@@ -462,9 +462,12 @@ INT_PTR CALLBACK Config::dialogProcedure(HWND dialog, UINT message, WPARAM wPara
     }
 }
 
+// The dialog always opens on the first port, also on an object that showed
+// the second one before.
 void Config::initDialog(HWND dialog)
 {
     hDlg = dialog;
+    currentPort = 0;
     if (!mdevice->initConfig(dialogInstance, hDlg))
         EndDialog(hDlg, -1);
     initForLoad();
@@ -498,8 +501,8 @@ BOOL Config::command(WORD id, WORD code)
     const bool selected = code == CBN_SELENDOK;
     switch (id) {
     case IDC_BUTTON_OK:
-        if (initForSave())
-            saveAll();
+        initForSave();
+        saveAll();
         termForSave();
         EndDialog(hDlg, IDC_BUTTON_OK);
         return TRUE;
