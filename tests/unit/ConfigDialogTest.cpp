@@ -288,8 +288,9 @@ TEST_F(ConfigDialogTest, KindListAndGroupsFollowTheStoreAndTheKind)
     EXPECT_EQ(storedDword("P1PadType"), DWORD(PSX::AnalogPad));
 }
 
-// PSEmu Pro does not list PSXLPT and Dualshock: "DigitalPad" is shown, and the
-// stored kind stays until the user picks one.
+// PSEmu Pro does not list PSXLPT and Dualshock: "DigitalPad" is shown, also
+// after a port switch from a port of another kind, and the stored kind stays
+// until the user picks one.
 TEST_F(ConfigDialogTest, StoredKindThePSEmuProListDoesNotOfferStaysInForce)
 {
     for (DWORD kind : {DWORD(PSX::PSXLPT), DWORD(PSX::Dualshock)}) {
@@ -298,12 +299,15 @@ TEST_F(ConfigDialogTest, StoredKindThePSEmuProListDoesNotOfferStaysInForce)
         EXPECT_TRUE(run([](sim::ModalDialog& dialog) {
             EXPECT_EQ(dialog.text(IDC_COMBO_PADTYPE), "DigitalPad");
             EXPECT_EQ(enabledGroups(dialog), "1100");
+            EXPECT_EQ(dialog.entries(IDC_COMBO_KEY), NormalKeys);
+            ASSERT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, "Mouse"));
             dialog.click(IDC_RADIO_2P);
-            EXPECT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, "Mouse"));
+            EXPECT_EQ(dialog.text(IDC_COMBO_PADTYPE), "DigitalPad");
+            EXPECT_EQ(dialog.entries(IDC_COMBO_KEY), NormalKeys);
             dialog.click(IDC_BUTTON_OK);
         }));
-        EXPECT_EQ(storedDword("P1PadType"), kind);
-        EXPECT_EQ(storedDword("P2PadType"), DWORD(PSX::Mouse));
+        EXPECT_EQ(storedDword("P1PadType"), DWORD(PSX::Mouse));
+        EXPECT_EQ(storedDword("P2PadType"), kind);
     }
 }
 
@@ -740,6 +744,39 @@ TEST_F(ConfigDialogTest, DevicesThatCannotBeReleasedFailTheDialogAfterSaving)
     EXPECT_FALSE(run(registryConfig, source, [](sim::ModalDialog& dialog) { dialog.click(IDC_BUTTON_OK); }));
     EXPECT_EQ(lastResult(), IDC_BUTTON_OK);
     EXPECT_EQ(storedCount(), 100u);
+}
+
+// "OK" closes the dialog either way, but the caller learns that nothing was kept.
+TEST_F(ConfigDialogTest, OKOnAStoreClosedForWritingFails)
+{
+    storeDword("P1PadType", PSX::Mouse);
+    machine().registry.readOnly = true;
+    EXPECT_FALSE(run([](sim::ModalDialog& dialog) {
+        ASSERT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, "AnalogPad"));
+        dialog.click(IDC_BUTTON_OK);
+    }));
+    EXPECT_EQ(lastResult(), IDC_BUTTON_OK);
+    EXPECT_EQ(storedCount(), 1u);
+    EXPECT_EQ(storedDword("P1PadType"), DWORD(PSX::Mouse));
+    // Cancel does not write, so it still succeeds.
+    EXPECT_TRUE(run([](sim::ModalDialog& dialog) { dialog.click(IDCANCEL); }));
+}
+
+TEST_F(ConfigDialogTest, OneDialogAtATimeAndNoneWithoutAnInputSource)
+{
+    ConfigPSEmuPro second;
+    RecordingSource source;
+    EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
+        second.setDevice(&source);
+        EXPECT_FALSE(second.openDialog(module));
+        dialog.click(IDC_BUTTON_OK);
+    }));
+    EXPECT_EQ(source.initConfigCalls, 0);
+    EXPECT_EQ(storedCount(), 100u);
+
+    ConfigPSEmuPro withoutSource;
+    EXPECT_FALSE(withoutSource.openDialog(module));
+    EXPECT_EQ(machine().desktop.dialogsShown().size(), 1u);
 }
 
 class ConfigureExportTest : public PluginTest {};
