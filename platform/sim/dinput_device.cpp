@@ -250,8 +250,6 @@ public:
             return DIERR_INVALIDPARAM;
         if (property == DIPROP_BUFFERSIZE)
             return readWord(*header, DIPH_DEVICE, [&](unsigned) { return connection->bufferSize; });
-        if (property == DIPROP_AXISMODE)
-            return readWord(*header, DIPH_DEVICE, [&](unsigned) { return connection->axisMode; });
         if (property == DIPROP_FFGAIN)
             return readWord(*header, DIPH_DEVICE, [&](unsigned) { return connection->gain; });
         if (property == DIPROP_AUTOCENTER) {
@@ -372,7 +370,6 @@ public:
         if (format != &c_dfDIKeyboard && format != &c_dfDIMouse && format != &c_dfDIJoystick)
             return DIERR_INVALIDPARAM;
         connection->format = format;
-        connection->axisMode = (format->dwFlags & DIDF_RELAXIS) != 0 ? DIPROPAXISMODE_REL : DIPROPAXISMODE_ABS;
         return DI_OK;
     }
 
@@ -544,13 +541,12 @@ private:
         return result;
     }
 
-    HRESULT writeAxisMode(const DIPROPHEADER& header)
+    // Answered as DirectInput answers it; the axes go on reporting in the
+    // kind of their data format, which is all the plugin uses.
+    HRESULT writeAxisMode(const DIPROPHEADER& header) const
     {
         DWORD mode = 0;
-        const HRESULT result = releasedWord(header, DIPROPAXISMODE_REL, mode);
-        if (SUCCEEDED(result))
-            connection->axisMode = mode;
-        return result;
+        return releasedWord(header, DIPROPAXISMODE_REL, mode);
     }
 
     HRESULT writeGain(const DIPROPHEADER& header)

@@ -112,9 +112,6 @@ struct Connection {
     DWORD deadzone[AxisSlots];
     DWORD saturation[AxisSlots];
     DWORD bufferSize = 0;
-    // DIPROPAXISMODE_ABS or _REL as the data format or the property set it;
-    // reported back, while the axes report in their own kind of data.
-    DWORD axisMode = DIPROPAXISMODE_ABS;
     DWORD gain = 10000;
     LONG motion[3] = {};          // mouse motion since the last state read
     LONG scaled[AxisSlots] = {};  // game-controller axes as this connection reports them
