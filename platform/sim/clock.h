@@ -13,6 +13,8 @@ namespace sim {
 class Clock {
 public:
     DWORD now() const { return static_cast<DWORD>(time); }
+    // The same time without the wrap of a 32-bit tick count.
+    uint64_t ticks() const { return time; }
 
     // Moves time forward, running each scheduled event at its own time.
     void advance(DWORD ms);

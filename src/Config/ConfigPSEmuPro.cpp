@@ -1,10 +1,14 @@
 #include "Config/ConfigPSEmuPro.h"
 
 #include "Debug.h"
+#include "PSXButtonAndAxis.h"
 #include "Plugin.h"
 #include "resources/resource.h"
 
 namespace {
+
+constexpr PSX::PadType FirstOfferedPadType = PSX::DigitalPad;
+constexpr PSX::PadType LastOfferedPadType = PSX::AnalogPad;
 
 INT_PTR CALLBACK aboutProcedure(HWND hDlg, UINT message, WPARAM wParam, LPARAM)
 {
@@ -51,6 +55,28 @@ bool ConfigPSEmuPro::about(void*)
     }
     return true;
 }
+
+void ConfigPSEmuPro::initPadTypeCombo()
+{
+    initComboList(IDC_COMBO_PADTYPE, PSX::PadTypeName + FirstOfferedPadType, getPadTypeCount());
+}
+
+int ConfigPSEmuPro::getPadTypeCount() { return LastOfferedPadType - FirstOfferedPadType + 1; }
+
+// A kind the list does not offer keeps the list's selection; the stored kind
+// stays until the user picks one.
+bool ConfigPSEmuPro::repaintPadTypeCombo()
+{
+    const PSX::PadType padType = ports[currentPort].padType;
+    if (padType < FirstOfferedPadType || padType > LastOfferedPadType) {
+        PAD_DIAG("ConfigPSEmuPro::repaintPadTypeCombo() getPadType returns abnormal value.");
+        return false;
+    }
+    SendDlgItemMessageA(hDlg, IDC_COMBO_PADTYPE, CB_SETCURSEL, static_cast<WPARAM>(padType - FirstOfferedPadType), 0);
+    return true;
+}
+
+void ConfigPSEmuPro::repaintPadTypeChanged() { repaintGroups(true, true, false, false); }
 
 HWND ConfigPSEmuPro::getParentWindow()
 {
