@@ -5,7 +5,10 @@
 // saves is read back from the registry and played through PADinit and
 // PADopen.
 //
-//   ConfigDialogOnWineTest PLUGIN.DLL [gtest options]
+// padhost's --configure is checked the same way: the dialog of another
+// process, whose saved settings padhost's next session plays.
+//
+//   ConfigDialogOnWineTest PLUGIN.DLL PADHOST.EXE [gtest options]
 #include "CheckMain.h"
 #include "DialogUser.h"
 #include "PluginHost.h"
@@ -23,6 +26,8 @@
 namespace {
 
 using namespace wine;
+
+const char* padhostPath = nullptr;
 
 // Control ids of the dialog's template.
 constexpr int OkButton = 1003;
@@ -225,7 +230,7 @@ const LabelledControl labelledControls[] = {
     {Radio1P, "Button", "1P"},
     {Radio2P, "Button", "2P"},
     {1007, "Button", "Pad Type"},
-    {PadTypeList, "ComboBox", ""},
+    {PadTypeList, "ComboBox", "DigitalPad"},
     {1009, "Button", "PSXLPT"},
     {1010, "Static", "Port:"},
     {LptPortList, "ComboBox", "0x378"},
@@ -279,7 +284,6 @@ TEST_F(ConfigDialogOnWineTest, ShowsEveryControlWithItsTextAndTheFirstPortsDefau
     };
     std::map<int, Seen> seen;
     std::map<int, std::vector<std::string>> lists;
-    std::string kind;
     bool firstPortChecked = false;
     bool secondPortChecked = true;
     ASSERT_EQ(configure([&](ConfigDialog& dialog) {
@@ -293,7 +297,6 @@ TEST_F(ConfigDialogOnWineTest, ShowsEveryControlWithItsTextAndTheFirstPortsDefau
                                  FfbDeviceList, SmallMotorList, LargeMotorList})
                       lists[id] = dialog.items(id);
                   lists[BindingList] = dialog.lines(BindingList);
-                  kind = dialog.selected(PadTypeList);
                   firstPortChecked = dialog.checked(Radio1P);
                   secondPortChecked = dialog.checked(Radio2P);
                   dialog.click(CancelButton);
@@ -307,7 +310,6 @@ TEST_F(ConfigDialogOnWineTest, ShowsEveryControlWithItsTextAndTheFirstPortsDefau
         EXPECT_EQ(seen[control.id].text, control.text);
         EXPECT_EQ(seen[control.id].enabled, enabledWithThisStore(control.id));
     }
-    EXPECT_EQ(kind, "DigitalPad");
     EXPECT_TRUE(firstPortChecked);
     EXPECT_FALSE(secondPortChecked);
     const std::vector<std::string> effects = {"(None)",   "ConstantForce", "Square",      "Sine",
@@ -548,10 +550,41 @@ TEST_F(ConfigDialogOnWineTest, AKeyPressedDuringTheCaptureIsBoundSavedAndPlayed)
     EXPECT_EQ(record.buttons, 0xFFEF);
 }
 
+std::string padhost(const char* arguments) { return "\"" + std::string(padhostPath) + "\" " + arguments; }
+
+TEST_F(ConfigDialogOnWineTest, PadhostsDialogSavesWhatItsNextSessionPlays)
+{
+    {
+        StoredSettings settings;
+        ASSERT_TRUE(settings.binary("P1Normal04", binding(WineKeyboard, UpKey)));
+    }
+    DialogUser user("Config", [](HWND window) {
+        ConfigDialog dialog(window);
+        dialog.choose(PadTypeList, "AnalogPad");
+        dialog.click(OkButton);
+    });
+    std::string output;
+    bool configured = false;
+    ASSERT_TRUE(user.run([&] { configured = runProgram(padhost("--configure"), output, 20000); }));
+    EXPECT_TRUE(user.found);
+    EXPECT_TRUE(configured) << output;
+    EXPECT_NE(output.find("\nPADconfigure: 0 ("), std::string::npos) << output;
+    const std::map<std::string, StoredValue> values = storedValues();
+    expectEveryValueSaved(values);
+    EXPECT_EQ(values.at("P1PadType"), dwordValue(4));
+
+    // The default script holds Up in its second frame.
+    EXPECT_TRUE(runProgram(padhost("--stored-settings --port 1 --frames 2"), output, 30000)) << output;
+    EXPECT_NE(output.find("\nframe 2, PADreadPort1: type 7 (analog pad), buttons FFEF pressed UP, right stick 80 80, "
+                          "left stick 80 80\n"),
+              std::string::npos)
+        << output;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     ::testing::AddGlobalTestEnvironment(new wine::PluginLibrary);
-    return wine::runChecks(argc, argv, {&wine::pluginPath}, "PLUGIN.DLL");
+    return wine::runChecks(argc, argv, {&wine::pluginPath, &padhostPath}, "PLUGIN.DLL PADHOST.EXE");
 }
