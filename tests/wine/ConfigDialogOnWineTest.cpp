@@ -329,6 +329,29 @@ TEST_F(ConfigDialogOnWineTest, ShowsEveryControlWithItsTextAndTheFirstPortsDefau
     EXPECT_EQ(storedValues().size(), 0u) << "Cancel saved something";
 }
 
+// The dialog's own face, between the "Pad Type" and "PSXLPT" groups, where
+// no control lies, has the colour of dialogs once the dialog has painted.
+TEST_F(ConfigDialogOnWineTest, PaintsItsBackground)
+{
+    COLORREF colour = CLR_INVALID;
+    ASSERT_EQ(configure([&](ConfigDialog& dialog) {
+                  const HWND window = GetParent(dialog.control(OkButton));
+                  RECT spot = {50, 85, 51, 86};
+                  MapDialogRect(window, &spot);
+                  pollFor(
+                      [&] {
+                          HDC surface = GetDC(window);
+                          colour = GetPixel(surface, spot.left, spot.top);
+                          ReleaseDC(window, surface);
+                          return colour == GetSysColor(COLOR_3DFACE);
+                      },
+                      2000);
+                  dialog.click(CancelButton);
+              }),
+              0);
+    EXPECT_EQ(colour, GetSysColor(COLOR_3DFACE));
+}
+
 // What the port-dependent controls show for one port.
 struct PortView {
     bool firstPortChecked;
