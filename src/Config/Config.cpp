@@ -379,6 +379,8 @@ namespace {
 // The dialog that is open, and the module it was loaded from.
 Config* dialogConfig = nullptr;
 HINSTANCE dialogInstance = nullptr;
+// "OK" was pressed but the store could not be opened for writing.
+bool dialogSaveFailed = false;
 // The key-configuration set shown last; a PSXLPT port keeps showing it.
 int lastPadConfigType = static_cast<int>(PadConfigType::Normal);
 
@@ -424,6 +426,7 @@ bool Config::openDialog(HINSTANCE& hInstance)
     }
     dialogConfig = this;
     dialogInstance = hInstance;
+    dialogSaveFailed = false;
     bool result = true;
     if (DialogBoxParamA(hInstance, MAKEINTRESOURCEA(IDD_CONFIG), getParentWindow(), dialogProcedure, 0) < 0) {
         PAD_DIAG("Config::openDialog() DialogBox() error.");
@@ -431,6 +434,10 @@ bool Config::openDialog(HINSTANCE& hInstance)
     }
     dialogConfig = nullptr;
     hDlg = nullptr;
+    if (dialogSaveFailed) {
+        PAD_DIAG("Config::openDialog() the settings could not be saved.\n");
+        result = false;
+    }
     if (!mdevice->termConfig()) {
         PAD_DIAG("Config::openDialog() mdevice->termConfig() error.\n");
         result = false;
@@ -501,7 +508,7 @@ BOOL Config::command(WORD id, WORD code)
     const bool selected = code == CBN_SELENDOK;
     switch (id) {
     case IDC_BUTTON_OK:
-        initForSave();
+        dialogSaveFailed = !initForSave();
         saveAll();
         termForSave();
         EndDialog(hDlg, IDC_BUTTON_OK);

@@ -29,8 +29,9 @@ public:
     virtual ~Config();
 
     // Runs the settings dialog on this object; "OK" saves every setting.
-    // False when the dialog cannot run or its devices cannot be prepared or
-    // released; "OK" and "Cancel" both answer true.
+    // False when the dialog cannot run, its devices cannot be prepared or
+    // released, or "OK" finds the store closed for writing; otherwise "OK"
+    // and "Cancel" both answer true.
     virtual bool openDialog(HINSTANCE& hInstance);
     virtual bool about(void* hostParameter) = 0;
     // The input source the dialog works with; not owned.

@@ -63,17 +63,18 @@ void ConfigPSEmuPro::initPadTypeCombo()
 
 int ConfigPSEmuPro::getPadTypeCount() { return LastOfferedPadType - FirstOfferedPadType + 1; }
 
-// A kind the list does not offer keeps the list's selection; the stored kind
-// stays until the user picks one.
+// A kind the list does not offer shows as the first entry, on opening and
+// after a port switch alike, so that the key lists show the pad set and not
+// the other port's choice; the stored kind stays until the user picks one.
 bool ConfigPSEmuPro::repaintPadTypeCombo()
 {
     const PSX::PadType padType = ports[currentPort].padType;
-    if (padType < FirstOfferedPadType || padType > LastOfferedPadType) {
+    const bool offered = padType >= FirstOfferedPadType && padType <= LastOfferedPadType;
+    if (!offered)
         PAD_DIAG("ConfigPSEmuPro::repaintPadTypeCombo() getPadType returns abnormal value.");
-        return false;
-    }
-    SendDlgItemMessageA(hDlg, IDC_COMBO_PADTYPE, CB_SETCURSEL, static_cast<WPARAM>(padType - FirstOfferedPadType), 0);
-    return true;
+    const WPARAM entry = offered ? static_cast<WPARAM>(padType - FirstOfferedPadType) : 0;
+    SendDlgItemMessageA(hDlg, IDC_COMBO_PADTYPE, CB_SETCURSEL, entry, 0);
+    return offered;
 }
 
 void ConfigPSEmuPro::repaintPadTypeChanged() { repaintGroups(true, true, false, false); }

@@ -117,6 +117,9 @@ class ConfigDialogTest : public DirectInputTest {
 protected:
     ~ConfigDialogTest() override { machine().kernel.unloadModule(module); }
 
+    // A PC always has its keyboard.
+    sim::Device& keyboard = attachKeyboard(1);
+
     // Runs the dialog of `config` on `source` with the scripted user.
     bool run(Config& config, PSXDevice& source, User user)
     {
@@ -127,15 +130,15 @@ protected:
     // The PSEmu Pro store on the real DirectInput source.
     bool run(User user) { return run(registryConfig, directInput, std::move(user)); }
 
-    INT_PTR lastResult() const { return machine().desktop.dialogsShown().back().result; }
+    INT_PTR lastResult() { return machine().desktop.dialogsShown().back().result; }
 
     void storeDword(const std::string& name, DWORD value) { machine().registry.setDword(Key, name, value); }
     void storeBinary(const std::string& name, const std::vector<BYTE>& data)
     {
         machine().registry.setBinary(Key, name, data);
     }
-    const sim::Registry::Value* stored(const std::string& name) const { return machine().registry.value(Key, name); }
-    DWORD storedDword(const std::string& name) const
+    const sim::Registry::Value* stored(const std::string& name) { return machine().registry.value(Key, name); }
+    DWORD storedDword(const std::string& name)
     {
         const sim::Registry::Value* value = stored(name);
         DWORD data = 0xDEADBEEF;
@@ -143,12 +146,12 @@ protected:
             std::memcpy(&data, value->data.data(), sizeof data);
         return data;
     }
-    std::vector<BYTE> storedBinary(const std::string& name) const
+    std::vector<BYTE> storedBinary(const std::string& name)
     {
         const sim::Registry::Value* value = stored(name);
         return value != nullptr ? value->data : std::vector<BYTE>{1, 2, 3};
     }
-    size_t storedCount() const { return machine().registry.valueNames(Key).size(); }
+    size_t storedCount() { return machine().registry.valueNames(Key).size(); }
 
     static constexpr const char* Key = ConfigPSEmuPro::RegistryKey;
     HINSTANCE module = machine().kernel.loadModule("padOstrakin", sim::pluginResources);
@@ -172,31 +175,33 @@ TEST_F(ConfigDialogTest, TemplateComesFromTheResourceScript)
         EXPECT_EQ(dialog->controls[i].id, expected) << "control " << i;
     }
     struct Row {
-        size_t index;
+        int id;
         const char* className;
         const char* text;
         DWORD style;
         std::vector<int> position;
     };
     const Row rows[] = {
-        {0, "Button", "OK", 0x50012001u, {298, 236, 38, 20}},
-        {1, "Button", "Cancel", 0x50012000u, {346, 236, 38, 20}},
-        {3, "Button", "1P", 0x50012009u, {16, 14, 22, 10}},
-        {6, "ComboBox", "", 0x50010403u, {10, 54, 80, 12}},
-        {9, "Static", "PSX Pad", 0x50001001u, {16, 137, 38, 10}},
-        {11, "Static", "PSX pin 1", 0x50020001u, {16, 152, 38, 10}},
-        {20, "Static", "Wait[0-100]:", 0x50020002u, {10, 231, 48, 10}},
-        {21, "Edit", "", 0x50810102u, {64, 231, 27, 11}},
-        {26, "ListBox", "", 0x50A10009u, {106, 39, 283, 44}},
-        {34, "Button", "DirectInput ForceFeedback", 0x50000007u, {101, 152, 294, 74}},
-        {43, "Button", "Test", 0x50012000u, {341, 206, 27, 15}},
+        {IDC_BUTTON_OK, "Button", "OK", 0x50012001u, {298, 236, 38, 20}},
+        {IDCANCEL, "Button", "Cancel", 0x50012000u, {346, 236, 38, 20}},
+        {IDC_RADIO_1P, "Button", "1P", 0x50012009u, {16, 14, 22, 10}},
+        {IDC_COMBO_PADTYPE, "ComboBox", "", 0x50010403u, {10, 54, 80, 12}},
+        {IDC_STATIC_LPT_PORT, "Static", "Port:", 0x50020002u, {16, 113, 22, 10}},
+        {IDC_STATIC_PSXPAD, "Static", "PSX Pad", 0x50001001u, {16, 137, 38, 10}},
+        {IDC_STATIC_PIN1, "Static", "PSX pin 1", 0x50020001u, {16, 152, 38, 10}},
+        {IDC_EDIT_WAIT, "Edit", "", 0x50810102u, {64, 231, 27, 11}},
+        {IDC_LIST_KEY, "ListBox", "", 0x50A10009u, {106, 39, 283, 44}},
+        {IDC_STATIC_SATURATION, "Static", "Saturation[0-10000]:", 0x50020002u, {250, 132, 86, 10}},
+        {IDC_GROUP_DI_FFB, "Button", "DirectInput ForceFeedback", 0x50000007u, {101, 152, 294, 74}},
+        {IDC_BUTTON_LARGE_TEST, "Button", "Test", 0x50012000u, {341, 206, 27, 15}},
     };
     for (const Row& row : rows) {
-        const sim::ControlTemplate& control = dialog->controls[row.index];
-        EXPECT_STREQ(control.className, row.className) << row.index;
-        EXPECT_STREQ(control.text, row.text) << row.index;
-        EXPECT_EQ(control.style, row.style) << row.index;
-        EXPECT_EQ(std::vector<int>({control.x, control.y, control.cx, control.cy}), row.position) << row.index;
+        const sim::ControlTemplate& control =
+            dialog->controls[row.id == IDC_BUTTON_OK ? 0 : row.id == IDCANCEL ? 1 : row.id - IDC_GROUP_PORT + 2];
+        EXPECT_STREQ(control.className, row.className) << row.id;
+        EXPECT_STREQ(control.text, row.text) << row.id;
+        EXPECT_EQ(control.style, row.style) << row.id;
+        EXPECT_EQ(std::vector<int>({control.x, control.y, control.cx, control.cy}), row.position) << row.id;
     }
 }
 
@@ -283,8 +288,9 @@ TEST_F(ConfigDialogTest, KindListAndGroupsFollowTheStoreAndTheKind)
     EXPECT_EQ(storedDword("P1PadType"), DWORD(PSX::AnalogPad));
 }
 
-// PSEmu Pro does not list PSXLPT and Dualshock: "DigitalPad" is shown, and the
-// stored kind stays until the user picks one.
+// PSEmu Pro does not list PSXLPT and Dualshock: "DigitalPad" is shown, also
+// after a port switch from a port of another kind, and the stored kind stays
+// until the user picks one.
 TEST_F(ConfigDialogTest, StoredKindThePSEmuProListDoesNotOfferStaysInForce)
 {
     for (DWORD kind : {DWORD(PSX::PSXLPT), DWORD(PSX::Dualshock)}) {
@@ -293,12 +299,15 @@ TEST_F(ConfigDialogTest, StoredKindThePSEmuProListDoesNotOfferStaysInForce)
         EXPECT_TRUE(run([](sim::ModalDialog& dialog) {
             EXPECT_EQ(dialog.text(IDC_COMBO_PADTYPE), "DigitalPad");
             EXPECT_EQ(enabledGroups(dialog), "1100");
+            EXPECT_EQ(dialog.entries(IDC_COMBO_KEY), NormalKeys);
+            ASSERT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, "Mouse"));
             dialog.click(IDC_RADIO_2P);
-            EXPECT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, "Mouse"));
+            EXPECT_EQ(dialog.text(IDC_COMBO_PADTYPE), "DigitalPad");
+            EXPECT_EQ(dialog.entries(IDC_COMBO_KEY), NormalKeys);
             dialog.click(IDC_BUTTON_OK);
         }));
-        EXPECT_EQ(storedDword("P1PadType"), kind);
-        EXPECT_EQ(storedDword("P2PadType"), DWORD(PSX::Mouse));
+        EXPECT_EQ(storedDword("P1PadType"), DWORD(PSX::Mouse));
+        EXPECT_EQ(storedDword("P2PadType"), kind);
     }
 }
 
@@ -404,7 +413,6 @@ TEST_F(ConfigDialogTest, KeyListFollowsTheKindAndKeepsItForPSXLPT)
 // Bindings of one identifier on two devices, one line each, grouped by device.
 TEST_F(ConfigDialogTest, BindingListShowsObjectAndDeviceNames)
 {
-    attachKeyboard(1);
     attachPad(2);
     storeBinary("P1Normal04", keyRecord(sim::testGuid(1), DIK_UP) + keyRecord(sim::testGuid(2), DIJOFS_BUTTON(3)) +
                                   keyRecord(sim::testGuid(1), DIK_W));
@@ -421,7 +429,6 @@ TEST_F(ConfigDialogTest, BindingListShowsObjectAndDeviceNames)
 
 TEST_F(ConfigDialogTest, AddCapturesAButtonOrAnAxisAsTheIdentifierTakes)
 {
-    sim::Device& keyboard = attachKeyboard(1);
     sim::Device& pad = attachPad(2);
     EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
         ASSERT_TRUE(dialog.choose(IDC_COMBO_KEY, "Mode Change"));
@@ -451,7 +458,6 @@ TEST_F(ConfigDialogTest, AddCapturesAButtonOrAnAxisAsTheIdentifierTakes)
 
 TEST_F(ConfigDialogTest, CaptureCountsTenSecondsDownInTheTitleAndAddsNothing)
 {
-    attachKeyboard(1);
     std::vector<std::string> titles;
     DWORD took = 0;
     EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
@@ -476,7 +482,6 @@ TEST_F(ConfigDialogTest, CaptureCountsTenSecondsDownInTheTitleAndAddsNothing)
 
 TEST_F(ConfigDialogTest, LongTitleStillFitsWithTheCountdown)
 {
-    attachKeyboard(1);
     const std::string longTitle(255, 'T');
     std::string shown;
     EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
@@ -491,7 +496,6 @@ TEST_F(ConfigDialogTest, LongTitleStillFitsWithTheCountdown)
 
 TEST_F(ConfigDialogTest, DeleteRemovesEverySelectedLine)
 {
-    attachKeyboard(1);
     storeBinary("P1Normal04",
                 keyRecord(sim::testGuid(1), DIK_A) + keyRecord(sim::testGuid(1), DIK_B) + keyRecord(sim::testGuid(1), DIK_C));
     EXPECT_TRUE(run([](sim::ModalDialog& dialog) {
@@ -508,11 +512,11 @@ TEST_F(ConfigDialogTest, DeleteRemovesEverySelectedLine)
 
 TEST_F(ConfigDialogTest, AxisFieldsAreClampedAndStoredForTheSelectedController)
 {
-    attachPad(1);
     attachPad(2);
-    storeBinary("DIAxisDeadzone&Saturation", axisRecord(sim::testGuid(2), 1000, 8000));
+    attachPad(3);
+    storeBinary("DIAxisDeadzone&Saturation", axisRecord(sim::testGuid(3), 1000, 8000));
     EXPECT_TRUE(run([](sim::ModalDialog& dialog) {
-        EXPECT_EQ(dialog.entries(IDC_COMBO_DI_AXIS_DEVICE), Texts({"Pad 1", "Pad 2"}));
+        EXPECT_EQ(dialog.entries(IDC_COMBO_DI_AXIS_DEVICE), Texts({"Pad 2", "Pad 3"}));
         EXPECT_EQ(dialog.text(IDC_EDIT_DEADZONE), "500");
         EXPECT_EQ(dialog.text(IDC_EDIT_SATURATION), "9500");
         dialog.clear(IDC_EDIT_DEADZONE);
@@ -527,12 +531,11 @@ TEST_F(ConfigDialogTest, AxisFieldsAreClampedAndStoredForTheSelectedController)
         dialog.click(IDC_BUTTON_OK);
     }));
     EXPECT_EQ(storedBinary("DIAxisDeadzone&Saturation"),
-              axisRecord(sim::testGuid(1), 10000, 9500) + axisRecord(sim::testGuid(2), 1000, 8000));
+              axisRecord(sim::testGuid(2), 10000, 9500) + axisRecord(sim::testGuid(3), 1000, 8000));
 }
 
 TEST_F(ConfigDialogTest, WithoutAGameControllerTheAxisFieldsStoreNothing)
 {
-    attachKeyboard(1);
     EXPECT_TRUE(run([](sim::ModalDialog& dialog) {
         EXPECT_EQ(dialog.entries(IDC_COMBO_DI_AXIS_DEVICE), Texts());
         EXPECT_EQ(dialog.text(IDC_EDIT_DEADZONE), "");
@@ -743,10 +746,44 @@ TEST_F(ConfigDialogTest, DevicesThatCannotBeReleasedFailTheDialogAfterSaving)
     EXPECT_EQ(storedCount(), 100u);
 }
 
+// "OK" closes the dialog either way, but the caller learns that nothing was kept.
+TEST_F(ConfigDialogTest, OKOnAStoreClosedForWritingFails)
+{
+    storeDword("P1PadType", PSX::Mouse);
+    machine().registry.readOnly = true;
+    EXPECT_FALSE(run([](sim::ModalDialog& dialog) {
+        ASSERT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, "AnalogPad"));
+        dialog.click(IDC_BUTTON_OK);
+    }));
+    EXPECT_EQ(lastResult(), IDC_BUTTON_OK);
+    EXPECT_EQ(storedCount(), 1u);
+    EXPECT_EQ(storedDword("P1PadType"), DWORD(PSX::Mouse));
+    // Cancel does not write, so it still succeeds.
+    EXPECT_TRUE(run([](sim::ModalDialog& dialog) { dialog.click(IDCANCEL); }));
+}
+
+TEST_F(ConfigDialogTest, OneDialogAtATimeAndNoneWithoutAnInputSource)
+{
+    ConfigPSEmuPro second;
+    RecordingSource source;
+    EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
+        second.setDevice(&source);
+        EXPECT_FALSE(second.openDialog(module));
+        dialog.click(IDC_BUTTON_OK);
+    }));
+    EXPECT_EQ(source.initConfigCalls, 0);
+    EXPECT_EQ(storedCount(), 100u);
+
+    ConfigPSEmuPro withoutSource;
+    EXPECT_FALSE(withoutSource.openDialog(module));
+    EXPECT_EQ(machine().desktop.dialogsShown().size(), 1u);
+}
+
 class ConfigureExportTest : public PluginTest {};
 
 TEST_F(ConfigureExportTest, AnswersZeroAfterTheDialogAndLeavesTheManagerEmpty)
 {
+    attachKeyboard(1);
     storePadType(0, PSX::Dualshock);
     machine().desktop.setDialogUser([](sim::ModalDialog& dialog) {
         EXPECT_EQ(dialog.templateId(), IDD_CONFIG);

@@ -251,16 +251,22 @@ TEST_F(OstrakinManagerTest, AboutShowsTheBoxAndLeavesNothing)
     EXPECT_EQ(machine().input.liveObjects(), 0);
 }
 
-TEST_F(OstrakinManagerTest, ConfigWithoutTheDialogFailsAndLeavesNothing)
+// The dialog prepares DirectInput once for itself and releases it.
+TEST_F(OstrakinManagerTest, ConfigRunsTheDialogAndLeavesNothing)
 {
     bindKeyboard();
     ASSERT_TRUE(init());
     ASSERT_TRUE(manager().open(window));
     const unsigned creates = machine().input.createCalls();
-    EXPECT_FALSE(manager().config(PSX::PSEmuPro, nullptr));
+    EXPECT_TRUE(manager().config(PSX::PSEmuPro, nullptr));
     EXPECT_TRUE(isEmpty());
     EXPECT_EQ(manager().openedPad(), nullptr);
-    EXPECT_EQ(machine().input.createCalls(), creates);
+    EXPECT_EQ(machine().input.createCalls(), creates + 1);
+    EXPECT_EQ(machine().input.liveObjects(), 0);
+
+    machine().desktop.failDialogs(true);
+    EXPECT_FALSE(manager().config(PSX::PSEmuPro, nullptr));
+    EXPECT_TRUE(isEmpty());
     EXPECT_EQ(machine().input.liveObjects(), 0);
 }
 
