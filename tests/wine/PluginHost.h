@@ -158,8 +158,11 @@ inline std::map<std::string, StoredValue> storedValues()
         DWORD type = REG_NONE;
         std::vector<BYTE> data(16384);
         DWORD size = static_cast<DWORD>(data.size());
-        if (RegEnumValueA(key, index, name, &nameLength, nullptr, &type, data.data(), &size) != ERROR_SUCCESS)
+        const LONG result = RegEnumValueA(key, index, name, &nameLength, nullptr, &type, data.data(), &size);
+        if (result != ERROR_SUCCESS) {
+            EXPECT_EQ(result, ERROR_NO_MORE_ITEMS) << "value " << index;
             break;
+        }
         data.resize(size);
         values[std::string(name, nameLength)] = StoredValue{type, data};
     }

@@ -193,8 +193,9 @@ const char* usage()
            "Exit codes: 0 after a session that started on every port, after PADconfigure\n"
            "answered 0 (the dialog was shown and closed, whichever way), or after the About\n"
            "box; 1 when the plugin, the window or the settings cannot be set up, the plugin\n"
-           "does not start on a port, or PADconfigure answered otherwise (no dialog); 2 for\n"
-           "a bad command line, settings file or script (with file:line).\n";
+           "does not start on a port, or PADconfigure answered otherwise (no dialog, or\n"
+           "the settings could not be saved); 2 for a bad command line, settings file or\n"
+           "script (with file:line).\n";
 }
 
 }  // namespace padhost

@@ -49,34 +49,35 @@ bool plantsSettings(const Options& options)
     return false;
 }
 
+// A file named on the command line, or the built-in text, read and parsed
+// (Settings or Script); says which it was.
+template <class Parsed>
+bool readNamed(const std::string& path, const char* builtIn, const char* builtInName, const char* what,
+               Parsed& parsed, std::ostream& out, std::string& error)
+{
+    const std::string name = path.empty() ? builtInName : path;
+    std::string text;
+    if (!readText(path, builtIn, text)) {
+        error = "cannot read " + name;
+        return false;
+    }
+    if (!Parsed::parse(text, name, parsed, error))
+        return false;
+    out << what << ": " << name << '\n';
+    return true;
+}
+
 // The settings file and the script, as far as the run uses them.
 bool readInputs(const Options& options, Settings& settings, Script& script, std::ostream& out, std::string& error)
 {
     if (plantsSettings(options)) {
-        const std::string name = options.settings.empty() ? DefaultSettingsName : options.settings;
-        std::string text;
-        if (!readText(options.settings, DefaultSettings, text)) {
-            error = "cannot read " + name;
+        if (!readNamed(options.settings, DefaultSettings, DefaultSettingsName, "settings", settings, out, error))
             return false;
-        }
-        if (!Settings::parse(text, name, settings, error))
-            return false;
-        out << "settings: " << name << '\n';
     } else if (options.storedSettings) {
         out << "settings: those stored in the registry\n";
     }
-    if (options.task != Task::Session)
-        return true;
-    const std::string name = options.script.empty() ? DefaultScriptName : options.script;
-    std::string text;
-    if (!readText(options.script, DefaultScript, text)) {
-        error = "cannot read " + name;
-        return false;
-    }
-    if (!Script::parse(text, name, script, error))
-        return false;
-    out << "script: " << name << '\n';
-    return true;
+    return options.task != Task::Session ||
+           readNamed(options.script, DefaultScript, DefaultScriptName, "script", script, out, error);
 }
 
 // What the PC cannot play, said once, and the mode events tied to their key.

@@ -23,7 +23,8 @@ bool configure(const PluginExports& plugin, std::ostream& out)
         out << " (the dialog has closed: OK saved the settings of both ports, Cancel and the close box kept the "
                "stored ones)\n";
     else
-        out << " (the plugin could not show its dialog or prepare its devices for it)\n";
+        out << " (the plugin reports a failure: its dialog could not be shown, its devices not be prepared for it, "
+               "or the settings not be saved)\n";
     return result == 0;
 }
 
