@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -398,10 +399,10 @@ struct LPTList {
 };
 enum LPTListIndex { PortList, DATList, SELList, ACKList };
 const LPTList LPTLists[] = {
-    {IDC_COMBO_LPT_PORT, LPTPorts, 5, "0x%3X"},
-    {IDC_COMBO_DAT, DATPins, 2, "%d"},
-    {IDC_COMBO_SEL, SELPins, 5, "%d"},
-    {IDC_COMBO_ACK, ACKPins, 2, "%d"},
+    {IDC_COMBO_LPT_PORT, LPTPorts, int(std::size(LPTPorts)), "0x%3X"},
+    {IDC_COMBO_DAT, DATPins, int(std::size(DATPins)), "%d"},
+    {IDC_COMBO_SEL, SELPins, int(std::size(SELPins)), "%d"},
+    {IDC_COMBO_ACK, ACKPins, int(std::size(ACKPins)), "%d"},
 };
 
 constexpr UINT MaxWait = 100;
@@ -503,9 +504,23 @@ void Config::initDialog(HWND dialog)
     PAD_DIAG("Config DIFFB init OK.\n");
 }
 
+// Buttons act on any notification, lists on a completed pick, number fields
+// on every change.
 BOOL Config::command(WORD id, WORD code)
 {
-    const bool selected = code == CBN_SELENDOK;
+    if (code == CBN_SELENDOK && entryPicked(id))
+        return TRUE;
+    if (code == EN_CHANGE && fieldChanged(id))
+        return TRUE;
+    if (code == EN_KILLFOCUS && (id == IDC_EDIT_WAIT || id == IDC_EDIT_DEADZONE || id == IDC_EDIT_SATURATION)) {
+        sendItem(id, EM_SETSEL, 0, 0);
+        return TRUE;
+    }
+    return buttonPressed(id);
+}
+
+BOOL Config::buttonPressed(WORD id)
+{
     switch (id) {
     case IDC_BUTTON_OK:
         dialogSaveFailed = !initForSave();
@@ -523,48 +538,6 @@ BOOL Config::command(WORD id, WORD code)
         currentPort = id == IDC_RADIO_1P ? 0 : 1;
         repaintPortChanged();
         return TRUE;
-    case IDC_COMBO_PADTYPE:
-        if (!selected)
-            return FALSE;
-        changePadType();
-        repaintPadTypeChanged();
-        return TRUE;
-    case IDC_COMBO_LPT_PORT:
-        if (!selected)
-            return FALSE;
-        changeLPTPort();
-        return TRUE;
-    case IDC_COMBO_DAT:
-    case IDC_COMBO_SEL:
-    case IDC_COMBO_ACK:
-        if (!selected)
-            return FALSE;
-        if (id == IDC_COMBO_DAT)
-            changeDAT();
-        else if (id == IDC_COMBO_SEL)
-            changeSEL();
-        else
-            changeACK();
-        return TRUE;
-    case IDC_EDIT_WAIT:
-    case IDC_EDIT_DEADZONE:
-    case IDC_EDIT_SATURATION:
-        if (code == EN_KILLFOCUS) {
-            sendItem(id, EM_SETSEL, 0, 0);
-            return TRUE;
-        }
-        if (code != EN_CHANGE)
-            return FALSE;
-        if (id == IDC_EDIT_WAIT)
-            changeWait();
-        else
-            DIAxisEdit(id);
-        return TRUE;
-    case IDC_COMBO_KEY:
-        if (!selected)
-            return FALSE;
-        repaintKeyConfigList();
-        return TRUE;
     case IDC_BUTTON_ADD:
         captureKeyConfig();
         repaintKeyConfigList();
@@ -572,25 +545,6 @@ BOOL Config::command(WORD id, WORD code)
     case IDC_BUTTON_DELETE:
         deleteKeyConfig();
         repaintKeyConfigList();
-        return TRUE;
-    case IDC_COMBO_DI_AXIS_DEVICE:
-        if (!selected)
-            return FALSE;
-        repaintDIAxis();
-        return TRUE;
-    case IDC_COMBO_DI_FFB_DEVICE:
-        if (!selected)
-            return FALSE;
-        repaintDIFFB();
-        return TRUE;
-    case IDC_COMBO_SMALL_MOTOR:
-    case IDC_COMBO_LARGE_MOTOR:
-        if (!selected)
-            return FALSE;
-        if (id == IDC_COMBO_SMALL_MOTOR)
-            changeSmallVibrationType();
-        else
-            changeLargeVibrationType();
         return TRUE;
     case IDC_BUTTON_SMALL_TEST:
         testSmallVibration();
@@ -601,6 +555,56 @@ BOOL Config::command(WORD id, WORD code)
     default:
         return FALSE;
     }
+}
+
+bool Config::entryPicked(WORD id)
+{
+    switch (id) {
+    case IDC_COMBO_PADTYPE:
+        changePadType();
+        repaintPadTypeChanged();
+        return true;
+    case IDC_COMBO_LPT_PORT:
+        changeLPTPort();
+        return true;
+    case IDC_COMBO_DAT:
+        changeDAT();
+        return true;
+    case IDC_COMBO_SEL:
+        changeSEL();
+        return true;
+    case IDC_COMBO_ACK:
+        changeACK();
+        return true;
+    case IDC_COMBO_KEY:
+        repaintKeyConfigList();
+        return true;
+    case IDC_COMBO_DI_AXIS_DEVICE:
+        repaintDIAxis();
+        return true;
+    case IDC_COMBO_DI_FFB_DEVICE:
+        repaintDIFFB();
+        return true;
+    case IDC_COMBO_SMALL_MOTOR:
+        changeSmallVibrationType();
+        return true;
+    case IDC_COMBO_LARGE_MOTOR:
+        changeLargeVibrationType();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Config::fieldChanged(WORD id)
+{
+    if (id == IDC_EDIT_WAIT)
+        changeWait();
+    else if (id == IDC_EDIT_DEADZONE || id == IDC_EDIT_SATURATION)
+        DIAxisEdit(id);
+    else
+        return false;
+    return true;
 }
 
 BOOL Config::timer(UINT_PTR id)

@@ -138,6 +138,9 @@ private:
     static INT_PTR CALLBACK dialogProcedure(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
     void initDialog(HWND dialog);
     BOOL command(WORD id, WORD code);
+    BOOL buttonPressed(WORD id);
+    bool entryPicked(WORD id);
+    bool fieldChanged(WORD id);
     BOOL timer(UINT_PTR id);
     HWND item(int id) const;
     LRESULT sendItem(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;

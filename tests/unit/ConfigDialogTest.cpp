@@ -11,6 +11,7 @@
 #include "sim/dialogs.h"
 #include "sim/resources.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,6 +30,14 @@ const Texts MouseKeys = {"Left Button", "Right Button", "X Axis", "Y Axis"};
 const Texts AllKinds = {"PSXLPT", "DigitalPad", "Mouse", "AnalogJoystick", "AnalogPad", "Dualshock"};
 const Texts PSEmuProKinds = {"DigitalPad", "Mouse", "AnalogJoystick", "AnalogPad"};
 const Texts Effects = {"(None)", "ConstantForce", "Square", "Sine", "Triangle", "SawtoothUp", "SawtoothDown"};
+
+// A binary value as the FPSE store keeps it: two hexadecimal digits a byte.
+std::string hex(const std::vector<BYTE>& bytes)
+{
+    std::string text = regeditHex(bytes);
+    text.erase(std::remove(text.begin(), text.end(), ','), text.end());
+    return text;
+}
 
 // The groups the controller kind switches, by their first and last control.
 struct Group {
@@ -65,6 +74,28 @@ public:
     int initConfigCalls = 0;
     int termConfigCalls = 0;
     std::vector<std::string> calls;
+    // Key capture: whether it can start, and what every poll answers (a
+    // captured poll yields X on device 1).
+    bool captureStarts = true;
+    int captureAnswer = 0;
+    int capturePolls = 0;
+    int captureEnds = 0;
+
+    bool PollKeyConfigInit() override { return captureStarts; }
+    bool PollKeyConfigTerm() override
+    {
+        ++captureEnds;
+        return true;
+    }
+    int PollKeyConfigButton(KeyConfig& result) override
+    {
+        ++capturePolls;
+        if (captureAnswer > 0) {
+            result.guid = filledGuid(1);
+            result.keyData = PSX::KeyData{DIK_X, 0};
+        }
+        return captureAnswer;
+    }
 
     bool initConfig(HINSTANCE&, HWND) override
     {
@@ -437,6 +468,10 @@ TEST_F(ConfigDialogTest, AddCapturesAButtonOrAnAxisAsTheIdentifierTakes)
         EXPECT_EQ(dialog.entries(IDC_LIST_KEY), Texts({"X : Keyboard 1"}));
         EXPECT_EQ(dialog.caption(), "Config");
         keyboard.release(DIK_X);
+        machine().clock.at(200, [&] { keyboard.press(DIK_X); });
+        dialog.click(IDC_BUTTON_ADD);  // the same key again: the port refuses it
+        EXPECT_EQ(dialog.entries(IDC_LIST_KEY), Texts({"X : Keyboard 1"}));
+        keyboard.release(DIK_X);
 
         ASSERT_TRUE(dialog.choose(IDC_COMBO_KEY, "LeftStick X"));
         machine().clock.at(300, [&] { keyboard.press(DIK_Z); });  // a key does not bind an axis
@@ -454,6 +489,42 @@ TEST_F(ConfigDialogTest, AddCapturesAButtonOrAnAxisAsTheIdentifierTakes)
     std::vector<BYTE> expected = keyRecord(sim::testGuid(2), DIJOFS_Y);
     expected.resize(24);
     EXPECT_EQ(axis, expected);
+}
+
+// How a capture ends when the input source cannot start it, reports an
+// error, or captures at the first poll.
+TEST_F(ConfigDialogTest, CaptureStopsAtOnceOnAnErrorOrAnInput)
+{
+    struct Case {
+        const char* name;
+        bool starts;
+        int answer;
+        int polls;
+        int ends;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {"cannot start", false, 1, 0, 0, ""},
+        {"device error", true, -1, 1, 1, ""},
+        {"input", true, 1, 1, 1, hex(keyRecord(filledGuid(1), DIK_X))},
+    };
+    for (const Case& c : cases) {
+        FakeFPSEHost host;
+        ConfigFPSE fpse(&host.hostInterface);
+        RecordingSource source;
+        source.captureStarts = c.starts;
+        source.captureAnswer = c.answer;
+        EXPECT_TRUE(run(fpse, source, [](sim::ModalDialog& dialog) {
+            const DWORD start = GetTickCount();
+            dialog.click(IDC_BUTTON_ADD);
+            EXPECT_EQ(GetTickCount(), start);
+            EXPECT_EQ(dialog.caption(), "Config");
+            dialog.click(IDC_BUTTON_OK);
+        })) << c.name;
+        EXPECT_EQ(source.capturePolls, c.polls) << c.name;
+        EXPECT_EQ(source.captureEnds, c.ends) << c.name;
+        EXPECT_EQ(host.texts["P1Normal04"], c.stored) << c.name;
+    }
 }
 
 TEST_F(ConfigDialogTest, CaptureCountsTenSecondsDownInTheTitleAndAddsNothing)
@@ -558,16 +629,6 @@ protected:
         host.texts["P2PadType"] = "4";
         host.texts["P1DIFFB"] = hex(effectRecord(filledGuid(2), GUID_Sine, GUID_Square));
         host.texts["P2DIFFB"] = hex(effectRecord(filledGuid(2), GUID_ConstantForce, GUID_SawtoothDown));
-    }
-    static std::string hex(const std::vector<BYTE>& bytes)
-    {
-        std::string text;
-        char pair[3];
-        for (BYTE byte : bytes) {
-            std::snprintf(pair, sizeof pair, "%02x", byte);
-            text += pair;
-        }
-        return text;
     }
     bool run(User user) { return ConfigDialogTest::run(fpse, source, std::move(user)); }
 
