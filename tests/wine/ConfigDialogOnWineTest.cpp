@@ -6,7 +6,8 @@
 // PADopen.
 //
 // padhost's --configure is checked the same way: the dialog of another
-// process, whose saved settings padhost's next session plays.
+// process, whose saved settings padhost's next session plays; and its
+// --about.
 //
 //   ConfigDialogOnWineTest PLUGIN.DLL PADHOST.EXE [gtest options]
 #include "CheckMain.h"
@@ -602,6 +603,24 @@ TEST_F(ConfigDialogOnWineTest, PadhostsDialogSavesWhatItsNextSessionPlays)
                           "left stick 80 80\n"),
               std::string::npos)
         << output;
+}
+
+TEST_F(ConfigDialogOnWineTest, PadhostsAboutBoxStaysUntilItsOkButton)
+{
+    std::string name;
+    DialogUser user("About", [&](HWND box) {
+        char text[256] = "";
+        GetDlgItemTextA(box, 1000, text, sizeof text);
+        name = text;
+        SendMessageA(GetDlgItem(box, 2), BM_CLICK, 0, 0);
+    });
+    std::string output;
+    bool shown = false;
+    ASSERT_TRUE(user.run([&] { shown = runProgram(padhost("--about"), output, 20000); }));
+    EXPECT_TRUE(user.found);
+    EXPECT_TRUE(shown) << output;
+    EXPECT_EQ(name, "Ostrakin Pad Plugin");
+    EXPECT_NE(output.find("\nPADabout: done (the About box has closed)\n"), std::string::npos) << output;
 }
 
 }  // namespace
