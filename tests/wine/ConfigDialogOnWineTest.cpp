@@ -278,7 +278,6 @@ bool enabledWithThisStore(int id) { return !(id >= 1037 && id <= 1045) && !(id >
 TEST_F(ConfigDialogOnWineTest, ShowsEveryControlWithItsTextAndTheFirstPortsDefaults)
 {
     struct Seen {
-        std::string caption;
         std::string className;
         std::string text;
         bool enabled;
@@ -287,10 +286,16 @@ TEST_F(ConfigDialogOnWineTest, ShowsEveryControlWithItsTextAndTheFirstPortsDefau
     std::map<int, std::vector<std::string>> lists;
     bool firstPortChecked = false;
     bool secondPortChecked = true;
+    std::string caption;
+    HWND owner = nullptr;
+    bool ownerEnabled = true;
     ASSERT_EQ(configure([&](ConfigDialog& dialog) {
+                  caption = dialog.title();
+                  owner = GetWindow(GetParent(dialog.control(OkButton)), GW_OWNER);
+                  ownerEnabled = IsWindowEnabled(owner) != FALSE;
                   for (const LabelledControl& control : labelledControls) {
                       const bool isList = std::string(control.className) == "ComboBox";
-                      seen[control.id] = Seen{dialog.title(), dialog.className(control.id),
+                      seen[control.id] = Seen{dialog.className(control.id),
                                               isList ? dialog.selected(control.id) : dialog.text(control.id),
                                               dialog.enabled(control.id)};
                   }
@@ -303,10 +308,14 @@ TEST_F(ConfigDialogOnWineTest, ShowsEveryControlWithItsTextAndTheFirstPortsDefau
                   dialog.click(CancelButton);
               }),
               0);
+    EXPECT_EQ(caption, "Config");
+    // Modal over the emulator's window, which takes input again afterwards.
+    EXPECT_EQ(owner, sharedWindow().handle());
+    EXPECT_FALSE(ownerEnabled);
+    EXPECT_TRUE(IsWindowEnabled(sharedWindow().handle()));
     ASSERT_EQ(seen.size(), std::size(labelledControls));
     for (const LabelledControl& control : labelledControls) {
         SCOPED_TRACE(control.id);
-        EXPECT_EQ(seen[control.id].caption, "Config");
         EXPECT_EQ(seen[control.id].className, control.className);
         EXPECT_EQ(seen[control.id].text, control.text);
         EXPECT_EQ(seen[control.id].enabled, enabledWithThisStore(control.id));
