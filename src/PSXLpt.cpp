@@ -61,7 +61,8 @@ bool PSXLpt::setLPTConfigData(const LPTConfigData& data)
     wired.cmdLine = wired.setPortData(data.cmd);
     wired.selLine = wired.setPortData(data.sel);
     wired.clkLine = wired.setPortData(data.clk);
-    if (!wired.isInput(wired.datLine) || !wired.isInput(wired.ackLine) || !wired.isOutput(wired.cmdLine) ||
+    // ACK is never read: any pin the settings allow will do.
+    if (!wired.isInput(wired.datLine) || data.ack > HighestPin || !wired.isOutput(wired.cmdLine) ||
         !wired.isOutput(wired.selLine) || !wired.isOutput(wired.clkLine)) {
         PAD_DIAG("PSXLpt::setLPTConfigData() data over error.\n");
         return false;
@@ -72,8 +73,10 @@ bool PSXLpt::setLPTConfigData(const LPTConfigData& data)
 }
 
 // The signals of the PC's 25-pin printer connector; pins 18 to 25 are ground.
-// The port hardware inverts nStrobe (1), Busy (11), nAutoFd (14) and
-// nSelectIn (17).
+// Pins 1 to 14 are numbered alike on the 36-pin connector of a printer
+// cable, which numbers nFault, nInit and nSelectIn 32, 31 and 36; both
+// numberings are accepted. The port hardware inverts nStrobe (1), Busy (11),
+// nAutoFd (14) and nSelectIn (17).
 PortData PSXLpt::setPortData(DWORD pin) const
 {
     switch (pin) {
@@ -99,10 +102,13 @@ PortData PSXLpt::setPortData(DWORD pin) const
     case 14:
         return {controlPort, 0x02, true};
     case 15:
+    case 32:
         return {statusPort, 0x08, false};
     case 16:
+    case 31:
         return {controlPort, 0x04, false};
     case 17:
+    case 36:
         return {controlPort, 0x08, true};
     default:
         PAD_DIAG("PSXLpt::setPortData() parameter error. ");

@@ -22,9 +22,8 @@ public:
     // Obtains port access and puts SEL and CLK to their idle (high) level.
     bool init();
     // Applies a wiring and the process-wide delay count; refuses the whole
-    // record if a line is on a pin that cannot carry it: DAT and ACK need a
-    // status pin, CMD, SEL and CLK a data or control pin of the 25-pin
-    // connector.
+    // record if a line is on a pin that cannot carry it: DAT needs a status
+    // pin, CMD, SEL and CLK a data or control pin; ACK any pin up to 36.
     bool setLPTConfigData(const LPTConfigData& data);
     PortData setPortData(DWORD pin) const;
 
@@ -40,6 +39,7 @@ public:
 
 private:
     static constexpr WORD DefaultPort = 0x378;
+    static constexpr DWORD HighestPin = 36;
 
     // Each line change rewrites the whole register, so lines sharing it keep
     // their levels.

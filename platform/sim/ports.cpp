@@ -35,6 +35,29 @@ constexpr PinBit PinBits[] = {
 constexpr unsigned FirstGroundPin = 18;
 constexpr unsigned LastGroundPin = 25;
 
+// A printer cable's 36-pin connector numbers nFault, nInit and nSelectIn
+// 32, 31 and 36; the other signals keep their numbers.
+unsigned onPcConnector(unsigned pin)
+{
+    switch (pin) {
+    case 31:
+        return 16;
+    case 32:
+        return 15;
+    case 36:
+        return 17;
+    default:
+        return pin;
+    }
+}
+
+LptPins onPcConnector(LptPins pins)
+{
+    for (unsigned* pin : {&pins.dat, &pins.cmd, &pins.sel, &pins.clk, &pins.ack})
+        *pin = onPcConnector(*pin);
+    return pins;
+}
+
 const PinBit* pinBit(unsigned pin)
 {
     for (const PinBit& bit : PinBits) {
@@ -62,7 +85,7 @@ PSXController& PortBus::wireController(WORD base, const LptPins& pins, PSXContro
 void PortBus::wire(WORD base, const LptPins& pins, LptDevice& device)
 {
     installParallelPort(base);
-    wirings.push_back(Wiring{&device, base, pins});
+    wirings.push_back(Wiring{&device, base, onPcConnector(pins)});
     driveLines(wirings.back());
 }
 

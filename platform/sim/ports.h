@@ -13,7 +13,8 @@ namespace sim {
 
 // Connector pins of a controller's five lines; the defaults are the usual
 // wiring. A pin that is no signal of the 25-pin connector leaves the line
-// unconnected (pins 18 to 25 are ground).
+// unconnected (pins 18 to 25 are ground); 31, 32 and 36 are the numbers of
+// nInit, nFault and nSelectIn on a printer cable's 36-pin connector.
 struct LptPins {
     unsigned dat = 10;
     unsigned cmd = 2;

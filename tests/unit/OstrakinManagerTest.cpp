@@ -76,7 +76,7 @@ TEST_F(OstrakinManagerTest, ParallelPortKindTouchesOnlyTheStoredPort)
 {
     for (const StoredWiringCase& c : {StoredWiringCase{"SEL on pin 5", 5, true},
                                       StoredWiringCase{"SEL on pin 17, inverted by the port", 17, true},
-                                      StoredWiringCase{"SEL on 36, no pin of the 25-pin port", 36, false},
+                                      StoredWiringCase{"SEL on ground pin 20", 20, false},
                                       StoredWiringCase{"SEL on a status pin", 13, false}}) {
         SCOPED_TRACE(c.name);
         sim::machine().reset();

@@ -102,12 +102,13 @@ struct PinBit {
     bool inverted;
 };
 
-// The 25-pin connector's signals; 18 to 25 are ground, higher numbers absent.
+// The 25-pin connector's signals, 18 to 25 ground; 31, 32 and 36 the 36-pin
+// connector's numbers of nInit, nFault and nSelectIn.
 const std::vector<PinBit> WiredPins = {
     {1, 2, 0x01, true},   {2, 0, 0x01, false},  {3, 0, 0x02, false},  {4, 0, 0x04, false},  {5, 0, 0x08, false},
     {6, 0, 0x10, false},  {7, 0, 0x20, false},  {8, 0, 0x40, false},  {9, 0, 0x80, false},  {10, 1, 0x40, false},
     {11, 1, 0x80, true},  {12, 1, 0x20, false}, {13, 1, 0x10, false}, {14, 2, 0x02, true},  {15, 1, 0x08, false},
-    {16, 2, 0x04, false}, {17, 2, 0x08, true},
+    {16, 2, 0x04, false}, {17, 2, 0x08, true},  {31, 2, 0x04, false}, {32, 1, 0x08, false}, {36, 2, 0x08, true},
 };
 
 void expectPinTable(const PSXLpt& lpt, WORD base)
@@ -151,15 +152,16 @@ const std::vector<RecordCase> RecordCases = {
     {"sel 37", {0x278, 10, 2, 37, 4, 12, 1}, false},
     {"clk 37", {0x278, 10, 2, 3, 37, 12, 1}, false},
     {"ack 37", {0x278, 10, 2, 3, 4, 37, 1}, false},
+    {"36-pin connector numbers", {0x278, 32, 31, 36, 14, 13, 1}, true},
+    // ACK is never read: any pin up to 36 will do.
+    {"ack on ground pin 25", {0x278, 10, 2, 3, 4, 25, 1}, true},
+    {"ack on a control pin", {0x278, 10, 2, 3, 4, 1, 1}, true},
     {"dat beyond 32 bits signed", {0x278, 0x80000000u, 2, 3, 4, 12, 1}, false},
     // Pins the 25-pin connector has not, or that cannot carry the line.
-    {"sel on 36, a 36-pin connector number", {0x278, 10, 2, 36, 4, 12, 1}, false},
     {"dat on pin 0", {0x278, 0, 2, 3, 4, 12, 1}, false},
     {"dat on ground pin 18", {0x278, 18, 2, 3, 4, 12, 1}, false},
     {"dat on a data pin", {0x278, 9, 2, 3, 4, 12, 1}, false},
     {"dat on a control pin", {0x278, 16, 2, 3, 4, 12, 1}, false},
-    {"ack on ground pin 25", {0x278, 10, 2, 3, 4, 25, 1}, false},
-    {"ack on a control pin", {0x278, 10, 2, 3, 4, 1, 1}, false},
     {"sel on a status pin", {0x278, 10, 2, 13, 4, 12, 1}, false},
     {"cmd on a status pin", {0x278, 10, 11, 3, 4, 12, 1}, false},
     {"clk on pin 30", {0x278, 10, 2, 3, 30, 12, 1}, false},

@@ -236,9 +236,10 @@ struct WiringCase {
 constexpr LPTConfigData Usual = {DataPort, 10, 2, 3, 4, 12, 0};
 
 const std::vector<WiringCase> Wirings = {
-    {"SEL on 36", {10, 2, 36, 4, 12}, Usual, false, "FF FF", 0},
+    {"SEL on 30", {10, 2, 30, 4, 12}, Usual, false, "FF FF", 0},
     {"SEL on ground", {10, 2, 20, 4, 12}, Usual, true, "FF FF", 0},
-    {"DAT on 32", {32, 2, 3, 4, 12}, Usual, false, "FF FF", 1},
+    {"DAT on 33", {33, 2, 3, 4, 12}, Usual, false, "FF FF", 1},
+    {"the 36-pin numbers", {32, 31, 36, 14, 12}, {DataPort, 15, 16, 17, 14, 12, 0}, false, "FF 41", 1},
     {"DAT, SEL and ACK on 11, 14 and 36", {11, 2, 14, 4, 36}, {DataPort, 11, 2, 14, 4, 12, 0}, false, "FF 41", 1},
 };
 
