@@ -205,6 +205,59 @@ bool fail(ParseError& error, int line, const std::string& message)
     return false;
 }
 
+void appendUtf8(std::string& text, uint32_t code)
+{
+    if (code < 0x80) {
+        text += static_cast<char>(code);
+        return;
+    }
+    const int continuations = code < 0x800 ? 1 : code < 0x10000 ? 2 : 3;
+    static const BYTE Leads[] = {0, 0xC0, 0xE0, 0xF0};
+    text += static_cast<char>(Leads[continuations] | (code >> (6 * continuations)));
+    for (int shift = 6 * (continuations - 1); shift >= 0; shift -= 6)
+        text += static_cast<char>(0x80 | ((code >> shift) & 0x3F));
+}
+
+const char Utf8ByteOrderMark[] = "\xEF\xBB\xBF";
+const char Utf16ByteOrderMark[] = "\xFF\xFE";
+
+// UTF-16LE after its byte-order mark, as UTF-8; line ends stay where they were.
+bool decodeUtf16(const std::string& bytes, std::string& text, ParseError& error)
+{
+    const auto unitAt = [&](size_t pos) {
+        return static_cast<uint32_t>(static_cast<BYTE>(bytes[pos]) | static_cast<BYTE>(bytes[pos + 1]) << 8);
+    };
+    text.clear();
+    int line = 1;
+    for (size_t pos = 2; pos < bytes.size(); pos += 2) {
+        if (pos + 1 == bytes.size())
+            return fail(error, line, "a UTF-16 text must end with a whole character");
+        uint32_t code = unitAt(pos);
+        if (code >= 0xD800 && code < 0xE000) {
+            const bool paired = code < 0xDC00 && pos + 3 < bytes.size() && unitAt(pos + 2) >= 0xDC00 &&
+                                unitAt(pos + 2) < 0xE000;
+            if (!paired)
+                return fail(error, line, "a UTF-16 text must not hold half of a surrogate pair");
+            pos += 2;
+            code = 0x10000 + ((code - 0xD800) << 10) + (unitAt(pos) - 0xDC00);
+        }
+        appendUtf8(text, code);
+        if (code == '\n')
+            ++line;
+    }
+    return true;
+}
+
+// The text as 8-bit characters: UTF-16LE, as regedit writes today, becomes
+// UTF-8; 8-bit text stays as it is, without a UTF-8 byte-order mark.
+bool decodeText(const std::string& bytes, std::string& text, ParseError& error)
+{
+    if (bytes.compare(0, 2, Utf16ByteOrderMark) == 0)
+        return decodeUtf16(bytes, text, error);
+    text = bytes.compare(0, 3, Utf8ByteOrderMark) == 0 ? bytes.substr(3) : bytes;
+    return true;
+}
+
 }  // namespace
 
 bool sameName(const std::string& a, const std::string& b)
@@ -217,9 +270,9 @@ bool sameName(const std::string& a, const std::string& b)
 bool parse(const std::string& text, std::vector<Key>& keys, ParseError& error)
 {
     keys.clear();
-    std::string source = text;
-    if (source.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        source.erase(0, 3);
+    std::string source;
+    if (!decodeText(text, source, error))
+        return false;
     const std::vector<Line> lines = logicalLines(source);
     if (lines.empty() || (lines[0].text != Regedit4Header && lines[0].text != Regedit5Header))
         return fail(error, lines.empty() ? 1 : lines[0].number,

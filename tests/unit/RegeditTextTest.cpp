@@ -5,6 +5,52 @@
 namespace regedit {
 namespace {
 
+// Today's regedit writes UTF-16LE after this byte-order mark.
+const std::string ByteOrderMark = "\xFF\xFE";
+
+// ASCII text in UTF-16LE.
+std::string utf16(const std::string& text)
+{
+    std::string bytes;
+    for (char c : text) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+// Code units as little-endian byte pairs.
+std::string utf16Units(std::initializer_list<unsigned> units)
+{
+    std::string bytes;
+    for (unsigned unit : units) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
+std::vector<Key> parsed(const std::string& text)
+{
+    std::vector<Key> keys;
+    ParseError error;
+    EXPECT_TRUE(parse(text, keys, error)) << error.line << ": " << error.message;
+    return keys;
+}
+
+// A key and its values in one line, for comparing what two texts hold.
+std::vector<std::string> described(const std::vector<Key>& keys)
+{
+    std::vector<std::string> lines;
+    for (const Key& key : keys) {
+        lines.push_back("[" + key.path + "]");
+        for (const Value& value : key.values)
+            lines.push_back(value.name + "=" + std::to_string(value.type) + ":" +
+                            std::string(value.data.begin(), value.data.end()));
+    }
+    return lines;
+}
+
 TEST(RegeditTextTest, ReadsKeysAndTheirValuesInTheOrderOfTheText)
 {
     const std::string text = "REGEDIT4\n"
@@ -33,6 +79,66 @@ TEST(RegeditTextTest, ReadsKeysAndTheirValuesInTheOrderOfTheText)
     EXPECT_EQ(keys[2].values[0].data, (std::vector<BYTE>{1, 2}));
     EXPECT_EQ(keys[2].values[1].type, 7u);
     EXPECT_TRUE(sameName(keys[2].path, keys[0].path));
+}
+
+TEST(RegeditTextTest, TodaysRegeditTextInUtf16ReadsAsItsRegedit4Form)
+{
+    const std::string values = "\r\n[HKEY_CURRENT_USER\\Software\\Tool]\r\n"
+                               "\"Count\"=dword:0000002a\r\n"
+                               "; a comment\r\n"
+                               "\"Bytes\"=hex:01,\\\r\n"
+                               "  02\r\n"
+                               "@=\"default\"\r\n";
+    const std::vector<Key> regedit4 = parsed("REGEDIT4" + values);
+    ASSERT_EQ(regedit4.size(), 1u);
+    EXPECT_EQ(described(parsed(ByteOrderMark + utf16("Windows Registry Editor Version 5.00" + values))),
+              described(regedit4));
+    EXPECT_EQ(described(parsed(ByteOrderMark + utf16("REGEDIT4" + values))), described(regedit4));
+    EXPECT_EQ(described(parsed("\xEF\xBB\xBFWindows Registry Editor Version 5.00" + values)), described(regedit4));
+}
+
+TEST(RegeditTextTest, Utf16CharactersReachNamesAndTextsAsUtf8)
+{
+    // "Pad\u00C4"=dword:1 and @="\u20AC\U0001F3AE" under [HKEY_CURRENT_USER\\\u00DF].
+    const std::string text = ByteOrderMark + utf16("REGEDIT4\r\n[HKEY_CURRENT_USER\\") + utf16Units({0xDF}) +
+                             utf16("]\r\n\"Pad") + utf16Units({0xC4}) + utf16("\"=dword:1\r\n@=\"") +
+                             utf16Units({0x20AC, 0xD83C, 0xDFAE}) + utf16("\"\r\n");
+    const std::vector<Key> keys = parsed(text);
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].path, "\xC3\x9F");
+    ASSERT_EQ(keys[0].values.size(), 2u);
+    EXPECT_EQ(keys[0].values[0].name, "Pad\xC3\x84");
+    EXPECT_EQ(keys[0].values[1].data, (std::vector<BYTE>{0xE2, 0x82, 0xAC, 0xF0, 0x9F, 0x8E, 0xAE, 0}));
+}
+
+TEST(RegeditTextTest, UnreadableUtf16IsReportedWithItsLine)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        int line;
+        const char* message;
+    };
+    const std::string start = ByteOrderMark + utf16("REGEDIT4\r\n[HKEY_CURRENT_USER\\A]\r\n\"V\"=\"");
+    const char* const half = "a UTF-16 text must not hold half of a surrogate pair";
+    const Case cases[] = {
+        {"odd number of bytes", start + utf16("x\"\r\n") + "x", 4,
+         "a UTF-16 text must end with a whole character"},
+        {"lone second half", start + utf16Units({0xDC00}), 3, half},
+        {"first half before another character", start + utf16Units({0xD800, 0x41}), 3, half},
+        {"first half at the end", start + utf16Units({0xD800}), 3, half},
+        {"big-endian", "\xFE\xFF" + utf16Units({0x5200}), 1,
+         "the text must start with \"REGEDIT4\" or \"Windows Registry Editor Version 5.00\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Key> keys(1);
+        ParseError error;
+        EXPECT_FALSE(parse(c.text, keys, error));
+        EXPECT_EQ(error.line, c.line);
+        EXPECT_EQ(error.message, c.message);
+        EXPECT_TRUE(keys.empty());
+    }
 }
 
 TEST(RegeditTextTest, TheFirstProblemIsReportedWithItsLine)
@@ -67,12 +173,15 @@ TEST(RegeditTextTest, TheFirstProblemIsReportedWithItsLine)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        std::vector<Key> keys(1);
-        ParseError error;
-        EXPECT_FALSE(parse(c.text, keys, error));
-        EXPECT_EQ(error.line, c.line);
-        EXPECT_EQ(error.message, c.message);
-        EXPECT_TRUE(keys.empty());
+        // The same text as today's regedit writes it: the same problem on the same line.
+        for (const std::string& text : {std::string(c.text), ByteOrderMark + utf16(c.text)}) {
+            std::vector<Key> keys(1);
+            ParseError error;
+            EXPECT_FALSE(parse(text, keys, error));
+            EXPECT_EQ(error.line, c.line);
+            EXPECT_EQ(error.message, c.message);
+            EXPECT_TRUE(keys.empty());
+        }
     }
 }
 

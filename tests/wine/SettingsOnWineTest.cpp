@@ -1,10 +1,11 @@
 // The settings file kept with the tests, imported into Wine's real registry
-// with regedit: the registry store loads it as the settings it describes,
-// and saving those settings leaves exactly its 100 values, types and bytes.
-// The native unit tests hold the simulated PC to the same file, so settings
-// written by either build load in the other.
+// with regedit, in its REGEDIT4 form and in the form today's regedit writes
+// (version 5.00, UTF-16LE): the registry store loads it as the settings it
+// describes, and saving those settings leaves exactly its 100 values, types
+// and bytes. The native unit tests hold the simulated PC to the same files,
+// so settings written by either build load in the other.
 //
-//   SettingsOnWineTest PLUGIN.DLL SETTINGS.REG [gtest options]
+//   SettingsOnWineTest PLUGIN.DLL SETTINGS.REG SETTINGS5.REG [gtest options]
 #include "CheckMain.h"
 #include "SettingsFileChecks.h"
 #include "WineDesktop.h"
@@ -15,12 +16,15 @@
 namespace {
 
 const char* pluginPath = nullptr;
-const char* settingsFile = nullptr;
+const char* regedit4File = nullptr;
+const char* regedit5File = nullptr;
 const char* const Key = ConfigPSEmuPro::RegistryKey;
 constexpr DWORD RegeditTimeoutMs = 30000;
 
 class WineRegistry : public ::testing::Test {
 protected:
+    explicit WineRegistry(const char* settingsFile) : settingsFile(settingsFile) {}
+
     void SetUp() override { eraseKey(); }
     void TearDown() override { eraseKey(); }
 
@@ -56,13 +60,27 @@ protected:
         RegCloseKey(key);
         return values;
     }
+
+    const char* const settingsFile;
 };
 
-INSTANTIATE_TYPED_TEST_SUITE_P(WineRegistry, SettingsFileTest, WineRegistry);
+class Regedit4File : public WineRegistry {
+protected:
+    Regedit4File() : WineRegistry(regedit4File) {}
+};
+
+class Regedit5File : public WineRegistry {
+protected:
+    Regedit5File() : WineRegistry(regedit5File) {}
+};
+
+using BothForms = ::testing::Types<Regedit4File, Regedit5File>;
+INSTANTIATE_TYPED_TEST_SUITE_P(WineRegistry, SettingsFileTest, BothForms);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    return wine::runChecks(argc, argv, {&pluginPath, &settingsFile}, "PLUGIN.DLL SETTINGS.REG");
+    return wine::runChecks(argc, argv, {&pluginPath, &regedit4File, &regedit5File},
+                           "PLUGIN.DLL SETTINGS.REG SETTINGS5.REG");
 }
