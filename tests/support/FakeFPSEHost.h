@@ -30,11 +30,11 @@ public:
     bool readsNothing = false;
     bool refusesWrites = false;
 
+private:
     // What the host writes after a text's terminator, in the rest of the
     // buffer the store promises it.
     static constexpr char Guard = '#';
 
-private:
     // The whole stored text goes into the buffer, as the host has no other
     // way to know the store's room; the rest of the room is the host's to
     // use, and a store that reads past the terminator finds the guard.

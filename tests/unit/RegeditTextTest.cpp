@@ -111,6 +111,35 @@ TEST(RegeditTextTest, Utf16CharactersReachNamesAndTextsAsUtf8)
     EXPECT_EQ(keys[0].values[1].data, (std::vector<BYTE>{0xE2, 0x82, 0xAC, 0xF0, 0x9F, 0x8E, 0xAE, 0}));
 }
 
+TEST(RegeditTextTest, TextTypesInVersion5HexDataAreUtf16)
+{
+    struct Case {
+        const char* header;
+        const char* data;
+        DWORD type;
+        std::vector<BYTE> bytes;
+    };
+    const char* const Version5 = "Windows Registry Editor Version 5.00";
+    const Case cases[] = {
+        {Version5, "hex(2):25,00,41,00,00,00", REG_EXPAND_SZ, {'%', 'A', 0}},
+        {Version5, "hex(7):61,00,00,00,ac,20,00,00,00,00", 7, {'a', 0, 0xE2, 0x82, 0xAC, 0, 0}},
+        {Version5, "hex(1):", REG_SZ, {}},
+        {Version5, "hex:41,00", REG_BINARY, {0x41, 0}},
+        {Version5, "hex(4):41,00,00,00", REG_DWORD, {0x41, 0, 0, 0}},
+        {"REGEDIT4", "hex(2):25,41,00", REG_EXPAND_SZ, {'%', 'A', 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.header) + " " + c.data);
+        const std::string text = std::string(c.header) + "\n[HKEY_CURRENT_USER\\A]\n\"V\"=" + c.data + "\n";
+        for (const std::vector<Key>& keys : {parsed(text), parsed(ByteOrderMark + utf16(text))}) {
+            ASSERT_EQ(keys.size(), 1u);
+            ASSERT_EQ(keys[0].values.size(), 1u);
+            EXPECT_EQ(keys[0].values[0].type, c.type);
+            EXPECT_EQ(keys[0].values[0].data, c.bytes);
+        }
+    }
+}
+
 TEST(RegeditTextTest, UnreadableUtf16IsReportedWithItsLine)
 {
     struct Case {
@@ -120,13 +149,18 @@ TEST(RegeditTextTest, UnreadableUtf16IsReportedWithItsLine)
         const char* message;
     };
     const std::string start = ByteOrderMark + utf16("REGEDIT4\r\n[HKEY_CURRENT_USER\\A]\r\n\"V\"=\"");
-    const char* const half = "a UTF-16 text must not hold half of a surrogate pair";
+    const char* const half = "UTF-16 must not hold half of a surrogate pair";
+    const std::string version5 = ByteOrderMark + utf16("Windows Registry Editor Version 5.00\n");
     const Case cases[] = {
         {"odd number of bytes", start + utf16("x\"\r\n") + "x", 4,
-         "a UTF-16 text must end with a whole character"},
+         "UTF-16 must end with a whole character"},
         {"lone second half", start + utf16Units({0xDC00}), 3, half},
         {"first half before another character", start + utf16Units({0xD800, 0x41}), 3, half},
         {"first half at the end", start + utf16Units({0xD800}), 3, half},
+        {"odd text data", version5 + utf16("\n[HKEY_CURRENT_USER\\A]\n\"V\"=hex(2):41,\\\n 00,42\n"), 4,
+         "the data of a text type: UTF-16 must end with a whole character"},
+        {"half a pair in text data", version5 + utf16("[HKEY_CURRENT_USER\\A]\n\"V\"=hex(7):3d,d8\n"), 3,
+         "the data of a text type: UTF-16 must not hold half of a surrogate pair"},
         {"big-endian", "\xFE\xFF" + utf16Units({0x5200}), 1,
          "the text must start with \"REGEDIT4\" or \"Windows Registry Editor Version 5.00\""},
     };
