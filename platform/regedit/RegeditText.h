@@ -36,9 +36,12 @@ struct ParseError {
 bool sameName(const std::string& a, const std::string& b);
 
 // Reads the whole text, the bytes of a file: 8-bit text (a UTF-8 byte-order
-// mark is skipped) or UTF-16LE after its byte-order mark, whose characters
-// reach names and texts as UTF-8. A text that is not understood to its last
-// line gives false and the first problem, and leaves `keys` empty.
+// mark is skipped) or UTF-16LE after its byte-order mark. Values hold their
+// data in the 8-bit form the registry's A calls take; characters of UTF-16
+// text (and of the text types' hex data in version 5.00 text) reach it as
+// UTF-8, which is the same as those calls' code page for ASCII only. A text
+// that is not understood to its last line gives false and the first
+// problem, and leaves `keys` empty.
 bool parse(const std::string& text, std::vector<Key>& keys, ParseError& error);
 
 }  // namespace regedit

@@ -1,23 +1,11 @@
 #include "regedit/RegeditText.h"
 
+#include "Utf16Text.h"
+
 #include <gtest/gtest.h>
 
 namespace regedit {
 namespace {
-
-// Today's regedit writes UTF-16LE after this byte-order mark.
-const std::string ByteOrderMark = "\xFF\xFE";
-
-// ASCII text in UTF-16LE.
-std::string utf16(const std::string& text)
-{
-    std::string bytes;
-    for (char c : text) {
-        bytes += c;
-        bytes += '\0';
-    }
-    return bytes;
-}
 
 // Code units as little-endian byte pairs.
 std::string utf16Units(std::initializer_list<unsigned> units)
@@ -91,16 +79,16 @@ TEST(RegeditTextTest, TodaysRegeditTextInUtf16ReadsAsItsRegedit4Form)
                                "@=\"default\"\r\n";
     const std::vector<Key> regedit4 = parsed("REGEDIT4" + values);
     ASSERT_EQ(regedit4.size(), 1u);
-    EXPECT_EQ(described(parsed(ByteOrderMark + utf16("Windows Registry Editor Version 5.00" + values))),
+    EXPECT_EQ(described(parsed(Utf16ByteOrderMark + utf16("Windows Registry Editor Version 5.00" + values))),
               described(regedit4));
-    EXPECT_EQ(described(parsed(ByteOrderMark + utf16("REGEDIT4" + values))), described(regedit4));
+    EXPECT_EQ(described(parsed(Utf16ByteOrderMark + utf16("REGEDIT4" + values))), described(regedit4));
     EXPECT_EQ(described(parsed("\xEF\xBB\xBFWindows Registry Editor Version 5.00" + values)), described(regedit4));
 }
 
 TEST(RegeditTextTest, Utf16CharactersReachNamesAndTextsAsUtf8)
 {
     // "Pad\u00C4"=dword:1 and @="\u20AC\U0001F3AE" under [HKEY_CURRENT_USER\\\u00DF].
-    const std::string text = ByteOrderMark + utf16("REGEDIT4\r\n[HKEY_CURRENT_USER\\") + utf16Units({0xDF}) +
+    const std::string text = Utf16ByteOrderMark + utf16("REGEDIT4\r\n[HKEY_CURRENT_USER\\") + utf16Units({0xDF}) +
                              utf16("]\r\n\"Pad") + utf16Units({0xC4}) + utf16("\"=dword:1\r\n@=\"") +
                              utf16Units({0x20AC, 0xD83C, 0xDFAE}) + utf16("\"\r\n");
     const std::vector<Key> keys = parsed(text);
@@ -131,7 +119,7 @@ TEST(RegeditTextTest, TextTypesInVersion5HexDataAreUtf16)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.header) + " " + c.data);
         const std::string text = std::string(c.header) + "\n[HKEY_CURRENT_USER\\A]\n\"V\"=" + c.data + "\n";
-        for (const std::vector<Key>& keys : {parsed(text), parsed(ByteOrderMark + utf16(text))}) {
+        for (const std::vector<Key>& keys : {parsed(text), parsed(Utf16ByteOrderMark + utf16(text))}) {
             ASSERT_EQ(keys.size(), 1u);
             ASSERT_EQ(keys[0].values.size(), 1u);
             EXPECT_EQ(keys[0].values[0].type, c.type);
@@ -148,9 +136,9 @@ TEST(RegeditTextTest, UnreadableUtf16IsReportedWithItsLine)
         int line;
         const char* message;
     };
-    const std::string start = ByteOrderMark + utf16("REGEDIT4\r\n[HKEY_CURRENT_USER\\A]\r\n\"V\"=\"");
+    const std::string start = Utf16ByteOrderMark + utf16("REGEDIT4\r\n[HKEY_CURRENT_USER\\A]\r\n\"V\"=\"");
     const char* const half = "UTF-16 must not hold half of a surrogate pair";
-    const std::string version5 = ByteOrderMark + utf16("Windows Registry Editor Version 5.00\n");
+    const std::string version5 = Utf16ByteOrderMark + utf16("Windows Registry Editor Version 5.00\n");
     const Case cases[] = {
         {"odd number of bytes", start + utf16("x\"\r\n") + "x", 4,
          "UTF-16 must end with a whole character"},
@@ -208,7 +196,7 @@ TEST(RegeditTextTest, TheFirstProblemIsReportedWithItsLine)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         // The same text as today's regedit writes it: the same problem on the same line.
-        for (const std::string& text : {std::string(c.text), ByteOrderMark + utf16(c.text)}) {
+        for (const std::string& text : {std::string(c.text), Utf16ByteOrderMark + utf16(c.text)}) {
             std::vector<Key> keys(1);
             ParseError error;
             EXPECT_FALSE(parse(text, keys, error));

@@ -8,8 +8,12 @@
 //   SettingsOnWineTest PLUGIN.DLL SETTINGS.REG SETTINGS5.REG [gtest options]
 #include "CheckMain.h"
 #include "SettingsFileChecks.h"
+#include "Utf16Text.h"
 #include "WineDesktop.h"
 
+#include "regedit/RegeditText.h"
+
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -76,6 +80,47 @@ protected:
 
 using BothForms = ::testing::Types<Regedit4File, Regedit5File>;
 INSTANTIATE_TYPED_TEST_SUITE_P(WineRegistry, SettingsFileTest, BothForms);
+
+// In a version 5.00 file the hex data of the text types is UTF-16: what
+// regedit stores from it, read back through the 8-bit calls, is what the
+// regedit text reader of padhost and the simulated PC makes of the file.
+// (Beyond ASCII the two part: the calls give the ANSI code page, the
+// reader UTF-8.)
+TEST(RegeditOnWine, TextTypesOfVersion5FilesReadAsTheTextReaderReadsThem)
+{
+    const std::string testKey = "Software\\padOstrakin regedit check";
+    const std::string file = Utf16ByteOrderMark +
+                             utf16("Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\" + testKey +
+                                   "]\r\n\"Expand\"=hex(2):25,00,41,00,00,00\r\n"
+                                   "\"Multi\"=hex(7):61,00,00,00,62,00,63,00,00,00,00,00\r\n"
+                                   "\"Text\"=\"plain\"\r\n\"Bytes\"=hex:41,00\r\n");
+    std::vector<regedit::Key> keys;
+    regedit::ParseError error;
+    ASSERT_TRUE(regedit::parse(file, keys, error)) << error.line << ": " << error.message;
+    ASSERT_EQ(keys.size(), 1u);
+
+    char directory[MAX_PATH];
+    ASSERT_NE(GetTempPathA(MAX_PATH, directory), 0u);
+    const std::string path = std::string(directory) + "padostrakin-regedit5.reg";
+    std::ofstream(path, std::ios::binary) << file;
+    RegDeleteTreeA(HKEY_CURRENT_USER, testKey.c_str());
+    ASSERT_TRUE(wine::runProgram("regedit.exe /s \"" + path + "\"", RegeditTimeoutMs));
+    DeleteFileA(path.c_str());
+
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, testKey.c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
+    for (const regedit::Value& value : keys[0].values) {
+        SCOPED_TRACE(value.name);
+        DWORD type = REG_NONE;
+        BYTE data[64];
+        DWORD size = sizeof data;
+        EXPECT_EQ(RegQueryValueExA(key, value.name.c_str(), nullptr, &type, data, &size), ERROR_SUCCESS);
+        EXPECT_EQ(type, value.type);
+        EXPECT_EQ(std::vector<BYTE>(data, data + size), value.data);
+    }
+    RegCloseKey(key);
+    RegDeleteTreeA(HKEY_CURRENT_USER, testKey.c_str());
+}
 
 }  // namespace
 
