@@ -56,7 +56,7 @@ std::string portValueName(int port, const char* name) { return "P" + std::to_str
 
 std::string keyConfigName(int port, int type, int id)
 {
-    char number[8];
+    char number[12];  // room for any int
     std::snprintf(number, sizeof number, "%02d", id);
     return portValueName(port, PadConfigTypeNames[type]) + number;
 }
@@ -259,7 +259,9 @@ void Config::saveLPT()
     }
 }
 
-// Records the port refuses (duplicates, beyond the limit) are dropped.
+// Records the port refuses (duplicates, beyond the limit) are dropped. Every
+// record counts as tagged, as a save writes it, so that what loads is what a
+// save of it loads again.
 void Config::loadKeyConfig()
 {
     PAD_DIAG("Config loadKeyConfig() enter.\n");
@@ -267,8 +269,10 @@ void Config::loadKeyConfig()
         for (int type = 0; type < PadConfigTypeCount; ++type) {
             for (int id = 0; id < ButtonAndAxisCount; ++id) {
                 const std::vector<BYTE> bytes = loadBinary(keyConfigName(port, type, id).c_str());
-                for (const KeyConfig& record : unpack<KeyConfig>(bytes))
+                for (KeyConfig record : unpack<KeyConfig>(bytes)) {
+                    record.kind = KeyConfigTag;
                     ports[port].addKeyConfig(static_cast<PadConfigType>(type), id, record);
+                }
             }
         }
     }

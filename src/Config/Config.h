@@ -171,5 +171,6 @@ private:
     std::vector<BYTE> loadBinary(const char* name);
     void saveBinary(const char* name, const std::vector<BYTE>& bytes);
 
-    const char* storeName;
+    // Named only in diagnostics, which the shipped build leaves out.
+    [[maybe_unused]] const char* storeName;
 };

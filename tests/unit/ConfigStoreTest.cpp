@@ -320,6 +320,21 @@ std::vector<BadValue> badValues()
             "RepeatedKeyRecordLoadsOnce",
             [](StoreHarness& s) { s.plantBinary("P2Mouse10", keyRecord(Mouse, 13) + keyRecord(Mouse, 13)); },
             [](StoredSettings& e) { e.binaries["P2Mouse10"] = keyRecord(Mouse, 13); });
+        // Saves write every record with the tag, so a record stored with
+        // another one loads as tagged: what loads is what then saves and loads again.
+        both(
+            "UntaggedRepeatOfABindingLoadsOnce",
+            [](StoreHarness& s) { s.plantBinary("P2Mouse10", keyRecord(Mouse, 13) + keyRecord(Mouse, 13, 0, 0)); },
+            [](StoredSettings& e) { e.binaries["P2Mouse10"] = keyRecord(Mouse, 13); });
+        both(
+            "RecordWithAnotherTagJoinsItsDevicesBindings",
+            [](StoreHarness& s) {
+                s.plantBinary("P1Normal04", keyRecord(Keyboard, 0x1E) + keyRecord(Joypad, 32) +
+                                                keyRecord(Keyboard, 0x1F, 0, 0x12345678));
+            },
+            [](StoredSettings& e) {
+                e.binaries["P1Normal04"] = keyRecord(Keyboard, 0x1E) + keyRecord(Keyboard, 0x1F) + keyRecord(Joypad, 32);
+            });
         both(
             "PortNotOfferedKeepsTheDefault", [](StoreHarness& s) { s.plantDword("P1PSXLPTPort", 0x379); },
             [](StoredSettings& e) { e.dwords["P1PSXLPTPort"] = 0x378; });
