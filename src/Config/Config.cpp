@@ -85,6 +85,14 @@ std::vector<BYTE> pack(const std::vector<Record>& records)
     return bytes;
 }
 
+// The record of `records` for the device `guid`, or their end.
+template <typename Records>
+auto findDevice(Records& records, const GUID& guid)
+{
+    return std::find_if(std::begin(records), std::end(records),
+                        [&](const auto& record) { return IsEqualGUID(record.guid, guid); });
+}
+
 }  // namespace
 
 Config::Config(const char* storeName)
@@ -346,8 +354,7 @@ void Config::setDIAxisDefaultValue(PSXDevice& device)
     vdiad.clear();
     device.getDIAxisDataVector(vdiad);
     for (DIAxisData& axis : vdiad) {
-        auto found = std::find_if(earlier.begin(), earlier.end(),
-                                  [&](const DIAxisData& old) { return IsEqualGUID(old.guid, axis.guid); });
+        const auto found = findDevice(earlier, axis.guid);
         axis.deadzone = found != earlier.end() ? found->deadzone : DefaultDeadzone;
         axis.saturation = found != earlier.end() ? found->saturation : DefaultSaturation;
     }
@@ -362,8 +369,7 @@ void Config::setDIFFBDefaultValue(PSXDevice& device)
     PAD_DIAG("mdevice->getVibrationConfigVector() OK.\n");
     for (PSXPort& port : ports) {
         for (const VibrationConfig& setting : present) {
-            auto found = std::find_if(port.vVibrationConfig.begin(), port.vVibrationConfig.end(),
-                                      [&](const VibrationConfig& own) { return IsEqualGUID(own.guid, setting.guid); });
+            const auto found = findDevice(port.vVibrationConfig, setting.guid);
             if (found != port.vVibrationConfig.end())
                 found->name = setting.name;
             else
@@ -1007,9 +1013,9 @@ bool Config::DIAxisEdit(int id)
     return true;
 }
 
-// Force-feedback group. Both ports hold an entry for every present device,
-// so a position in the device list, filled from the first port, addresses
-// the same device in the current port.
+// Force-feedback group. The device list shows the first port's entries;
+// both ports hold one for every present device, but not necessarily in the
+// same order, so the current port's entry is found by the device's GUID.
 
 void Config::initDIFFB()
 {
@@ -1032,9 +1038,19 @@ void Config::initVibrationTypeCombo()
     initComboList(IDC_COMBO_LARGE_MOTOR, VibrationTypeName, VibrationTypeCount);
 }
 
+size_t Config::selectedFFBEntry() const
+{
+    const VibrationConfig* shown = ports[0].getVibrationConfig(static_cast<size_t>(selection(IDC_COMBO_DI_FFB_DEVICE)));
+    if (shown == nullptr)
+        return NoFFBEntry;
+    const std::vector<VibrationConfig>& entries = ports[currentPort].vVibrationConfig;
+    const auto found = findDevice(entries, shown->guid);
+    return found != entries.end() ? static_cast<size_t>(found - entries.begin()) : NoFFBEntry;
+}
+
 void Config::repaintDIFFB()
 {
-    const size_t position = static_cast<size_t>(selection(IDC_COMBO_DI_FFB_DEVICE));
+    const size_t position = selectedFFBEntry();
     const int small = ports[currentPort].getSmallVibrationType(position);
     if (small >= 0)
         sendItem(IDC_COMBO_SMALL_MOTOR, CB_SETCURSEL, static_cast<WPARAM>(small));
@@ -1051,8 +1067,7 @@ void Config::changeVibrationType(int id, void (PSXPort::*set)(size_t, VibrationT
 {
     const int effect = selection(id);
     if (effect >= 0)
-        (ports[currentPort].*set)(static_cast<size_t>(selection(IDC_COMBO_DI_FFB_DEVICE)),
-                                  static_cast<VibrationType>(effect));
+        (ports[currentPort].*set)(selectedFFBEntry(), static_cast<VibrationType>(effect));
 }
 
 bool Config::testSmallVibration()
@@ -1072,10 +1087,10 @@ bool Config::testLargeVibration()
 bool Config::testVibration(bool (PSXDevice::*add)(const VibrationConfig&),
                            void (PSXDevice::*play)(const GUID&, unsigned char), unsigned char value, UINT_PTR timer)
 {
-    const int position = selection(IDC_COMBO_DI_FFB_DEVICE);
-    if (position < 0 || static_cast<size_t>(position) >= ports[currentPort].vVibrationConfig.size())
+    const VibrationConfig* selected = ports[currentPort].getVibrationConfig(selectedFFBEntry());
+    if (selected == nullptr)
         return false;
-    const VibrationConfig effects = *ports[currentPort].getVibrationConfig(static_cast<size_t>(position));
+    const VibrationConfig effects = *selected;
     (mdevice->*add)(effects);
     (mdevice->*play)(effects.guid, value);
     SetTimer(hDlg, timer, TestTime, nullptr);

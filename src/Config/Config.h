@@ -153,6 +153,10 @@ private:
     // Reads an unsigned number field; false when its text is not one. A
     // value above `limit` becomes `limit` and is written back.
     bool readClampedField(int id, UINT limit, UINT& value);
+    // The current port's entry for the device selected in the force-feedback
+    // list; NoFFBEntry when none is selected or the port has none for it.
+    size_t selectedFFBEntry() const;
+    static constexpr size_t NoFFBEntry = static_cast<size_t>(-1);
     void changeVibrationType(int id, void (PSXPort::*set)(size_t, VibrationType));
     bool testVibration(bool (PSXDevice::*add)(const VibrationConfig&),
                        void (PSXDevice::*play)(const GUID&, unsigned char), unsigned char value, UINT_PTR timer);

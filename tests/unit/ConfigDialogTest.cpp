@@ -664,6 +664,29 @@ TEST_F(MotorTestTest, MotorListsShowTheEffectsOfTheSelectedDeviceAndPort)
                                          effectRecord(filledGuid(1), GUID{}, GUID{})));
 }
 
+// The device list shows the first port's devices; the second port may hold
+// them in another order and still edits and tests the device shown.
+TEST_F(MotorTestTest, SecondPortAddressesTheDeviceTheListShows)
+{
+    host.texts["P2DIFFB"] = hex(effectRecord(filledGuid(1), GUID_Triangle, GUID_Sine) +
+                                effectRecord(filledGuid(2), GUID_ConstantForce, GUID_SawtoothDown));
+    EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
+        dialog.click(IDC_RADIO_2P);
+        ASSERT_EQ(dialog.text(IDC_COMBO_DI_FFB_DEVICE), "FFB 2");
+        EXPECT_EQ(dialog.text(IDC_COMBO_SMALL_MOTOR), "ConstantForce");
+        EXPECT_EQ(dialog.text(IDC_COMBO_LARGE_MOTOR), "SawtoothDown");
+        ASSERT_TRUE(dialog.choose(IDC_COMBO_SMALL_MOTOR, "Square"));
+        dialog.click(IDC_BUTTON_SMALL_TEST);
+        EXPECT_EQ(source.calls, Texts({"small effect of 2", "small 2 1"}));
+        dialog.choose(IDC_COMBO_DI_FFB_DEVICE, 1);
+        EXPECT_EQ(dialog.text(IDC_COMBO_SMALL_MOTOR), "Triangle");
+        EXPECT_EQ(dialog.text(IDC_COMBO_LARGE_MOTOR), "Sine");
+        dialog.click(IDC_BUTTON_OK);
+    }));
+    EXPECT_EQ(host.texts["P2DIFFB"], hex(effectRecord(filledGuid(1), GUID_Triangle, GUID_Sine) +
+                                         effectRecord(filledGuid(2), GUID_Square, GUID_SawtoothDown)));
+}
+
 TEST_F(MotorTestTest, EachTestRunsItsMotorForOneSecond)
 {
     EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
