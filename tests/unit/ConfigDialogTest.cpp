@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -199,12 +200,7 @@ TEST_F(ConfigDialogTest, TemplateComesFromTheResourceScript)
     EXPECT_EQ(dialog->pointSize, 10);
     EXPECT_EQ(dialog->style, 0x80C800C0u);
     EXPECT_EQ(std::vector<int>({dialog->x, dialog->y, dialog->cx, dialog->cy}), std::vector<int>({2, 13, 400, 262}));
-    ASSERT_EQ(dialog->controlCount, 44u);
-    // In template order: OK, Cancel, then the ids from 1004 up.
-    for (size_t i = 0; i < dialog->controlCount; ++i) {
-        const int expected = i == 0 ? IDC_BUTTON_OK : i == 1 ? IDCANCEL : IDC_GROUP_PORT + int(i) - 2;
-        EXPECT_EQ(dialog->controls[i].id, expected) << "control " << i;
-    }
+    // Every control, in template order.
     struct Row {
         int id;
         const char* className;
@@ -215,20 +211,56 @@ TEST_F(ConfigDialogTest, TemplateComesFromTheResourceScript)
     const Row rows[] = {
         {IDC_BUTTON_OK, "Button", "OK", 0x50012001u, {298, 236, 38, 20}},
         {IDCANCEL, "Button", "Cancel", 0x50012000u, {346, 236, 38, 20}},
+        {IDC_GROUP_PORT, "Button", "Port", 0x50000007u, {5, 4, 64, 25}},
         {IDC_RADIO_1P, "Button", "1P", 0x50012009u, {16, 14, 22, 10}},
+        {IDC_RADIO_2P, "Button", "2P", 0x50012009u, {42, 14, 22, 10}},
+        {IDC_GROUP_PADTYPE, "Button", "Pad Type", 0x50000007u, {5, 39, 91, 35}},
         {IDC_COMBO_PADTYPE, "ComboBox", "", 0x50010403u, {10, 54, 80, 12}},
+        {IDC_GROUP_PSXLPT, "Button", "PSXLPT", 0x50000007u, {5, 98, 91, 148}},
         {IDC_STATIC_LPT_PORT, "Static", "Port:", 0x50020002u, {16, 113, 22, 10}},
+        {IDC_COMBO_LPT_PORT, "ComboBox", "", 0x50010403u, {42, 113, 43, 12}},
         {IDC_STATIC_PSXPAD, "Static", "PSX Pad", 0x50001001u, {16, 137, 38, 10}},
+        {IDC_STATIC_DB25, "Static", "DB25", 0x50001001u, {64, 137, 27, 10}},
         {IDC_STATIC_PIN1, "Static", "PSX pin 1", 0x50020001u, {16, 152, 38, 10}},
+        {IDC_STATIC_DAT, "Static", "(DAT)", 0x50020001u, {16, 162, 38, 10}},
+        {IDC_COMBO_DAT, "ComboBox", "", 0x50010403u, {64, 152, 27, 12}},
+        {IDC_STATIC_PIN6, "Static", "PSX pin 6", 0x50020001u, {16, 177, 38, 10}},
+        {IDC_STATIC_SEL, "Static", "(SEL)", 0x50020001u, {16, 187, 38, 10}},
+        {IDC_COMBO_SEL, "ComboBox", "", 0x50010403u, {64, 177, 27, 12}},
+        {IDC_STATIC_PIN9, "Static", "PSX pin 9", 0x50020001u, {16, 201, 38, 10}},
+        {IDC_STATIC_ACK, "Static", "(ACK)", 0x50020001u, {16, 211, 38, 10}},
+        {IDC_COMBO_ACK, "ComboBox", "", 0x50010403u, {64, 201, 27, 12}},
+        {IDC_STATIC_WAIT, "Static", "Wait[0-100]:", 0x50020002u, {10, 231, 48, 10}},
         {IDC_EDIT_WAIT, "Edit", "", 0x50810102u, {64, 231, 27, 11}},
+        {IDC_GROUP_KEYCONFIG, "Button", "Key Config", 0x50000007u, {101, 4, 294, 84}},
+        {IDC_COMBO_KEY, "ComboBox", "", 0x50010403u, {106, 19, 75, 12}},
+        {IDC_BUTTON_ADD, "Button", "Add", 0x50012000u, {192, 19, 32, 15}},
+        {IDC_BUTTON_DELETE, "Button", "Delete", 0x50012000u, {234, 19, 32, 15}},
         {IDC_LIST_KEY, "ListBox", "", 0x50A10009u, {106, 39, 283, 44}},
+        {IDC_GROUP_DI_AXIS, "Button", "DirectInput Axis", 0x50000007u, {101, 98, 294, 49}},
+        {IDC_STATIC_DI_AXIS_DEVICE, "Static", "Device:", 0x50020002u, {106, 113, 32, 10}},
+        {IDC_COMBO_DI_AXIS_DEVICE, "ComboBox", "", 0x50010403u, {144, 113, 246, 12}},
+        {IDC_STATIC_DEADZONE, "Static", "DeadZone[0-10000]:", 0x50020002u, {112, 132, 80, 10}},
+        {IDC_EDIT_DEADZONE, "Edit", "", 0x50810102u, {197, 132, 38, 11}},
         {IDC_STATIC_SATURATION, "Static", "Saturation[0-10000]:", 0x50020002u, {250, 132, 86, 10}},
+        {IDC_EDIT_SATURATION, "Edit", "", 0x50810102u, {341, 132, 38, 11}},
         {IDC_GROUP_DI_FFB, "Button", "DirectInput ForceFeedback", 0x50000007u, {101, 152, 294, 74}},
+        {IDC_STATIC_DI_FFB_DEVICE, "Static", "Device:", 0x50020002u, {106, 167, 32, 10}},
+        {IDC_COMBO_DI_FFB_DEVICE, "ComboBox", "", 0x50010403u, {144, 167, 246, 12}},
+        {IDC_STATIC_SMALL_MOTOR, "Static", "Small Motor:", 0x50020002u, {176, 187, 48, 10}},
+        {IDC_COMBO_SMALL_MOTOR, "ComboBox", "", 0x50010403u, {229, 187, 107, 12}},
+        {IDC_BUTTON_SMALL_TEST, "Button", "Test", 0x50012000u, {341, 187, 27, 15}},
+        {IDC_STATIC_LARGE_MOTOR, "Static", "Large Motor:", 0x50020002u, {176, 206, 48, 10}},
+        {IDC_COMBO_LARGE_MOTOR, "ComboBox", "", 0x50010403u, {229, 206, 107, 12}},
         {IDC_BUTTON_LARGE_TEST, "Button", "Test", 0x50012000u, {341, 206, 27, 15}},
     };
-    for (const Row& row : rows) {
-        const sim::ControlTemplate& control =
-            dialog->controls[row.id == IDC_BUTTON_OK ? 0 : row.id == IDCANCEL ? 1 : row.id - IDC_GROUP_PORT + 2];
+    ASSERT_EQ(dialog->controlCount, std::size(rows));
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        const sim::ControlTemplate& control = dialog->controls[i];
+        EXPECT_EQ(control.id, row.id) << "control " << i;
+        // OK is 1003, Cancel 2, and the others number on from 1004.
+        EXPECT_EQ(row.id, i == 0 ? 1003 : i == 1 ? 2 : 1002 + int(i)) << "control " << i;
         EXPECT_STREQ(control.className, row.className) << row.id;
         EXPECT_STREQ(control.text, row.text) << row.id;
         EXPECT_EQ(control.style, row.style) << row.id;
