@@ -473,6 +473,72 @@ TEST_F(ConfigDialogTest, KeyListFollowsTheKindAndKeepsItForPSXLPT)
     }));
 }
 
+// What the dialog procedure answers: TRUE for what it handles, FALSE for
+// what it leaves to the dialog manager.
+TEST_F(ConfigDialogTest, AnswersWhatItHandlesAndNothingElse)
+{
+    storeDword("P2PadType", PSX::Mouse);
+    struct Case {
+        const char* name;
+        UINT message;
+        WPARAM wParam;
+        INT_PTR answer;
+    };
+    const Case cases[] = {
+        {"activation", WM_ACTIVATE, WA_ACTIVE, TRUE},
+        {"large-motor timer", WM_TIMER, 0, TRUE},
+        {"small-motor timer", WM_TIMER, 1, TRUE},
+        {"another timer", WM_TIMER, 2, FALSE},
+        {"text asked for", WM_GETTEXTLENGTH, 0, FALSE},
+        {"unchecked radio button", WM_COMMAND, MAKEWPARAM(IDC_RADIO_2P, BN_CLICKED), FALSE},
+        {"binding list", WM_COMMAND, MAKEWPARAM(IDC_LIST_KEY, LBN_SELCHANGE), FALSE},
+        {"label", WM_COMMAND, MAKEWPARAM(IDC_STATIC_DB25, BN_CLICKED), FALSE},
+        {"kind list changing", WM_COMMAND, MAKEWPARAM(IDC_COMBO_PADTYPE, CBN_SELCHANGE), FALSE},
+        {"kind list picked", WM_COMMAND, MAKEWPARAM(IDC_COMBO_PADTYPE, CBN_SELENDOK), TRUE},
+        {"key list picked", WM_COMMAND, MAKEWPARAM(IDC_COMBO_KEY, CBN_SELENDOK), TRUE},
+        {"wait field updating", WM_COMMAND, MAKEWPARAM(IDC_EDIT_WAIT, EN_UPDATE), FALSE},
+        {"wait field changed", WM_COMMAND, MAKEWPARAM(IDC_EDIT_WAIT, EN_CHANGE), TRUE},
+        {"dead-zone field left", WM_COMMAND, MAKEWPARAM(IDC_EDIT_DEADZONE, EN_KILLFOCUS), TRUE},
+        {"dead-zone field entered", WM_COMMAND, MAKEWPARAM(IDC_EDIT_DEADZONE, EN_SETFOCUS), FALSE},
+        {"Delete, any notification", WM_COMMAND, MAKEWPARAM(IDC_BUTTON_DELETE, BN_SETFOCUS), TRUE},
+    };
+    EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
+        const DLGPROC procedure = machine().desktop.window(dialog.window())->dialogProc;
+        for (const Case& c : cases)
+            EXPECT_EQ(procedure(dialog.window(), c.message, c.wParam, 0), c.answer) << c.name;
+        // The unchecked "2P" did not switch the port.
+        EXPECT_EQ(dialog.text(IDC_COMBO_PADTYPE), "DigitalPad");
+        EXPECT_FALSE(dialog.ended());
+        dialog.click(IDCANCEL);
+    }));
+}
+
+// Leaving a number field collapses its selection to the start of the text.
+TEST_F(ConfigDialogTest, LeavingANumberFieldCollapsesItsSelection)
+{
+    const auto selection = [](const sim::ModalDialog& dialog, int id) {
+        const sim::Window* field = dialog.control(id);
+        return std::vector<DWORD>({field->selectionStart, field->selectionEnd});
+    };
+    const std::vector<DWORD> collapsed = {0, 0};
+    FakeFPSEHost host;
+    ConfigFPSE fpse(&host.hostInterface);
+    RecordingSource source;
+    EXPECT_TRUE(run(fpse, source, [&](sim::ModalDialog& dialog) {
+        dialog.type(IDC_EDIT_DEADZONE, "12");
+        EXPECT_EQ(selection(dialog, IDC_EDIT_DEADZONE), std::vector<DWORD>({2, 2}));
+        dialog.type(IDC_EDIT_SATURATION, "34");
+        EXPECT_EQ(selection(dialog, IDC_EDIT_DEADZONE), collapsed);
+        ASSERT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, "PSXLPT"));
+        EXPECT_EQ(selection(dialog, IDC_EDIT_SATURATION), collapsed);
+        dialog.type(IDC_EDIT_WAIT, "5");
+        EXPECT_NE(selection(dialog, IDC_EDIT_WAIT), collapsed);
+        ASSERT_TRUE(dialog.choose(IDC_COMBO_SEL, "7"));
+        EXPECT_EQ(selection(dialog, IDC_EDIT_WAIT), collapsed);
+        dialog.click(IDCANCEL);
+    }));
+}
+
 // Bindings of one identifier on two devices, one line each, grouped by device.
 TEST_F(ConfigDialogTest, BindingListShowsObjectAndDeviceNames)
 {
