@@ -901,7 +901,7 @@ void Config::repaintKeyConfigList()
     if (bindings == nullptr || id < 0)
         return;
     HWND list = item(IDC_LIST_KEY);
-    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    setRedraw(list, false);
     sendItem(IDC_LIST_KEY, LB_RESETCONTENT);
     for (const DeviceKeyConfig& entry : (*bindings)[id]) {
         const char* deviceName = mdevice->getDeviceName(entry.guid);
@@ -973,13 +973,10 @@ void Config::deleteKeyConfig()
 
 void Config::initDIAxis()
 {
-    HWND list = item(IDC_COMBO_DI_AXIS_DEVICE);
-    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    std::vector<const char*> names;
     for (const DIAxisData& axis : vdiad)
-        sendItem(IDC_COMBO_DI_AXIS_DEVICE, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(axis.name != nullptr ? axis.name : ""));
-    sendItem(IDC_COMBO_DI_AXIS_DEVICE, CB_SETCURSEL, 0);
-    resizeComboList(IDC_COMBO_DI_AXIS_DEVICE, static_cast<int>(vdiad.size()));
-    setRedraw(list, true);
+        names.push_back(axis.name != nullptr ? axis.name : "");
+    initComboList(IDC_COMBO_DI_AXIS_DEVICE, names.data(), static_cast<int>(names.size()));
 }
 
 void Config::repaintDIAxis()
@@ -1019,17 +1016,12 @@ bool Config::DIAxisEdit(int id)
 
 void Config::initDIFFB()
 {
-    HWND list = item(IDC_COMBO_DI_FFB_DEVICE);
-    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-    sendItem(IDC_COMBO_DI_FFB_DEVICE, CB_RESETCONTENT);
-    const PSXPort& first = ports[0];
-    for (size_t i = 0; i < first.vVibrationConfig.size(); ++i) {
-        const char* name = first.getVibrationName(i);
-        sendItem(IDC_COMBO_DI_FFB_DEVICE, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name != nullptr ? name : ""));
+    std::vector<const char*> names;
+    for (size_t i = 0; i < ports[0].vVibrationConfig.size(); ++i) {
+        const char* name = ports[0].getVibrationName(i);
+        names.push_back(name != nullptr ? name : "");
     }
-    resizeComboList(IDC_COMBO_DI_FFB_DEVICE, static_cast<int>(first.vVibrationConfig.size()));
-    sendItem(IDC_COMBO_DI_FFB_DEVICE, CB_SETCURSEL, 0);
-    setRedraw(list, true);
+    initComboList(IDC_COMBO_DI_FFB_DEVICE, names.data(), static_cast<int>(names.size()));
 }
 
 void Config::initVibrationTypeCombo()
