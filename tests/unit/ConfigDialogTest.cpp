@@ -473,6 +473,52 @@ TEST_F(ConfigDialogTest, KeyListFollowsTheKindAndKeepsItForPSXLPT)
     }));
 }
 
+// Each drop-down list opens tall enough for all its entries (its height
+// times the number of entries plus one), keeping its place and width; and
+// the dialog and its controls draw again once they have been refilled.
+TEST_F(ConfigDialogTest, ListsOpenToShowEveryEntryAndTheDialogDrawsAgain)
+{
+    attachPad(2);
+    attachPad(3);
+    struct Case {
+        int id;
+        LONG entries;
+    };
+    const Case cases[] = {
+        {IDC_COMBO_PADTYPE, 4},       {IDC_COMBO_LPT_PORT, 5},       {IDC_COMBO_DAT, 2},
+        {IDC_COMBO_SEL, 5},           {IDC_COMBO_ACK, 2},            {IDC_COMBO_KEY, 21},
+        {IDC_COMBO_DI_AXIS_DEVICE, 2}, {IDC_COMBO_DI_FFB_DEVICE, 0}, {IDC_COMBO_SMALL_MOTOR, 7},
+        {IDC_COMBO_LARGE_MOTOR, 7},
+    };
+    const auto redrawing = [this](const sim::ModalDialog& dialog) {
+        std::vector<int> off;
+        if (!machine().desktop.window(dialog.window())->redraw)
+            off.push_back(0);
+        for (int id = IDC_GROUP_PORT; id <= IDC_BUTTON_LARGE_TEST; ++id) {
+            if (!dialog.control(id)->redraw)
+                off.push_back(id);
+        }
+        return off;
+    };
+    const LONG closed = sim::Desktop::ClosedComboHeight;
+    EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
+        for (const Case& c : cases) {
+            const sim::Window& list = *dialog.control(c.id);
+            EXPECT_EQ(list.droppedHeight, closed * (c.entries + 1)) << c.id;
+            EXPECT_EQ(list.screen.right - list.screen.left, (list.rect.right - list.rect.left) * 2) << c.id;
+            EXPECT_EQ(list.screen.bottom - list.screen.top, closed) << c.id;
+        }
+        EXPECT_EQ(redrawing(dialog), std::vector<int>());
+        ASSERT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, "Mouse"));
+        EXPECT_EQ(dialog.control(IDC_COMBO_KEY)->droppedHeight, closed * 5);
+        EXPECT_EQ(redrawing(dialog), std::vector<int>());
+        dialog.click(IDC_RADIO_2P);
+        EXPECT_EQ(dialog.control(IDC_COMBO_KEY)->droppedHeight, closed * 22);
+        EXPECT_EQ(redrawing(dialog), std::vector<int>());
+        dialog.click(IDCANCEL);
+    }));
+}
+
 // What the dialog procedure answers: TRUE for what it handles, FALSE for
 // what it leaves to the dialog manager.
 TEST_F(ConfigDialogTest, AnswersWhatItHandlesAndNothingElse)
