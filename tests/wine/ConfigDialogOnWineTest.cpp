@@ -339,6 +339,41 @@ TEST_F(ConfigDialogOnWineTest, ShowsEveryControlWithItsTextAndTheFirstPortsDefau
     EXPECT_EQ(storedValues().size(), 0u) << "Cancel saved something";
 }
 
+// The dialog sizes each drop-down list for its entries: the closed field
+// keeps its height (the window rectangle of a drop-down list is the field's),
+// and the opened list has room for every entry.
+TEST_F(ConfigDialogOnWineTest, DropDownListsOpenWithRoomForEveryEntry)
+{
+    struct Seen {
+        LONG fieldHeight;
+        LONG droppedHeight;
+        LRESULT entries;
+        LRESULT entryHeight;
+    };
+    std::map<int, Seen> seen;
+    ASSERT_EQ(configure([&](ConfigDialog& dialog) {
+                  for (int id : {PadTypeList, LptPortList, DatList, SelList, AckList, KeyList, AxisDeviceList,
+                                 FfbDeviceList, SmallMotorList, LargeMotorList}) {
+                      HWND list = dialog.control(id);
+                      RECT field{}, dropped{};
+                      GetWindowRect(list, &field);
+                      SendMessageA(list, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+                      seen[id] = Seen{field.bottom - field.top, dropped.bottom - dropped.top,
+                                      SendMessageA(list, CB_GETCOUNT, 0, 0), SendMessageA(list, CB_GETITEMHEIGHT, 0, 0)};
+                  }
+                  dialog.click(CancelButton);
+              }),
+              0);
+    ASSERT_EQ(seen.size(), 10u);
+    const LONG fieldHeight = seen[PadTypeList].fieldHeight;
+    EXPECT_GT(fieldHeight, 0);
+    for (const auto& [id, list] : seen) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(list.fieldHeight, fieldHeight);
+        EXPECT_GE(list.droppedHeight, list.entries * list.entryHeight);
+    }
+}
+
 // The dialog's own face, between the "Pad Type" and "PSXLPT" groups, where
 // no control lies, has the colour of dialogs once the dialog has painted.
 TEST_F(ConfigDialogOnWineTest, PaintsItsBackground)
