@@ -452,21 +452,34 @@ bool Config::openDialog(HINSTANCE& hInstance)
     return result;
 }
 
+// No exception may unwind through the dialog manager, which would end the
+// host: one ends the dialog as failed instead.
 INT_PTR CALLBACK Config::dialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {
     Config* config = dialogConfig;
     if (config == nullptr)
         return FALSE;
+    try {
+        return config->handle(dialog, message, wParam);
+    } catch (...) {
+        PAD_DIAG("Config::dialogProcedure() abnormal error.\n");
+        EndDialog(dialog, -1);
+        return TRUE;
+    }
+}
+
+INT_PTR Config::handle(HWND dialog, UINT message, WPARAM wParam)
+{
     switch (message) {
     case WM_INITDIALOG:
-        config->initDialog(dialog);
+        initDialog(dialog);
         return TRUE;
     case WM_COMMAND:
-        return config->command(LOWORD(wParam), HIWORD(wParam));
+        return command(LOWORD(wParam), HIWORD(wParam));
     case WM_TIMER:
-        return config->timer(wParam);
+        return timer(wParam);
     case WM_CLOSE:
-        config->stopVibration();
+        stopVibration();
         SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
         return TRUE;
     case WM_ACTIVATE:

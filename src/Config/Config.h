@@ -136,6 +136,7 @@ protected:
 
 private:
     static INT_PTR CALLBACK dialogProcedure(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+    INT_PTR handle(HWND dialog, UINT message, WPARAM wParam);
     void initDialog(HWND dialog);
     BOOL command(WORD id, WORD code);
     BOOL buttonPressed(WORD id);

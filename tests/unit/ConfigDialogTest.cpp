@@ -15,6 +15,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -82,7 +83,14 @@ public:
     int capturePolls = 0;
     int captureEnds = 0;
 
-    bool PollKeyConfigInit() override { return captureStarts; }
+    // A call that fails with an exception: "initConfig", "PollKeyConfigInit".
+    std::string throwing;
+
+    bool PollKeyConfigInit() override
+    {
+        throwIf("PollKeyConfigInit");
+        return captureStarts;
+    }
     bool PollKeyConfigTerm() override
     {
         ++captureEnds;
@@ -101,6 +109,7 @@ public:
     bool initConfig(HINSTANCE&, HWND) override
     {
         ++initConfigCalls;
+        throwIf("initConfig");
         return initConfigResult;
     }
     bool termConfig() override
@@ -140,6 +149,11 @@ public:
     }
 
 private:
+    void throwIf(const char* call) const
+    {
+        if (throwing == call)
+            throw std::bad_alloc();
+    }
     static std::string deviceOf(const GUID& guid) { return std::to_string(reinterpret_cast<const BYTE*>(&guid)[0]); }
 
     std::vector<std::string> names;
@@ -963,6 +977,29 @@ TEST_F(ConfigDialogTest, DevicesThatCannotBePreparedEndTheDialogAtOnce)
     EXPECT_EQ(lastResult(), -1);
     EXPECT_EQ(source.termConfigCalls, 1);
     EXPECT_EQ(storedCount(), 0u);
+}
+
+// An exception inside the dialog never reaches the dialog manager: the
+// dialog ends as failed, saving nothing, and the next dialog opens.
+TEST_F(ConfigDialogTest, AFailureInsideTheDialogEndsItAndTheNextOneOpens)
+{
+    for (const char* call : {"initConfig", "PollKeyConfigInit"}) {
+        RecordingSource source;
+        source.throwing = call;
+        bool result = true;
+        EXPECT_NO_THROW(result = run(registryConfig, source, [](sim::ModalDialog& dialog) {
+                            dialog.click(IDC_BUTTON_ADD);
+                            EXPECT_TRUE(dialog.ended());
+                            dialog.click(IDC_BUTTON_OK);
+                        })) << call;
+        EXPECT_FALSE(result) << call;
+        EXPECT_EQ(lastResult(), -1) << call;
+        EXPECT_EQ(source.termConfigCalls, 1) << call;
+        EXPECT_EQ(storedCount(), 0u) << call;
+    }
+    RecordingSource source;
+    EXPECT_TRUE(run(registryConfig, source, [](sim::ModalDialog& dialog) { dialog.click(IDC_BUTTON_OK); }));
+    EXPECT_EQ(storedCount(), 100u);
 }
 
 TEST_F(ConfigDialogTest, DevicesThatCannotBeReleasedFailTheDialogAfterSaving)
