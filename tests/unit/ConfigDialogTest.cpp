@@ -972,6 +972,9 @@ TEST_F(ConfigDialogTest, DevicesThatCannotBePreparedEndTheDialogAtOnce)
     source.initConfigResult = false;
     EXPECT_FALSE(run(registryConfig, source, [](sim::ModalDialog& dialog) {
         EXPECT_TRUE(dialog.ended());
+        // Initialisation ran to its end all the same.
+        EXPECT_EQ(dialog.entries(IDC_COMBO_PADTYPE), PSEmuProKinds);
+        EXPECT_EQ(dialog.entries(IDC_COMBO_SMALL_MOTOR), Effects);
         dialog.click(IDC_BUTTON_OK);  // too late: nothing is saved
     }));
     EXPECT_EQ(lastResult(), -1);
