@@ -133,6 +133,7 @@ protected:
 
     // Redrawing of a window off, or on again with the window invalidated.
     static void setRedraw(HWND window, bool redraw);
+    LRESULT sendItem(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
 
 private:
     static INT_PTR CALLBACK dialogProcedure(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
@@ -144,7 +145,6 @@ private:
     bool fieldChanged(WORD id);
     BOOL timer(UINT_PTR id);
     HWND item(int id) const;
-    LRESULT sendItem(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
     int selection(int id) const;
     void enableItems(int first, int last, bool enable);
     // `list` indexes the parallel-port lists: port, DAT, SEL, ACK.
