@@ -374,6 +374,27 @@ TEST_F(ConfigDialogOnWineTest, DropDownListsOpenWithRoomForEveryEntry)
     }
 }
 
+// The large-motor test ends on window timer 0: a window's timer may have
+// the id 0, which WM_TIMER carries and KillTimer takes.
+TEST_F(ConfigDialogOnWineTest, AWindowTimerMayHaveTheIdZero)
+{
+    HWND window = CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(SetTimer(window, 0, USER_TIMER_MINIMUM, nullptr), 0u);
+    bool fired = false;
+    const DWORD start = GetTickCount();
+    while (!fired && GetTickCount() - start < InputTimeoutMs) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_TIMER);
+        MSG message;
+        while (PeekMessageA(&message, window, WM_TIMER, WM_TIMER, PM_REMOVE))
+            fired = fired || message.wParam == 0;
+    }
+    EXPECT_TRUE(fired);
+    EXPECT_TRUE(KillTimer(window, 0));
+    EXPECT_FALSE(KillTimer(window, 0));
+    DestroyWindow(window);
+}
+
 // The dialog's own face, between the "Pad Type" and "PSXLPT" groups, where
 // no control lies, has the colour of dialogs once the dialog has painted.
 TEST_F(ConfigDialogOnWineTest, PaintsItsBackground)
