@@ -5,7 +5,7 @@
 #include "sim/resources.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cctype>
 
 namespace sim {
 
@@ -284,9 +284,9 @@ void ModalDialog::choose(int id, int index)
         return;
     notifyParent(target, CBN_DROPDOWN);
     desktop.send(target, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-    notifyParent(target, CBN_SELCHANGE);
     notifyParent(target, CBN_SELENDOK);
     notifyParent(target, CBN_CLOSEUP);
+    notifyParent(target, CBN_SELCHANGE);
 }
 
 bool ModalDialog::choose(int id, const std::string& entry)
@@ -345,22 +345,23 @@ namespace {
 
 sim::Desktop& desktop() { return sim::machine().desktop; }
 
-// A number in a dialog field as GetDlgItemInt reads it: blanks before it,
-// a sign in the signed form, decimal digits up to the first other character;
-// no digits, or a value out of range, does not convert.
+// A number in a dialog field as GetDlgItemInt reads it: white space before
+// it, a sign (the unsigned form takes one too and wraps a negative value
+// round), decimal digits up to the first other character. No digits, or a
+// value out of range, does not convert.
 bool parseDialogNumber(const char* text, bool isSigned, uint32_t& value)
 {
     const char* p = text;
-    while (*p == ' ' || *p == '\t')
+    while (std::isspace(static_cast<unsigned char>(*p)))
         ++p;
     bool negative = false;
-    if (isSigned && (*p == '-' || *p == '+'))
+    if (*p == '-' || *p == '+')
         negative = *p++ == '-';
-    if (*p < '0' || *p > '9')
+    if (!std::isdigit(static_cast<unsigned char>(*p)))
         return false;
     const uint64_t limit = !isSigned ? 0xFFFFFFFFu : negative ? 0x80000000u : 0x7FFFFFFFu;
     uint64_t magnitude = 0;
-    for (; *p >= '0' && *p <= '9'; ++p) {
+    for (; std::isdigit(static_cast<unsigned char>(*p)); ++p) {
         magnitude = magnitude * 10 + static_cast<uint64_t>(*p - '0');
         if (magnitude > limit)
             return false;
