@@ -1,6 +1,6 @@
 // The window classes of dialog controls, answering the messages the plugin
-// sends as their Win32 counterparts do: buttons (push, check, automatic
-// radio), single-line edit fields, drop-down lists, list boxes and statics.
+// sends as their Win32 counterparts do: buttons (push, check box, radio),
+// single-line edit fields, drop-down lists, list boxes and statics.
 #include "sim/dialogs.h"
 
 #include "sim/machine.h"
@@ -82,9 +82,6 @@ void clickState(HWND window)
     case BS_AUTOCHECKBOX:
         button.check = button.check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
         break;
-    case BS_AUTO3STATE:
-        button.check = (button.check + 1) % 3;
-        break;
     case BS_AUTORADIOBUTTON:
         button.check = BST_CHECKED;
         uncheckGroup(window);
@@ -97,7 +94,7 @@ void clickState(HWND window)
 bool hasCheck(const Window& button)
 {
     const UINT type = buttonType(button);
-    return type >= BS_CHECKBOX && type <= BS_AUTORADIOBUTTON && type != BS_GROUPBOX;
+    return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
 }
 
 LRESULT buttonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

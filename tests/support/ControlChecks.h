@@ -133,6 +133,19 @@ const NumberCase NumberCases[] = {
     // at a stale errno) and Windows converts.
 };
 
+struct FormatCase {
+    const char* format;
+    UINT value;
+    const char* text;
+};
+
+const FormatCase FormatCases[] = {
+    {"0x%3X", 0x378, "0x378"}, {"0x%3X", 0x2BC, "0x2BC"}, {"0x%3X", 0x5, "0x  5"}, {"0x%3X", 0x1234, "0x1234"},
+    {"%d", 10, "10"},          {"%d", static_cast<UINT>(-5), "-5"}, {"%d", 0x80000000u, "-2147483648"},
+    {"%u", 0xFFFFFFFFu, "4294967295"}, {"%05d", 42, "00042"}, {"%-4d|", 7, "7   |"}, {"%x", 0xBEEF, "beef"},
+    {"%lu%%", 7, "7%"},
+};
+
 inline std::string itemText(HWND dialog, int id)
 {
     char text[64];
@@ -380,7 +393,25 @@ TYPED_TEST_P(ControlsTest, WindowTimersRepeatUntilKilled)
     });
 }
 
-REGISTER_TYPED_TEST_SUITE_P(ControlsTest, GetDlgItemIntConvertsAsWindowsDoes, SettingAnEditFieldsTextReportsAChange,
+TYPED_TEST_P(ControlsTest, WsprintfFormatsAsWindowsDoes)
+{
+    using namespace controlchecks;
+    char text[64];
+    for (const FormatCase& format : FormatCases) {
+        EXPECT_EQ(wsprintfA(text, format.format, format.value), lstrlenA(format.text)) << format.format;
+        EXPECT_STREQ(text, format.text) << format.format;
+    }
+    EXPECT_EQ(wsprintfA(text, "%s %d.....", "Config", 10), 14);
+    EXPECT_STREQ(text, "Config 10.....");
+    wsprintfA(text, "%s", static_cast<const char*>(nullptr));
+    EXPECT_STREQ(text, "(null)");
+    EXPECT_EQ(lstrcmpA("Mouse", "Mouse"), 0);
+    EXPECT_NE(lstrcmpA("Mouse", "mouse"), 0);
+    EXPECT_EQ(lstrcpyA(text, "PSXLPT"), text);
+    EXPECT_STREQ(text, "PSXLPT");
+}
+
+REGISTER_TYPED_TEST_SUITE_P(ControlsTest, GetDlgItemIntConvertsAsWindowsDoes, WsprintfFormatsAsWindowsDoes, SettingAnEditFieldsTextReportsAChange,
                             EditFieldSelection, DropDownListEntriesAndSelection,
                             DropDownListKeepsItsClosedHeightWhenItsListIsSized,
                             AutomaticRadioButtonsCheckWithinTheirGroup, MultipleSelectionListBox,

@@ -206,6 +206,30 @@ TEST_F(ModalOnWine, MousePickInADropDownList)
     wine::sharedWindow().takeFocus();
 }
 
+TEST_F(ModalOnWine, TypingIntoAnEditField)
+{
+    using namespace controlchecks;
+    withDialog([](HWND dialog) {
+        SetForegroundWindow(dialog);
+        ASSERT_TRUE(wine::waitFor([dialog] { return GetForegroundWindow() == dialog; }));
+        SetDlgItemTextA(dialog, Field, "25");
+        RECT field{};
+        GetWindowRect(GetDlgItem(dialog, Field), &field);
+        seen.commands.clear();
+        ASSERT_TRUE(wine::xdotool("mousemove " + pointAt(field) + " click 1"));
+        ASSERT_TRUE(wine::waitFor([dialog] { return GetFocus() == GetDlgItem(dialog, Field); }));
+        sendItem(dialog, Field, EM_SETSEL, 2, 2);  // the caret at the end
+        ASSERT_TRUE(wine::xdotool("type 0"));
+        ASSERT_TRUE(wine::waitFor([dialog] { return itemText(dialog, Field) == "250"; }));
+        ASSERT_TRUE(wine::xdotool("key BackSpace BackSpace"));
+        ASSERT_TRUE(wine::waitFor([dialog] { return itemText(dialog, Field) == "2"; }));
+        const std::vector<int> expected = {EN_SETFOCUS, EN_UPDATE, EN_CHANGE, EN_UPDATE,
+                                           EN_CHANGE,   EN_UPDATE, EN_CHANGE};
+        EXPECT_EQ(codesOf(Field), expected);
+    });
+    wine::sharedWindow().takeFocus();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) { return wine::runChecks(argc, argv, {&pluginPath}, "PLUGIN.DLL"); }
