@@ -108,6 +108,7 @@ struct ModalRecord {
     std::vector<std::pair<UINT, WPARAM>> messages;
     HWND owner = nullptr;
     BOOL ownerEnabled = TRUE;
+    bool focusOnFirstTabStop = false;  // once the dialog is up
 };
 ModalRecord* modalRecord = nullptr;
 
@@ -129,12 +130,14 @@ INT_PTR CALLBACK modalProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM
         modalRecord->ownerEnabled = IsWindowEnabled(modalRecord->owner);
         PostMessageA(dialog, WM_CLOSE, 0, 0);
     }
+    if (message == WM_CLOSE)
+        modalRecord->focusOnFirstTabStop = GetFocus() == GetDlgItem(dialog, controlchecks::RadioFirst);
     if (message == WM_COMMAND)
         EndDialog(dialog, LOWORD(wParam));
     return message == WM_INITDIALOG ? TRUE : FALSE;
 }
 
-TEST_F(ModalOnWine, ActivatedAfterInitialisingWithItsOwnerDisabled)
+TEST_F(ModalOnWine, ActivatedAfterInitialisingWithItsOwnerDisabledAndTheFocusOnTheFirstTabStop)
 {
     ModalRecord record;
     record.owner = wine::sharedWindow().handle();
@@ -150,6 +153,7 @@ TEST_F(ModalOnWine, ActivatedAfterInitialisingWithItsOwnerDisabled)
     record.messages[0].second = 0;  // the control that gets the focus
     EXPECT_EQ(record.messages, expected);
     EXPECT_FALSE(record.ownerEnabled);
+    EXPECT_TRUE(record.focusOnFirstTabStop);
     EXPECT_TRUE(IsWindowEnabled(record.owner));
     wine::sharedWindow().takeFocus();
 }
