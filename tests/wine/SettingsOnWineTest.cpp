@@ -6,6 +6,7 @@
 //
 //   SettingsOnWineTest PLUGIN.DLL SETTINGS.REG [gtest options]
 #include "CheckMain.h"
+#include "PluginHost.h"
 #include "SettingsFileChecks.h"
 #include "WineDesktop.h"
 
@@ -36,24 +37,8 @@ protected:
     golden::StoredValues storedValues()
     {
         golden::StoredValues values;
-        HKEY key = nullptr;
-        if (RegOpenKeyExA(HKEY_CURRENT_USER, Key, 0, KEY_READ, &key) != ERROR_SUCCESS)
-            return values;
-        for (DWORD index = 0;; ++index) {
-            char name[256];
-            DWORD nameLength = sizeof name;
-            DWORD type = REG_NONE;
-            std::vector<BYTE> data(Config::MaxBinaryValueSize);
-            DWORD size = static_cast<DWORD>(data.size());
-            const LONG result = RegEnumValueA(key, index, name, &nameLength, nullptr, &type, data.data(), &size);
-            if (result != ERROR_SUCCESS) {
-                EXPECT_EQ(result, ERROR_NO_MORE_ITEMS) << "value " << index;
-                break;
-            }
-            data.resize(size);
-            values[std::string(name, nameLength)] = golden::StoredValue{type, data};
-        }
-        RegCloseKey(key);
+        for (const auto& [name, value] : wine::storedValues())
+            values[name] = golden::StoredValue{value.type, value.data};
         return values;
     }
 };
