@@ -333,6 +333,9 @@ TEST_F(SimUserTest, ChoosingAnEntrySendsWhatAMousePickSends)
         EXPECT_TRUE(dialog.choose(ids::Combo, std::string("AnalogPad")));
         EXPECT_EQ(dialog.selection(ids::Combo), 2);
         EXPECT_EQ(seen.commands, ids::mousePick(ids::Combo)) << "the list has the focus already";
+        seen.commands.clear();
+        dialog.choose(ids::Combo, 2);
+        EXPECT_EQ(seen.commands, ids::mousePick(ids::Combo)) << "the same entry again";
         EXPECT_EQ(dialog.entries(ids::Combo), (std::vector<std::string>{"DigitalPad", "Mouse", "AnalogPad"}));
     });
 }

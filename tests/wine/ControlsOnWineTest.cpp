@@ -174,6 +174,28 @@ std::vector<int> codesOf(int id)
     return codes;
 }
 
+// Opens a drop-down list with a click, points at an entry, which highlights
+// it, and clicks it; true once the list has closed.
+bool pickWithMouse(HWND dialog, int id, int index)
+{
+    RECT closed{};
+    GetWindowRect(GetDlgItem(dialog, id), &closed);
+    COMBOBOXINFO info = {};
+    info.cbSize = sizeof info;
+    if (!GetComboBoxInfo(GetDlgItem(dialog, id), &info) || !wine::xdotool("mousemove " + pointAt(closed) + " click 1") ||
+        !wine::waitFor([&] { return IsWindowVisible(info.hwndList) != FALSE; }))
+        return false;
+    RECT entry{};
+    if (SendMessageA(info.hwndList, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&entry)) == LB_ERR)
+        return false;
+    MapWindowPoints(info.hwndList, nullptr, reinterpret_cast<POINT*>(&entry), 2);
+    return wine::waitFor([] { return !wine::isKeyDown(VK_LBUTTON); }) &&
+           wine::xdotool("mousemove " + pointAt(entry)) &&
+           wine::waitFor([&] { return SendMessageA(info.hwndList, LB_GETCURSEL, 0, 0) == index; }) &&
+           wine::xdotool("click 1") &&
+           wine::waitFor([&] { return IsWindowVisible(info.hwndList) == FALSE && !wine::isKeyDown(VK_LBUTTON); });
+}
+
 TEST_F(ModalOnWine, MousePickInADropDownList)
 {
     using namespace controlchecks;
@@ -184,27 +206,19 @@ TEST_F(ModalOnWine, MousePickInADropDownList)
         fill(dialog, TallCombo, CB_ADDSTRING, {"DigitalPad", "Mouse", "AnalogPad"});
         sendItem(dialog, TallCombo, CB_SETCURSEL, 0);
         seen.commands.clear();
-        RECT closed{};
-        GetWindowRect(GetDlgItem(dialog, TallCombo), &closed);
-        ASSERT_TRUE(wine::xdotool("mousemove " + pointAt(closed) + " click 1"));
-        COMBOBOXINFO info = {};
-        info.cbSize = sizeof info;
-        ASSERT_TRUE(GetComboBoxInfo(GetDlgItem(dialog, TallCombo), &info));
-        ASSERT_TRUE(wine::waitFor([&] { return IsWindowVisible(info.hwndList) != FALSE; }));
-        RECT entry{};
-        ASSERT_NE(SendMessageA(info.hwndList, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&entry)), LB_ERR);
-        MapWindowPoints(info.hwndList, nullptr, reinterpret_cast<POINT*>(&entry), 2);
-        // The pointer over the entry highlights it; the click then picks it.
-        ASSERT_TRUE(wine::waitFor([] { return !wine::isKeyDown(VK_LBUTTON); }));
-        ASSERT_TRUE(wine::xdotool("mousemove " + pointAt(entry)));
-        ASSERT_TRUE(wine::waitFor([&] { return SendMessageA(info.hwndList, LB_GETCURSEL, 0, 0) == 1; }));
-        ASSERT_TRUE(wine::xdotool("click 1"));
+        ASSERT_TRUE(pickWithMouse(dialog, TallCombo, 1));
         std::vector<int> expected = {CBN_SETFOCUS};
         for (const auto& command : mousePick(TallCombo))
             expected.push_back(command.second);
         EXPECT_TRUE(wine::waitFor([&] { return codesOf(TallCombo).size() >= expected.size(); }));
-
         EXPECT_EQ(sendItem(dialog, TallCombo, CB_GETCURSEL), 1);
+        EXPECT_EQ(codesOf(TallCombo), expected);
+
+        // Picking the selected entry again reports a change all the same.
+        seen.commands.clear();
+        ASSERT_TRUE(pickWithMouse(dialog, TallCombo, 1));
+        expected.erase(expected.begin());
+        EXPECT_TRUE(wine::waitFor([&] { return codesOf(TallCombo).size() >= expected.size(); }));
         EXPECT_EQ(codesOf(TallCombo), expected);
     });
     wine::sharedWindow().takeFocus();
