@@ -142,6 +142,8 @@ private:
     const Modal* modal(HWND dialog) const;
     void letUserAct(HWND dialog, int templateId);
     void activate(HWND dialog, WORD state, HWND other);
+    bool setOwnerEnabled(HWND owner, bool enabled);
+    void initialise(HWND dialog, LPARAM parameter);
     Timer* nextTimer(uint64_t until);
 
     std::map<HWND, Window> windows;

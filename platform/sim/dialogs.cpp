@@ -124,17 +124,8 @@ INT_PTR Desktop::runDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, 
     const HWND previousFocus = focus;
     modals.push_back(Modal{dialog, false, 0});
     setForeground(dialog);
-    Window* ownerWindow = window(owner);
-    const bool ownerWasEnabled = ownerWindow != nullptr && ownerWindow->enabled;
-    if (ownerWindow != nullptr)
-        ownerWindow->enabled = false;
-    const HWND firstControl = firstTabStop(*this, dialog);
-    const bool setsFocus = send(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(firstControl), parameter) != FALSE;
-    if (setsFocus && firstControl != nullptr && isWindow(firstControl)) {
-        setKeyboardFocus(firstControl);
-        if (equalNoCase(window(firstControl)->className, "Edit"))
-            send(firstControl, EM_SETSEL, 0, -1);
-    }
+    const bool ownerWasEnabled = setOwnerEnabled(owner, false);
+    initialise(dialog, parameter);
     // The dialog shows and becomes the active window once it has
     // initialised, unless it ended there, and stops being it as it goes.
     const bool shown = !dialogEnded(dialog);
@@ -144,8 +135,8 @@ INT_PTR Desktop::runDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, 
     if (shown)
         activate(dialog, WA_INACTIVE, previousFocus);
     setKeyboardFocus(nullptr);
-    if (ownerWasEnabled && isWindow(owner))
-        window(owner)->enabled = true;
+    if (ownerWasEnabled)
+        setOwnerEnabled(owner, true);
 
     const INT_PTR result = modal(dialog)->result;
     modals.erase(std::find_if(modals.begin(), modals.end(), [&](const Modal& m) { return m.dialog == dialog; }));
@@ -153,6 +144,34 @@ INT_PTR Desktop::runDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, 
     setForeground(isWindow(previousFocus) ? previousFocus : nullptr);
     shownDialogs[record].result = result;
     return result;
+}
+
+// A modal dialog's owner takes no input while the dialog runs. Answers
+// whether it was enabled before.
+bool Desktop::setOwnerEnabled(HWND owner, bool enabled)
+{
+    Window* ownerWindow = window(owner);
+    if (ownerWindow == nullptr)
+        return false;
+    const bool was = ownerWindow->enabled;
+    ownerWindow->enabled = enabled;
+    return was;
+}
+
+// WM_INITDIALOG, told which control would get the focus; when it answers
+// TRUE the dialog manager gives the focus to the first tab stop as the
+// procedure left the controls, selecting all of an edit field's text.
+void Desktop::initialise(HWND dialog, LPARAM parameter)
+{
+    const WPARAM proposed = reinterpret_cast<WPARAM>(firstTabStop(*this, dialog));
+    if (send(dialog, WM_INITDIALOG, proposed, parameter) == FALSE || !isWindow(dialog))
+        return;
+    const HWND first = firstTabStop(*this, dialog);
+    if (first == nullptr)
+        return;
+    setKeyboardFocus(first);
+    if (equalNoCase(window(first)->className, "Edit"))
+        send(first, EM_SETSEL, 0, -1);
 }
 
 // `other` is the window that loses or gains the activation.
@@ -250,10 +269,15 @@ HWND ModalDialog::reach(int id)
     return target;
 }
 
+// A group box lets clicks through to the dialog beneath it.
 void ModalDialog::click(int id)
 {
-    if (!ended())
-        desktop.send(item(id), BM_CLICK, 0, 0);
+    const Window* target = control(id);
+    if (ended() || target == nullptr)
+        return;
+    if (equalNoCase(target->className, "Button") && (target->style & BS_TYPEMASK) == BS_GROUPBOX)
+        return;
+    desktop.send(item(id), BM_CLICK, 0, 0);
 }
 
 void ModalDialog::command(int id, WORD code)

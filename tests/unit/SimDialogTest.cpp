@@ -15,14 +15,17 @@ constexpr int IdCancel = IDCANCEL;
 constexpr int IdLabel = 100;
 constexpr int IdDisabled = 101;
 
+constexpr int IdGroup = 102;
+
 const sim::ControlTemplate Controls[] = {
     {"OK", IdOK, "Button", 0x50010001, 10, 80, 40, 14},
     {"Cancel", IdCancel, "BUTTON", 0x50010000, 60, 80, 40, 14},
     {"Label", IdLabel, "Static", 0x50000000, 10, 10, 100, 10},
     {"Off", IdDisabled, "Button", 0x50010000 | WS_DISABLED, 10, 30, 40, 14},
+    {"Group", IdGroup, "Button", 0x50000007, 5, 5, 110, 40},
 };
 const sim::DialogTemplate Dialogs[] = {
-    {TestDialog, "Test", 0x80C800C0, "Terminal", 10, 0, 0, 120, 100, Controls, 4},
+    {TestDialog, "Test", 0x80C800C0, "Terminal", 10, 0, 0, 120, 100, Controls, 5},
 };
 const sim::ResourceTable Resources = {Dialogs, 1};
 
@@ -145,6 +148,8 @@ TEST_F(SimDialogTest, DisabledButtonsAndEndedDialogsIgnoreTheUser)
     user([](sim::ModalDialog& dialog) {
         dialog.click(IdDisabled);
         dialog.click(IdLabel);
+        dialog.click(IdGroup);
+        dialog.click(999);
         EXPECT_FALSE(dialog.ended());
         EnableWindow(GetDlgItem(dialog.window(), IdDisabled), TRUE);
         dialog.click(IdDisabled);
