@@ -270,6 +270,11 @@ TYPED_TEST_P(ControlsTest, DropDownListEntriesAndSelection)
         }
         EXPECT_TRUE(seen.commands.empty()) << "a selection by the program is not reported";
 
+        // A drop-down list shows only its entries: a text set on it changes nothing.
+        EXPECT_EQ(sendItem(dialog, Combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("0x278")), CB_ERR);
+        EXPECT_EQ(sendItem(dialog, Combo, CB_GETCURSEL), 2);
+        EXPECT_EQ(itemText(dialog, Combo), "10");
+
         sendItem(dialog, Combo, CB_SETCURSEL, 1);
         EXPECT_EQ(sendItem(dialog, Combo, CB_RESETCONTENT), TRUE);
         EXPECT_EQ(sendItem(dialog, Combo, CB_GETCOUNT), 0);
