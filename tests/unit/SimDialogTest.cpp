@@ -411,7 +411,7 @@ TEST_F(SimUserTest, SelectingLinesClicksOnlyThoseThatChange)
     play(fillList, [](sim::ModalDialog& dialog) {
         dialog.selectLines(ids::MultiList, {0, 2, 7});
         EXPECT_EQ(dialog.selectedLines(ids::MultiList), (std::vector<int>{0, 2}));
-        EXPECT_EQ(codesOf(ids::MultiList, {LBN_SETFOCUS}), (std::vector<int>{LBN_SELCHANGE, LBN_SELCHANGE}));
+        EXPECT_EQ(codesOf(ids::MultiList), (std::vector<int>{LBN_SETFOCUS, LBN_SELCHANGE, LBN_SELCHANGE}));
 
         seen.commands.clear();
         dialog.selectLines(ids::MultiList, {1, 2});

@@ -98,9 +98,20 @@ INSTANTIATE_TYPED_TEST_SUITE_P(Wine, ControlsTest, WineDialogs);
 using controlchecks::Commands;
 using controlchecks::seen;
 
-class ModalOnWine : public WineDialogs {
+class DialogsOnWine : public WineDialogs {
 protected:
     void SetUp() override { seen = controlchecks::Seen(); }
+
+    // The check dialog in the foreground, for the mouse and the keyboard.
+    template <class Body> void withForegroundDialog(Body body)
+    {
+        withDialog([&](HWND dialog) {
+            SetForegroundWindow(dialog);
+            ASSERT_TRUE(wine::waitFor([dialog] { return GetForegroundWindow() == dialog; }));
+            body(dialog);
+        });
+        wine::sharedWindow().takeFocus();
+    }
 };
 
 // What a modal dialog's procedure saw of its activation, closing and owner.
@@ -137,7 +148,7 @@ INT_PTR CALLBACK modalProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM
     return message == WM_INITDIALOG ? TRUE : FALSE;
 }
 
-TEST_F(ModalOnWine, ActivatedAfterInitialisingWithItsOwnerDisabledAndTheFocusOnTheFirstTabStop)
+TEST_F(DialogsOnWine, ActivatedAfterInitialisingWithItsOwnerDisabledAndTheFocusOnTheFirstTabStop)
 {
     ModalRecord record;
     record.owner = wine::sharedWindow().handle();
@@ -196,12 +207,10 @@ bool pickWithMouse(HWND dialog, int id, int index)
            wine::waitFor([&] { return IsWindowVisible(info.hwndList) == FALSE && !wine::isKeyDown(VK_LBUTTON); });
 }
 
-TEST_F(ModalOnWine, MousePickInADropDownList)
+TEST_F(DialogsOnWine, MousePickInADropDownList)
 {
     using namespace controlchecks;
-    withDialog([](HWND dialog) {
-        SetForegroundWindow(dialog);
-        ASSERT_TRUE(wine::waitFor([dialog] { return GetForegroundWindow() == dialog; }));
+    withForegroundDialog([](HWND dialog) {
         // The tall one, whose opened list shows every entry.
         fill(dialog, TallCombo, CB_ADDSTRING, {"DigitalPad", "Mouse", "AnalogPad"});
         sendItem(dialog, TallCombo, CB_SETCURSEL, 0);
@@ -221,15 +230,40 @@ TEST_F(ModalOnWine, MousePickInADropDownList)
         EXPECT_TRUE(wine::waitFor([&] { return codesOf(TallCombo).size() >= expected.size(); }));
         EXPECT_EQ(codesOf(TallCombo), expected);
     });
-    wine::sharedWindow().takeFocus();
 }
 
-TEST_F(ModalOnWine, TypingIntoAnEditField)
+TEST_F(DialogsOnWine, ClickingLinesOfAMultipleSelectionListBox)
 {
     using namespace controlchecks;
-    withDialog([](HWND dialog) {
-        SetForegroundWindow(dialog);
-        ASSERT_TRUE(wine::waitFor([dialog] { return GetForegroundWindow() == dialog; }));
+    withForegroundDialog([](HWND dialog) {
+        fill(dialog, MultiList, LB_ADDSTRING, {"X : Keyboard", "Y : Keyboard", "Button 1 : Pad"});
+        HWND list = GetDlgItem(dialog, MultiList);
+        const auto clickLine = [list](int index) {
+            RECT line{};
+            SendMessageA(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&line));
+            MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&line), 2);
+            seen.commands.clear();
+            return wine::waitFor([] { return !wine::isKeyDown(VK_LBUTTON); }) &&
+                   wine::xdotool("mousemove " + pointAt(line) + " click 1") &&
+                   wine::waitFor([] { return !codesOf(MultiList).empty() && !wine::isKeyDown(VK_LBUTTON); });
+        };
+        // Each click toggles its line; lines a pointer's width apart make no double click.
+        ASSERT_TRUE(clickLine(1));
+        EXPECT_EQ(codesOf(MultiList), (std::vector<int>{LBN_SETFOCUS, LBN_SELCHANGE}));
+        ASSERT_TRUE(clickLine(0));
+        EXPECT_EQ(codesOf(MultiList), (std::vector<int>{LBN_SELCHANGE}));
+        EXPECT_GT(SendMessageA(list, LB_GETSEL, 0, 0), 0);
+        EXPECT_GT(SendMessageA(list, LB_GETSEL, 1, 0), 0);
+        ASSERT_TRUE(clickLine(1));
+        EXPECT_EQ(codesOf(MultiList), (std::vector<int>{LBN_SELCHANGE}));
+        EXPECT_EQ(SendMessageA(list, LB_GETSEL, 1, 0), 0);
+    });
+}
+
+TEST_F(DialogsOnWine, TypingIntoAnEditField)
+{
+    using namespace controlchecks;
+    withForegroundDialog([](HWND dialog) {
         SetDlgItemTextA(dialog, Field, "25");
         RECT field{};
         GetWindowRect(GetDlgItem(dialog, Field), &field);
@@ -245,7 +279,6 @@ TEST_F(ModalOnWine, TypingIntoAnEditField)
                                            EN_CHANGE,   EN_UPDATE, EN_CHANGE};
         EXPECT_EQ(codesOf(Field), expected);
     });
-    wine::sharedWindow().takeFocus();
 }
 
 }  // namespace
