@@ -85,7 +85,8 @@ inline INT_PTR CALLBACK checkDialogProcedure(HWND, UINT message, WPARAM wParam, 
     case WM_COMMAND:
         seen.commands.emplace_back(LOWORD(wParam), HIWORD(wParam));
         if (HIWORD(wParam) == BN_CLICKED)
-            seen.checkedWhenClicked = static_cast<UINT>(SendMessageA(reinterpret_cast<HWND>(lParam), BM_GETCHECK, 0, 0));
+            seen.checkedWhenClicked =
+                static_cast<UINT>(SendMessageA(reinterpret_cast<HWND>(lParam), BM_GETCHECK, 0, 0));
         return FALSE;
     case WM_TIMER:
         seen.timers.push_back(wParam);
@@ -416,8 +417,8 @@ TYPED_TEST_P(ControlsTest, WsprintfFormatsAsWindowsDoes)
     EXPECT_STREQ(text, "PSXLPT");
 }
 
-REGISTER_TYPED_TEST_SUITE_P(ControlsTest, GetDlgItemIntConvertsAsWindowsDoes, WsprintfFormatsAsWindowsDoes, SettingAnEditFieldsTextReportsAChange,
-                            EditFieldSelection, DropDownListEntriesAndSelection,
+REGISTER_TYPED_TEST_SUITE_P(ControlsTest, GetDlgItemIntConvertsAsWindowsDoes, WsprintfFormatsAsWindowsDoes,
+                            SettingAnEditFieldsTextReportsAChange, EditFieldSelection, DropDownListEntriesAndSelection,
                             DropDownListKeepsItsClosedHeightWhenItsListIsSized,
                             AutomaticRadioButtonsCheckWithinTheirGroup, MultipleSelectionListBox,
                             WindowTimersRepeatUntilKilled);

@@ -305,7 +305,10 @@ protected:
         play([](HWND) {}, act);
     }
 
-    static void fillCombo(HWND dialog) { ids::fill(dialog, ids::Combo, CB_ADDSTRING, {"DigitalPad", "Mouse", "AnalogPad"}); }
+    static void fillCombo(HWND dialog)
+    {
+        ids::fill(dialog, ids::Combo, CB_ADDSTRING, {"DigitalPad", "Mouse", "AnalogPad"});
+    }
     static void fillList(HWND dialog)
     {
         ids::fill(dialog, ids::MultiList, LB_ADDSTRING, {"X : Keyboard", "Y : Keyboard", "Button 1 : Pad"});

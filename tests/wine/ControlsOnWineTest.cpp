@@ -193,7 +193,8 @@ bool pickWithMouse(HWND dialog, int id, int index)
     GetWindowRect(GetDlgItem(dialog, id), &closed);
     COMBOBOXINFO info = {};
     info.cbSize = sizeof info;
-    if (!GetComboBoxInfo(GetDlgItem(dialog, id), &info) || !wine::xdotool("mousemove " + pointAt(closed) + " click 1") ||
+    if (!GetComboBoxInfo(GetDlgItem(dialog, id), &info) ||
+        !wine::xdotool("mousemove " + pointAt(closed) + " click 1") ||
         !wine::waitFor([&] { return IsWindowVisible(info.hwndList) != FALSE; }))
         return false;
     RECT entry{};
