@@ -854,9 +854,13 @@ void Config::changeSEL() { changeLPTPin(SELList, &PSXPort::setSEL); }
 
 void Config::changeACK() { changeLPTPin(ACKList, &PSXPort::setACK); }
 
+// The unsigned form of GetDlgItemInt takes a minus sign on some systems
+// (Wine turns "-1" into 4294967295), so a negative number is refused first.
 bool Config::readClampedField(int id, UINT limit, UINT& value)
 {
     BOOL translated = FALSE;
+    if (static_cast<int>(GetDlgItemInt(hDlg, id, &translated, TRUE)) < 0 && translated)
+        return false;
     value = GetDlgItemInt(hDlg, id, &translated, FALSE);
     if (!translated)
         return false;

@@ -151,8 +151,8 @@ private:
     void selectLPTValue(int list, DWORD value);
     bool selectedLPTValue(int list, DWORD& value) const;
     void changeLPTPin(int list, bool (PSXPort::*set)(DWORD));
-    // Reads an unsigned number field; false when its text is not one. A
-    // value above `limit` becomes `limit` and is written back.
+    // Reads an unsigned number field; false when its text is not one or is
+    // negative. A value above `limit` becomes `limit` and is written back.
     bool readClampedField(int id, UINT limit, UINT& value);
     // The current port's entry for the device selected in the force-feedback
     // list; NoFFBEntry when none is selected or the port has none for it.

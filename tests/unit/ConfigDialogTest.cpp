@@ -450,6 +450,8 @@ TEST_F(ConfigDialogTest, WaitFieldIsClampedAndIgnoresWhatIsNotANumber)
         {"250", "100", 100}, {"100", "100", 100}, {"0", "0", 0},
         {"", "", 7},  // cleared: the earlier wait stays
         {"x", "x", 7},
+        {"-5", "-5", 7},  // not a wait, though GetDlgItemInt's unsigned form takes the sign
+        {"+5", "+5", 5},
     };
     for (const Case& c : cases) {
         FakeFPSEHost host;
@@ -519,7 +521,7 @@ TEST_F(ConfigDialogTest, ListsOpenToShowEveryEntryAndTheDialogDrawsAgain)
         for (const Case& c : cases) {
             const sim::Window& list = *dialog.control(c.id);
             EXPECT_EQ(list.droppedHeight, closed * (c.entries + 1)) << c.id;
-            EXPECT_EQ(list.screen.right - list.screen.left, (list.rect.right - list.rect.left) * 2) << c.id;
+            EXPECT_EQ(list.screen.right - list.screen.left, (list.rect.right - list.rect.left) * sim::Desktop::PixelsPerUnitX) << c.id;
             EXPECT_EQ(list.screen.bottom - list.screen.top, closed) << c.id;
         }
         EXPECT_EQ(redrawing(dialog), std::vector<int>());
@@ -577,8 +579,11 @@ TEST_F(ConfigDialogTest, AnswersWhatItHandlesAndNothingElse)
 TEST_F(ConfigDialogTest, LeavingANumberFieldCollapsesItsSelection)
 {
     const auto selection = [](const sim::ModalDialog& dialog, int id) {
-        const sim::Window* field = dialog.control(id);
-        return std::vector<DWORD>({field->selectionStart, field->selectionEnd});
+        DWORD start = 0;
+        DWORD end = 0;
+        SendDlgItemMessageA(dialog.window(), id, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                            reinterpret_cast<LPARAM>(&end));
+        return std::vector<DWORD>({start, end});
     };
     const std::vector<DWORD> collapsed = {0, 0};
     FakeFPSEHost host;
@@ -757,6 +762,9 @@ TEST_F(ConfigDialogTest, AxisFieldsAreClampedAndStoredForTheSelectedController)
         EXPECT_EQ(dialog.text(IDC_EDIT_SATURATION), "8000");
         dialog.clear(IDC_EDIT_SATURATION);
         dialog.type(IDC_EDIT_SATURATION, "x");
+        dialog.clear(IDC_EDIT_DEADZONE);
+        dialog.type(IDC_EDIT_DEADZONE, "-1");  // not a dead zone: nothing stored
+        EXPECT_EQ(dialog.text(IDC_EDIT_DEADZONE), "-1");
         dialog.click(IDC_BUTTON_OK);
     }));
     EXPECT_EQ(storedBinary("DIAxisDeadzone&Saturation"),
