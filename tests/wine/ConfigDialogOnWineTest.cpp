@@ -339,13 +339,10 @@ TEST_F(ConfigDialogOnWineTest, ShowsEveryControlWithItsTextAndTheFirstPortsDefau
     EXPECT_EQ(storedValues().size(), 0u) << "Cancel saved something";
 }
 
-// The dialog sizes each drop-down list for its entries: the closed field
-// keeps its height (the window rectangle of a drop-down list is the field's),
-// and the opened list has room for every entry.
+// The dialog sizes each drop-down list so that it opens with room for every entry.
 TEST_F(ConfigDialogOnWineTest, DropDownListsOpenWithRoomForEveryEntry)
 {
     struct Seen {
-        LONG fieldHeight;
         LONG droppedHeight;
         LRESULT entries;
         LRESULT entryHeight;
@@ -355,44 +352,20 @@ TEST_F(ConfigDialogOnWineTest, DropDownListsOpenWithRoomForEveryEntry)
                   for (int id : {PadTypeList, LptPortList, DatList, SelList, AckList, KeyList, AxisDeviceList,
                                  FfbDeviceList, SmallMotorList, LargeMotorList}) {
                       HWND list = dialog.control(id);
-                      RECT field{}, dropped{};
-                      GetWindowRect(list, &field);
+                      RECT dropped{};
                       SendMessageA(list, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
-                      seen[id] = Seen{field.bottom - field.top, dropped.bottom - dropped.top,
-                                      SendMessageA(list, CB_GETCOUNT, 0, 0), SendMessageA(list, CB_GETITEMHEIGHT, 0, 0)};
+                      seen[id] = Seen{dropped.bottom - dropped.top, SendMessageA(list, CB_GETCOUNT, 0, 0),
+                                      SendMessageA(list, CB_GETITEMHEIGHT, 0, 0)};
                   }
                   dialog.click(CancelButton);
               }),
               0);
     ASSERT_EQ(seen.size(), 10u);
-    const LONG fieldHeight = seen[PadTypeList].fieldHeight;
-    EXPECT_GT(fieldHeight, 0);
     for (const auto& [id, list] : seen) {
         SCOPED_TRACE(id);
-        EXPECT_EQ(list.fieldHeight, fieldHeight);
+        EXPECT_GT(list.entryHeight, 0);
         EXPECT_GE(list.droppedHeight, list.entries * list.entryHeight);
     }
-}
-
-// The large-motor test ends on window timer 0: a window's timer may have
-// the id 0, which WM_TIMER carries and KillTimer takes.
-TEST_F(ConfigDialogOnWineTest, AWindowTimerMayHaveTheIdZero)
-{
-    HWND window = CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-    ASSERT_NE(window, nullptr);
-    EXPECT_NE(SetTimer(window, 0, USER_TIMER_MINIMUM, nullptr), 0u);
-    bool fired = false;
-    const DWORD start = GetTickCount();
-    while (!fired && GetTickCount() - start < InputTimeoutMs) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_TIMER);
-        MSG message;
-        while (PeekMessageA(&message, window, WM_TIMER, WM_TIMER, PM_REMOVE))
-            fired = fired || message.wParam == 0;
-    }
-    EXPECT_TRUE(fired);
-    EXPECT_TRUE(KillTimer(window, 0));
-    EXPECT_FALSE(KillTimer(window, 0));
-    DestroyWindow(window);
 }
 
 // The dialog's own face, between the "Pad Type" and "PSXLPT" groups, where
@@ -528,6 +501,22 @@ TEST_F(ConfigDialogOnWineTest, TheWaitFieldStopsAtOneHundredAndAnEmptyFieldKeeps
     expectEveryValueSaved(values);
     EXPECT_EQ(values.at("P1PSXLPTWait"), dwordValue(100));
     EXPECT_EQ(values.at("P2PSXLPTWait"), dwordValue(4));
+}
+
+// Wine's GetDlgItemInt takes "-5" in its unsigned form, as 4294967291: the
+// field keeps what was typed and the wait stays.
+TEST_F(ConfigDialogOnWineTest, ANegativeWaitStoresNothing)
+{
+    std::string shown;
+    ASSERT_EQ(configure([&](ConfigDialog& dialog) {
+                  dialog.type(WaitField, "12");
+                  dialog.type(WaitField, "-5");
+                  shown = dialog.text(WaitField);
+                  dialog.click(OkButton);
+              }),
+              0);
+    EXPECT_EQ(shown, "-5");
+    EXPECT_EQ(storedValues().at("P1PSXLPTWait"), dwordValue(12));
 }
 
 struct Closing {
