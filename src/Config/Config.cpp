@@ -1049,7 +1049,8 @@ void Config::initVibrationTypeCombo()
 
 size_t Config::selectedFFBEntry() const
 {
-    const VibrationConfig* shown = ports[0].getVibrationConfig(static_cast<size_t>(selection(IDC_COMBO_DI_FFB_DEVICE)));
+    const size_t position = static_cast<size_t>(selection(IDC_COMBO_DI_FFB_DEVICE));
+    const VibrationConfig* shown = ports[0].getVibrationConfig(position);
     if (shown == nullptr)
         return NoFFBEntry;
     const std::vector<VibrationConfig>& entries = ports[currentPort].vVibrationConfig;

@@ -521,7 +521,8 @@ TEST_F(ConfigDialogTest, ListsOpenToShowEveryEntryAndTheDialogDrawsAgain)
         for (const Case& c : cases) {
             const sim::Window& list = *dialog.control(c.id);
             EXPECT_EQ(list.droppedHeight, closed * (c.entries + 1)) << c.id;
-            EXPECT_EQ(list.screen.right - list.screen.left, (list.rect.right - list.rect.left) * sim::Desktop::PixelsPerUnitX) << c.id;
+            const LONG width = (list.rect.right - list.rect.left) * sim::Desktop::PixelsPerUnitX;
+            EXPECT_EQ(list.screen.right - list.screen.left, width) << c.id;
             EXPECT_EQ(list.screen.bottom - list.screen.top, closed) << c.id;
         }
         EXPECT_EQ(redrawing(dialog), std::vector<int>());
