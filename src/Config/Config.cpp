@@ -628,11 +628,14 @@ LRESULT Config::sendItem(int id, UINT message, WPARAM wParam, LPARAM lParam) con
 
 int Config::selection(int id) const { return static_cast<int>(sendItem(id, CB_GETCURSEL)); }
 
+// Turning redrawing on repaints with the background erased: WM_SETREDRAW
+// during WM_INITDIALOG makes the dialog visible before the dialog manager
+// shows it, and nothing else would ever paint the dialog's face.
 void Config::setRedraw(HWND window, bool redraw)
 {
     SendMessageA(window, WM_SETREDRAW, redraw ? TRUE : FALSE, 0);
     if (redraw)
-        InvalidateRect(window, nullptr, FALSE);
+        InvalidateRect(window, nullptr, TRUE);
 }
 
 void Config::initComboList(int id, const char* const* texts, int count)
