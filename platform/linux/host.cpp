@@ -1,5 +1,7 @@
 #include "host.h"
 
+#include "parport.h"
+
 namespace linuxhost {
 
 DWORD LinuxHost::now() const { return GetTickCount(); }
@@ -69,6 +71,14 @@ void LinuxHost::readMouse(sim::Device& mouse)
 void LinuxHost::effectChanged(sim::Device& device, const sim::Effect& effect)
 {
     controllers.effectChanged(device, effect);
+}
+
+void LinuxHost::release()
+{
+    x11.disconnect();
+    controllers.stop();
+    parallelPorts().close();
+    pointerKnown = false;
 }
 
 LinuxHost& host()

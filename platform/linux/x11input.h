@@ -40,8 +40,10 @@ public:
     };
     bool readPointer(Pointer& pointer) const;
 
-private:
+    // Closes the connection; the next connect opens it again.
     void disconnect();
+
+private:
 
     HWND hostWindow = nullptr;
     Display* host = nullptr;  // the emulator's connection: only its client's id range is read

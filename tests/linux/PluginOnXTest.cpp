@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <dirent.h>
 #include <memory>
 
 using namespace linuxtest;
@@ -25,6 +26,12 @@ protected:
         std::string error;
         plugin = padhost::PluginLibrary::load(PADOSTRAKIN_PLUGIN_FILE, error).release();
         ASSERT_NE(plugin, nullptr) << error;
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete plugin;
+        plugin = nullptr;
     }
 
     void TearDown() override
@@ -280,6 +287,40 @@ TEST_F(PluginOnX, TheLibraryIdentifiesAsAControllerPlugin)
     EXPECT_EQ(calls().PSEgetLibType(), 8u);
     EXPECT_EQ(calls().PSEgetLibVersion(), 0x00010102u);
     EXPECT_EQ(calls().PADquery(), 3);
+}
+
+size_t openDescriptors()
+{
+    size_t count = 0;
+    if (DIR* fds = opendir("/proc/self/fd")) {
+        while (readdir(fds) != nullptr)
+            ++count;
+        closedir(fds);
+    }
+    return count;
+}
+
+// A host that unloads its plugins after each game (pcsxr does) gets back
+// the X connection, the controllers and everything else the plugin opened.
+TEST(PluginUnloaded, GivesBackWhatItOpened)
+{
+    XClient emulator;
+    ASSERT_NE(emulator.display, nullptr);
+    const size_t before = openDescriptors();
+    for (int game = 0; game < 3; ++game) {
+        ConfigHome home;
+        home.write(keyboardPad());
+        std::string error;
+        std::unique_ptr<padhost::PluginLibrary> plugin = padhost::PluginLibrary::load(PADOSTRAKIN_PLUGIN_FILE, error);
+        ASSERT_NE(plugin, nullptr) << error;
+        ASSERT_EQ(plugin->exports().PADinit(1), 0);
+        ASSERT_EQ(plugin->exports().PADopen(static_cast<HWND>(emulator.hostWindow())), 0);
+        padhost::PadData data{};
+        plugin->exports().PADreadPort1(&data);
+        plugin->exports().PADclose();
+        plugin->exports().PADshutdown();
+    }
+    EXPECT_EQ(openDescriptors(), before);
 }
 
 }  // namespace
