@@ -179,6 +179,18 @@ TEST_F(PluginOnX, TheMouseReportsItsMotionAndButtons)
     EXPECT_GT(moved.mouseMoveX, 0);
     EXPECT_LT(moved.mouseMoveY, 0);
 
+    // The same move in the middle of the screen and past its edge.
+    int8_t reported[2] = {};
+    const int starts[2] = {500, 1020};
+    for (int i = 0; i < 2; ++i) {
+        xdotool("mousemove " + std::to_string(starts[i]) + " 100");
+        readUntil([](const padhost::PadData&) { return false; });
+        xdotool("mousemove_relative -- 50 0");
+        reported[i] = readUntil([](const padhost::PadData& d) { return d.mouseMoveX != 0; }).mouseMoveX;
+    }
+    EXPECT_GT(reported[0], 0);
+    EXPECT_EQ(reported[1], reported[0]) << "the mouse moves on where the pointer stops at the screen's edge";
+
     xdotool("mousedown 1");
     EXPECT_TRUE(pressed(readUntil([](const padhost::PadData& d) { return pressed(d, R1); }), R1));
     xdotool("mouseup 1");
