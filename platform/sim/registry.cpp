@@ -105,18 +105,21 @@ const Registry::Value* Registry::Key::find(const std::string& name) const
 // reach again.
 Registry::Key& Registry::makeKey(const std::string& path)
 {
-    std::vector<std::string> missing;
-    std::string prefix = normalPath(path);
-    auto found = keys.find(prefix);
-    while (found == keys.end() && !prefix.empty()) {
-        missing.push_back(prefix);
-        const size_t parentEnd = prefix.rfind('\\');
-        prefix.resize(parentEnd == std::string::npos ? 0 : parentEnd);
-        found = keys.find(prefix);
+    const std::string normal = normalPath(path);
+    size_t existing = normal.size();
+    auto found = keys.find(normal);
+    while (found == keys.end() && existing > 0) {
+        const size_t parentEnd = normal.rfind('\\', existing - 1);
+        existing = parentEnd == std::string::npos ? 0 : parentEnd;
+        found = keys.find(normal.substr(0, existing));
     }
-    Key* key = found != keys.end() ? &found->second : &keys.emplace(prefix, Key{prefix, {}}).first->second;
-    for (auto child = missing.rbegin(); child != missing.rend(); ++child)
-        key = &keys.emplace(*child, Key{*child, {}}).first->second;
+    Key* key = found != keys.end() ? &found->second : &keys.emplace(std::string(), Key{std::string(), {}}).first->second;
+    while (existing < normal.size()) {
+        const size_t next = normal.find('\\', existing + 1);
+        existing = next == std::string::npos ? normal.size() : next;
+        const std::string prefix = normal.substr(0, existing);
+        key = &keys.emplace(prefix, Key{prefix, {}}).first->second;
+    }
     return *key;
 }
 
