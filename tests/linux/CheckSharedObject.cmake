@@ -4,9 +4,7 @@
 # nothing but the C and C++ runtimes, Xlib, XInput 2 and SDL2, each of which a
 # Debian desktop has.
 cmake_minimum_required(VERSION 3.25)
-set(expected_exports
-    PADabout PADclose PADconfigure PADinit PADopen PADquery PADreadPort1 PADreadPort2 PADshutdown PADtest
-    PSEgetLibName PSEgetLibType PSEgetLibVersion)
+include(${CMAKE_CURRENT_LIST_DIR}/../support/PluginExports.cmake)
 set(desktop_libraries
     ld-linux-x86-64.so.2 libc.so.6 libgcc_s.so.1 libm.so.6 libstdc++.so.6 libX11.so.6 libXi.so.6 libSDL2-2.0.so.0)
 
@@ -32,11 +30,7 @@ foreach(line IN LISTS symbol_lines)
     string(REGEX REPLACE "^[0-9a-f]+ [A-Za-z] " "" name "${line}")
     list(APPEND exports "${name}")
 endforeach()
-list(SORT exports)
-list(SORT expected_exports)
-if(NOT exports STREQUAL expected_exports)
-    string(APPEND problems "exports are [${exports}], expected [${expected_exports}]\n")
-endif()
+check_plugin_exports("${exports}" problems)
 foreach(line IN LISTS symbol_lines)
     if(NOT line MATCHES "^[0-9a-f]+ T ")
         string(APPEND problems "exports something other than a function: ${line}\n")
