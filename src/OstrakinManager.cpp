@@ -32,8 +32,6 @@ bool OstrakinManager::init(PSX::EmulatorType emulatorType, int portIndex, void* 
         if (!mdevice->init(hInstance))
             return false;
         createPad(mpad);
-        if (!mpad->init())
-            return false;
         mpad->setDevice(mdevice.get());
     } catch (const std::bad_alloc&) {
         PAD_DIAG("OstrakinManager::init() 'new' failed.\n");
@@ -42,7 +40,9 @@ bool OstrakinManager::init(PSX::EmulatorType emulatorType, int portIndex, void* 
         PAD_DIAG("OstrakinManager::init() abnormal error.\n");
         return false;
     }
-    return setLoadedPluginParameter();
+    // The stored settings come first: a parallel-port controller touches
+    // only the port the user chose.
+    return setLoadedPluginParameter() && mpad->init();
 }
 
 bool OstrakinManager::open(HWND window)
