@@ -3,8 +3,6 @@
 // from the device's state as DirectInput 8 documents it.
 #include "sim/dinput_objects.h"
 
-#include "sim/machine.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -52,7 +50,7 @@ public:
           effect(effect)
     {
         connection->effects.push_back(&effect);
-        machine().input.objectCreated();
+        input().objectCreated();
     }
 
     ULONG Release() override
@@ -62,9 +60,10 @@ public:
         effect.stop();
         effect.downloaded = false;
         effect.released = true;
+        changed();
         auto& effects = connection->effects;
         effects.erase(std::remove(effects.begin(), effects.end(), &effect), effects.end());
-        machine().input.objectReleased();
+        input().objectReleased();
         delete this;
         return 0;
     }
@@ -88,6 +87,7 @@ public:
         if (params == nullptr || params->dwSize != sizeof(DIEFFECT) || !Effect::accepts(*params, flags))
             return DIERR_INVALIDPARAM;
         effect.setParameters(*params, flags);
+        changed();
         if (!heldExclusively() || (flags & DIEP_NODOWNLOAD) != 0)
             return DI_DOWNLOADSKIPPED;
         effect.downloaded = true;
@@ -111,6 +111,7 @@ public:
         }
         effect.downloaded = true;
         start(iterations);
+        changed();
         return DI_OK;
     }
 
@@ -122,6 +123,7 @@ public:
         if (!heldExclusively())
             return DIERR_NOTEXCLUSIVEACQUIRED;
         effect.stop();
+        changed();
         return DI_OK;
     }
 
@@ -154,6 +156,7 @@ public:
             return result;
         effect.stop();
         effect.downloaded = false;
+        changed();
         return DI_OK;
     }
 
@@ -167,10 +170,12 @@ private:
 
     bool heldExclusively() const { return connection->acquired && connection->exclusive(); }
 
+    void changed() const { input().host().effectChanged(*device, effect); }
+
     void start(DWORD iterations)
     {
         effect.started = true;
-        effect.startTime = machine().clock.now();
+        effect.startTime = input().host().now();
         effect.iterations = iterations;
     }
 
@@ -186,7 +191,7 @@ public:
           connection(std::make_shared<Connection>())
     {
         device->connect(*connection);
-        machine().input.objectCreated();
+        input().objectCreated();
     }
 
     ULONG Release() override
@@ -196,7 +201,7 @@ public:
         connection->unacquire();
         connection->released = true;
         device->disconnect(*connection);
-        machine().input.objectReleased();
+        input().objectReleased();
         delete this;
         return 0;
     }
@@ -292,6 +297,7 @@ public:
     HRESULT Acquire() override
     {
         HRESULT scripted = S_OK;
+        update();
         if (device->enter(Call::Acquire, scripted))
             return scripted;
         if (!device->attached())
@@ -301,7 +307,7 @@ public:
         if (connection->acquired)
             return DI_NOEFFECT;
         const bool foreground = (connection->cooperativeLevel & DISCL_FOREGROUND) != 0;
-        if (foreground && machine().desktop.foreground() != connection->window)
+        if (foreground && input().host().foreground() != connection->window)
             return DIERR_OTHERAPPHASPRIO;
         if (connection->exclusive() && device->exclusivelyHeldByOther(*connection))
             return DIERR_OTHERAPPHASPRIO;
@@ -325,6 +331,7 @@ public:
     HRESULT Poll() override
     {
         HRESULT result = S_OK;
+        update();
         if (device->enter(Call::Poll, result) || !readable(result))
             return result;
         return device->isKeyboard() || device->isPointer() ? DI_NOEFFECT : DI_OK;
@@ -333,6 +340,7 @@ public:
     HRESULT GetDeviceState(DWORD size, LPVOID data) override
     {
         HRESULT result = S_OK;
+        update();
         if (device->enter(Call::GetDeviceState, result) || !readable(result))
             return result;
         if (data == nullptr || size != connection->format->dwDataSize)
@@ -344,6 +352,7 @@ public:
     HRESULT GetDeviceData(DWORD recordSize, LPDIDEVICEOBJECTDATA records, LPDWORD inOut, DWORD flags) override
     {
         HRESULT result = S_OK;
+        update();
         if (device->enter(Call::GetDeviceData, result))
             return result;
         if (recordSize != sizeof(DIDEVICEOBJECTDATA) || inOut == nullptr || (flags & ~DIGDD_PEEK) != 0)
@@ -375,7 +384,7 @@ public:
         HRESULT scripted = S_OK;
         if (device->enter(Call::SetCooperativeLevel, scripted))
             return scripted;
-        if (!machine().desktop.isWindow(window))
+        if (!input().host().isWindow(window))
             return E_HANDLE;
         const bool exclusive = (flags & DISCL_EXCLUSIVE) != 0;
         const bool background = (flags & DISCL_BACKGROUND) != 0;
@@ -437,6 +446,9 @@ public:
     }
 
 private:
+    // The device as the hardware has it now.
+    void update() const { input().host().updateDevice(*device); }
+
     bool readable(HRESULT& result)
     {
         if (connection->acquired)
