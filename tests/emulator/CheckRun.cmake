@@ -4,11 +4,32 @@
 # what the harness reports on standard error.
 string(REPLACE "|" ";" ARGS "${ARGS}")
 string(REPLACE "|" ";" EXPECTED "${EXPECTED}")
+
+# Sorts the lines between two key events: a key event can fall between the
+# program's reads of the two ports, so either port may show it first.
+function(sort_between_key_events name)
+    set(sorted)
+    set(group)
+    foreach(line IN LISTS ${name} ITEMS "key end")
+        if(line MATCHES "^key ")
+            list(SORT group)
+            list(APPEND sorted ${group} "${line}")
+            set(group)
+        else()
+            list(APPEND group "${line}")
+        endif()
+    endforeach()
+    list(POP_BACK sorted)
+    set(${name} "${sorted}" PARENT_SCOPE)
+endfunction()
+
 execute_process(COMMAND ${HARNESS} ${ARGS}
     RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 string(REGEX REPLACE "(^|\n)alive [0-9]+" "" output "${output}")
 string(STRIP "${output}" output)
 string(REPLACE "\n" ";" seen "${output}")
+sort_between_key_events(seen)
+sort_between_key_events(EXPECTED)
 
 if(NOT status STREQUAL STATUS)
     message(FATAL_ERROR "the harness exited with ${status}, not ${STATUS}\n${errors}")
