@@ -61,15 +61,16 @@ static int waitForAck(void)
     return 0;
 }
 
-/* Sends one byte and receives the controller's byte in its place. Returns
-   whether the controller acknowledged it (asks for the next byte). */
-static int exchange(uint8_t out, uint8_t *in)
+/* Sends one byte and receives the controller's byte in its place. Unless it
+   is the last byte expected, returns whether the controller acknowledged it
+   (asks for the next byte). */
+static int exchange(uint8_t out, uint8_t *in, int last)
 {
     JOY_DATA = out;
     if (!waitFor(&JOY_STAT, STAT_RX_READY))
         return 0;
     *in = JOY_DATA;
-    int acknowledged = waitForAck();
+    int acknowledged = !last && waitForAck();
     JOY_CTRL |= CTRL_ACKNOWLEDGE;
     I_STAT = ~(uint32_t)IRQ_CONTROLLER;
     return acknowledged;
@@ -89,12 +90,12 @@ static void readPort(int port, Answer *answer)
     JOY_CTRL = CTRL_TX_ENABLE | CTRL_SELECT | CTRL_ACK_IRQ | (port ? CTRL_PORT2 : 0);
     for (volatile int settle = 0; settle < 100; ++settle) {
     }
-    if (exchange(0x01, &first)) {
-        int more = exchange(0x42, &answer->bytes[0]);
+    if (exchange(0x01, &first, 0)) {
+        int more = exchange(0x42, &answer->bytes[0], 0);
         answer->length = 1;
         int length = answerLength(answer->bytes[0]);
         while (more && answer->length < length) {
-            more = exchange(0x00, &answer->bytes[answer->length]);
+            more = exchange(0x00, &answer->bytes[answer->length], answer->length + 1 == length);
             ++answer->length;
         }
     }
