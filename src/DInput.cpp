@@ -31,7 +31,9 @@ DIDevice* findDevice(const DInput::DeviceList& devices, const GUID& guid)
 
 DInput::DInput() : pDI(nullptr) {}
 
-DInput::~DInput()
+DInput::~DInput() { release(); }
+
+void DInput::release()
 {
     deleteDIDevice(selected);
     deleteDIDevice(available);
@@ -41,8 +43,10 @@ DInput::~DInput()
     }
 }
 
+// A second init starts afresh: what the first one found is let go first.
 bool DInput::init(HINSTANCE& hInstance)
 {
+    release();
     if (FAILED(DirectInput8Create(hInstance, DIRECTINPUT_VERSION, IID_IDirectInput8A, reinterpret_cast<LPVOID*>(&pDI),
                                   nullptr))) {
         pDI = nullptr;
