@@ -172,6 +172,10 @@ void SdlControllers::update(sim::Input& input)
     if (!start())
         return;
     SDL_JoystickUpdate();
+    for (size_t i = controllers.size(); i-- > 0;) {
+        if (!SDL_JoystickGetAttached(controllers[i].joystick))
+            remove(controllers[i]);
+    }
     const int count = SDL_NumJoysticks();
     for (int index = 0; index < count; ++index) {
         const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
@@ -232,6 +236,14 @@ void SdlControllers::close(Controller& controller)
     SDL_JoystickClose(controller.joystick);
 }
 
+// A controller pulled out: its device stays, unplugged, for its return.
+void SdlControllers::remove(Controller& controller)
+{
+    controller.device->unplug();
+    close(controller);
+    controllers.erase(controllers.begin() + (&controller - controllers.data()));
+}
+
 SdlControllers::Controller* SdlControllers::find(const sim::Device& device) const
 {
     for (const Controller& controller : controllers) {
@@ -249,9 +261,7 @@ void SdlControllers::updateDevice(sim::Device& device)
     SDL_JoystickUpdate();
     SDL_Joystick* joystick = controller->joystick;
     if (!SDL_JoystickGetAttached(joystick)) {
-        device.unplug();
-        close(*controller);
-        controllers.erase(controllers.begin() + (controller - controllers.data()));
+        remove(*controller);
         return;
     }
     const sim::DeviceSpec& spec = device.description();

@@ -51,6 +51,7 @@ private:
     bool start();
     void open(sim::Input& input, int index);
     void close(Controller& controller);
+    void remove(Controller& controller);
     unsigned freeOrdinal(const SDL_JoystickGUID& product) const;
     Controller* find(const sim::Device& device) const;
 

@@ -50,19 +50,26 @@ bool X11Desktop::connect(HWND window)
     return true;
 }
 
+// With the focus following the pointer and the pointer over the bare root
+// window (an X server without a window manager, as under Xvfb), no client
+// has the keyboard: nobody else can be typing to, so the emulator counts as
+// in front.
 bool X11Desktop::emulatorHasFocus() const
 {
     if (own == nullptr)
         return false;
+    const Window root = DefaultRootWindow(own);
     Window focus = None;
     int revert = 0;
     XGetInputFocus(own, &focus, &revert);
-    if (focus == PointerRoot) {
-        Window root = None;
+    if (focus == PointerRoot || focus == root) {
+        Window pointerRoot = None;
         int rootX = 0, rootY = 0, x = 0, y = 0;
         unsigned mask = 0;
         focus = None;
-        XQueryPointer(own, DefaultRootWindow(own), &root, &focus, &rootX, &rootY, &x, &y, &mask);
+        XQueryPointer(own, root, &pointerRoot, &focus, &rootX, &rootY, &x, &y, &mask);
+        if (focus == None)
+            return true;
     }
     return focus != None && createdBy(host, focus);
 }

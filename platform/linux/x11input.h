@@ -24,7 +24,8 @@ public:
     HWND window() const { return own != nullptr ? hostWindow : nullptr; }
 
     // Whether the focus (or, with the focus following the pointer, the
-    // window under it) belongs to the emulator's X client.
+    // window under it) belongs to the emulator's X client, or no client at
+    // all has it.
     bool emulatorHasFocus() const;
 
     // The keys held now, by DirectInput scan code: 0x80 while held.

@@ -39,6 +39,13 @@ void describe(const DeviceObject& object, bool forceFeedback, DIDEVICEOBJECTINST
     object.name.copy(record.tszName, MAX_PATH - 1);
 }
 
+// Tells the platform that the effects of a connection stopped together.
+void effectsChanged(Device& device, const Connection& connection)
+{
+    for (const Effect* effect : connection.effects)
+        input().host().effectChanged(device, *effect);
+}
+
 class EffectView final : public IDirectInputEffect {
 public:
     EffectView(const std::shared_ptr<Device>& device, const std::shared_ptr<Connection>& connection, Effect& effect)
@@ -84,13 +91,14 @@ public:
         if (params == nullptr || params->dwSize != sizeof(DIEFFECT) || !Effect::accepts(effect.type, *params, flags))
             return DIERR_INVALIDPARAM;
         effect.setParameters(*params, flags);
+        const bool download = heldExclusively() && (flags & DIEP_NODOWNLOAD) == 0;
+        if (download) {
+            effect.downloaded = true;
+            if (flags & DIEP_START)
+                start(1);
+        }
         changed();
-        if (!heldExclusively() || (flags & DIEP_NODOWNLOAD) != 0)
-            return DI_DOWNLOADSKIPPED;
-        effect.downloaded = true;
-        if (flags & DIEP_START)
-            start(1);
-        return DI_OK;
+        return download ? DI_OK : DI_DOWNLOADSKIPPED;
     }
 
     HRESULT Start(DWORD iterations, DWORD flags) override
@@ -105,6 +113,7 @@ public:
         if (flags & DIES_SOLO) {
             for (Effect* other : connection->effects)
                 other->stop();
+            effectsChanged(*device, *connection);
         }
         effect.downloaded = true;
         start(iterations);
@@ -196,6 +205,7 @@ public:
         HRESULT scripted = S_OK;
         device->enter(Call::Release, scripted);
         connection->unacquire();
+        effectsChanged(*device, *connection);
         connection->released = true;
         device->disconnect(*connection);
         input().objectReleased();
@@ -328,6 +338,7 @@ public:
         if (!connection->acquired)
             return DI_NOEFFECT;
         connection->unacquire();
+        effectsChanged(*device, *connection);
         return DI_OK;
     }
 

@@ -73,8 +73,10 @@ inline void appendWord(std::vector<uint8_t>& bytes, uint32_t value)
 // One 28-byte binding record: tag, device GUID (16 bytes as in memory), offset, info.
 inline std::vector<uint8_t> bindingRecord(const uint8_t (&device)[16], uint32_t offset, int32_t info = 0)
 {
-    std::vector<uint8_t> record = {0x20, 0x20, 0x49, 0x44};
-    record.insert(record.end(), device, device + 16);
+    std::vector<uint8_t> record;
+    appendWord(record, 0x44492020);
+    for (uint8_t byte : device)
+        record.push_back(byte);
     appendWord(record, offset);
     appendWord(record, static_cast<uint32_t>(info));
     return record;

@@ -122,6 +122,40 @@ TEST_F(PluginOnX, KeysCountOnlyWhileTheEmulatorHasTheFocus)
     xdotool("keyup x");
 }
 
+// Without a window manager the keys go to the window under the pointer.
+TEST_F(PluginOnX, WithTheFocusFollowingThePointerKeysCountOverTheEmulatorOrOverNoWindow)
+{
+    start(1, keyboardPad());
+    XClient other;
+    XMoveWindow(other.display, other.window, 400, 0);
+    XSetInputFocus(other.display, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(other.display, False);
+    const struct {
+        int x, y;
+        bool counts;
+        const char* where;
+    } places[] = {{100, 100, true, "the emulator's window"},
+                  {500, 100, false, "another client's window"},
+                  {900, 700, true, "no window"}};
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.where);
+        xdotool("mousemove " + std::to_string(place.x) + " " + std::to_string(place.y));
+        xdotool("keydown x");
+        padhost::PadData data{};
+        if (place.counts) {
+            data = readUntil([](const padhost::PadData& d) { return pressed(d, Cross); });
+            EXPECT_TRUE(pressed(data, Cross));
+        } else {
+            for (int read = 0; read < 50; ++read) {
+                calls().PADreadPort1(&data);
+                EXPECT_FALSE(pressed(data, Cross));
+            }
+        }
+        xdotool("keyup x");
+        readUntil([](const padhost::PadData& d) { return !pressed(d, Cross); });
+    }
+}
+
 TEST_F(PluginOnX, TheMouseReportsItsMotionAndButtons)
 {
     start(1, settingsText(1, 2,
