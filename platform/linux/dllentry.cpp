@@ -18,6 +18,12 @@ __attribute__((constructor)) void attachPlugin()
     DllMain(pluginModule, DLL_PROCESS_ATTACH, nullptr);
 }
 
-__attribute__((destructor)) void detachPlugin() { DllMain(pluginModule, DLL_PROCESS_DETACH, nullptr); }
+// A host that unloads its plugins after each game must get its X connection,
+// controllers and ports back.
+__attribute__((destructor)) void detachPlugin()
+{
+    DllMain(pluginModule, DLL_PROCESS_DETACH, nullptr);
+    linuxhost::host().release();
+}
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "host.h"
 
+#include "parport.h"
+
 namespace linuxhost {
 
 DWORD LinuxHost::now() const { return GetTickCount(); }
@@ -48,13 +50,20 @@ void LinuxHost::readKeyboard(sim::Device& keyboard)
     }
 }
 
+// The motion is the mouse's raw motion where the server reports it, and
+// otherwise how far the pointer moved.
 void LinuxHost::readMouse(sim::Device& mouse)
 {
     X11Desktop::Pointer pointer;
     if (!x11.readPointer(pointer))
         return;
-    if (pointerKnown)
-        mouse.moveMouse(pointer.x - lastPointer.x, pointer.y - lastPointer.y);
+    LONG dx = 0, dy = 0;
+    if (!x11.readRawMotion(dx, dy) && pointerKnown) {
+        dx = pointer.x - lastPointer.x;
+        dy = pointer.y - lastPointer.y;
+    }
+    if (dx != 0 || dy != 0)
+        mouse.moveMouse(dx, dy);
     pointerKnown = true;
     lastPointer = pointer;
     const bool held[] = {pointer.left, pointer.right, pointer.middle};
@@ -69,6 +78,14 @@ void LinuxHost::readMouse(sim::Device& mouse)
 void LinuxHost::effectChanged(sim::Device& device, const sim::Effect& effect)
 {
     controllers.effectChanged(device, effect);
+}
+
+void LinuxHost::release()
+{
+    x11.disconnect();
+    controllers.stop();
+    parallelPorts().close();
+    pointerKnown = false;
 }
 
 LinuxHost& host()

@@ -19,7 +19,9 @@ public:
     void updateDevice(sim::Device& device) override;
     void effectChanged(sim::Device& device, const sim::Effect& effect) override;
 
-    X11Desktop& desktop() const { return x11; }
+    // What the process holds for the plugin: the X connection, the
+    // controllers and SDL, the parallel ports. The devices of the model stay.
+    void release();
 
 private:
     void readKeyboard(sim::Device& keyboard);

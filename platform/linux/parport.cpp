@@ -30,13 +30,16 @@ ParallelPorts::ParallelPorts(std::string procDirectory, std::string deviceDirect
 {
 }
 
-ParallelPorts::~ParallelPorts()
+ParallelPorts::~ParallelPorts() { close(); }
+
+void ParallelPorts::close()
 {
     for (Port& port : found) {
         if (port.fd >= 0) {
             ioctl(port.fd, PPRELEASE);
             ::close(port.fd);
         }
+        port.fd = -1;
     }
 }
 

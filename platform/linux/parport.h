@@ -27,6 +27,8 @@ public:
     // this process may use is claimed. False, with the reason on stderr, when
     // there is none.
     bool open();
+    // Gives every claimed port back.
+    void close();
     const std::vector<Port>& ports() const { return found; }
 
     // A register nobody answers reads 0xFF; writes to it and to the

@@ -147,14 +147,22 @@ bool toHapticEffect(const sim::Effect& effect, SDL_HapticEffect& haptic)
     return true;
 }
 
-SdlControllers::~SdlControllers()
+SdlControllers::~SdlControllers() { stop(); }
+
+void SdlControllers::stop()
 {
     for (Controller& controller : controllers)
         close(controller);
+    controllers.clear();
+    if (started) {
+        SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    }
+    started = false;
 }
 
-// SDL may serve the host too: the plugin leaves its signals alone and
-// keeps the subsystems for the life of the process.
+// SDL may serve the host too: the plugin leaves its signals alone, and its
+// subsystems count their users.
 bool SdlControllers::start()
 {
     if (!started) {

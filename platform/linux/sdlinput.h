@@ -37,6 +37,8 @@ public:
     // unplugs it.
     void updateDevice(sim::Device& device);
     void effectChanged(sim::Device& device, const sim::Effect& effect);
+    // Lets go of every controller and of SDL; the next update starts again.
+    void stop();
 
 private:
     struct Controller {

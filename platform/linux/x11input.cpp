@@ -2,7 +2,10 @@
 
 #include "keymap.h"
 
+#include <X11/extensions/XInput2.h>
+
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace linuxhost {
@@ -30,6 +33,8 @@ void X11Desktop::disconnect()
     own = nullptr;
     host = nullptr;
     hostWindow = nullptr;
+    inputExtension = -1;
+    unreportedX = unreportedY = 0;
 }
 
 bool X11Desktop::connect(HWND window)
@@ -47,6 +52,55 @@ bool X11Desktop::connect(HWND window)
         return false;
     host = display;
     hostWindow = window;
+    selectRawMotion();
+    return true;
+}
+
+// Raw motion is the device's, delivered to whoever asks on the root window.
+void X11Desktop::selectRawMotion()
+{
+    int event = 0, error = 0, major = 2, minor = 0;
+    if (!XQueryExtension(own, "XInputExtension", &inputExtension, &event, &error) ||
+        XIQueryVersion(own, &major, &minor) != Success) {
+        inputExtension = -1;
+        return;
+    }
+    unsigned char bits[XIMaskLen(XI_RawMotion)] = {};
+    XISetMask(bits, XI_RawMotion);
+    XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
+    XISelectEvents(own, DefaultRootWindow(own), &mask, 1);
+    XFlush(own);
+}
+
+bool X11Desktop::readRawMotion(LONG& dx, LONG& dy)
+{
+    if (own == nullptr || inputExtension < 0)
+        return false;
+    while (XPending(own) > 0) {
+        XEvent event;
+        XNextEvent(own, &event);
+        XGenericEventCookie& cookie = event.xcookie;
+        if (cookie.type != GenericEvent || cookie.extension != inputExtension || !XGetEventData(own, &cookie))
+            continue;
+        if (cookie.evtype == XI_RawMotion) {
+            const auto* raw = static_cast<const XIRawEvent*>(cookie.data);
+            const double* value = raw->raw_values;
+            for (int axis = 0; axis < raw->valuators.mask_len * 8; ++axis) {
+                if (!XIMaskIsSet(raw->valuators.mask, axis))
+                    continue;
+                if (axis == 0)
+                    unreportedX += *value;
+                else if (axis == 1)
+                    unreportedY += *value;
+                ++value;
+            }
+        }
+        XFreeEventData(own, &cookie);
+    }
+    dx = static_cast<LONG>(std::trunc(unreportedX));
+    dy = static_cast<LONG>(std::trunc(unreportedY));
+    unreportedX -= dx;
+    unreportedY -= dy;
     return true;
 }
 

@@ -40,12 +40,24 @@ public:
     };
     bool readPointer(Pointer& pointer) const;
 
-private:
+    // The mouse's own motion since the last call, in its counts, as XInput 2
+    // reports it raw: neither the screen's edge nor a warped pointer changes
+    // it. False when the server has no XInput 2.
+    bool readRawMotion(LONG& dx, LONG& dy);
+
+    // Closes the connection; the next connect opens it again.
     void disconnect();
+
+private:
+
+    void selectRawMotion();
 
     HWND hostWindow = nullptr;
     Display* host = nullptr;  // the emulator's connection: only its client's id range is read
     Display* own = nullptr;
+    int inputExtension = -1;  // the major opcode of XInput 2 when the server has it
+    double unreportedX = 0;   // fractions of a count not reported yet
+    double unreportedY = 0;
 };
 
 }  // namespace linuxhost

@@ -126,6 +126,25 @@ TEST_F(ControllerTest, KeyboardMouseAndEachIdenticalPadAreListedUnderTheirOwnGui
     EXPECT_EQ(mice[0].guidInstance, GUID_SysMouse);
 }
 
+// The second of two identical pads keeps its GUID while the first is out,
+// and the first takes its own back on its return.
+TEST_F(ControllerTest, IdenticalPadsKeepTheirGuidsWhenOneIsReplugged)
+{
+    VirtualJoystick first(6, 12, 1), second(6, 12, 1);
+    ASSERT_NE(second.joystick, nullptr) << SDL_GetError();
+    const GUID firstGuid = first.instance(0), secondGuid = first.instance(1);
+    ASSERT_EQ(enumerate(DI8DEVCLASS_GAMECTRL).size(), 2u);
+    first.detach();
+    std::vector<DIDEVICEINSTANCEA> pads = enumerate(DI8DEVCLASS_GAMECTRL);
+    ASSERT_EQ(pads.size(), 1u);
+    EXPECT_EQ(pads[0].guidInstance, secondGuid);
+    VirtualJoystick back(6, 12, 1);
+    pads = enumerate(DI8DEVCLASS_GAMECTRL);
+    ASSERT_EQ(pads.size(), 2u);
+    EXPECT_EQ(pads[0].guidInstance, firstGuid);
+    EXPECT_EQ(pads[1].guidInstance, secondGuid);
+}
+
 struct AxisCase {
     Sint16 position;
     LONG expected;  // range -1000..1000, dead zone 20 %, saturation 80 %

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <dirent.h>
 #include <memory>
 
 using namespace linuxtest;
@@ -25,6 +26,12 @@ protected:
         std::string error;
         plugin = padhost::PluginLibrary::load(PADOSTRAKIN_PLUGIN_FILE, error).release();
         ASSERT_NE(plugin, nullptr) << error;
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete plugin;
+        plugin = nullptr;
     }
 
     void TearDown() override
@@ -172,6 +179,18 @@ TEST_F(PluginOnX, TheMouseReportsItsMotionAndButtons)
     EXPECT_GT(moved.mouseMoveX, 0);
     EXPECT_LT(moved.mouseMoveY, 0);
 
+    // The same move in the middle of the screen and past its edge.
+    int8_t reported[2] = {};
+    const int starts[2] = {500, 1020};
+    for (int i = 0; i < 2; ++i) {
+        xdotool("mousemove " + std::to_string(starts[i]) + " 100");
+        readUntil([](const padhost::PadData&) { return false; });
+        xdotool("mousemove_relative -- 50 0");
+        reported[i] = readUntil([](const padhost::PadData& d) { return d.mouseMoveX != 0; }).mouseMoveX;
+    }
+    EXPECT_GT(reported[0], 0);
+    EXPECT_EQ(reported[1], reported[0]) << "the mouse moves on where the pointer stops at the screen's edge";
+
     xdotool("mousedown 1");
     EXPECT_TRUE(pressed(readUntil([](const padhost::PadData& d) { return pressed(d, R1); }), R1));
     xdotool("mouseup 1");
@@ -280,6 +299,40 @@ TEST_F(PluginOnX, TheLibraryIdentifiesAsAControllerPlugin)
     EXPECT_EQ(calls().PSEgetLibType(), 8u);
     EXPECT_EQ(calls().PSEgetLibVersion(), 0x00010102u);
     EXPECT_EQ(calls().PADquery(), 3);
+}
+
+size_t openDescriptors()
+{
+    size_t count = 0;
+    if (DIR* fds = opendir("/proc/self/fd")) {
+        while (readdir(fds) != nullptr)
+            ++count;
+        closedir(fds);
+    }
+    return count;
+}
+
+// A host that unloads its plugins after each game (pcsxr does) gets back
+// the X connection, the controllers and everything else the plugin opened.
+TEST(PluginUnloaded, GivesBackWhatItOpened)
+{
+    XClient emulator;
+    ASSERT_NE(emulator.display, nullptr);
+    const size_t before = openDescriptors();
+    for (int game = 0; game < 3; ++game) {
+        ConfigHome home;
+        home.write(keyboardPad());
+        std::string error;
+        std::unique_ptr<padhost::PluginLibrary> plugin = padhost::PluginLibrary::load(PADOSTRAKIN_PLUGIN_FILE, error);
+        ASSERT_NE(plugin, nullptr) << error;
+        ASSERT_EQ(plugin->exports().PADinit(1), 0);
+        ASSERT_EQ(plugin->exports().PADopen(static_cast<HWND>(emulator.hostWindow())), 0);
+        padhost::PadData data{};
+        plugin->exports().PADreadPort1(&data);
+        plugin->exports().PADclose();
+        plugin->exports().PADshutdown();
+    }
+    EXPECT_EQ(openDescriptors(), before);
 }
 
 }  // namespace
