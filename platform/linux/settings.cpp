@@ -152,6 +152,10 @@ bool saveSettingsFile(const std::string& settingsFile, const std::string& text)
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return fail("cannot create", temporary);
+    // The new file may be read by whom the old one could.
+    struct stat old {};
+    if (stat(path.c_str(), &old) == 0)
+        fchmod(fd, old.st_mode & 07777);
     const bool written = writeAll(fd, text) && fsync(fd) == 0;
     const int writeError = errno;
     const bool closed = ::close(fd) == 0;

@@ -138,6 +138,16 @@ TEST_F(SettingsStoreTest, ASaveThroughALinkReplacesTheFileItNamesAndKeepsTheLink
     EXPECT_EQ(loadedPadType(0), PSX::Dualshock);
 }
 
+TEST_F(SettingsStoreTest, ASaveKeepsWhoMayReadTheFile)
+{
+    importFile();
+    ASSERT_EQ(chmod(home.settingsFile().c_str(), 0600), 0);
+    EXPECT_EQ(writeDword("P1PadType", 2), ERROR_SUCCESS);
+    struct stat file {};
+    ASSERT_EQ(stat(home.settingsFile().c_str(), &file), 0);
+    EXPECT_EQ(file.st_mode & 07777, 0600u);
+}
+
 struct DamageCase {
     const char* what;
     const char* text;
