@@ -6,6 +6,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <new>
 #include <string>
 
 namespace sim {
@@ -263,6 +265,13 @@ int formatWin32(char* out, const char* format, va_list args)
     return static_cast<int>(text.size());
 }
 
+// A critical section is recursive: the thread that holds it may enter again.
+std::recursive_mutex& criticalSection(LPCRITICAL_SECTION section)
+{
+    static_assert(sizeof(std::recursive_mutex) <= sizeof section->lock, "the lock fits the section");
+    return *std::launder(reinterpret_cast<std::recursive_mutex*>(section->lock));
+}
+
 }  // namespace
 
 extern "C" {
@@ -275,6 +284,17 @@ BOOL WINAPI GetVersionExA(LPOSVERSIONINFOA info)
     info->dwOSVersionInfoSize = sizeof(OSVERSIONINFOA);
     return TRUE;
 }
+
+void WINAPI InitializeCriticalSection(LPCRITICAL_SECTION section) { new (section->lock) std::recursive_mutex; }
+
+void WINAPI DeleteCriticalSection(LPCRITICAL_SECTION section)
+{
+    criticalSection(section).~recursive_mutex();
+}
+
+void WINAPI EnterCriticalSection(LPCRITICAL_SECTION section) { criticalSection(section).lock(); }
+
+void WINAPI LeaveCriticalSection(LPCRITICAL_SECTION section) { criticalSection(section).unlock(); }
 
 HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWORD disposition, DWORD, HANDLE)
 {
