@@ -20,8 +20,12 @@ public:
     // One read: holds the live controller (or none) while it lives.
     class Read {
     public:
-        explicit Read(LivePad& live);
-        ~Read();
+        explicit Read(LivePad& live) : live(live), held(live.enter()) {}
+        ~Read()
+        {
+            if (held != nullptr)
+                live.leave();
+        }
 
         Read(const Read&) = delete;
         Read& operator=(const Read&) = delete;
@@ -39,6 +43,24 @@ public:
     PSXPad* current() const { return live.load(); }
 
 private:
+    // Counting in comes before looking at the controller, and withdraw()
+    // clears the controller before looking at the count (all sequentially
+    // consistent): so either withdraw() sees a read counted in and waits for
+    // it, or the read sees no controller. Returns the controller held, or
+    // null with the read not counted in.
+    PSXPad* enter()
+    {
+        // With no controller there is nothing to hold, and no need to count in.
+        if (live.load(std::memory_order_relaxed) == nullptr)
+            return nullptr;
+        readers.fetch_add(1);
+        PSXPad* const pad = live.load();
+        if (pad == nullptr)
+            leave();
+        return pad;
+    }
+    void leave() { readers.fetch_sub(1, std::memory_order_release); }
+
     std::atomic<PSXPad*> live{nullptr};
     // Reads between counting themselves in and out.
     std::atomic<unsigned> readers{0};
