@@ -44,15 +44,16 @@ LONG result(bool succeeded) { return succeeded ? 0 : -1; }
 // no part; the manager withdraws the controller from them (OstrakinManager.h).
 CriticalSection controlCalls;
 
-// Runs one control export. No exception reaches the host, which would end
-// it: one answers as a failure, and the manager stays usable for the next
-// call, since every start builds everything anew.
+// Runs one control export and answers 0 if it succeeded, -1 if not. No
+// exception reaches the host, which would end it: one answers as a failure,
+// and the manager stays usable for the next call, since every start builds
+// everything anew.
 template <typename Call>
 LONG control(Call call)
 {
     const CriticalSection::Hold hold(controlCalls);
     try {
-        return call();
+        return result(call());
     } catch (...) {
         PAD_DIAG("control export abnormal error.\n");
         return -1;
@@ -96,7 +97,7 @@ LONG CALLBACK PADinit(LONG flags)
         port = 1;
     else
         return -1;
-    return control([port] { return result(ostrakinManager->init(PSX::PSEmuPro, port, nullptr)); });
+    return control([port] { return ostrakinManager->init(PSX::PSEmuPro, port, nullptr); });
 }
 
 LONG CALLBACK PADshutdown(void)
@@ -104,7 +105,7 @@ LONG CALLBACK PADshutdown(void)
     PAD_DIAG("PADshutdown()\n");
     control([] {
         ostrakinManager->shutdown();
-        return 0;
+        return true;
     });
     return 0;
 }
@@ -114,9 +115,8 @@ LONG CALLBACK PADopen(HWND window)
     PAD_DIAG("PADopen()");
     return control([window] {
         debugLog->setWindow(window);
-        if (!ostrakinManager->init(PSX::PSEmuPro, ostrakinManager->portIndex(), nullptr))
-            return -1;
-        return result(ostrakinManager->open(window));
+        return ostrakinManager->init(PSX::PSEmuPro, ostrakinManager->portIndex(), nullptr) &&
+               ostrakinManager->open(window);
     });
 }
 
@@ -126,7 +126,7 @@ LONG CALLBACK PADclose(void)
     control([] {
         debugLog->setWindow(nullptr);
         ostrakinManager->close();
-        return 0;
+        return true;
     });
     return 0;
 }
@@ -134,13 +134,13 @@ LONG CALLBACK PADclose(void)
 LONG CALLBACK PADconfigure(void)
 {
     PAD_DIAG("PADconfigure()\n");
-    return control([] { return result(ostrakinManager->config(PSX::PSEmuPro, nullptr)); });
+    return control([] { return ostrakinManager->config(PSX::PSEmuPro, nullptr); });
 }
 
 void CALLBACK PADabout(void)
 {
     PAD_DIAG("PADabout()\n");
-    control([] { return result(ostrakinManager->about(PSX::PSEmuPro, nullptr)); });
+    control([] { return ostrakinManager->about(PSX::PSEmuPro, nullptr); });
 }
 
 LONG CALLBACK PADtest(void)
