@@ -17,8 +17,9 @@ std::atomic<size_t> count{0};
 std::atomic<size_t> failCountdown{0};
 std::atomic<bool> failureHappened{false};
 
-// Where a return address lies: the simulated PC, the language runtime (which
-// allocates for whoever called it), or the program itself.
+// Where a return address lies: the simulated PC (libpadsim), the language
+// runtime (which allocates for whoever called it, as std::string does), or
+// the program itself (the plugin's code, the tests, anything else).
 enum class Origin { System, Runtime, Program };
 
 struct CodeRange {
@@ -152,6 +153,7 @@ bool heap::stopFailing()
     return failureHappened.exchange(false);
 }
 
+// Where each operator new was called from.
 #define CALLER __builtin_return_address(0)
 
 void* operator new(std::size_t size) { return allocateOrThrow(size, DefaultAlignment, CALLER); }
