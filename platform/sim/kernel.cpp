@@ -287,10 +287,7 @@ BOOL WINAPI GetVersionExA(LPOSVERSIONINFOA info)
 
 void WINAPI InitializeCriticalSection(LPCRITICAL_SECTION section) { new (section->lock) std::recursive_mutex; }
 
-void WINAPI DeleteCriticalSection(LPCRITICAL_SECTION section)
-{
-    criticalSection(section).~recursive_mutex();
-}
+void WINAPI DeleteCriticalSection(LPCRITICAL_SECTION section) { criticalSection(section).~recursive_mutex(); }
 
 void WINAPI EnterCriticalSection(LPCRITICAL_SECTION section) { criticalSection(section).lock(); }
 
