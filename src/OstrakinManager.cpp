@@ -32,11 +32,10 @@ bool OstrakinManager::init(PSX::EmulatorType emulatorType, int portIndex, void* 
         if (!mdevice->init(hInstance))
             return false;
         createPad(mpad);
-        if (!mpad->init())
-            return false;
         mpad->setDevice(mdevice.get());
-        // Handing the settings over allocates too.
-        return setLoadedPluginParameter();
+        // The stored settings come first: a parallel-port controller touches
+        // only the port the user chose. Handing them over allocates too.
+        return setLoadedPluginParameter() && mpad->init();
     } catch (const std::bad_alloc&) {
         PAD_DIAG("OstrakinManager::init() 'new' failed.\n");
         return false;

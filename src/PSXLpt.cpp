@@ -52,31 +52,36 @@ bool PSXLpt::obtainPortAccess()
 
 bool PSXLpt::setLPTConfigData(const LPTConfigData& data)
 {
-    for (DWORD pin : {data.dat, data.ack, data.cmd, data.sel, data.clk}) {
-        if (pin > HighestPin) {
-            PAD_DIAG("PSXLpt::setLPTConfigData() data over error.\n");
-            return false;
-        }
+    PSXLpt wired(*this);
+    wired.dataPort = data.port;
+    wired.statusPort = static_cast<WORD>(data.port + 1);
+    wired.controlPort = static_cast<WORD>(data.port + 2);
+    wired.datLine = wired.setPortData(data.dat);
+    wired.ackLine = wired.setPortData(data.ack);
+    wired.cmdLine = wired.setPortData(data.cmd);
+    wired.selLine = wired.setPortData(data.sel);
+    wired.clkLine = wired.setPortData(data.clk);
+    // ACK is never read: any pin the settings allow will do.
+    if (!wired.isInput(wired.datLine) || data.ack > HighestPin || !wired.isOutput(wired.cmdLine) ||
+        !wired.isOutput(wired.selLine) || !wired.isOutput(wired.clkLine)) {
+        PAD_DIAG("PSXLpt::setLPTConfigData() data over error.\n");
+        return false;
     }
-    dataPort = data.port;
-    statusPort = static_cast<WORD>(data.port + 1);
-    controlPort = static_cast<WORD>(data.port + 2);
-    datLine = setPortData(data.dat);
-    ackLine = setPortData(data.ack);
-    cmdLine = setPortData(data.cmd);
-    selLine = setPortData(data.sel);
-    clkLine = setPortData(data.clk);
+    *this = wired;
     waitCount = data.wait;
     return true;
 }
 
-// Pins 1 to 14 are alike on the 25-pin and the 36-pin connector; 31, 32 and
-// 36 are the 36-pin connector's numbers of the remaining signals.
+// The signals of the PC's 25-pin printer connector; pins 18 to 25 are ground.
+// Pins 1 to 14 are numbered alike on the 36-pin connector of a printer
+// cable, which numbers nFault, nInit and nSelectIn 32, 31 and 36; both
+// numberings are accepted. The port hardware inverts nStrobe (1), Busy (11),
+// nAutoFd (14) and nSelectIn (17).
 PortData PSXLpt::setPortData(DWORD pin) const
 {
     switch (pin) {
     case 1:
-        return {controlPort, 0x01};
+        return {controlPort, 0x01, true};
     case 2:
     case 3:
     case 4:
@@ -85,26 +90,29 @@ PortData PSXLpt::setPortData(DWORD pin) const
     case 7:
     case 8:
     case 9:
-        return {dataPort, static_cast<BYTE>(1u << (pin - 2))};
+        return {dataPort, static_cast<BYTE>(1u << (pin - 2)), false};
     case 10:
-        return {statusPort, 0x40};
+        return {statusPort, 0x40, false};
     case 11:
-        return {statusPort, 0x80};
+        return {statusPort, 0x80, true};
     case 12:
-        return {statusPort, 0x20};
+        return {statusPort, 0x20, false};
     case 13:
-        return {statusPort, 0x10};
+        return {statusPort, 0x10, false};
     case 14:
-        return {controlPort, 0x02};
-    case 31:
-        return {controlPort, 0x04};
+        return {controlPort, 0x02, true};
+    case 15:
     case 32:
-        return {statusPort, 0x08};
+        return {statusPort, 0x08, false};
+    case 16:
+    case 31:
+        return {controlPort, 0x04, false};
+    case 17:
     case 36:
-        return {controlPort, 0x08};
+        return {controlPort, 0x08, true};
     default:
         PAD_DIAG("PSXLpt::setPortData() parameter error. ");
-        return {dataPort, 0x00};
+        return {dataPort, 0x00, false};
     }
 }
 
@@ -152,11 +160,14 @@ unsigned char PSXLpt::inPort(WORD port) { return static_cast<unsigned char>(_inp
 
 void PSXLpt::outPort(WORD port, unsigned char value) { _outp(port, value); }
 
-void PSXLpt::raise(const PortData& line) { outPort(line.port, static_cast<unsigned char>(inPort(line.port) | line.mask)); }
+void PSXLpt::raise(const PortData& line) { setBit(line, !line.inverted); }
 
-void PSXLpt::lower(const PortData& line)
+void PSXLpt::lower(const PortData& line) { setBit(line, line.inverted); }
+
+void PSXLpt::setBit(const PortData& line, bool set)
 {
-    outPort(line.port, static_cast<unsigned char>(inPort(line.port) & ~line.mask));
+    const unsigned char value = inPort(line.port);
+    outPort(line.port, static_cast<unsigned char>(set ? value | line.mask : value & ~line.mask));
 }
 
-bool PSXLpt::test(const PortData& line) { return (inPort(line.port) & line.mask) != 0; }
+bool PSXLpt::test(const PortData& line) { return ((inPort(line.port) & line.mask) != 0) != line.inverted; }

@@ -7,9 +7,12 @@
 
 // One controller line: the register that carries it and its bit there. A
 // mask of 0 is a line wired to no bit: writes change nothing, reads give 0.
+// On an inverted pin the port hardware drives and reads the opposite of the
+// bit, so the line is high while its bit is clear.
 struct PortData {
     WORD port;
     BYTE mask;
+    bool inverted;
 };
 
 class PSXLpt {
@@ -19,7 +22,8 @@ public:
     // Obtains port access and puts SEL and CLK to their idle (high) level.
     bool init();
     // Applies a wiring and the process-wide delay count; refuses the whole
-    // record if a pin number is out of range.
+    // record if a line is on a pin that cannot carry it: DAT needs a status
+    // pin, CMD, SEL and CLK a data or control pin; ACK any pin up to 36.
     bool setLPTConfigData(const LPTConfigData& data);
     PortData setPortData(DWORD pin) const;
 
@@ -41,7 +45,10 @@ private:
     // their levels.
     static void raise(const PortData& line);
     static void lower(const PortData& line);
+    static void setBit(const PortData& line, bool set);
     static bool test(const PortData& line);
+    bool isInput(const PortData& line) const { return line.mask != 0 && line.port == statusPort; }
+    bool isOutput(const PortData& line) const { return line.mask != 0 && line.port != statusPort; }
     static bool obtainPortAccess();
 
     // One delay count for every PSXLpt of the process.

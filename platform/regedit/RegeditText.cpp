@@ -113,6 +113,43 @@ bool parseQuoted(const std::string& line, size_t& pos, std::string& text)
     return false;
 }
 
+void appendUtf8(std::string& text, uint32_t code)
+{
+    if (code < 0x80) {
+        text += static_cast<char>(code);
+        return;
+    }
+    const int continuations = code < 0x800 ? 1 : code < 0x10000 ? 2 : 3;
+    static const BYTE Leads[] = {0, 0xC0, 0xE0, 0xF0};
+    text += static_cast<char>(Leads[continuations] | (code >> (6 * continuations)));
+    for (int shift = 6 * (continuations - 1); shift >= 0; shift -= 6)
+        text += static_cast<char>(0x80 | ((code >> shift) & 0x3F));
+}
+
+// UTF-16LE code units as UTF-8. Returns what was wrong with them, or
+// nothing; `text` holds what came before the problem.
+std::string utf16ToUtf8(const char* bytes, size_t size, std::string& text)
+{
+    const auto unitAt = [&](size_t pos) {
+        return static_cast<uint32_t>(static_cast<BYTE>(bytes[pos]) | static_cast<BYTE>(bytes[pos + 1]) << 8);
+    };
+    const auto isSecondHalf = [](uint32_t unit) { return unit >= 0xDC00 && unit < 0xE000; };
+    text.clear();
+    for (size_t pos = 0; pos < size; pos += 2) {
+        if (pos + 1 == size)
+            return "UTF-16 must end with a whole character";
+        uint32_t code = unitAt(pos);
+        if (code >= 0xD800 && code < 0xE000) {
+            if (isSecondHalf(code) || pos + 3 >= size || !isSecondHalf(unitAt(pos + 2)))
+                return "UTF-16 must not hold half of a surrogate pair";
+            pos += 2;
+            code = 0x10000 + ((code - 0xD800) << 10) + (unitAt(pos) - 0xDC00);
+        }
+        appendUtf8(text, code);
+    }
+    return std::string();
+}
+
 const char BadHexBytes[] = "hex data must be bytes of one or two hex digits separated by commas";
 
 // Each parser of value data returns what was wrong with it, or nothing.
@@ -139,18 +176,30 @@ std::string parseDword(const std::string& digits, Value& value)
     return std::string();
 }
 
-// hex: or hex(type): with the type's digits in `type`, empty for hex:.
-std::string parseHex(const std::string& typeDigits, const std::string& bytes, Value& value)
+// hex: or hex(type): with the type's digits in `type`, empty for hex:. In
+// version 5.00 text the data of the text types is UTF-16LE, which becomes
+// the 8-bit form that REGEDIT4 text holds.
+std::string parseHex(const std::string& typeDigits, const std::string& bytes, bool wideTexts, Value& value)
 {
     uint64_t type = REG_BINARY;
     if (!typeDigits.empty() && !parseHexNumber(typeDigits, 8, type))
         return "hex(type): takes the type as one to eight hex digits";
     value.type = static_cast<DWORD>(type);
-    return parseHexBytes(bytes, value.data) ? std::string() : BadHexBytes;
+    if (!parseHexBytes(bytes, value.data))
+        return BadHexBytes;
+    if (!wideTexts || (type != REG_SZ && type != REG_EXPAND_SZ && type != REG_MULTI_SZ))
+        return std::string();
+    std::string text;
+    const std::string problem =
+        utf16ToUtf8(reinterpret_cast<const char*>(value.data.data()), value.data.size(), text);
+    if (!problem.empty())
+        return "the data of a text type: " + problem;
+    value.data.assign(text.begin(), text.end());
+    return std::string();
 }
 
 // The data after "=".
-std::string parseValueData(const std::string& text, Value& value)
+std::string parseValueData(const std::string& text, bool wideTexts, Value& value)
 {
     if (!text.empty() && text.front() == '"')
         return parseText(text, value);
@@ -162,9 +211,9 @@ std::string parseValueData(const std::string& text, Value& value)
     if (sameName(kind, "dword"))
         return parseDword(body, value);
     if (sameName(kind, "hex"))
-        return parseHex(std::string(), body, value);
+        return parseHex(std::string(), body, wideTexts, value);
     if (kind.size() > 5 && sameName(kind.substr(0, 4), "hex(") && kind.back() == ')')
-        return parseHex(kind.substr(4, kind.size() - 5), body, value);
+        return parseHex(kind.substr(4, kind.size() - 5), body, wideTexts, value);
     return "unknown kind of data \"" + kind + ":\"";
 }
 
@@ -182,7 +231,7 @@ bool parseKeyLine(const std::string& line, std::string& path)
     return true;
 }
 
-std::string parseValueLine(const std::string& line, Value& value)
+std::string parseValueLine(const std::string& line, bool wideTexts, Value& value)
 {
     size_t pos = 0;
     if (line[0] == '@') {
@@ -195,7 +244,7 @@ std::string parseValueLine(const std::string& line, Value& value)
         ++pos;
     if (pos >= line.size() || line[pos] != '=')
         return "\"=\" expected after the value's name";
-    return parseValueData(trim(line.substr(pos + 1)), value);
+    return parseValueData(trim(line.substr(pos + 1)), wideTexts, value);
 }
 
 bool fail(ParseError& error, int line, const std::string& message)
@@ -203,6 +252,24 @@ bool fail(ParseError& error, int line, const std::string& message)
     error.line = line;
     error.message = message;
     return false;
+}
+
+const char Utf8ByteOrderMark[] = "\xEF\xBB\xBF";
+const char Utf16ByteOrderMark[] = "\xFF\xFE";
+
+// The text as 8-bit characters: UTF-16LE, as regedit writes today, becomes
+// UTF-8 with its line ends where they were; 8-bit text stays as it is,
+// without a UTF-8 byte-order mark.
+bool decodeText(const std::string& bytes, std::string& text, ParseError& error)
+{
+    if (bytes.compare(0, 2, Utf16ByteOrderMark) != 0) {
+        text = bytes.compare(0, 3, Utf8ByteOrderMark) == 0 ? bytes.substr(3) : bytes;
+        return true;
+    }
+    const std::string problem = utf16ToUtf8(bytes.data() + 2, bytes.size() - 2, text);
+    if (problem.empty())
+        return true;
+    return fail(error, 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n')), problem);
 }
 
 }  // namespace
@@ -217,13 +284,14 @@ bool sameName(const std::string& a, const std::string& b)
 bool parse(const std::string& text, std::vector<Key>& keys, ParseError& error)
 {
     keys.clear();
-    std::string source = text;
-    if (source.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        source.erase(0, 3);
+    std::string source;
+    if (!decodeText(text, source, error))
+        return false;
     const std::vector<Line> lines = logicalLines(source);
     if (lines.empty() || (lines[0].text != Regedit4Header && lines[0].text != Regedit5Header))
         return fail(error, lines.empty() ? 1 : lines[0].number,
                     std::string("the text must start with \"") + Regedit4Header + "\" or \"" + Regedit5Header + "\"");
+    const bool wideTexts = lines[0].text == Regedit5Header;
 
     std::vector<Key> parsed;
     for (size_t i = 1; i < lines.size(); ++i) {
@@ -239,7 +307,7 @@ bool parse(const std::string& text, std::vector<Key>& keys, ParseError& error)
         if (parsed.empty())
             return fail(error, line.number, "a value before the first [key]");
         Value value;
-        const std::string problem = parseValueLine(line.text, value);
+        const std::string problem = parseValueLine(line.text, wideTexts, value);
         if (!problem.empty())
             return fail(error, line.number, problem);
         parsed.back().values.push_back(std::move(value));

@@ -1,5 +1,6 @@
-// Registry settings as regedit writes them: "REGEDIT4" text, or "Windows
-// Registry Editor Version 5.00" text, of keys below HKEY_CURRENT_USER.
+// Registry settings as regedit writes them, of keys below HKEY_CURRENT_USER:
+// "REGEDIT4" 8-bit text, or "Windows Registry Editor Version 5.00" text,
+// which today's regedit writes in UTF-16LE with a byte-order mark.
 #pragma once
 
 #include "platform.h"
@@ -34,8 +35,13 @@ struct ParseError {
 // regard to ASCII case.
 bool sameName(const std::string& a, const std::string& b);
 
-// Reads the whole text. A text that is not understood to its last line gives
-// false and the first problem, and leaves `keys` empty.
+// Reads the whole text, the bytes of a file: 8-bit text (a UTF-8 byte-order
+// mark is skipped) or UTF-16LE after its byte-order mark. Values hold their
+// data in the 8-bit form the registry's A calls take; characters of UTF-16
+// text (and of the text types' hex data in version 5.00 text) reach it as
+// UTF-8, which is the same as those calls' code page for ASCII only. A text
+// that is not understood to its last line gives false and the first
+// problem, and leaves `keys` empty.
 bool parse(const std::string& text, std::vector<Key>& keys, ParseError& error);
 
 }  // namespace regedit

@@ -22,12 +22,22 @@ void Clock::at(DWORD delay, std::function<void()> event) { events.emplace(time +
 void Clock::sleep(DWORD ms)
 {
     ++sleeps;
+    if (ms == 0)
+        pass(YieldTime);
     advance(ms);
+}
+
+void Clock::pass(uint64_t us)
+{
+    subMillisecond += us;
+    advance(static_cast<DWORD>(subMillisecond / 1000));
+    subMillisecond %= 1000;
 }
 
 void Clock::reset()
 {
     time = StartTime;
+    subMillisecond = 0;
     sleeps = 0;
     events.clear();
 }

@@ -1,6 +1,6 @@
 // The simulated PC's windows: the host's top-level windows, modal dialogs
-// and their controls, which one has the focus, the message boxes shown, and
-// the user who sits in front of a modal dialog.
+// and their controls, which one has the focus, window timers, the message
+// boxes shown, and the user who sits in front of a modal dialog.
 #pragma once
 
 #include "sim/win32.h"
@@ -22,15 +22,27 @@ struct Window {
     using Procedure = LRESULT (*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     std::string className;
-    std::string text;
+    std::string text;  // a drop-down list: the text of its selected entry
     HWND parent = nullptr;  // a control's dialog
     HWND owner = nullptr;   // a dialog's owner window
     int id = 0;
     DWORD style = 0;
-    RECT rect{};  // dialogs and controls: in dialog units, as in the template
+    RECT rect{};    // dialogs and controls: in dialog units, as in the template
+    RECT screen{};  // the window rectangle in screen pixels (GetWindowRect)
     bool enabled = true;
+    bool redraw = true;         // WM_SETREDRAW
+    unsigned invalidations = 0; // InvalidateRect calls
     Procedure procedure = nullptr;
     DLGPROC dialogProc = nullptr;  // dialogs only
+
+    // What a control of each class keeps.
+    UINT check = BST_UNCHECKED;        // buttons
+    std::vector<std::string> entries;  // combo boxes and list boxes
+    std::vector<bool> selected;        // list boxes: per entry
+    int selection = -1;                // combo boxes: the selected entry
+    LONG droppedHeight = 0;            // combo boxes: height of the opened list, in pixels
+    DWORD selectionStart = 0;          // edit fields
+    DWORD selectionEnd = 0;
 };
 
 class Desktop {
@@ -48,6 +60,13 @@ public:
     };
     using DialogUser = std::function<void(ModalDialog&)>;
 
+    // Screen pixels per dialog unit: every simulated dialog uses a font whose
+    // dialog base units are 8 by 16 pixels. A closed drop-down list is as
+    // high as its font allows, whatever its template says.
+    static constexpr LONG PixelsPerUnitX = 2;
+    static constexpr LONG PixelsPerUnitY = 2;
+    static constexpr LONG ClosedComboHeight = 22;
+
     // A top-level window such as the emulator's main window.
     HWND createWindow(const std::string& title);
     bool isWindow(HWND window) const;
@@ -55,6 +74,8 @@ public:
     Window* window(HWND window);
     // The first control of a dialog with this id, or null.
     HWND child(HWND dialog, int id) const;
+    // A dialog's controls in template order.
+    std::vector<HWND> children(HWND dialog) const;
 
     // The window that has the focus; input of foreground devices follows it.
     // A modal dialog takes it while it runs and gives it back when it ends.
@@ -72,6 +93,21 @@ public:
     // Every modal dialog that ran, with the result DialogBoxParamA returned.
     const std::vector<ShownDialog>& dialogsShown() const { return shownDialogs; }
     bool dialogEnded(HWND dialog) const;
+    // While set, DialogBoxParamA creates nothing and returns -1, as when the
+    // system is out of resources.
+    void failDialogs(bool fail) { dialogsFail = fail; }
+
+    // The control that has the keyboard focus. Moving it sends WM_KILLFOCUS
+    // to the control that had it and WM_SETFOCUS to the new one.
+    HWND keyboardFocus() const { return focusControl; }
+    void setKeyboardFocus(HWND control);
+
+    // Window timers: repeating until killed, delivered as WM_TIMER only while
+    // a message loop runs (runMessageLoop), never while the program sleeps.
+    bool timerRunning(HWND window, UINT_PTR id) const;
+    // The modal loop idles for `ms` milliseconds: the clock moves, and each
+    // timer that falls due arrives; it stops delivering once `dialog` ends.
+    void runMessageLoop(HWND dialog, DWORD ms);
 
     void reset();
 
@@ -80,12 +116,23 @@ public:
     LRESULT send(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR runDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure, LPARAM parameter);
     bool endDialog(HWND dialog, INT_PTR result);
+    UINT_PTR setTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC procedure);
+    bool killTimer(HWND window, UINT_PTR id);
+    bool setWindowPos(HWND window, int x, int y, int cx, int cy, UINT flags);
 
 private:
     struct Modal {
         HWND dialog;
         bool ended;
         INT_PTR result;
+    };
+    struct Timer {
+        HWND window;
+        UINT_PTR id;
+        DWORD interval;
+        TIMERPROC procedure;
+        uint64_t due;
+        uint64_t order;  // timers due together arrive in the order they were set
     };
 
     HWND addWindow(Window window);
@@ -94,6 +141,8 @@ private:
     Modal* modal(HWND dialog);
     const Modal* modal(HWND dialog) const;
     void letUserAct(HWND dialog, int templateId);
+    void activate(HWND dialog, WORD state, HWND other);
+    Timer* nextTimer(uint64_t until);
 
     std::map<HWND, Window> windows;
     uintptr_t nextWindow = 0x1000;
@@ -102,6 +151,11 @@ private:
     std::vector<Modal> modals;  // innermost last
     DialogUser dialogUser;
     std::vector<ShownDialog> shownDialogs;
+    bool dialogsFail = false;
+    HWND focusControl = nullptr;
+    std::vector<Timer> timers;
+    uint64_t timerOrder = 0;
+    UINT_PTR nextThreadTimer = 1;
 };
 
 }  // namespace sim

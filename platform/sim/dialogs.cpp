@@ -15,49 +15,31 @@ const char DialogClass[] = "#32770";
 
 RECT templateRect(short x, short y, short cx, short cy) { return RECT{x, y, x + cx, y + cy}; }
 
-LRESULT copyText(const std::string& text, WPARAM size, LPARAM buffer)
+// Where a rectangle of dialog units lies on the screen, from an origin in pixels.
+RECT pixels(const RECT& units, LONG left, LONG top)
 {
-    char* out = reinterpret_cast<char*>(buffer);
-    if (out == nullptr || size == 0)
-        return 0;
-    const size_t length = std::min(text.size(), static_cast<size_t>(size) - 1);
-    std::memcpy(out, text.data(), length);
-    out[length] = '\0';
-    return static_cast<LRESULT>(length);
+    return RECT{left + units.left * Desktop::PixelsPerUnitX, top + units.top * Desktop::PixelsPerUnitY,
+                left + units.right * Desktop::PixelsPerUnitX, top + units.bottom * Desktop::PixelsPerUnitY};
 }
 
-LRESULT buttonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+bool isComboBox(const Window& control) { return equalNoCase(control.className, "ComboBox"); }
+
+// The first control that can take the focus from the dialog manager.
+HWND firstTabStop(const Desktop& desktop, HWND dialog)
 {
-    if (message != BM_CLICK)
-        return defaultWindowProcedure(window, message, wParam, lParam);
-    const Window* button = machine().desktop.window(window);
-    if (button->enabled) {
-        machine().desktop.send(button->parent, WM_COMMAND, MAKEWPARAM(button->id, BN_CLICKED),
-                               reinterpret_cast<LPARAM>(window));
+    for (HWND control : desktop.children(dialog)) {
+        const Window& item = *desktop.window(control);
+        if (item.enabled && (item.style & WS_TABSTOP) != 0)
+            return control;
     }
-    return 0;
+    return nullptr;
 }
 
 }  // namespace
 
-LRESULT defaultWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    Window* self = machine().desktop.window(window);
-    switch (message) {
-    case WM_SETTEXT: {
-        const char* text = reinterpret_cast<const char*>(lParam);
-        self->text = text != nullptr ? text : "";
-        return TRUE;
-    }
-    case WM_GETTEXT:
-        return copyText(self->text, wParam, lParam);
-    default:
-        return 0;
-    }
-}
-
 // The default handling of a dialog: the close box acts as IDCANCEL, unless
-// the dialog's IDCANCEL control is disabled.
+// the dialog's IDCANCEL control is disabled; activation leaves the keyboard
+// focus where it is.
 LRESULT dialogWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     Desktop& desktop = machine().desktop;
@@ -75,13 +57,6 @@ LRESULT dialogWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM l
     return defaultWindowProcedure(window, message, wParam, lParam);
 }
 
-Window::Procedure controlProcedure(const std::string& className)
-{
-    if (equalNoCase(className, "Button"))
-        return buttonProcedure;
-    return defaultWindowProcedure;
-}
-
 HWND Desktop::createDialog(const DialogTemplate& source, HWND owner, DLGPROC procedure)
 {
     Window dialog;
@@ -90,8 +65,12 @@ HWND Desktop::createDialog(const DialogTemplate& source, HWND owner, DLGPROC pro
     dialog.owner = owner;
     dialog.style = source.style;
     dialog.rect = templateRect(source.x, source.y, source.cx, source.cy);
+    const Window* ownerWindow = window(owner);
+    dialog.screen = pixels(dialog.rect, ownerWindow != nullptr ? ownerWindow->screen.left : 0,
+                           ownerWindow != nullptr ? ownerWindow->screen.top : 0);
     dialog.procedure = dialogWindowProcedure;
     dialog.dialogProc = procedure;
+    const RECT client = dialog.screen;
     HWND handle = addWindow(std::move(dialog));
     for (size_t i = 0; i < source.controlCount; ++i) {
         const ControlTemplate& item = source.controls[i];
@@ -102,6 +81,11 @@ HWND Desktop::createDialog(const DialogTemplate& source, HWND owner, DLGPROC pro
         control.id = item.id;
         control.style = item.style;
         control.rect = templateRect(item.x, item.y, item.cx, item.cy);
+        control.screen = pixels(control.rect, client.left, client.top);
+        if (isComboBox(control)) {
+            control.droppedHeight = control.screen.bottom - control.screen.top;
+            control.screen.bottom = control.screen.top + ClosedComboHeight;
+        }
         control.enabled = (item.style & WS_DISABLED) == 0;
         control.procedure = controlProcedure(item.className);
         addWindow(std::move(control));
@@ -131,7 +115,7 @@ INT_PTR Desktop::runDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, 
     const DialogTemplate* source = nullptr;
     if (module != nullptr && IS_INTRESOURCE(templateName))
         source = module->resources.dialog(LOWORD(templateName));
-    if (source == nullptr || procedure == nullptr || (owner != nullptr && !isWindow(owner)))
+    if (dialogsFail || source == nullptr || procedure == nullptr || (owner != nullptr && !isWindow(owner)))
         return -1;
 
     const size_t record = shownDialogs.size();
@@ -140,9 +124,28 @@ INT_PTR Desktop::runDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, 
     const HWND previousFocus = focus;
     modals.push_back(Modal{dialog, false, 0});
     setForeground(dialog);
-    const HWND firstControl = source->controlCount > 0 ? child(dialog, source->controls[0].id) : nullptr;
-    send(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(firstControl), parameter);
+    Window* ownerWindow = window(owner);
+    const bool ownerWasEnabled = ownerWindow != nullptr && ownerWindow->enabled;
+    if (ownerWindow != nullptr)
+        ownerWindow->enabled = false;
+    const HWND firstControl = firstTabStop(*this, dialog);
+    const bool setsFocus = send(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(firstControl), parameter) != FALSE;
+    if (setsFocus && firstControl != nullptr && isWindow(firstControl)) {
+        setKeyboardFocus(firstControl);
+        if (equalNoCase(window(firstControl)->className, "Edit"))
+            send(firstControl, EM_SETSEL, 0, -1);
+    }
+    // The dialog shows and becomes the active window once it has
+    // initialised, unless it ended there, and stops being it as it goes.
+    const bool shown = !dialogEnded(dialog);
+    if (shown)
+        activate(dialog, WA_ACTIVE, previousFocus);
     letUserAct(dialog, source->id);
+    if (shown)
+        activate(dialog, WA_INACTIVE, previousFocus);
+    setKeyboardFocus(nullptr);
+    if (ownerWasEnabled && isWindow(owner))
+        window(owner)->enabled = true;
 
     const INT_PTR result = modal(dialog)->result;
     modals.erase(std::find_if(modals.begin(), modals.end(), [&](const Modal& m) { return m.dialog == dialog; }));
@@ -150,6 +153,12 @@ INT_PTR Desktop::runDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, 
     setForeground(isWindow(previousFocus) ? previousFocus : nullptr);
     shownDialogs[record].result = result;
     return result;
+}
+
+// `other` is the window that loses or gains the activation.
+void Desktop::activate(HWND dialog, WORD state, HWND other)
+{
+    send(dialog, WM_ACTIVATE, MAKEWPARAM(state, 0), reinterpret_cast<LPARAM>(other));
 }
 
 void Desktop::letUserAct(HWND dialog, int templateId)
@@ -186,30 +195,77 @@ std::string ModalDialog::caption() const { return desktop.window(dialog)->text; 
 
 bool ModalDialog::ended() const { return desktop.dialogEnded(dialog); }
 
-const Window* ModalDialog::control(int id) const { return desktop.window(desktop.child(dialog, id)); }
+HWND ModalDialog::item(int id) const { return desktop.child(dialog, id); }
+
+const Window* ModalDialog::control(int id) const { return desktop.window(item(id)); }
 
 std::string ModalDialog::text(int id) const
 {
-    const Window* item = control(id);
-    return item != nullptr ? item->text : std::string();
+    const Window* found = control(id);
+    return found != nullptr ? found->text : std::string();
+}
+
+bool ModalDialog::enabled(int id) const
+{
+    const Window* found = control(id);
+    return found != nullptr && found->enabled;
+}
+
+bool ModalDialog::checked(int id) const
+{
+    return desktop.send(item(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+std::vector<std::string> ModalDialog::entries(int id) const
+{
+    const Window* found = control(id);
+    return found != nullptr ? found->entries : std::vector<std::string>();
+}
+
+int ModalDialog::selection(int id) const
+{
+    const Window* found = control(id);
+    return found != nullptr ? found->selection : -1;
+}
+
+std::vector<int> ModalDialog::selectedLines(int id) const
+{
+    std::vector<int> lines;
+    const Window* found = control(id);
+    for (size_t line = 0; found != nullptr && line < found->selected.size(); ++line) {
+        if (found->selected[line])
+            lines.push_back(static_cast<int>(line));
+    }
+    return lines;
+}
+
+bool ModalDialog::timerRunning(UINT_PTR timerId) const { return desktop.timerRunning(dialog, timerId); }
+
+HWND ModalDialog::reach(int id)
+{
+    HWND target = item(id);
+    if (ended() || target == nullptr || !desktop.window(target)->enabled)
+        return nullptr;
+    desktop.setKeyboardFocus(target);
+    return target;
 }
 
 void ModalDialog::click(int id)
 {
     if (!ended())
-        desktop.send(desktop.child(dialog, id), BM_CLICK, 0, 0);
+        desktop.send(item(id), BM_CLICK, 0, 0);
 }
 
 void ModalDialog::command(int id, WORD code)
 {
     if (!ended())
-        desktop.send(dialog, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(desktop.child(dialog, id)));
+        desktop.send(dialog, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(item(id)));
 }
 
 void ModalDialog::setText(int id, const std::string& text)
 {
     if (!ended())
-        desktop.send(desktop.child(dialog, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        desktop.send(item(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 void ModalDialog::close()
@@ -218,11 +274,100 @@ void ModalDialog::close()
         desktop.send(dialog, WM_CLOSE, 0, 0);
 }
 
+void ModalDialog::choose(int id, int index)
+{
+    const Window* list = control(id);
+    if (list == nullptr || index < 0 || static_cast<size_t>(index) >= list->entries.size())
+        return;
+    HWND target = reach(id);
+    if (target == nullptr)
+        return;
+    notifyParent(target, CBN_DROPDOWN);
+    desktop.send(target, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    notifyParent(target, CBN_SELCHANGE);
+    notifyParent(target, CBN_SELENDOK);
+    notifyParent(target, CBN_CLOSEUP);
+}
+
+bool ModalDialog::choose(int id, const std::string& entry)
+{
+    const std::vector<std::string> all = entries(id);
+    const auto found = std::find(all.begin(), all.end(), entry);
+    if (found == all.end())
+        return false;
+    choose(id, static_cast<int>(found - all.begin()));
+    return true;
+}
+
+void ModalDialog::type(int id, const std::string& keys)
+{
+    HWND target = reach(id);
+    if (target == nullptr)
+        return;
+    const size_t end = desktop.window(target)->text.size();
+    desktop.send(target, EM_SETSEL, end, static_cast<LPARAM>(end));
+    for (char key : keys) {
+        if (!ended())
+            desktop.send(target, WM_CHAR, static_cast<unsigned char>(key), 0);
+    }
+}
+
+void ModalDialog::clear(int id)
+{
+    HWND target = reach(id);
+    if (target == nullptr)
+        return;
+    desktop.send(target, EM_SETSEL, 0, -1);
+    desktop.send(target, WM_CLEAR, 0, 0);
+}
+
+void ModalDialog::selectLines(int id, const std::vector<int>& lines)
+{
+    HWND target = reach(id);
+    if (target == nullptr)
+        return;
+    const Window& list = *desktop.window(target);
+    for (size_t line = 0; line < list.selected.size() && !ended(); ++line) {
+        const bool wanted = std::find(lines.begin(), lines.end(), static_cast<int>(line)) != lines.end();
+        if (list.selected[line] == wanted)
+            continue;
+        desktop.send(target, LB_SETSEL, wanted ? TRUE : FALSE, static_cast<LPARAM>(line));
+        if ((list.style & LBS_NOTIFY) != 0)
+            notifyParent(target, LBN_SELCHANGE);
+    }
+}
+
+void ModalDialog::wait(DWORD ms) { desktop.runMessageLoop(dialog, ms); }
+
 }  // namespace sim
 
 namespace {
 
 sim::Desktop& desktop() { return sim::machine().desktop; }
+
+// A number in a dialog field as GetDlgItemInt reads it: blanks before it,
+// a sign in the signed form, decimal digits up to the first other character;
+// no digits, or a value out of range, does not convert.
+bool parseDialogNumber(const char* text, bool isSigned, uint32_t& value)
+{
+    const char* p = text;
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    bool negative = false;
+    if (isSigned && (*p == '-' || *p == '+'))
+        negative = *p++ == '-';
+    if (*p < '0' || *p > '9')
+        return false;
+    const uint64_t limit = !isSigned ? 0xFFFFFFFFu : negative ? 0x80000000u : 0x7FFFFFFFu;
+    uint64_t magnitude = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        magnitude = magnitude * 10 + static_cast<uint64_t>(*p - '0');
+        if (magnitude > limit)
+            return false;
+    }
+    value = static_cast<uint32_t>(negative ? 0u - magnitude : magnitude);
+    return true;
+}
 
 }  // namespace
 
@@ -247,6 +392,28 @@ BOOL WINAPI SetDlgItemTextA(HWND dialog, int id, LPCSTR text) { return SetWindow
 LRESULT WINAPI SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return desktop().send(GetDlgItem(dialog, id), message, wParam, lParam);
+}
+
+UINT WINAPI GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned)
+{
+    if (translated != nullptr)
+        *translated = FALSE;
+    char text[32];
+    if (GetDlgItemTextA(dialog, id, text, sizeof text) == 0)
+        return 0;
+    uint32_t value = 0;
+    if (!parseDialogNumber(text, isSigned != FALSE, value))
+        return 0;
+    if (translated != nullptr)
+        *translated = TRUE;
+    return value;
+}
+
+BOOL WINAPI SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned)
+{
+    char text[16];
+    wsprintfA(text, isSigned ? "%d" : "%u", value);
+    return SetDlgItemTextA(dialog, id, text);
 }
 
 }

@@ -108,6 +108,9 @@ HANDLE Kernel::createFile(LPCSTR name, DWORD access, DWORD disposition)
             return INVALID_HANDLE_VALUE;
         }
         handle.object = Object::Device;
+        // The driver opens the I/O permission map to the process that opens
+        // it; the permission stays after the handle is closed.
+        machine().ports.accessGranted = true;
     } else {
         const bool exists = fileExists(name);
         if ((disposition == OPEN_EXISTING && !exists) || (disposition == CREATE_NEW && exists)) {

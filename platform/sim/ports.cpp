@@ -2,9 +2,17 @@
 
 #include "sim/machine.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace sim {
 
 namespace {
+
+constexpr WORD FirstPrinterPort = 0x378;
+constexpr BYTE Unconnected = 0xFF;
+// Status bits 0 to 2 carry no signal and read high.
+constexpr BYTE UnusedStatusBits = 0x07;
 
 enum Register : WORD { Data = 0, Status = 1, Control = 2 };
 
@@ -12,26 +20,59 @@ struct PinBit {
     unsigned pin;
     Register reg;
     BYTE mask;
+    bool inverted;
 };
 
-// The parallel port's signals by connector pin (25-pin numbering, with the
-// 36-pin connector's numbers for the signals beyond pin 14).
+// The signals of the PC's 25-pin printer connector.
 constexpr PinBit PinBits[] = {
-    {1, Control, 0x01}, {2, Data, 0x01},     {3, Data, 0x02},     {4, Data, 0x04},     {5, Data, 0x08},
-    {6, Data, 0x10},    {7, Data, 0x20},     {8, Data, 0x40},     {9, Data, 0x80},     {10, Status, 0x40},
-    {11, Status, 0x80}, {12, Status, 0x20},  {13, Status, 0x10},  {14, Control, 0x02}, {31, Control, 0x04},
-    {32, Status, 0x08}, {36, Control, 0x08},
+    {1, Control, 0x01, true},  {2, Data, 0x01, false},    {3, Data, 0x02, false},    {4, Data, 0x04, false},
+    {5, Data, 0x08, false},    {6, Data, 0x10, false},    {7, Data, 0x20, false},    {8, Data, 0x40, false},
+    {9, Data, 0x80, false},    {10, Status, 0x40, false}, {11, Status, 0x80, true},  {12, Status, 0x20, false},
+    {13, Status, 0x10, false}, {14, Control, 0x02, true}, {15, Status, 0x08, false}, {16, Control, 0x04, false},
+    {17, Control, 0x08, true},
 };
 
-}  // namespace
+constexpr unsigned FirstGroundPin = 18;
+constexpr unsigned LastGroundPin = 25;
 
-PortBus::Line PortBus::line(WORD base, unsigned pin)
+// A printer cable's 36-pin connector numbers nFault, nInit and nSelectIn
+// 32, 31 and 36; the other signals keep their numbers.
+unsigned onPcConnector(unsigned pin)
+{
+    switch (pin) {
+    case 31:
+        return 16;
+    case 32:
+        return 15;
+    case 36:
+        return 17;
+    default:
+        return pin;
+    }
+}
+
+LptPins onPcConnector(LptPins pins)
+{
+    for (unsigned* pin : {&pins.dat, &pins.cmd, &pins.sel, &pins.clk, &pins.ack})
+        *pin = onPcConnector(*pin);
+    return pins;
+}
+
+const PinBit* pinBit(unsigned pin)
 {
     for (const PinBit& bit : PinBits) {
         if (bit.pin == pin)
-            return {static_cast<WORD>(base + bit.reg), bit.mask};
+            return &bit;
     }
-    return {base, 0};
+    return nullptr;
+}
+
+}  // namespace
+
+void PortBus::installParallelPort(WORD base)
+{
+    if (portAt(base) == nullptr)
+        parallelPorts.push_back(ParallelPort{base, 0x00, 0x00});
 }
 
 PSXController& PortBus::wireController(WORD base, const LptPins& pins, PSXController::Model model)
@@ -43,43 +84,112 @@ PSXController& PortBus::wireController(WORD base, const LptPins& pins, PSXContro
 
 void PortBus::wire(WORD base, const LptPins& pins, LptDevice& device)
 {
-    wirings.push_back(Wiring{&device, base, line(base, pins.dat), line(base, pins.cmd), line(base, pins.sel),
-                             line(base, pins.clk), line(base, pins.ack)});
+    installParallelPort(base);
+    wirings.push_back(Wiring{&device, base, onPcConnector(pins)});
     driveLines(wirings.back());
 }
 
-// An unconnected input floats high.
-bool PortBus::high(const Line& pc) const { return pc.mask == 0 || (latches[pc.port] & pc.mask) != 0; }
+PortBus::ParallelPort* PortBus::portAt(WORD address)
+{
+    for (ParallelPort& port : parallelPorts) {
+        if (address >= port.base && address <= port.base + Control)
+            return &port;
+    }
+    return nullptr;
+}
+
+const PortBus::ParallelPort* PortBus::portAt(WORD address) const { return const_cast<PortBus*>(this)->portAt(address); }
+
+bool PortBus::pulledLow(const ParallelPort& port, unsigned number) const
+{
+    for (const Wiring& wiring : wirings) {
+        if (wiring.base != port.base)
+            continue;
+        if ((wiring.pins.dat == number && !wiring.device->dat()) || (wiring.pins.ack == number && !wiring.device->ack()))
+            return true;
+    }
+    return false;
+}
+
+bool PortBus::pinLevel(const ParallelPort& port, unsigned number) const
+{
+    if (number >= FirstGroundPin && number <= LastGroundPin)
+        return false;
+    const PinBit* bit = pinBit(number);
+    if (bit == nullptr)
+        return true;  // no such pin: the device's input floats high
+    switch (bit->reg) {
+    case Data:
+        return (port.data & bit->mask) != 0;
+    case Control:
+        return ((port.control & bit->mask) != 0) != bit->inverted;
+    case Status:
+    default:
+        return !pulledLow(port, number);
+    }
+}
+
+BYTE PortBus::status(const ParallelPort& port) const
+{
+    BYTE value = UnusedStatusBits;
+    for (const PinBit& bit : PinBits) {
+        if (bit.reg == Status && pinLevel(port, bit.pin) != bit.inverted)
+            value = static_cast<BYTE>(value | bit.mask);
+    }
+    return value;
+}
 
 void PortBus::driveLines(const Wiring& wiring)
 {
-    wiring.device->drive(high(wiring.sel), high(wiring.clk), high(wiring.cmd));
+    const ParallelPort& port = *portAt(wiring.base);
+    wiring.device->drive(pinLevel(port, wiring.pins.sel), pinLevel(port, wiring.pins.clk),
+                         pinLevel(port, wiring.pins.cmd));
 }
 
-BYTE PortBus::level(WORD port) const
+unsigned PortBus::accesses(WORD port) const
 {
-    BYTE value = latches[port];
-    for (const Wiring& wiring : wirings) {
-        if (wiring.dat.port == port && !wiring.device->dat())
-            value = static_cast<BYTE>(value & ~wiring.dat.mask);
-        if (wiring.ack.port == port && !wiring.device->ack())
-            value = static_cast<BYTE>(value & ~wiring.ack.mask);
+    auto found = accessCounts.find(port);
+    return found == accessCounts.end() ? 0 : found->second;
+}
+
+BYTE PortBus::level(WORD address) const
+{
+    const ParallelPort* port = portAt(address);
+    if (port == nullptr)
+        return Unconnected;
+    switch (address - port->base) {
+    case Data:
+        return port->data;
+    case Status:
+        return status(*port);
+    default:
+        return port->control;
     }
-    return value;
+}
+
+bool PortBus::pin(WORD base, unsigned number) const
+{
+    const ParallelPort* port = portAt(base);
+    return port == nullptr || pinLevel(*port, number);
 }
 
 BYTE PortBus::read(WORD port)
 {
     ++readCount;
+    ++accessCounts[port];
     return level(port);
 }
 
-void PortBus::write(WORD port, BYTE value)
+void PortBus::write(WORD address, BYTE value)
 {
     ++writeCount;
-    latches[port] = value;
+    ++accessCounts[address];
+    ParallelPort* port = portAt(address);
+    if (port == nullptr || address == port->base + Status)
+        return;
+    (address == port->base ? port->data : port->control) = value;
     for (const Wiring& wiring : wirings) {
-        if (port >= wiring.base && port <= wiring.base + Control)
+        if (wiring.base == port->base)
             driveLines(wiring);
     }
 }
@@ -87,21 +197,47 @@ void PortBus::write(WORD port, BYTE value)
 void PortBus::reset()
 {
     driverInstalled = false;
-    latches.fill(0xFF);
+    accessGranted = false;
+    parallelPorts.clear();
     wirings.clear();
     controllers.clear();
+    accessCounts.clear();
     readCount = 0;
     writeCount = 0;
+    installParallelPort(FirstPrinterPort);
 }
+
+namespace {
+
+// IN and OUT take a bus cycle each. Without I/O permission an NT-family
+// process gets the processor's privileged-instruction fault, which kills it
+// unless it handles the exception.
+void portInstruction(const char* instruction, WORD port)
+{
+    Machine& pc = machine();
+    if (pc.kernel.version.dwPlatformId == VER_PLATFORM_WIN32_NT && !pc.ports.accessGranted) {
+        std::fprintf(stderr, "EXCEPTION_PRIV_INSTRUCTION (0xC0000096): %s port 0x%04X without I/O permission\n",
+                     instruction, port);
+        std::abort();
+    }
+    pc.clock.pass(Clock::PortAccessTime);
+}
+
+}  // namespace
 
 }  // namespace sim
 
 extern "C" {
 
-int _inp(unsigned short port) { return sim::machine().ports.read(port); }
+int _inp(unsigned short port)
+{
+    sim::portInstruction("in", port);
+    return sim::machine().ports.read(port);
+}
 
 int _outp(unsigned short port, int databyte)
 {
+    sim::portInstruction("out", port);
     sim::machine().ports.write(port, static_cast<BYTE>(databyte));
     return databyte;
 }

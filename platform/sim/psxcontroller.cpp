@@ -1,5 +1,7 @@
 #include "sim/psxcontroller.h"
 
+#include "sim/machine.h"
+
 namespace sim {
 
 namespace {
@@ -43,8 +45,23 @@ BYTE PSXController::id() const
     return analog ? AnalogId : DigitalId;
 }
 
+bool PSXController::ack() const
+{
+    // Deselected, the controller releases its outputs.
+    if (!inExchange || acks.empty())
+        return true;
+    const uint64_t now = machine().clock.micros();
+    return now < acks.back().fell || now >= acks.back().fell + AckWidth;
+}
+
 void PSXController::drive(bool sel, bool clk, bool cmd)
 {
+    if (!pluggedIn) {
+        pluggedIn = true;
+        selLevel = sel;
+        clkLevel = clk;
+        return;
+    }
     if (sel != selLevel) {
         selLevel = sel;
         if (sel)
@@ -73,6 +90,7 @@ void PSXController::beginExchange()
     answer[0] = Released;
     length = 1;
     receivedBytes = 0;
+    acks.clear();
     ++exchangeCount;
 }
 
@@ -80,13 +98,13 @@ void PSXController::endExchange()
 {
     inExchange = false;
     datLevel = true;
-    ackLevel = true;
 }
 
 void PSXController::clockFell()
 {
     clockLow = true;
-    ackLevel = true;
+    if (bit == 0 && !acks.empty() && acks.back().nextClock == 0)
+        acks.back().nextClock = machine().clock.micros();
     datLevel = ((answerByte() >> bit) & 1) != 0;
 }
 
@@ -105,7 +123,8 @@ void PSXController::clockRose(bool cmd)
     bit = 0;
     shiftIn = 0;
     ++position;
-    ackLevel = position >= length;
+    if (position < length)
+        acks.push_back(Acknowledge{machine().clock.micros() + AckDelay, 0});
 }
 
 BYTE PSXController::answerByte() const { return position < length ? answer[position] : Released; }

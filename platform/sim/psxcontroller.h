@@ -4,6 +4,9 @@
 
 #include "sim/win32.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace sim {
 
 // Anything wired to a parallel port's pins.
@@ -21,9 +24,25 @@ public:
 // Selected while SEL is low: on each falling CLK edge it puts the next bit of
 // its answer on DAT, on each rising edge it takes the bit on CMD, least
 // significant bit first. Raising SEL ends the exchange. After every byte but
-// the last of its answer it pulls ACK low until the next falling CLK edge.
+// the last of its answer it gives a short low pulse on ACK, timed on the
+// clock's microseconds from the byte's last rising CLK edge: 3 us later, 3 us
+// long. The PlayStation's documented figures (psx-spx, "Controller and Memory
+// Card Signals", "/IRQ7 (/ACK)"): a pulse of more than 2 us, low for circa 100
+// CPU cycles (3 us at 33.87 MHz), coming after the kernel's wait of some 100
+// cycles past the byte and within 100 us. The levels it finds when it is
+// plugged in are no edges.
 class PSXController : public LptDevice {
 public:
+    static constexpr uint64_t AckDelay = 3;
+    static constexpr uint64_t AckWidth = 3;
+
+    // One acknowledge: when ACK fell, and the first falling CLK edge of
+    // the byte after it (0 while none has come).
+    struct Acknowledge {
+        uint64_t fell;
+        uint64_t nextClock;
+    };
+
     enum class Model { DigitalPad, Dualshock };
 
     static constexpr BYTE DigitalId = 0x41;
@@ -50,9 +69,12 @@ public:
     int receivedCount() const { return receivedBytes; }
     BYTE received(int position) const { return position >= 0 && position < receivedBytes ? recv[position] : 0; }
 
+    // The acknowledges of the latest exchange, in order.
+    const std::vector<Acknowledge>& acknowledges() const { return acks; }
+
     void drive(bool sel, bool clk, bool cmd) override;
     bool dat() const override { return datLevel; }
-    bool ack() const override { return ackLevel; }
+    bool ack() const override;
 
 private:
     void beginExchange();
@@ -71,10 +93,11 @@ private:
     bool configMode = false;
     bool modeLocked = false;
 
+    bool pluggedIn = false;
     bool selLevel = true;
     bool clkLevel = true;
     bool datLevel = true;
-    bool ackLevel = true;
+    std::vector<Acknowledge> acks;
 
     bool inExchange = false;
     bool clockLow = false;

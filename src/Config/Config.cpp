@@ -1,13 +1,17 @@
 #include "Config/Config.h"
 
+#include "DIDevice.h"
 #include "DIPSXDevice.h"
 #include "Debug.h"
 #include "Pad/PSXLptPad.h"
+#include "PSXButtonAndAxis.h"
 #include "PSXDevice.h"
+#include "resources/resource.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -107,8 +111,6 @@ PSX::PadType Config::getPadType(int port)
         return static_cast<PSX::PadType>(-1);
     return ports[port].padType;
 }
-
-bool Config::openDialog(HINSTANCE&) { return false; }
 
 bool Config::setLoadedPluginParameterLPT(PSXLptPad* pad, PSXDevice*, int port)
 {
@@ -369,4 +371,723 @@ void Config::setDIFFBDefaultValue(PSXDevice& device)
         }
     }
     PAD_DIAG("setDIFFBDefaultValue() OK.\n");
+}
+
+// The settings dialog.
+
+namespace {
+
+// The dialog that is open, and the module it was loaded from.
+Config* dialogConfig = nullptr;
+HINSTANCE dialogInstance = nullptr;
+// "OK" was pressed but the store could not be opened for writing.
+bool dialogSaveFailed = false;
+// The key-configuration set shown last; a PSXLPT port keeps showing it.
+int lastPadConfigType = static_cast<int>(PadConfigType::Normal);
+
+// The values the parallel-port lists offer, in list order.
+const DWORD LPTPorts[] = {0x378, 0x278, 0x3BC, 0x2BC, 0x140};
+const DWORD DATPins[] = {10, 13};
+const DWORD SELPins[] = {3, 5, 6, 7, 8};
+const DWORD ACKPins[] = {12, 15};
+
+struct LPTList {
+    int id;
+    const DWORD* values;
+    int count;
+    const char* format;
+};
+enum LPTListIndex { PortList, DATList, SELList, ACKList };
+const LPTList LPTLists[] = {
+    {IDC_COMBO_LPT_PORT, LPTPorts, int(std::size(LPTPorts)), "0x%3X"},
+    {IDC_COMBO_DAT, DATPins, int(std::size(DATPins)), "%d"},
+    {IDC_COMBO_SEL, SELPins, int(std::size(SELPins)), "%d"},
+    {IDC_COMBO_ACK, ACKPins, int(std::size(ACKPins)), "%d"},
+};
+
+constexpr UINT MaxWait = 100;
+constexpr UINT MaxAxisValue = 10000;
+constexpr DWORD CaptureTime = 10000;
+constexpr UINT_PTR LargeTestTimer = 0;
+constexpr UINT_PTR SmallTestTimer = 1;
+constexpr UINT TestTime = 1000;
+constexpr unsigned char SmallTestValue = 1;
+constexpr unsigned char LargeTestStrength = 0xFF;
+// SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_SHOWWINDOW | SWP_NOOWNERZORDER
+constexpr UINT ResizeFlags = 0x276;
+constexpr int TitleSize = 256;
+
+}  // namespace
+
+bool Config::openDialog(HINSTANCE& hInstance)
+{
+    if (dialogConfig != nullptr || mdevice == nullptr) {
+        PAD_DIAG("Config::openDialog() no dialog without an input source, or while another is open.\n");
+        return false;
+    }
+    dialogConfig = this;
+    dialogInstance = hInstance;
+    dialogSaveFailed = false;
+    bool result = true;
+    if (DialogBoxParamA(hInstance, MAKEINTRESOURCEA(IDD_CONFIG), getParentWindow(), dialogProcedure, 0) < 0) {
+        PAD_DIAG("Config::openDialog() DialogBox() error.");
+        result = false;
+    }
+    dialogConfig = nullptr;
+    hDlg = nullptr;
+    if (dialogSaveFailed) {
+        PAD_DIAG("Config::openDialog() the settings could not be saved.\n");
+        result = false;
+    }
+    if (!mdevice->termConfig()) {
+        PAD_DIAG("Config::openDialog() mdevice->termConfig() error.\n");
+        result = false;
+    }
+    return result;
+}
+
+INT_PTR CALLBACK Config::dialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    Config* config = dialogConfig;
+    if (config == nullptr)
+        return FALSE;
+    switch (message) {
+    case WM_INITDIALOG:
+        config->initDialog(dialog);
+        return TRUE;
+    case WM_COMMAND:
+        return config->command(LOWORD(wParam), HIWORD(wParam));
+    case WM_TIMER:
+        return config->timer(wParam);
+    case WM_CLOSE:
+        config->stopVibration();
+        SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        return TRUE;
+    case WM_ACTIVATE:
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+// The dialog always opens on the first port, also on an object that showed
+// the second one before.
+void Config::initDialog(HWND dialog)
+{
+    hDlg = dialog;
+    currentPort = 0;
+    if (!mdevice->initConfig(dialogInstance, hDlg))
+        EndDialog(hDlg, -1);
+    initForLoad();
+    loadAll();
+    termForLoad();
+    PAD_DIAG("Config load OK.\n");
+    eraseNotFoundConfig(*mdevice);
+    setDIAxisDefaultValue(*mdevice);
+    setDIFFBDefaultValue(*mdevice);
+    sendItem(IDC_RADIO_1P, BM_SETCHECK, BST_CHECKED);
+    PAD_DIAG("Config Port init OK.\n");
+    initLPT();
+    PAD_DIAG("Config LPT init OK.\n");
+    initPadTypeCombo();
+    PAD_DIAG("Config PadType initPadTypeCombo OK.\n");
+    repaintPadTypeCombo();
+    PAD_DIAG("Config PadType repaintPadTypeCombo OK.\n");
+    repaintPadTypeChanged();
+    PAD_DIAG("Config PadType init OK.\n");
+    initDIAxis();
+    repaintDIAxis();
+    PAD_DIAG("Config DIAxis init OK.\n");
+    initDIFFB();
+    initVibrationTypeCombo();
+    repaintDIFFB();
+    PAD_DIAG("Config DIFFB init OK.\n");
+}
+
+// Buttons act on any notification, lists on a completed pick, number fields
+// on every change.
+BOOL Config::command(WORD id, WORD code)
+{
+    if (code == CBN_SELENDOK && entryPicked(id))
+        return TRUE;
+    if (code == EN_CHANGE && fieldChanged(id))
+        return TRUE;
+    if (code == EN_KILLFOCUS && (id == IDC_EDIT_WAIT || id == IDC_EDIT_DEADZONE || id == IDC_EDIT_SATURATION)) {
+        sendItem(id, EM_SETSEL, 0, 0);
+        return TRUE;
+    }
+    return buttonPressed(id);
+}
+
+BOOL Config::buttonPressed(WORD id)
+{
+    switch (id) {
+    case IDC_BUTTON_OK:
+        dialogSaveFailed = !initForSave();
+        saveAll();
+        termForSave();
+        EndDialog(hDlg, IDC_BUTTON_OK);
+        return TRUE;
+    case IDCANCEL:
+        EndDialog(hDlg, IDCANCEL);
+        return TRUE;
+    case IDC_RADIO_1P:
+    case IDC_RADIO_2P:
+        if (sendItem(id, BM_GETCHECK) != BST_CHECKED)
+            return FALSE;
+        currentPort = id == IDC_RADIO_1P ? 0 : 1;
+        repaintPortChanged();
+        return TRUE;
+    case IDC_BUTTON_ADD:
+        captureKeyConfig();
+        repaintKeyConfigList();
+        return TRUE;
+    case IDC_BUTTON_DELETE:
+        deleteKeyConfig();
+        repaintKeyConfigList();
+        return TRUE;
+    case IDC_BUTTON_SMALL_TEST:
+        testSmallVibration();
+        return TRUE;
+    case IDC_BUTTON_LARGE_TEST:
+        testLargeVibration();
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+bool Config::entryPicked(WORD id)
+{
+    switch (id) {
+    case IDC_COMBO_PADTYPE:
+        changePadType();
+        repaintPadTypeChanged();
+        return true;
+    case IDC_COMBO_LPT_PORT:
+        changeLPTPort();
+        return true;
+    case IDC_COMBO_DAT:
+        changeDAT();
+        return true;
+    case IDC_COMBO_SEL:
+        changeSEL();
+        return true;
+    case IDC_COMBO_ACK:
+        changeACK();
+        return true;
+    case IDC_COMBO_KEY:
+        repaintKeyConfigList();
+        return true;
+    case IDC_COMBO_DI_AXIS_DEVICE:
+        repaintDIAxis();
+        return true;
+    case IDC_COMBO_DI_FFB_DEVICE:
+        repaintDIFFB();
+        return true;
+    case IDC_COMBO_SMALL_MOTOR:
+        changeSmallVibrationType();
+        return true;
+    case IDC_COMBO_LARGE_MOTOR:
+        changeLargeVibrationType();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Config::fieldChanged(WORD id)
+{
+    if (id == IDC_EDIT_WAIT)
+        changeWait();
+    else if (id == IDC_EDIT_DEADZONE || id == IDC_EDIT_SATURATION)
+        DIAxisEdit(id);
+    else
+        return false;
+    return true;
+}
+
+BOOL Config::timer(UINT_PTR id)
+{
+    if (id == LargeTestTimer)
+        stopLargeVibration();
+    else if (id == SmallTestTimer)
+        stopSmallVibration();
+    else
+        return FALSE;
+    KillTimer(hDlg, id);
+    return TRUE;
+}
+
+HWND Config::item(int id) const { return GetDlgItem(hDlg, id); }
+
+LRESULT Config::sendItem(int id, UINT message, WPARAM wParam, LPARAM lParam) const
+{
+    return SendDlgItemMessageA(hDlg, id, message, wParam, lParam);
+}
+
+int Config::selection(int id) const { return static_cast<int>(sendItem(id, CB_GETCURSEL)); }
+
+// Turning redrawing on repaints with the background erased: WM_SETREDRAW
+// during WM_INITDIALOG makes the dialog visible before the dialog manager
+// shows it, and nothing else would ever paint the dialog's face.
+void Config::setRedraw(HWND window, bool redraw)
+{
+    SendMessageA(window, WM_SETREDRAW, redraw ? TRUE : FALSE, 0);
+    if (redraw)
+        InvalidateRect(window, nullptr, TRUE);
+}
+
+void Config::initComboList(int id, const char* const* texts, int count)
+{
+    HWND list = item(id);
+    setRedraw(list, false);
+    sendItem(id, CB_RESETCONTENT);
+    for (int i = 0; i < count; ++i)
+        sendItem(id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(texts[i]));
+    resizeComboList(id, count);
+    sendItem(id, CB_SETCURSEL, 0);
+    setRedraw(list, true);
+}
+
+void Config::resizeComboList(int id, int count)
+{
+    HWND list = item(id);
+    RECT frame;
+    if (!GetWindowRect(list, &frame))
+        return;
+    const int height = frame.bottom - frame.top;
+    SetWindowPos(list, nullptr, 0, 0, frame.right - frame.left, height * (count + 1), ResizeFlags);
+}
+
+// Port switch, controller kind and group enabling.
+
+void Config::initPadTypeCombo() { initComboList(IDC_COMBO_PADTYPE, PSX::PadTypeName, getPadTypeCount()); }
+
+int Config::getPadTypeCount() { return PSX::PadTypeCount; }
+
+bool Config::repaintPadTypeCombo()
+{
+    const PSX::PadType padType = ports[currentPort].padType;
+    if (padType < 0)
+        return false;
+    sendItem(IDC_COMBO_PADTYPE, CB_SETCURSEL, static_cast<WPARAM>(padType));
+    return true;
+}
+
+void Config::repaintPadTypeChanged()
+{
+    switch (ports[currentPort].padType) {
+    case PSX::PSXLPT:
+        repaintGroups(false, false, false, true);
+        break;
+    case PSX::AnalogPad:
+    case PSX::Dualshock:
+        repaintGroups(true, true, true, false);
+        break;
+    default:
+        repaintGroups(true, true, false, false);
+        break;
+    }
+}
+
+void Config::repaintGroups(bool keyConfig, bool diAxis, bool diFFB, bool lpt)
+{
+    setRedraw(hDlg, false);
+    enableKeyConfigGroup(keyConfig);
+    enableDIAxisGroup(diAxis);
+    enableDIFFBGroup(diFFB);
+    enableLPTGroup(lpt);
+    repaintKeyConfigCombo();
+    repaintKeyConfigList();
+    setRedraw(hDlg, true);
+}
+
+void Config::enableItems(int first, int last, bool enable)
+{
+    for (int id = first; id <= last; ++id)
+        EnableWindow(item(id), enable ? TRUE : FALSE);
+}
+
+void Config::enableKeyConfigGroup(bool enable) { enableItems(IDC_GROUP_KEYCONFIG, IDC_LIST_KEY, enable); }
+
+void Config::enableDIAxisGroup(bool enable) { enableItems(IDC_GROUP_DI_AXIS, IDC_EDIT_SATURATION, enable); }
+
+void Config::enableDIFFBGroup(bool enable) { enableItems(IDC_GROUP_DI_FFB, IDC_BUTTON_LARGE_TEST, enable); }
+
+void Config::enableLPTGroup(bool enable) { enableItems(IDC_GROUP_PSXLPT, IDC_EDIT_WAIT, enable); }
+
+PSX::PadType Config::getPadType()
+{
+    char text[256] = "";
+    GetDlgItemTextA(hDlg, IDC_COMBO_PADTYPE, text, sizeof text);
+    for (int padType = 0; padType < PSX::PadTypeCount; ++padType) {
+        if (lstrcmpA(text, PSX::PadTypeName[padType]) == 0)
+            return static_cast<PSX::PadType>(padType);
+    }
+    PAD_DIAG("Config::getPadType() IDC_COMBO_PADTYPE returns abnormal text.");
+    return static_cast<PSX::PadType>(-1);
+}
+
+int Config::getPadConfigType()
+{
+    switch (getPadType()) {
+    case PSX::PSXLPT:
+        PAD_DIAG("IDC_COMBO_PADTYPE returns PSXLPT.\n");
+        return lastPadConfigType;
+    case PSX::Mouse:
+        lastPadConfigType = static_cast<int>(PadConfigType::Mouse);
+        return lastPadConfigType;
+    case PSX::DigitalPad:
+    case PSX::AnalogJoystick:
+    case PSX::AnalogPad:
+    case PSX::Dualshock:
+        lastPadConfigType = static_cast<int>(PadConfigType::Normal);
+        return lastPadConfigType;
+    default:
+        PAD_DIAG("IDC_COMBO_PADTYPE returns abnormal value.");
+        return -1;
+    }
+}
+
+bool Config::changePadType()
+{
+    const PSX::PadType padType = getPadType();
+    if (padType < 0)
+        return false;
+    ports[currentPort].padType = padType;
+    return true;
+}
+
+// The axis group is not refreshed: its settings belong to both ports.
+void Config::repaintPortChanged()
+{
+    setRedraw(hDlg, false);
+    repaintPadTypeCombo();
+    repaintPadTypeChanged();
+    repaintDIFFB();
+    repaintLPT();
+    setRedraw(hDlg, true);
+}
+
+// Parallel-port group.
+
+void Config::initLPT()
+{
+    for (const LPTList& list : LPTLists) {
+        std::vector<std::array<char, 64>> texts(list.count);
+        std::vector<const char*> pointers;
+        for (int i = 0; i < list.count; ++i) {
+            wsprintfA(texts[i].data(), list.format, list.values[i]);
+            pointers.push_back(texts[i].data());
+        }
+        initComboList(list.id, pointers.data(), list.count);
+    }
+    repaintLPT();
+}
+
+// A value the list does not offer selects nothing and leaves the list blank.
+void Config::selectLPTValue(int list, DWORD value)
+{
+    const LPTList& shown = LPTLists[list];
+    const DWORD* end = shown.values + shown.count;
+    const DWORD* found = std::find(shown.values, end, value);
+    sendItem(shown.id, CB_SETCURSEL, found == end ? static_cast<WPARAM>(-1) : static_cast<WPARAM>(found - shown.values));
+}
+
+void Config::repaintLPT()
+{
+    const LPTConfigData& data = ports[currentPort].lptConfigData;
+    selectLPTValue(PortList, data.port);
+    selectLPTValue(DATList, data.dat);
+    selectLPTValue(SELList, data.sel);
+    selectLPTValue(ACKList, data.ack);
+    SetDlgItemInt(hDlg, IDC_EDIT_WAIT, data.wait, FALSE);
+}
+
+bool Config::selectedLPTValue(int list, DWORD& value) const
+{
+    const LPTList& shown = LPTLists[list];
+    const int position = selection(shown.id);
+    if (position < 0 || position >= shown.count)
+        return false;
+    value = shown.values[position];
+    return true;
+}
+
+void Config::changeLPTPort()
+{
+    DWORD port;
+    if (selectedLPTValue(PortList, port))
+        ports[currentPort].setPort(static_cast<WORD>(port));
+}
+
+void Config::changeLPTPin(int list, bool (PSXPort::*set)(DWORD))
+{
+    DWORD pin;
+    if (selectedLPTValue(list, pin))
+        (ports[currentPort].*set)(pin);
+}
+
+void Config::changeDAT() { changeLPTPin(DATList, &PSXPort::setDAT); }
+
+void Config::changeSEL() { changeLPTPin(SELList, &PSXPort::setSEL); }
+
+void Config::changeACK() { changeLPTPin(ACKList, &PSXPort::setACK); }
+
+bool Config::readClampedField(int id, UINT limit, UINT& value)
+{
+    BOOL translated = FALSE;
+    value = GetDlgItemInt(hDlg, id, &translated, FALSE);
+    if (!translated)
+        return false;
+    if (value > limit) {
+        value = limit;
+        SetDlgItemInt(hDlg, id, value, FALSE);
+    }
+    return true;
+}
+
+void Config::changeWait()
+{
+    UINT wait;
+    if (readClampedField(IDC_EDIT_WAIT, MaxWait, wait))
+        ports[currentPort].setWait(wait);
+}
+
+// Key configuration group.
+
+bool Config::repaintKeyConfigCombo()
+{
+    setRedraw(hDlg, false);
+    const int type = getPadConfigType();
+    if (type >= 0) {
+        int count = 0;
+        const char* const* texts = PSX::buttonAndAxisList(static_cast<PadConfigType>(type), count);
+        initComboList(IDC_COMBO_KEY, texts, count);
+    } else {
+        PAD_DIAG("Config::repaintKeyConfigCombo() getPadConfigType() returns abnormal value.");
+    }
+    setRedraw(hDlg, true);
+    return type >= 0;
+}
+
+int Config::getButtonAndAxisId()
+{
+    const int type = getPadConfigType();
+    if (type < 0) {
+        PAD_DIAG("getPadConfigType() returns abnormal value.");
+        return -1;
+    }
+    const int id = PSX::buttonAndAxisId(static_cast<PadConfigType>(type), selection(IDC_COMBO_KEY));
+    if (id < 0)
+        PAD_DIAG("IDC_COMBO_KEY returns abnormal value.");
+    return id;
+}
+
+void Config::repaintKeyConfigList()
+{
+    const int type = getPadConfigType();
+    if (type < 0)
+        return;
+    const KeyConfigSet* bindings = ports[currentPort].getKeyConfigSet(static_cast<PadConfigType>(type));
+    const int id = getButtonAndAxisId();
+    if (bindings == nullptr || id < 0)
+        return;
+    HWND list = item(IDC_LIST_KEY);
+    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    sendItem(IDC_LIST_KEY, LB_RESETCONTENT);
+    for (const DeviceKeyConfig& entry : (*bindings)[id]) {
+        const char* deviceName = mdevice->getDeviceName(entry.guid);
+        for (const PSX::KeyData& keyData : entry.keyDataList) {
+            const std::string line = mdevice->getObjectName(entry.guid, keyData.dwOfs, keyData.dwInfo) + " : " +
+                                     (deviceName != nullptr ? deviceName : "");
+            sendItem(IDC_LIST_KEY, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+        }
+    }
+    setRedraw(list, true);
+}
+
+// Blocks the dialog for at most CaptureTime, counting the seconds down in
+// its title; the first input of the kind the identifier takes is bound.
+bool Config::captureKeyConfig()
+{
+    const int type = getPadConfigType();
+    const int id = getButtonAndAxisId();
+    if (type < 0 || id < 0 || !mdevice->PollKeyConfigInit())
+        return false;
+    char title[TitleSize] = "";
+    GetWindowTextA(hDlg, title, sizeof title);
+    const int kind = id > ModeChangeId ? PSXDevice::CaptureAxis : PSXDevice::CaptureButton;
+    bool captured = false;
+    const DWORD start = GetTickCount();
+    DWORD shown = 0;
+    for (DWORD elapsed = 0; elapsed <= CaptureTime; elapsed = GetTickCount() - start) {
+        if (elapsed > shown) {
+            char countdown[TitleSize + 16];
+            wsprintfA(countdown, "%s %d.....", title, static_cast<int>((CaptureTime - elapsed) / 1000 + 1));
+            SetWindowTextA(hDlg, countdown);
+            shown += 1000;
+        }
+        KeyConfig record{};
+        const int polled = mdevice->PollKeyConfig(kind, record);
+        if (polled > 0) {
+            record.kind = KeyConfigTag;
+            ports[currentPort].addKeyConfig(static_cast<PadConfigType>(type), id, record);
+            captured = true;
+            break;
+        }
+        if (polled < 0)
+            break;
+        Sleep(1);
+    }
+    mdevice->PollKeyConfigTerm();
+    SetWindowTextA(hDlg, title);
+    return captured;
+}
+
+// Each selected line is addressed by its index in the list as it shrinks.
+void Config::deleteKeyConfig()
+{
+    const int type = getPadConfigType();
+    const int id = getButtonAndAxisId();
+    if (type < 0 || id < 0)
+        return;
+    const int lines = static_cast<int>(sendItem(IDC_LIST_KEY, LB_GETCOUNT));
+    int removed = 0;
+    for (int line = 0; line < lines; ++line) {
+        if (sendItem(IDC_LIST_KEY, LB_GETSEL, static_cast<WPARAM>(line)) > 0) {
+            ports[currentPort].eraseKeyConfig(static_cast<PadConfigType>(type), id, static_cast<size_t>(line - removed));
+            ++removed;
+        }
+    }
+}
+
+// Axis group.
+
+void Config::initDIAxis()
+{
+    HWND list = item(IDC_COMBO_DI_AXIS_DEVICE);
+    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    for (const DIAxisData& axis : vdiad)
+        sendItem(IDC_COMBO_DI_AXIS_DEVICE, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(axis.name != nullptr ? axis.name : ""));
+    sendItem(IDC_COMBO_DI_AXIS_DEVICE, CB_SETCURSEL, 0);
+    resizeComboList(IDC_COMBO_DI_AXIS_DEVICE, static_cast<int>(vdiad.size()));
+    setRedraw(list, true);
+}
+
+void Config::repaintDIAxis()
+{
+    const size_t position = static_cast<size_t>(selection(IDC_COMBO_DI_AXIS_DEVICE));
+    if (position >= vdiad.size())
+        return;
+    const DIAxisData axis = vdiad[position];
+    SetDlgItemInt(hDlg, IDC_EDIT_DEADZONE, axis.deadzone, FALSE);
+    SetDlgItemInt(hDlg, IDC_EDIT_SATURATION, axis.saturation, FALSE);
+}
+
+bool Config::DIAxisEdit(int id)
+{
+    UINT value;
+    if (vdiad.empty() || !readClampedField(id, MaxAxisValue, value))
+        return false;
+    const size_t position = static_cast<size_t>(selection(IDC_COMBO_DI_AXIS_DEVICE));
+    if (position >= vdiad.size()) {
+        PAD_DIAG("Config::DIAxisEdit() IDC_COMBO_DI_AXIS_DEVICE return abnormal value.");
+        return false;
+    }
+    if (id == IDC_EDIT_DEADZONE) {
+        vdiad[position].deadzone = value;
+    } else if (id == IDC_EDIT_SATURATION) {
+        vdiad[position].saturation = value;
+    } else {
+        PAD_DIAG("Config::DIAxisEdit() id error.");
+        return false;
+    }
+    return true;
+}
+
+// Force-feedback group. Both ports hold an entry for every present device,
+// so a position in the device list, filled from the first port, addresses
+// the same device in the current port.
+
+void Config::initDIFFB()
+{
+    HWND list = item(IDC_COMBO_DI_FFB_DEVICE);
+    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    sendItem(IDC_COMBO_DI_FFB_DEVICE, CB_RESETCONTENT);
+    const PSXPort& first = ports[0];
+    for (size_t i = 0; i < first.vVibrationConfig.size(); ++i) {
+        const char* name = first.getVibrationName(i);
+        sendItem(IDC_COMBO_DI_FFB_DEVICE, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name != nullptr ? name : ""));
+    }
+    resizeComboList(IDC_COMBO_DI_FFB_DEVICE, static_cast<int>(first.vVibrationConfig.size()));
+    sendItem(IDC_COMBO_DI_FFB_DEVICE, CB_SETCURSEL, 0);
+    setRedraw(list, true);
+}
+
+void Config::initVibrationTypeCombo()
+{
+    initComboList(IDC_COMBO_SMALL_MOTOR, VibrationTypeName, VibrationTypeCount);
+    initComboList(IDC_COMBO_LARGE_MOTOR, VibrationTypeName, VibrationTypeCount);
+}
+
+void Config::repaintDIFFB()
+{
+    const size_t position = static_cast<size_t>(selection(IDC_COMBO_DI_FFB_DEVICE));
+    const int small = ports[currentPort].getSmallVibrationType(position);
+    if (small >= 0)
+        sendItem(IDC_COMBO_SMALL_MOTOR, CB_SETCURSEL, static_cast<WPARAM>(small));
+    const int large = ports[currentPort].getLargeVibrationType(position);
+    if (large >= 0)
+        sendItem(IDC_COMBO_LARGE_MOTOR, CB_SETCURSEL, static_cast<WPARAM>(large));
+}
+
+void Config::changeSmallVibrationType() { changeVibrationType(IDC_COMBO_SMALL_MOTOR, &PSXPort::setSmallVibrationType); }
+
+void Config::changeLargeVibrationType() { changeVibrationType(IDC_COMBO_LARGE_MOTOR, &PSXPort::setLargeVibrationType); }
+
+void Config::changeVibrationType(int id, void (PSXPort::*set)(size_t, VibrationType))
+{
+    const int effect = selection(id);
+    if (effect >= 0)
+        (ports[currentPort].*set)(static_cast<size_t>(selection(IDC_COMBO_DI_FFB_DEVICE)),
+                                  static_cast<VibrationType>(effect));
+}
+
+bool Config::testSmallVibration()
+{
+    return testVibration(&PSXDevice::addSmallVibrationConfig, &PSXDevice::SmallVibration, SmallTestValue,
+                         SmallTestTimer);
+}
+
+bool Config::testLargeVibration()
+{
+    return testVibration(&PSXDevice::addLargeVibrationConfig, &PSXDevice::LargeVibration, LargeTestStrength,
+                         LargeTestTimer);
+}
+
+// Plays the selected device's effect for one motor until the timer ends it;
+// pressing again restarts the timer.
+bool Config::testVibration(bool (PSXDevice::*add)(const VibrationConfig&),
+                           void (PSXDevice::*play)(const GUID&, unsigned char), unsigned char value, UINT_PTR timer)
+{
+    const int position = selection(IDC_COMBO_DI_FFB_DEVICE);
+    if (position < 0 || static_cast<size_t>(position) >= ports[currentPort].vVibrationConfig.size())
+        return false;
+    const VibrationConfig effects = *ports[currentPort].getVibrationConfig(static_cast<size_t>(position));
+    (mdevice->*add)(effects);
+    (mdevice->*play)(effects.guid, value);
+    SetTimer(hDlg, timer, TestTime, nullptr);
+    return true;
+}
+
+void Config::stopSmallVibration() { mdevice->SmallVibration(static_cast<unsigned char>(0)); }
+
+void Config::stopLargeVibration() { mdevice->LargeVibration(static_cast<unsigned char>(0)); }
+
+void Config::stopVibration()
+{
+    stopSmallVibration();
+    stopLargeVibration();
 }

@@ -28,8 +28,10 @@ public:
     Config& operator=(const Config&) = delete;
     virtual ~Config();
 
-    // Runs the settings dialog; the dialog is not part of this build yet, so
-    // the answer is always that it could not be shown.
+    // Runs the settings dialog on this object; "OK" saves every setting.
+    // False when the dialog cannot run, its devices cannot be prepared or
+    // released, or "OK" finds the store closed for writing; otherwise "OK"
+    // and "Cancel" both answer true.
     virtual bool openDialog(HINSTANCE& hInstance);
     virtual bool about(void* hostParameter) = 0;
     // The input source the dialog works with; not owned.
@@ -84,7 +86,77 @@ protected:
     // `storeName` names the store in diagnostics.
     explicit Config(const char* storeName);
 
+    // The settings dialog. Each edit goes at once into the records above.
+    virtual void initPadTypeCombo();
+    virtual int getPadTypeCount();
+    virtual bool repaintPadTypeCombo();
+    virtual void repaintPadTypeChanged();
+
+    PSX::PadType getPadType();
+    int getPadConfigType();
+    bool changePadType();
+    void repaintPortChanged();
+    // Enables the four groups as given, then refills the key lists.
+    void repaintGroups(bool keyConfig, bool diAxis, bool diFFB, bool lpt);
+    void enableKeyConfigGroup(bool enable);
+    void enableDIAxisGroup(bool enable);
+    void enableDIFFBGroup(bool enable);
+    void enableLPTGroup(bool enable);
+    void initLPT();
+    void repaintLPT();
+    void changeLPTPort();
+    void changeDAT();
+    void changeSEL();
+    void changeACK();
+    void changeWait();
+    void initComboList(int id, const char* const* texts, int count);
+    void resizeComboList(int id, int count);
+
+    bool repaintKeyConfigCombo();
+    void repaintKeyConfigList();
+    int getButtonAndAxisId();
+    bool captureKeyConfig();
+    void deleteKeyConfig();
+    void initDIAxis();
+    void repaintDIAxis();
+    bool DIAxisEdit(int id);
+    void initDIFFB();
+    void initVibrationTypeCombo();
+    void repaintDIFFB();
+    void changeSmallVibrationType();
+    void changeLargeVibrationType();
+    bool testSmallVibration();
+    bool testLargeVibration();
+    void stopSmallVibration();
+    void stopLargeVibration();
+    void stopVibration();
+
+    // Redrawing of a window off, or on again with the window invalidated.
+    static void setRedraw(HWND window, bool redraw);
+
 private:
+    static INT_PTR CALLBACK dialogProcedure(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+    void initDialog(HWND dialog);
+    BOOL command(WORD id, WORD code);
+    BOOL buttonPressed(WORD id);
+    bool entryPicked(WORD id);
+    bool fieldChanged(WORD id);
+    BOOL timer(UINT_PTR id);
+    HWND item(int id) const;
+    LRESULT sendItem(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+    int selection(int id) const;
+    void enableItems(int first, int last, bool enable);
+    // `list` indexes the parallel-port lists: port, DAT, SEL, ACK.
+    void selectLPTValue(int list, DWORD value);
+    bool selectedLPTValue(int list, DWORD& value) const;
+    void changeLPTPin(int list, bool (PSXPort::*set)(DWORD));
+    // Reads an unsigned number field; false when its text is not one. A
+    // value above `limit` becomes `limit` and is written back.
+    bool readClampedField(int id, UINT limit, UINT& value);
+    void changeVibrationType(int id, void (PSXPort::*set)(size_t, VibrationType));
+    bool testVibration(bool (PSXDevice::*add)(const VibrationConfig&),
+                       void (PSXDevice::*play)(const GUID&, unsigned char), unsigned char value, UINT_PTR timer);
+
     void loadPadType();
     void loadLPT();
     void loadKeyConfig();

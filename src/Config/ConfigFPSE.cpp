@@ -3,6 +3,7 @@
 #include "Debug.h"
 #include "Plugin.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -13,8 +14,7 @@
 
 namespace {
 
-// Room for the text of the largest binary value and its terminator.
-constexpr size_t BinaryTextSize = 2 * Config::MaxBinaryValueSize + 1;
+// Room for the decimal text of any 32-bit value.
 constexpr size_t NumberTextSize = 16;
 
 int hexDigit(char c)
@@ -28,13 +28,9 @@ int hexDigit(char c)
     return -1;
 }
 
-bool isHexText(const char* text, size_t length)
+bool isHexText(std::string_view text)
 {
-    for (size_t i = 0; i < length; ++i) {
-        if (hexDigit(text[i]) < 0)
-            return false;
-    }
-    return true;
+    return std::all_of(text.begin(), text.end(), [](char c) { return hexDigit(c) >= 0; });
 }
 
 template <size_t N>
@@ -79,14 +75,13 @@ void ConfigFPSE::termLoad() {}
 
 void ConfigFPSE::termSave() {}
 
-bool ConfigFPSE::readText(const char* name, char* text, size_t size)
+std::string ConfigFPSE::readText(const char* name)
 {
-    text[0] = '\0';
     if (!usable())
-        return false;
-    hostInterface->readCfg(Section, name, text);
-    text[size - 1] = '\0';
-    return text[0] != '\0';
+        return std::string();
+    std::vector<char> text(HostTextSize, '\0');
+    hostInterface->readCfg(Section, name, text.data());
+    return std::string(text.begin(), std::find(text.begin(), text.end(), '\0'));
 }
 
 bool ConfigFPSE::writeText(const char* name, const char* text)
@@ -94,18 +89,12 @@ bool ConfigFPSE::writeText(const char* name, const char* text)
     return usable() && hostInterface->writeCfg(Section, name, text) == 0;
 }
 
-// Two digits per byte; a trailing single digit is ignored. A text with any
-// character that is not a hexadecimal digit counts as missing.
-DWORD ConfigFPSE::loadKeyValue(const char* name, BYTE* buffer, DWORD size)
+DWORD ConfigFPSE::decodeBinaryText(std::string_view text, BYTE* buffer, DWORD size)
 {
-    std::vector<char> text(BinaryTextSize);
-    if (!readText(name, text.data(), text.size()))
-        return 0;
-    const size_t length = std::strlen(text.data());
-    const size_t count = length / 2;
+    const size_t count = text.size() / 2;
     if (count > size)
         return 0;
-    if (!isHexText(text.data(), length)) {
+    if (!isHexText(text)) {
         PAD_DIAG("ConfigFPSE::loadKeyValue() not a hexadecimal text.\n");
         return 0;
     }
@@ -114,20 +103,27 @@ DWORD ConfigFPSE::loadKeyValue(const char* name, BYTE* buffer, DWORD size)
     return static_cast<DWORD>(count);
 }
 
-// A signed decimal number, as written, or the unsigned form of the same 32
-// bits; a text without a number or beyond 32 bits counts as missing.
-DWORD ConfigFPSE::loadKeyValue(const char* name, DWORD& value)
+bool ConfigFPSE::decodeNumberText(std::string_view text, DWORD& value)
 {
-    char text[NumberTextSize];
-    if (!readText(name, text, sizeof text))
-        return 0;
+    const std::string terminated(text);
     char* end = nullptr;
     errno = 0;
-    const long long number = std::strtoll(text, &end, 10);
-    if (end == text || errno == ERANGE || number < INT32_MIN || number > static_cast<long long>(UINT32_MAX))
-        return 0;
+    const long long number = std::strtoll(terminated.c_str(), &end, 10);
+    if (end == terminated.c_str() || errno == ERANGE || number < INT32_MIN ||
+        number > static_cast<long long>(UINT32_MAX))
+        return false;
     value = static_cast<DWORD>(number);
-    return 1;
+    return true;
+}
+
+DWORD ConfigFPSE::loadKeyValue(const char* name, BYTE* buffer, DWORD size)
+{
+    return decodeBinaryText(readText(name), buffer, size);
+}
+
+DWORD ConfigFPSE::loadKeyValue(const char* name, DWORD& value)
+{
+    return decodeNumberText(readText(name), value) ? 1 : 0;
 }
 
 DWORD ConfigFPSE::saveKeyValue(const char* name, const BYTE* data, DWORD count)

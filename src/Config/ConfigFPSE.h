@@ -5,6 +5,8 @@
 #include "Config/Config.h"
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 // The host's interface as the plugin receives it. Only three members are
 // used; the others belong to the host.
@@ -42,6 +44,10 @@ static_assert(offsetof(FPSEWin32About, minorVersion) == 1 && offsetof(FPSEWin32A
 class ConfigFPSE : public Config {
 public:
     static constexpr const char* Section = "padOstrakin";
+    // The size of the buffer every read hands the host, which writes the
+    // whole text it holds into it: room for the text of the largest binary
+    // value and its terminator.
+    static constexpr size_t HostTextSize = 2 * MaxBinaryValueSize + 1;
 
     // The host interface must outlive the configuration. Without one, or
     // without its two functions, the store cannot be used.
@@ -61,10 +67,19 @@ public:
     DWORD saveKeyValue(const char* name, const BYTE* data, DWORD count) override;
     DWORD saveKeyValue(const char* name, DWORD value) override;
 
+    // The texts as the store reads them, for any bytes. Binary: two
+    // hexadecimal digits per byte, a trailing single digit ignored; 0 with
+    // `buffer` untouched for any other character or more bytes than `size`.
+    static DWORD decodeBinaryText(std::string_view text, BYTE* buffer, DWORD size);
+    // A signed decimal number, or the unsigned form of the same 32 bits;
+    // false with `value` untouched for a text without one or beyond 32 bits.
+    static bool decodeNumberText(std::string_view text, DWORD& value);
+
 private:
     bool usable() const;
-    // The key's text, cut to `size` - 1 characters; false when it is empty.
-    bool readText(const char* name, char* text, size_t size);
+    // The key's text, up to its terminator or the end of the buffer; empty
+    // when the host holds none.
+    std::string readText(const char* name);
     bool writeText(const char* name, const char* text);
 
     FPSEHostInterface* hostInterface;

@@ -26,6 +26,14 @@ public:
     DWORD saveKeyValue(const char* name, const BYTE* data, DWORD count) override;
     DWORD saveKeyValue(const char* name, DWORD value) override;
 
+protected:
+    // The dialog offers the kinds from DigitalPad to AnalogPad, and the
+    // key and axis groups only.
+    void initPadTypeCombo() override;
+    int getPadTypeCount() override;
+    bool repaintPadTypeCombo() override;
+    void repaintPadTypeChanged() override;
+
 private:
     // Opens the key, creating it when it does not exist yet.
     static HKEY openKey(REGSAM access);

@@ -34,6 +34,14 @@ GUID effectGuidOf(VibrationType type)
     return *EffectGuids[type];
 }
 
+size_t bindingCount(const std::vector<DeviceKeyConfig>& list)
+{
+    size_t count = 0;
+    for (const DeviceKeyConfig& entry : list)
+        count += entry.keyDataList.size();
+    return count;
+}
+
 }  // namespace
 
 PSXPort::PSXPort()
@@ -86,19 +94,12 @@ std::vector<DeviceKeyConfig>* PSXPort::getKeyConfigList(PadConfigType type, int 
     return &(*set)[static_cast<size_t>(id)];
 }
 
-// The limit counts the bindings of the entries walked before the add, up to
-// and including the device's own entry, so an identifier can reach one more
-// than the limit.
 bool PSXPort::addKeyConfig(PadConfigType type, int id, const KeyConfig& config)
 {
     std::vector<DeviceKeyConfig>* list = getKeyConfigList(type, id);
-    if (list == nullptr)
+    if (list == nullptr || bindingCount(*list) >= KeyConfigLimit)
         return false;
-    size_t total = 0;
     for (DeviceKeyConfig& entry : *list) {
-        total += entry.keyDataList.size();
-        if (total > KeyConfigLimit)
-            return false;
         if (entry.kind != config.kind || !IsEqualGUID(entry.guid, config.guid))
             continue;
         std::vector<PSX::KeyData>& bindings = entry.keyDataList;

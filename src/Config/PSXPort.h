@@ -14,8 +14,10 @@ constexpr LPTConfigData DefaultLPTConfigData = {0x378, 10, 2, 3, 4, 12, 4};
 
 class PSXPort {
 public:
-    // More bindings than this on one identifier are refused.
-    static constexpr size_t KeyConfigLimit = 40;
+    // The most bindings one identifier holds, from all its devices
+    // together. Adding, saving and loading keep to the same count, so what
+    // a port holds is what it loads again.
+    static constexpr size_t KeyConfigLimit = 41;
 
     PSXPort();
 

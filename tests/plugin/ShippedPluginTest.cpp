@@ -100,7 +100,7 @@ TEST_F(ShippedPluginTest, WritesNoDiagnosticsOnAnyPath)
     call().PADreadPort1(&record);
     call().PADclose();
     call().PADabout();
-    EXPECT_EQ(call().PADconfigure(), -1);
+    EXPECT_EQ(call().PADconfigure(), 0);
     machine().registry.setDword(Key, "P1PadType", 9);
     EXPECT_EQ(call().PADinit(1), -1);
     EXPECT_EQ(call().PADopen(window), -1);
@@ -109,7 +109,7 @@ TEST_F(ShippedPluginTest, WritesNoDiagnosticsOnAnyPath)
     call().PADshutdown();
     plugin.reset();
     expectNoDiagnostics();
-    EXPECT_EQ(machine().desktop.dialogsShown().size(), 1u);
+    EXPECT_EQ(machine().desktop.dialogsShown().size(), 2u);
 }
 
 TEST_F(ShippedPluginTest, UnloadingRunsTheDetachStep)

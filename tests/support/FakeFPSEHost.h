@@ -4,6 +4,8 @@
 
 #include "Config/ConfigFPSE.h"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <map>
 #include <set>
@@ -29,12 +31,26 @@ public:
     bool refusesWrites = false;
 
 private:
+    // What the host writes after a text's terminator, in the rest of the
+    // buffer the store promises it.
+    static constexpr char Guard = '#';
+
+    // The whole stored text goes into the buffer, as the host has no other
+    // way to know the store's room; the rest of the room is the host's to
+    // use, and a store that reads past the terminator finds the guard.
     static int CDECL readCfg(const char* section, const char* key, char* value)
     {
         current->sections.insert(section);
         auto found = current->texts.find(key);
-        if (!current->readsNothing && found != current->texts.end())
-            std::strcpy(value, found->second.c_str());
+        if (current->readsNothing || found == current->texts.end())
+            return 0;
+        const std::string& text = found->second;
+        if (text.size() >= ConfigFPSE::HostTextSize) {
+            ADD_FAILURE() << "no store has room for the " << text.size() << " characters of " << key;
+            return 0;
+        }
+        std::memset(value, Guard, ConfigFPSE::HostTextSize);
+        std::memcpy(value, text.c_str(), text.size() + 1);
         return 0;
     }
     static int CDECL writeCfg(const char* section, const char* key, const char* value)

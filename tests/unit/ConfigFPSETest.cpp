@@ -67,6 +67,41 @@ TEST_F(ConfigFPSETest, HexTextLongerThanTheBufferReadsAsMissing)
     EXPECT_EQ(buffer[0], 0xEE);
 }
 
+TEST_F(ConfigFPSETest, TextsOfAnyLengthTheHostHoldsAreReadWhole)
+{
+    const size_t longest = ConfigFPSE::HostTextSize - 1;
+    for (size_t length : {size_t{15}, size_t{16}, size_t{17}, size_t{300}, longest}) {
+        SCOPED_TRACE(length);
+        host.texts["Number"] = std::string(length - 3, '0') + "258";
+        DWORD value = 0;
+        EXPECT_NE(config.loadKeyValue("Number", value), 0u);
+        EXPECT_EQ(value, 258u);
+
+        host.texts["Bytes"] = std::string(length - 2, 'f') + "7e";
+        std::vector<BYTE> buffer(Config::MaxBinaryValueSize);
+        const DWORD read = config.loadKeyValue("Bytes", buffer.data(), Config::MaxBinaryValueSize);
+        ASSERT_EQ(read, length / 2);
+        EXPECT_EQ(buffer[read - 1], length % 2 == 0 ? 0x7E : 0xF7);
+    }
+}
+
+TEST(ConfigFPSETextTest, AnyBytesDecodeWithinTheirLength)
+{
+    using namespace std::string_literals;
+    BYTE buffer[4] = {0xEE, 0xEE, 0xEE, 0xEE};
+    for (const std::string& text : {"20\0"s "1"s, "\xff\xfe"s, "2g"s, "\0\0"s})
+        EXPECT_EQ(ConfigFPSE::decodeBinaryText(text, buffer, sizeof buffer), 0u);
+    EXPECT_EQ(buffer[0], 0xEE);
+    // Only the view's bytes count, not what follows them.
+    EXPECT_EQ(ConfigFPSE::decodeBinaryText(std::string_view("2049zz", 4), buffer, sizeof buffer), 2u);
+    EXPECT_EQ(buffer[1], 0x49);
+    DWORD value = 0;
+    EXPECT_TRUE(ConfigFPSE::decodeNumberText(std::string_view("1234", 2), value));
+    EXPECT_EQ(value, 12u);
+    EXPECT_FALSE(ConfigFPSE::decodeNumberText("\0" "5"s, value));
+    EXPECT_EQ(value, 12u);
+}
+
 TEST_F(ConfigFPSETest, DecimalTextReadsAsA32BitValue)
 {
     struct Case {

@@ -245,6 +245,24 @@ TEST_P(ConfigStoreTest, SavingAgainReplacesEveryValue)
     EXPECT_EQ(storedSettings(*loaded()), storedSettings(*config));
 }
 
+TEST_P(ConfigStoreTest, AnIdentifierFilledToTheLimitLoadsAsItWasHeld)
+{
+    std::unique_ptr<Config> config = store->makeConfig();
+    PSXPort& port = config->ports[1];
+    // Bindings from three devices in turn, until every one is refused.
+    size_t accepted = 0;
+    for (DWORD dwOfs = 0; dwOfs < 100; ++dwOfs) {
+        for (const GUID& device : {Keyboard, Joypad, Wheel})
+            accepted += port.addKeyConfig(PadConfigType::Normal, 7, KeyConfig{KeyConfigTag, device, {dwOfs, 0}});
+    }
+    EXPECT_EQ(accepted, PSXPort::KeyConfigLimit);
+    saveSettings(*config);
+
+    std::unique_ptr<Config> reloaded = loaded();
+    EXPECT_EQ(storedSettings(*reloaded), storedSettings(*config));
+    EXPECT_FALSE(reloaded->ports[1].addKeyConfig(PadConfigType::Normal, 7, KeyConfig{KeyConfigTag, Mouse, {0, 0}}));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothStores, ConfigStoreTest, ::testing::Values(Store::PSEmuPro, Store::FPSE),
                          [](const auto& info) { return storeName(info.param); });
 

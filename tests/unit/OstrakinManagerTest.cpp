@@ -60,6 +60,44 @@ TEST_F(OstrakinManagerTest, ParallelPortKindGetsTheRealControllerWithTheStoredWi
     EXPECT_EQ(controller.exchanges(), 1u);
 }
 
+unsigned accessesOfPort(WORD base)
+{
+    return sim::machine().ports.accesses(base) + sim::machine().ports.accesses(base + 1) +
+           sim::machine().ports.accesses(base + 2);
+}
+
+// Only the chosen port is ever written, from the first access on, and a
+// wiring the port cannot carry fails the start before any access.
+struct StoredWiringCase {
+    const char* name;
+    DWORD sel;
+    bool starts;
+};
+
+TEST_F(OstrakinManagerTest, ParallelPortKindTouchesOnlyTheStoredPort)
+{
+    for (const StoredWiringCase& c : {StoredWiringCase{"SEL on pin 5", 5, true},
+                                      StoredWiringCase{"SEL on pin 17, inverted by the port", 17, true},
+                                      StoredWiringCase{"SEL on ground pin 20", 20, false},
+                                      StoredWiringCase{"SEL on a status pin", 13, false}}) {
+        SCOPED_TRACE(c.name);
+        sim::machine().reset();
+        machine().ports.driverInstalled = true;
+        machine().ports.installParallelPort(0x278);
+        storePadType(0, PSX::PSXLPT);
+        storeDword("P1PSXLPTPort", 0x278);
+        storeDword("P1PSXLPTSEL", c.sel);
+
+        EXPECT_EQ(init(), c.starts);
+        EXPECT_EQ(accessesOfPort(0x378), 0u);
+        EXPECT_EQ(accessesOfPort(0x278), c.starts ? 4u : 0u);
+        if (c.starts) {
+            EXPECT_TRUE(machine().ports.pin(0x278, c.sel)) << "SEL released";
+            EXPECT_TRUE(machine().ports.pin(0x278, 4)) << "CLK idle";
+        }
+    }
+}
+
 TEST_F(OstrakinManagerTest, UnknownStoredKindFailsWithoutAController)
 {
     bindKeyboard();
@@ -280,16 +318,22 @@ TEST_F(OstrakinManagerTest, AboutShowsTheBoxAndLeavesNothing)
     EXPECT_EQ(machine().input.liveObjects(), 0);
 }
 
-TEST_F(OstrakinManagerTest, ConfigWithoutTheDialogFailsAndLeavesNothing)
+// The dialog prepares DirectInput once for itself and releases it.
+TEST_F(OstrakinManagerTest, ConfigRunsTheDialogAndLeavesNothing)
 {
     bindKeyboard();
     ASSERT_TRUE(init());
     ASSERT_TRUE(manager().open(window));
     const unsigned creates = machine().input.createCalls();
-    EXPECT_FALSE(manager().config(PSX::PSEmuPro, nullptr));
+    EXPECT_TRUE(manager().config(PSX::PSEmuPro, nullptr));
     EXPECT_TRUE(isEmpty());
     EXPECT_EQ(manager().openedPad(), nullptr);
-    EXPECT_EQ(machine().input.createCalls(), creates);
+    EXPECT_EQ(machine().input.createCalls(), creates + 1);
+    EXPECT_EQ(machine().input.liveObjects(), 0);
+
+    machine().desktop.failDialogs(true);
+    EXPECT_FALSE(manager().config(PSX::PSEmuPro, nullptr));
+    EXPECT_TRUE(isEmpty());
     EXPECT_EQ(machine().input.liveObjects(), 0);
 }
 

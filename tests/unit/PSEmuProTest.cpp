@@ -334,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        [](NoLiveControllerTest& t) {
                                            t.startAndRead();
                                            PADclose();
-                                           ASSERT_EQ(PADconfigure(), -1);
+                                           ASSERT_EQ(PADconfigure(), 0);
                                        }},
                       NoControllerCase{"AfterAbout",
                                        [](NoLiveControllerTest& t) {
@@ -400,7 +400,9 @@ TEST_F(PSEmuProTest, AboutAndConfigureRebuildAtTheNextOpen)
     PADabout();
     ASSERT_EQ(machine().desktop.dialogsShown().size(), 1u);
     EXPECT_EQ(machine().desktop.dialogsShown()[0].templateId, 101);
-    EXPECT_EQ(PADconfigure(), -1);
+    EXPECT_EQ(PADconfigure(), 0);
+    ASSERT_EQ(machine().desktop.dialogsShown().size(), 2u);
+    EXPECT_EQ(machine().desktop.dialogsShown()[1].templateId, 102);
     EXPECT_EQ(manager().configuration(), nullptr);
     ASSERT_EQ(PADopen(window), 0);
     EXPECT_EQ(read().pad.controllerType, 4);

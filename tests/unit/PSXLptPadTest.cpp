@@ -23,12 +23,12 @@ class PSXLptPadTest : public SimTest {
 protected:
     PSXLptPadTest() { machine().ports.driverInstalled = true; }
 
-    // Set up as the manager does: init, input source, then the wiring.
+    // Set up as the manager does: input source, the wiring, then init.
     void start(const LPTConfigData& record = DefaultRecord)
     {
-        ASSERT_TRUE(pad.init());
         pad.setDevice(&nothingPressed);
         ASSERT_TRUE(pad.setLPTConfigData(record));
+        ASSERT_TRUE(pad.init());
     }
 
     Bytes exchange(const Bytes& sent) { return runExchange(pad, sent); }
@@ -72,7 +72,8 @@ TEST_P(PSXLptPadWiringTest, ExchangeReturnsTheRealDigitalPadsAnswer)
 INSTANTIATE_TEST_SUITE_P(Wirings, PSXLptPadWiringTest,
                          ::testing::Values(WiringCase{"default", DefaultRecord},
                                            WiringCase{"second_port", {0x278, 13, 2, 5, 4, 15, 0}},
-                                           WiringCase{"status_and_control_pins", {0x3BC, 11, 14, 36, 31, 32, 1}}),
+                                           WiringCase{"inverted_pins", {0x3BC, 11, 14, 17, 1, 15, 1}},
+                                           WiringCase{"status_and_control_pins", {0x2BC, 15, 16, 17, 14, 13, 2}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PSXLptPadTest, WithoutAControllerEveryAnswerIsFF)
@@ -91,6 +92,20 @@ TEST_F(PSXLptPadTest, InitAndWiringResultsComeFromThePort)
     refused.sel = 37;
     EXPECT_FALSE(pad.setLPTConfigData(refused));
     EXPECT_TRUE(pad.setLPTConfigData(DefaultRecord));
+}
+
+// On the NT family only init's opening of the port driver lets the process
+// reach the port: an exchange without it dies of the processor's fault.
+TEST_F(PSXLptPadTest, ExchangeWithoutPortAccessFaultsOnNt)
+{
+    machine().ports.wireController(0x378);
+    pad.setDevice(&nothingPressed);
+    ASSERT_TRUE(pad.setLPTConfigData(DefaultRecord));
+    EXPECT_DEATH(pad.com(0, 0x01), "EXCEPTION_PRIV_INSTRUCTION");
+
+    machine().kernel.version.dwPlatformId = VER_PLATFORM_WIN32_WINDOWS;
+    machine().ports.driverInstalled = false;
+    EXPECT_EQ(exchange(Read)[1], sim::PSXController::DigitalId);
 }
 
 // A Dualshock powers up digital; the console switches it to locked analog mode.

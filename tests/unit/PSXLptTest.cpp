@@ -1,5 +1,6 @@
 #include "PSXLpt.h"
 
+#include "PortDriver.h"
 #include "SimTest.h"
 
 #include <string>
@@ -48,6 +49,15 @@ public:
     bool dat() const override { return datLevel; }
     bool ack() const override { return true; }
 
+    // Forgets what was seen so far (the idle levels of init, say).
+    void startRecording()
+    {
+        cmdAtFall.clear();
+        cmdAtRise.clear();
+        edges.clear();
+        sleepsAtEdge.clear();
+    }
+
 private:
     void edge(char name)
     {
@@ -78,7 +88,7 @@ sim::LptPins pinsOf(const LPTConfigData& record) { return {record.dat, record.cm
 
 class PSXLptTest : public SimTest {
 protected:
-    PSXLptTest() { machine().ports.driverInstalled = true; }
+    PSXLptTest() { openPortDriver(); }
 
     unsigned accesses() const { return sim::machine().ports.reads() + sim::machine().ports.writes(); }
 };
@@ -89,18 +99,22 @@ struct PinBit {
     DWORD pin;
     int reg;  // 0 data, 1 status, 2 control
     BYTE mask;
+    bool inverted;
 };
 
+// The 25-pin connector's signals, 18 to 25 ground; 31, 32 and 36 the 36-pin
+// connector's numbers of nInit, nFault and nSelectIn.
 const std::vector<PinBit> WiredPins = {
-    {1, 2, 0x01},  {2, 0, 0x01},  {3, 0, 0x02},  {4, 0, 0x04},  {5, 0, 0x08},  {6, 0, 0x10},
-    {7, 0, 0x20},  {8, 0, 0x40},  {9, 0, 0x80},  {10, 1, 0x40}, {11, 1, 0x80}, {12, 1, 0x20},
-    {13, 1, 0x10}, {14, 2, 0x02}, {31, 2, 0x04}, {32, 1, 0x08}, {36, 2, 0x08},
+    {1, 2, 0x01, true},   {2, 0, 0x01, false},  {3, 0, 0x02, false},  {4, 0, 0x04, false},  {5, 0, 0x08, false},
+    {6, 0, 0x10, false},  {7, 0, 0x20, false},  {8, 0, 0x40, false},  {9, 0, 0x80, false},  {10, 1, 0x40, false},
+    {11, 1, 0x80, true},  {12, 1, 0x20, false}, {13, 1, 0x10, false}, {14, 2, 0x02, true},  {15, 1, 0x08, false},
+    {16, 2, 0x04, false}, {17, 2, 0x08, true},  {31, 2, 0x04, false}, {32, 1, 0x08, false}, {36, 2, 0x08, true},
 };
 
 void expectPinTable(const PSXLpt& lpt, WORD base)
 {
     for (DWORD pin = 0; pin <= 40; ++pin) {
-        PinBit expected = {pin, 0, 0x00};
+        PinBit expected = {pin, 0, 0x00, false};
         for (const PinBit& wired : WiredPins) {
             if (wired.pin == pin)
                 expected = wired;
@@ -108,10 +122,11 @@ void expectPinTable(const PSXLpt& lpt, WORD base)
         const PortData line = lpt.setPortData(pin);
         EXPECT_EQ(line.port, base + expected.reg) << "pin " << pin;
         EXPECT_EQ(line.mask, expected.mask) << "pin " << pin;
+        EXPECT_EQ(line.inverted, expected.inverted) << "pin " << pin;
     }
 }
 
-TEST_F(PSXLptTest, PinsMapToTheirRegisterBitsAndUnknownPinsToNoBit)
+TEST_F(PSXLptTest, PinsMapToTheirRegisterBitsAndOtherPinsToNoBit)
 {
     PSXLpt lpt;
     expectPinTable(lpt, 0x378);
@@ -131,16 +146,28 @@ struct RecordCase {
 };
 
 const std::vector<RecordCase> RecordCases = {
-    {"every pin at 36", {0x278, 36, 36, 36, 36, 36, 1}, true},
+    {"every line on another pin", {0x278, 15, 16, 17, 14, 13, 1}, true},
     {"dat 37", {0x278, 37, 2, 3, 4, 12, 1}, false},
     {"cmd 37", {0x278, 10, 37, 3, 4, 12, 1}, false},
     {"sel 37", {0x278, 10, 2, 37, 4, 12, 1}, false},
     {"clk 37", {0x278, 10, 2, 3, 37, 12, 1}, false},
     {"ack 37", {0x278, 10, 2, 3, 4, 37, 1}, false},
+    {"36-pin connector numbers", {0x278, 32, 31, 36, 14, 13, 1}, true},
+    // ACK is never read: any pin up to 36 will do.
+    {"ack on ground pin 25", {0x278, 10, 2, 3, 4, 25, 1}, true},
+    {"ack on a control pin", {0x278, 10, 2, 3, 4, 1, 1}, true},
     {"dat beyond 32 bits signed", {0x278, 0x80000000u, 2, 3, 4, 12, 1}, false},
+    // Pins the 25-pin connector has not, or that cannot carry the line.
+    {"dat on pin 0", {0x278, 0, 2, 3, 4, 12, 1}, false},
+    {"dat on ground pin 18", {0x278, 18, 2, 3, 4, 12, 1}, false},
+    {"dat on a data pin", {0x278, 9, 2, 3, 4, 12, 1}, false},
+    {"dat on a control pin", {0x278, 16, 2, 3, 4, 12, 1}, false},
+    {"sel on a status pin", {0x278, 10, 2, 13, 4, 12, 1}, false},
+    {"cmd on a status pin", {0x278, 10, 11, 3, 4, 12, 1}, false},
+    {"clk on pin 30", {0x278, 10, 2, 3, 30, 12, 1}, false},
 };
 
-TEST_F(PSXLptTest, RecordWithAPinAbove36IsRefusedAsAWhole)
+TEST_F(PSXLptTest, RecordWithALineOnNoFittingPinIsRefusedAsAWhole)
 {
     for (const RecordCase& c : RecordCases) {
         SCOPED_TRACE(c.name);
@@ -243,16 +270,18 @@ struct BitOrderCase {
     unsigned char received;
 };
 
-const LPTConfigData OtherRegisters = {0x278, 32, 14, 36, 1, 15, 0};
-const LPTConfigData DatOnNoPin = {0x378, 15, 2, 3, 4, 12, 0};
+// Busy (11), nAutoFd (14), nSelectIn (17) and nStrobe (1) are inverted by the
+// port: on the wire the lines still carry the plain levels.
+const LPTConfigData InvertedPins = {0x278, 11, 14, 17, 1, 15, 0};
+const LPTConfigData StatusAndControlPins = {0x3BC, 15, 16, 17, 14, 13, 0};
 
 const std::vector<BitOrderCase> BitOrderCases = {
     {"read command", DefaultRecord, 0x42, {0, 1, 0, 0, 0, 0, 1, 0}, {0, 0, 0, 0, 0, 0, 0, 0}, 0x00},
     {"first bit", DefaultRecord, 0x01, {1, 0, 0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0, 0, 0}, 0x01},
     {"last bit", DefaultRecord, 0x80, {0, 0, 0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 0, 0, 1}, 0x80},
     {"high nibble out, low in", DefaultRecord, 0xF0, {0, 0, 0, 0, 1, 1, 1, 1}, {1, 1, 1, 1, 0, 0, 0, 0}, 0x0F},
-    {"status and control lines", OtherRegisters, 0x5A, {0, 1, 0, 1, 1, 0, 1, 0}, {1, 0, 1, 1, 0, 0, 1, 1}, 0xCD},
-    {"DAT on no pin reads 0", DatOnNoPin, 0xFF, {1, 1, 1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1, 1, 1}, 0x00},
+    {"inverted pins", InvertedPins, 0x5A, {0, 1, 0, 1, 1, 0, 1, 0}, {1, 0, 1, 1, 0, 0, 1, 1}, 0xCD},
+    {"status and control pins", StatusAndControlPins, 0x3C, {0, 0, 1, 1, 1, 1, 0, 0}, {0, 1, 1, 0, 1, 0, 0, 1}, 0x96},
 };
 
 TEST_F(PSXLptTest, TransferByteClocksLeastSignificantBitFirst)
@@ -260,11 +289,14 @@ TEST_F(PSXLptTest, TransferByteClocksLeastSignificantBitFirst)
     for (const BitOrderCase& c : BitOrderCases) {
         SCOPED_TRACE(c.name);
         sim::machine().reset();
+        openPortDriver();
         WireProbe probe;
         probe.datBits = c.dat;
         machine().ports.wire(c.record.port, pinsOf(c.record), probe);
         PSXLpt lpt;
         ASSERT_TRUE(lpt.setLPTConfigData(c.record));
+        ASSERT_TRUE(lpt.init());
+        probe.startRecording();
 
         EXPECT_EQ(lpt.transferByte(c.command), c.received);
         EXPECT_EQ(probe.cmdAtFall, c.cmd);
@@ -296,11 +328,11 @@ TEST_F(PSXLptTest, SelStaysLowAfterAnExchangeAndIsReleasedForOneDelayByTheNext)
 
     lpt.startTransfer(0x01);
     lpt.transferByte(0x42);
-    EXPECT_EQ(probe.edges, "s" + byte + byte);
+    // The port's latches come up cleared: init raised SEL and CLK.
+    EXPECT_EQ(probe.edges, "SCs" + byte + byte);
     EXPECT_EQ(machine().ports.level(DataPort) & 0x02, 0);
 
-    probe.edges.clear();
-    probe.sleepsAtEdge.clear();
+    probe.startRecording();
     lpt.startTransfer(0x01);
     EXPECT_EQ(probe.edges, "Ss" + byte);
     ASSERT_GE(probe.sleepsAtEdge.size(), 3u);

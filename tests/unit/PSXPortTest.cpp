@@ -147,7 +147,7 @@ TEST_F(PSXPortTest, EraseAddressesBindingsByFlatIndex)
     }
 }
 
-TEST_F(PSXPortTest, LimitCountsEntriesUpToTheDevicesOwn)
+TEST_F(PSXPortTest, OneDeviceReachesTheLimitAndNoFurther)
 {
     for (DWORD i = 0; i < 40; ++i)
         ASSERT_TRUE(port.addKeyConfig(Normal, 12, binding(DeviceA, i)));
@@ -167,6 +167,22 @@ TEST_F(PSXPortTest, LimitCountsEveryDeviceOfTheIdentifier)
     // Other identifiers and the other set have their own count.
     EXPECT_TRUE(port.addKeyConfig(Normal, 13, binding(DeviceB, 1)));
     EXPECT_TRUE(port.addKeyConfig(MouseSet, 12, binding(DeviceB, 1)));
+}
+
+TEST_F(PSXPortTest, LimitCountsEveryDeviceWhateverTheirOrder)
+{
+    // The first device's entry stays first in the list while the others fill it.
+    ASSERT_TRUE(port.addKeyConfig(Normal, 12, binding(DeviceA, 0)));
+    for (DWORD i = 0; i < 40; ++i)
+        ASSERT_TRUE(port.addKeyConfig(Normal, 12, binding(DeviceB, i)));
+    EXPECT_FALSE(port.addKeyConfig(Normal, 12, binding(DeviceA, 1)));
+    EXPECT_FALSE(port.addKeyConfig(Normal, 12, binding(DeviceB, 40)));
+    EXPECT_FALSE(port.addKeyConfig(Normal, 12, binding(DeviceC, 0)));
+    EXPECT_EQ(flatBindings(port, Normal, 12).size(), PSXPort::KeyConfigLimit);
+    // Removing one makes room for one, from any device.
+    ASSERT_TRUE(port.eraseKeyConfig(Normal, 12, 5));
+    EXPECT_TRUE(port.addKeyConfig(Normal, 12, binding(DeviceC, 0)));
+    EXPECT_FALSE(port.addKeyConfig(Normal, 12, binding(DeviceA, 1)));
 }
 
 TEST_F(PSXPortTest, KindsOfOneDeviceAreSeparateEntries)

@@ -30,6 +30,8 @@ TEST(PadhostOptionsTest, DefaultsToTheBuiltInSessionOnBothPortsWithThePluginNext
     EXPECT_EQ(parsed.options.script, "");
     EXPECT_FALSE(parsed.options.frames.has_value());
     EXPECT_EQ(parsed.options.ports, (std::vector<int>{1, 2}));
+    EXPECT_EQ(parsed.options.task, Task::Session);
+    EXPECT_FALSE(parsed.options.storedSettings);
     EXPECT_FALSE(parsed.options.help);
 }
 
@@ -44,6 +46,32 @@ TEST(PadhostOptionsTest, ReadsEveryOption)
     EXPECT_EQ(parsed.options.settings, "my.reg");
     EXPECT_EQ(parsed.options.script, "play.txt");
     EXPECT_TRUE(parsed.options.help);
+}
+
+TEST(PadhostOptionsTest, ConfigureAndAboutTakeThePluginAndTheDialogItsSettings)
+{
+    struct Case {
+        std::vector<const char*> arguments;
+        Task task;
+        const char* plugin;
+        const char* settings;
+    };
+    const Case cases[] = {
+        {{"--configure"}, Task::Configure, "", ""},
+        {{"--configure", "--plugin", "pad.dll", "--settings", "my.reg"}, Task::Configure, "pad.dll", "my.reg"},
+        {{"--settings", "my.reg", "--configure", "--configure"}, Task::Configure, "", "my.reg"},
+        {{"--about"}, Task::About, "", ""},
+        {{"--plugin", "pad.dll", "--about"}, Task::About, "pad.dll", ""},
+        {{"--stored-settings", "--frames", "2"}, Task::Session, "", ""},
+    };
+    for (const Case& c : cases) {
+        Parsed parsed = parse(c.arguments);
+        ASSERT_TRUE(parsed.ok) << parsed.error;
+        EXPECT_EQ(parsed.options.task, c.task);
+        EXPECT_EQ(parsed.options.plugin, c.plugin);
+        EXPECT_EQ(parsed.options.settings, c.settings);
+    }
+    EXPECT_TRUE(parse({"--stored-settings"}).options.storedSettings);
 }
 
 TEST(PadhostOptionsTest, PortsAreOneTwoOrBothAndTheLastChoiceWins)
@@ -72,6 +100,15 @@ TEST(PadhostOptionsTest, RefusesWhatItDoesNotUnderstand)
         {{"--script"}, "--script needs a value"},
         {{"--verbose"}, "unknown option --verbose"},
         {{"pad.so"}, "unknown option pad.so"},
+        {{"--configure", "--about"}, "--configure and --about exclude each other"},
+        {{"--about", "--configure"}, "--configure and --about exclude each other"},
+        {{"--settings", "my.reg", "--stored-settings"}, "--settings and --stored-settings exclude each other"},
+        {{"--configure", "--stored-settings"}, "--stored-settings does not go with --configure"},
+        {{"--port", "1", "--configure"}, "--port does not go with --configure"},
+        {{"--configure", "--frames", "3"}, "--frames does not go with --configure"},
+        {{"--about", "--script", "play.txt"}, "--script does not go with --about"},
+        {{"--about", "--settings", "my.reg"}, "--settings does not go with --about"},
+        {{"--configure", "--plugin"}, "--plugin needs a value"},
     };
     for (const Case& c : cases) {
         Parsed parsed = parse(c.arguments);

@@ -171,11 +171,87 @@ TEST_F(PadhostProgramTest, APluginThatDoesNotStartEndsTheRunWithCodeOne)
     EXPECT_TRUE(printed("PADinit(2) failed (-1): the plugin could not start with its stored settings"));
 }
 
+// Settings written into the registry as an earlier run or the dialog left them.
+void storeSettings(const std::string& values)
+{
+    Settings settings;
+    std::string error;
+    ASSERT_TRUE(Settings::parse(pluginSettings(values), "stored.reg", settings, error)) << error;
+    ASSERT_TRUE(settings.plant(error)) << error;
+}
+
+std::vector<BYTE> storedValue(const char* name)
+{
+    HKEY key = nullptr;
+    std::vector<BYTE> data(64);
+    DWORD size = static_cast<DWORD>(data.size());
+    EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, PluginKey, 0, nullptr, 0, KEY_READ, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    if (RegQueryValueExA(key, name, nullptr, nullptr, data.data(), &size) != ERROR_SUCCESS)
+        size = 0;
+    RegCloseKey(key);
+    data.resize(size);
+    return data;
+}
+
+std::vector<BYTE> dword(DWORD value) { return {BYTE(value), BYTE(value >> 8), BYTE(value >> 16), BYTE(value >> 24)}; }
+
+TEST_F(PadhostProgramTest, StoredSettingsPlayAsTheyAreWithTheirModeChangeKey)
+{
+    storeSettings("\"P1PadType\"=dword:00000004\n\"P1Normal04\"=hex:" + regeditHex(keyRecord(KeyboardGuid, DIK_UP)) +
+                  "\n\"P1Normal16\"=hex:" + regeditHex(keyRecord(KeyboardGuid, DIK_Q)) + "\n");
+    const std::string script = file("stored.script", "2 key UP down\n3 key UP up\n4 mode\n");
+    ASSERT_EQ(run({"--stored-settings", "--port", "1", "--script", script.c_str()}), 0) << errors << output;
+    EXPECT_TRUE(printed("settings: those stored in the registry"));
+    EXPECT_TRUE(printed("frame 4: mode: key Q down"));
+    EXPECT_EQ(record(1, 2), "type 7 (analog pad), buttons FFEF pressed UP, right stick 80 80, left stick 80 80");
+    EXPECT_EQ(record(1, 5), "type 5 (analog joystick), buttons FFFF pressed none, right stick 80 80, left stick 80 80")
+        << "the analog pad's mode change goes on to the joystick mode";
+    EXPECT_EQ(storedValue("P1PadType"), dword(4)) << "nothing is written";
+    EXPECT_EQ(storedValue("P2PadType"), std::vector<BYTE>());
+}
+
+TEST_F(PadhostProgramTest, TheDialogWithNoOneAtItClosesAndKeepsTheStoredSettings)
+{
+    const std::string settings = file("mouse.reg", pluginSettings("\"P1PadType\"=dword:00000002\n"));
+    ASSERT_EQ(run({"--configure", "--settings", settings.c_str()}), 0) << errors << output;
+    EXPECT_EQ(errors, "");
+    EXPECT_TRUE(printed("note: no one sits at the simulated PC: the dialog closes at once with its close box"));
+    EXPECT_TRUE(printed("PADconfigure: 0 (the dialog has closed: OK saved the settings of both ports, Cancel and the "
+                        "close box kept the stored ones)"));
+    EXPECT_EQ(output.find("PADinit"), std::string::npos);
+    ASSERT_EQ(machine().desktop.dialogsShown().size(), 1u);
+    EXPECT_EQ(machine().desktop.dialogsShown()[0].templateId, 102);
+    EXPECT_EQ(storedValue("P1PadType"), dword(2));
+    EXPECT_EQ(storedValue("Version"), std::vector<BYTE>()) << "nothing was saved";
+}
+
+TEST_F(PadhostProgramTest, SettingsSavedWithOkAreWhatTheNextSessionPlays)
+{
+    storeSettings("\"P1PadType\"=dword:00000004\n\"P1Normal04\"=hex:" + regeditHex(keyRecord(KeyboardGuid, DIK_UP)) +
+                  "\n");
+    machine().desktop.setDialogUser([](sim::ModalDialog& dialog) { dialog.click(1003); });
+    ASSERT_EQ(run({"--configure"}), 0) << errors << output;
+    EXPECT_EQ(storedValue("Version"), dword(0x102)) << "OK saved every value";
+    ASSERT_EQ(run({"--stored-settings", "--port", "1", "--frames", "2"}), 0) << errors << output;
+    EXPECT_EQ(record(1, 2), "type 7 (analog pad), buttons FFEF pressed UP, right stick 80 80, left stick 80 80");
+}
+
+TEST_F(PadhostProgramTest, TheAboutBoxIsShownAndClosed)
+{
+    ASSERT_EQ(run({"--about"}), 0) << errors << output;
+    EXPECT_TRUE(printed("PADabout: done (the About box has closed)"));
+    ASSERT_EQ(machine().desktop.dialogsShown().size(), 1u);
+    EXPECT_EQ(machine().desktop.dialogsShown()[0].templateId, 101);
+    EXPECT_EQ(output.find("PADinit"), std::string::npos);
+}
+
 TEST_F(PadhostProgramTest, HelpExplainsTheOptionsTheScriptAndTheDevices)
 {
     EXPECT_EQ(run({"--help"}), 0);
     for (const char* topic : {"--settings FILE", "--script FILE", "--port 1|2|both", "--frames N", "key <key> down|up",
-                              "mousebutton left|right|middle", "{8A3F1C52-6B0D-4E7A-9C21-5D4B3A2F1E08}", "xdotool"})
+                              "mousebutton left|right|middle", "{8A3F1C52-6B0D-4E7A-9C21-5D4B3A2F1E08}", "xdotool",
+                              "--stored-settings", "padhost --configure", "padhost --about", "Exit codes"})
         EXPECT_NE(output.find(topic), std::string::npos) << topic;
 }
 

@@ -6,6 +6,8 @@
 #include "StoredRecords.h"
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 namespace padhost {
 namespace {
@@ -240,6 +242,25 @@ TEST_F(PadhostSettingsTest, TextThatRegeditWouldRefuseIsNamedByFileAndLine)
         EXPECT_FALSE(Settings::parse(c.text, "my.reg", settings, error));
         EXPECT_EQ(error, c.error);
     }
+}
+
+TEST_F(PadhostSettingsTest, AFileOfTodaysRegeditPlantsWhatItsRegedit4FormPlants)
+{
+    const auto planted = [&](const char* fileName) {
+        const std::string path = std::string(PADOSTRAKIN_TEST_DATA_DIR) + "/" + fileName;
+        std::ifstream file(path, std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        Settings settings;
+        std::string error;
+        EXPECT_TRUE(Settings::parse(text.str(), path, settings, error)) << error;
+        machine().registry.reset();
+        EXPECT_TRUE(settings.plant(error)) << error;
+        return machine().registry.exportText();
+    };
+    const std::string regedit4 = planted("settings.reg");
+    EXPECT_EQ(machine().registry.valueCount(PluginKey), 100u);
+    EXPECT_EQ(planted("settings-regedit5.reg"), regedit4);
 }
 
 TEST_F(PadhostSettingsTest, PlantingSaysWhatTheRegistryRefused)

@@ -123,7 +123,7 @@ TEST_F(SimDialogTest, CloseBoxActsAsCancelUnlessTheDialogHandlesIt)
 TEST_F(SimDialogTest, WithoutAUserTheDialogIsClosedAtOnce)
 {
     EXPECT_EQ(run(), IDCANCEL);
-    EXPECT_EQ(seen.messages, (std::vector<UINT>{WM_INITDIALOG, WM_CLOSE, WM_COMMAND}));
+    EXPECT_EQ(seen.messages, (std::vector<UINT>{WM_INITDIALOG, WM_ACTIVATE, WM_CLOSE, WM_COMMAND, WM_ACTIVATE}));
 }
 
 TEST_F(SimDialogTest, DialogThatWillNotCloseEndsWithMinusOne)

@@ -2,6 +2,8 @@
 // its plain name and reports what the host interface expects.
 //
 //   ExportsTest PLUGIN.DLL [gtest options]
+#include "DialogUser.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -95,65 +97,36 @@ TEST_P(PADinitFlagsTest, RejectsFlagsThatNameNoPort)
 
 INSTANTIATE_TEST_SUITE_P(NotOneOrTwo, PADinitFlagsTest, ::testing::Values(0, 3, -1));
 
-// The user's side of the modal About box, on a thread of its own: waits for
-// the box, reads its texts and closes it with the given message.
-struct AboutBoxUser {
-    explicit AboutBoxUser(UINT closeMessage) : closeMessage(closeMessage) {}
-
-    UINT closeMessage;
-    bool seen = false;
-    std::string name;
-    std::string version;
-    std::string author;
-
-    static DWORD WINAPI run(LPVOID self)
-    {
-        static_cast<AboutBoxUser*>(self)->play();
-        return 0;
-    }
-
-    void play()
-    {
-        HWND box = nullptr;
-        for (DWORD start = GetTickCount(); GetTickCount() - start < 5000; Sleep(10)) {
-            box = FindWindowA("#32770", "About");
-            if (box != nullptr && IsWindowVisible(box))
-                break;
-        }
-        if (box == nullptr)
-            return;
-        seen = true;
-        name = text(box, 1000);
-        version = text(box, 1001);
-        author = text(box, 1002);
-        if (closeMessage == BM_CLICK)
-            SendMessageA(GetDlgItem(box, 2), BM_CLICK, 0, 0);
-        else
-            PostMessageA(box, closeMessage, 0, 0);
-    }
-
-    static std::string text(HWND box, int id)
-    {
-        char buffer[256] = "";
-        GetDlgItemTextA(box, id, buffer, sizeof buffer);
-        return buffer;
-    }
-};
+std::string itemText(HWND box, int id)
+{
+    char buffer[256] = "";
+    GetDlgItemTextA(box, id, buffer, sizeof buffer);
+    return buffer;
+}
 
 class PADaboutTest : public ExportsTest, public ::testing::WithParamInterface<UINT> {};
 
 TEST_P(PADaboutTest, ShowsTheLibraryAndItsVersionUntilTheUserClosesIt)
 {
-    AboutBoxUser user(GetParam());
-    HANDLE thread = CreateThread(nullptr, 0, &AboutBoxUser::run, &user, 0, nullptr);
-    ASSERT_NE(thread, nullptr);
-    call<void(CALLBACK*)()>("PADabout")();
-    EXPECT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
-    CloseHandle(thread);
-    ASSERT_TRUE(user.seen);
-    EXPECT_EQ(user.name, "Ostrakin Pad Plugin");
-    EXPECT_EQ(user.version, "Version 1.02");
-    EXPECT_EQ(user.author.rfind("Written by ", 0), 0u) << user.author;
+    const UINT closeMessage = GetParam();
+    std::string name;
+    std::string version;
+    std::string author;
+    wine::DialogUser user("About", [&](HWND box) {
+        name = itemText(box, 1000);
+        version = itemText(box, 1001);
+        author = itemText(box, 1002);
+        if (closeMessage == BM_CLICK)
+            SendMessageA(GetDlgItem(box, 2), BM_CLICK, 0, 0);
+        else
+            PostMessageA(box, closeMessage, 0, 0);
+    });
+    EXPECT_TRUE(user.run([] { call<void(CALLBACK*)()>("PADabout")(); }, 10000));
+    ASSERT_TRUE(user.found);
+    EXPECT_FALSE(user.leftOpen);
+    EXPECT_EQ(name, "Ostrakin Pad Plugin");
+    EXPECT_EQ(version, "Version 1.02");
+    EXPECT_EQ(author.rfind("Written by ", 0), 0u) << author;
     EXPECT_EQ(FindWindowA("#32770", "About"), nullptr);
 }
 

@@ -5,6 +5,7 @@
 //
 //   PluginSessionTest PLUGIN.DLL [gtest options]
 #include "CheckMain.h"
+#include "PluginHost.h"
 #include "WineDesktop.h"
 
 #include <gtest/gtest.h>
@@ -17,16 +18,7 @@
 
 namespace {
 
-const char* pluginPath = nullptr;
-
-const char* const SettingsKey = "Software\\Vision Thing\\PSEmu Pro\\PAD\\padOstrakin";
-
-// Wine's keyboard and mouse, by the instance GUIDs DirectInput reports for them.
-const GUID WineKeyboard = {0x6F1D2B61, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
-const GUID WineMouse = {0x6F1D2B60, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
-constexpr DWORD UpKey = 0xC8;
-constexpr DWORD MouseX = 0;
-constexpr DWORD MouseY = 4;
+using namespace wine;
 
 // The stored controller kinds.
 constexpr DWORD ParallelPort = 0;
@@ -36,90 +28,6 @@ constexpr DWORD AnalogJoystick = 3;
 constexpr DWORD AnalogPad = 4;
 constexpr DWORD Dualshock = 5;
 constexpr DWORD UnknownKind = 9;
-
-// The host's controller record as the host interface lays it out, known
-// here from that interface rather than from any header of the plugin, and
-// longer than what the plugin fills.
-struct HostRecord {
-    uint8_t controllerType;
-    uint8_t reserved;
-    uint16_t buttons;
-    uint8_t rightStickX;
-    uint8_t rightStickY;
-    uint8_t leftStickX;
-    uint8_t leftStickY;
-    uint8_t mouseMoveX;
-    uint8_t mouseMoveY;
-    uint8_t rest[22];
-};
-static_assert(sizeof(HostRecord) == 32, "host record layout");
-constexpr uint8_t HostFill = 0xA5;
-
-using FlagsCall = int32_t(CALLBACK*)(int32_t);
-using WindowCall = int32_t(CALLBACK*)(HWND);
-using PlainCall = int32_t(CALLBACK*)();
-using ReadCall = int32_t(CALLBACK*)(HostRecord*);
-
-// One 28-byte binding record as the plugin stores it.
-std::vector<BYTE> binding(const GUID& device, DWORD dwOfs, LONG dwInfo = 0)
-{
-    const DWORD kind = 0x44492020;
-    std::vector<BYTE> bytes(28);
-    std::memcpy(&bytes[0], &kind, 4);
-    std::memcpy(&bytes[4], &device, 16);
-    std::memcpy(&bytes[20], &dwOfs, 4);
-    std::memcpy(&bytes[24], &dwInfo, 4);
-    return bytes;
-}
-
-// The plugin's registry key, written as another program (or an earlier run)
-// would have left it.
-class StoredSettings {
-public:
-    StoredSettings()
-    {
-        if (RegCreateKeyExA(HKEY_CURRENT_USER, SettingsKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
-            ERROR_SUCCESS)
-            key = nullptr;
-    }
-    ~StoredSettings()
-    {
-        if (key != nullptr)
-            RegCloseKey(key);
-    }
-    StoredSettings(const StoredSettings&) = delete;
-    StoredSettings& operator=(const StoredSettings&) = delete;
-
-    bool dword(const std::string& name, DWORD value)
-    {
-        return key != nullptr && RegSetValueExA(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
-                                                sizeof value) == ERROR_SUCCESS;
-    }
-    bool binary(const std::string& name, const std::vector<BYTE>& bytes)
-    {
-        return key != nullptr && RegSetValueExA(key, name.c_str(), 0, REG_BINARY, bytes.data(),
-                                                static_cast<DWORD>(bytes.size())) == ERROR_SUCCESS;
-    }
-
-    static void erase() { RegDeleteTreeA(HKEY_CURRENT_USER, SettingsKey); }
-
-private:
-    HKEY key = nullptr;
-};
-
-HMODULE plugin = nullptr;
-
-// The plugin, loaded once for the whole program as a host loads it.
-class PluginLibrary : public ::testing::Environment {
-public:
-    void SetUp() override { plugin = LoadLibraryA(pluginPath); }
-    void TearDown() override
-    {
-        if (plugin != nullptr)
-            FreeLibrary(plugin);
-        plugin = nullptr;
-    }
-};
 
 class PluginSessionTest : public ::testing::Test {
 protected:
@@ -141,23 +49,8 @@ protected:
 
     static wine::ForegroundWindow& window() { return wine::sharedWindow(); }
 
-    template <typename Function> static Function call(const char* name)
-    {
-        return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(plugin, name)));
-    }
-
     static int32_t init(int32_t flags) { return call<FlagsCall>("PADinit")(flags); }
     static int32_t open() { return call<WindowCall>("PADopen")(window().handle()); }
-
-    // One read through PADreadPort1 or PADreadPort2 into a record the host filled.
-    static HostRecord read(int port)
-    {
-        HostRecord record;
-        std::memset(&record, HostFill, sizeof record);
-        const int32_t result = call<ReadCall>(port == 1 ? "PADreadPort1" : "PADreadPort2")(&record);
-        EXPECT_EQ(result, 0);
-        return record;
-    }
 
     static void expectHostBytesKept(const HostRecord& record)
     {
@@ -179,7 +72,6 @@ protected:
             expectHostBytesKept(record);
         }
     }
-
 };
 
 // A controller kind as the host sees it: its type code, its record at rest,
@@ -529,6 +421,6 @@ TEST_F(PluginSessionTest, ReadsOnAnotherThreadAnswerTheLiveControllerOrNone)
 
 int main(int argc, char** argv)
 {
-    ::testing::AddGlobalTestEnvironment(new PluginLibrary);
-    return wine::runChecks(argc, argv, {&pluginPath}, "PLUGIN.DLL");
+    ::testing::AddGlobalTestEnvironment(new wine::PluginLibrary);
+    return wine::runChecks(argc, argv, {&wine::pluginPath}, "PLUGIN.DLL");
 }

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -125,21 +126,27 @@ inline ForegroundWindow& sharedWindow()
     return window;
 }
 
-inline bool launch(const std::string& commandLine, PROCESS_INFORMATION& process)
+// Starts a program; with `output`, its standard output and error go there.
+inline bool launch(const std::string& commandLine, PROCESS_INFORMATION& process, HANDLE output = nullptr)
 {
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
+    if (output != nullptr) {
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = output;
+        startup.hStdError = output;
+    }
     process = PROCESS_INFORMATION{};
     std::string line = commandLine;
-    return CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
+    return CreateProcessA(nullptr, &line[0], nullptr, nullptr, output != nullptr, 0, nullptr, nullptr, &startup,
+                          &process);
 }
 
-// Runs a Windows program to its end; true when it exits with 0 within the time-out.
-inline bool runProgram(const std::string& commandLine, DWORD timeoutMs = InputTimeoutMs)
+// Waits for a started program's end; true when it exits with 0 within the
+// time-out, after which it is ended.
+inline bool finish(PROCESS_INFORMATION& process, DWORD timeoutMs)
 {
-    PROCESS_INFORMATION process;
-    if (!launch(commandLine, process))
-        return false;
     DWORD exitCode = 1;
     if (WaitForSingleObject(process.hProcess, timeoutMs) == WAIT_OBJECT_0)
         GetExitCodeProcess(process.hProcess, &exitCode);
@@ -148,6 +155,39 @@ inline bool runProgram(const std::string& commandLine, DWORD timeoutMs = InputTi
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return exitCode == 0;
+}
+
+// Runs a Windows program to its end; true when it exits with 0 within the time-out.
+inline bool runProgram(const std::string& commandLine, DWORD timeoutMs = InputTimeoutMs)
+{
+    PROCESS_INFORMATION process;
+    return launch(commandLine, process) && finish(process, timeoutMs);
+}
+
+// The same, with what the program wrote to its standard output and error
+// gathered in `output` through a file of its own, its lines ending in "\n".
+inline bool runProgram(const std::string& commandLine, std::string& output, DWORD timeoutMs)
+{
+    char directory[MAX_PATH] = "";
+    char path[MAX_PATH] = "";
+    if (GetTempPathA(sizeof directory, directory) == 0 || GetTempFileNameA(directory, "out", 0, path) == 0)
+        return false;
+    SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
+    HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                              CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    PROCESS_INFORMATION process;
+    const bool succeeded = launch(commandLine, process, file) && finish(process, timeoutMs);
+    output.clear();
+    SetFilePointer(file, 0, nullptr, FILE_BEGIN);
+    char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
+        output.append(buffer, read);
+    CloseHandle(file);
+    output.erase(std::remove(output.begin(), output.end(), '\r'), output.end());
+    return succeeded;
 }
 
 // Starts a program of the Unix side. Wine hands out no process handle for

@@ -23,14 +23,84 @@ bool takesValue(const std::string& option)
            option == "--port";
 }
 
+// The options of a session, which mean nothing to the dialogs.
+bool isSessionOption(const std::string& option)
+{
+    return option == "--script" || option == "--frames" || option == "--port" || option == "--stored-settings";
+}
+
+const char* taskOption(Task task) { return task == Task::Configure ? "--configure" : "--about"; }
+
+bool setTask(const std::string& option, Options& options, std::string& error)
+{
+    const Task task = option == "--configure" ? Task::Configure : Task::About;
+    if (options.task != Task::Session && options.task != task) {
+        error = "--configure and --about exclude each other";
+        return false;
+    }
+    options.task = task;
+    return true;
+}
+
+bool readOption(const std::string& option, const std::string& value, Options& options, std::string& error)
+{
+    if (option == "--plugin") {
+        options.plugin = value;
+    } else if (option == "--settings") {
+        options.settings = value;
+    } else if (option == "--script") {
+        options.script = value;
+    } else if (option == "--frames") {
+        int frames = 0;
+        if (!parseInteger(value, 0, MaxFrames, frames)) {
+            error = "--frames takes a count from 0 to " + std::to_string(MaxFrames) + ", not " + value;
+            return false;
+        }
+        options.frames = frames;
+    } else if (!parsePorts(value, options.ports)) {
+        error = "--port takes 1, 2 or both, not " + value;
+        return false;
+    }
+    return true;
+}
+
+// Options that were each understood but do not go together.
+bool checkCombination(const Options& options, const std::vector<std::string>& given, std::string& error)
+{
+    if (options.storedSettings && !options.settings.empty()) {
+        error = "--settings and --stored-settings exclude each other";
+        return false;
+    }
+    if (options.task == Task::Session)
+        return true;
+    for (const std::string& option : given) {
+        if (isSessionOption(option) || (options.task == Task::About && option == "--settings")) {
+            error = option + " does not go with " + taskOption(options.task);
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool parseOptions(int argc, const char* const argv[], Options& options, std::string& error)
 {
+    std::vector<std::string> given;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
+        given.push_back(option);
         if (option == "--help" || option == "-h") {
             options.help = true;
+            continue;
+        }
+        if (option == "--configure" || option == "--about") {
+            if (!setTask(option, options, error))
+                return false;
+            continue;
+        }
+        if (option == "--stored-settings") {
+            options.storedSettings = true;
             continue;
         }
         if (!takesValue(option)) {
@@ -41,31 +111,18 @@ bool parseOptions(int argc, const char* const argv[], Options& options, std::str
             error = option + " needs a value";
             return false;
         }
-        const std::string value = argv[++i];
-        if (option == "--plugin") {
-            options.plugin = value;
-        } else if (option == "--settings") {
-            options.settings = value;
-        } else if (option == "--script") {
-            options.script = value;
-        } else if (option == "--frames") {
-            int frames = 0;
-            if (!parseInteger(value, 0, MaxFrames, frames)) {
-                error = "--frames takes a count from 0 to " + std::to_string(MaxFrames) + ", not " + value;
-                return false;
-            }
-            options.frames = frames;
-        } else if (!parsePorts(value, options.ports)) {
-            error = "--port takes 1, 2 or both, not " + value;
+        if (!readOption(option, argv[++i], options, error))
             return false;
-        }
     }
-    return true;
+    return checkCombination(options, given, error);
 }
 
 const char* usage()
 {
-    return "usage: padhost [--plugin PATH] [--settings FILE] [--script FILE] [--port 1|2|both] [--frames N]\n"
+    return "usage: padhost [--plugin PATH] [--settings FILE | --stored-settings] [--script FILE]\n"
+           "               [--port 1|2|both] [--frames N]\n"
+           "       padhost --configure [--plugin PATH] [--settings FILE]\n"
+           "       padhost --about [--plugin PATH]\n"
            "\n"
            "Loads a controller plugin as an emulator does and plays a session on it: the\n"
            "plugin's identification, then for each port PADinit, PADopen, one read per frame\n"
@@ -78,12 +135,23 @@ const char* usage()
            "  --settings FILE  the plugin's settings as regedit text (REGEDIT4), written into\n"
            "                   HKEY_CURRENT_USER before the plugin starts (default: the\n"
            "                   built-in default.reg)\n"
+           "  --stored-settings\n"
+           "                   play with the settings already in the registry, as the\n"
+           "                   plugin's dialog saved them: nothing is written\n"
            "  --script FILE    the user's script (default: the built-in default.script)\n"
            "  --port 1|2|both  the ports to play (default both: the whole session on port 1,\n"
            "                   then again on port 2, since the plugin serves the port of its\n"
            "                   last PADinit on both read functions)\n"
            "  --frames N       reads per port (default: until the script has played, and one\n"
            "                   more)\n"
+           "\n"
+           "  --configure      instead of a session, call PADconfigure as an emulator's\n"
+           "                   configure button does: the plugin's settings dialog, on the\n"
+           "                   settings stored in the registry (or on --settings FILE,\n"
+           "                   written there first). OK saves them for the next session\n"
+           "                   (--stored-settings) and the emulator; Cancel and the close box\n"
+           "                   keep what was stored\n"
+           "  --about          instead of a session, call PADabout: the plugin's About box\n"
            "\n"
            "Script: one event per line, \"<frame> <event>\", frames counted from 1; a frame's\n"
            "events happen before that frame's read, in the order of the text. # starts a\n"
@@ -119,11 +187,15 @@ const char* usage()
            "events into its own window with xdotool (Z:\\usr\\bin\\xdotool) and skips the\n"
            "gamepad's events: Wine offers no game controller. Each frame's events end with a\n"
            "tap of the Pause key; the frame is read once that tap has reached the window\n"
-           "(at most 1 s later).\n"
+           "(at most 1 s later). The dialogs wait for a person under Wine; on the simulated\n"
+           "PC no one sits at them and they close at once with the close box.\n"
            "\n"
-           "Exit codes: 0 after a session that started on every port; 1 when the plugin,\n"
-           "the window or the settings cannot be set up, or the plugin does not start on a\n"
-           "port; 2 for a bad command line, settings file or script (with file:line).\n";
+           "Exit codes: 0 after a session that started on every port, after PADconfigure\n"
+           "answered 0 (the dialog was shown and closed, whichever way), or after the About\n"
+           "box; 1 when the plugin, the window or the settings cannot be set up, the plugin\n"
+           "does not start on a port, or PADconfigure answered otherwise (no dialog, or\n"
+           "the settings could not be saved); 2 for a bad command line, settings file or\n"
+           "script (with file:line).\n";
 }
 
 }  // namespace padhost

@@ -3,6 +3,7 @@
 #include "DefaultSession.h"
 #include "HostWindow.h"
 #include "Options.h"
+#include "PluginDialogs.h"
 #include "PluginLibrary.h"
 #include "Script.h"
 #include "ScriptPlayer.h"
@@ -32,40 +33,103 @@ bool readText(const std::string& path, const char* builtIn, std::string& text)
     return static_cast<bool>(file);
 }
 
-// The settings and the script of the session, as the options name them.
-bool loadSession(const Options& options, Settings& settings, Script& script, std::ostream& out, std::string& error)
+// Whether the run writes settings of a file (or the built-in ones) into the
+// registry before the plugin starts: a session does unless it plays with the
+// stored ones, the settings dialog only when given a file.
+bool plantsSettings(const Options& options)
 {
-    const std::string settingsName = options.settings.empty() ? DefaultSettingsName : options.settings;
-    const std::string scriptName = options.script.empty() ? DefaultScriptName : options.script;
+    switch (options.task) {
+    case Task::Session:
+        return !options.storedSettings;
+    case Task::Configure:
+        return !options.settings.empty();
+    case Task::About:
+        break;
+    }
+    return false;
+}
+
+// A file named on the command line, or the built-in text, read and parsed
+// (Settings or Script); says which it was.
+template <class Parsed>
+bool readNamed(const std::string& path, const char* builtIn, const char* builtInName, const char* what,
+               Parsed& parsed, std::ostream& out, std::string& error)
+{
+    const std::string name = path.empty() ? builtInName : path;
     std::string text;
-    if (!readText(options.settings, DefaultSettings, text)) {
-        error = "cannot read " + settingsName;
+    if (!readText(path, builtIn, text)) {
+        error = "cannot read " + name;
         return false;
     }
-    if (!Settings::parse(text, settingsName, settings, error))
+    if (!Parsed::parse(text, name, parsed, error))
         return false;
-    if (!readText(options.script, DefaultScript, text)) {
-        error = "cannot read " + scriptName;
-        return false;
-    }
-    if (!Script::parse(text, scriptName, script, error))
-        return false;
-    out << "settings: " << settingsName << "\nscript: " << scriptName << '\n';
+    out << what << ": " << name << '\n';
     return true;
 }
 
+// The settings file and the script, as far as the run uses them.
+bool readInputs(const Options& options, Settings& settings, Script& script, std::ostream& out, std::string& error)
+{
+    if (plantsSettings(options)) {
+        if (!readNamed(options.settings, DefaultSettings, DefaultSettingsName, "settings", settings, out, error))
+            return false;
+    } else if (options.storedSettings) {
+        out << "settings: those stored in the registry\n";
+    }
+    return options.task != Task::Session ||
+           readNamed(options.script, DefaultScript, DefaultScriptName, "script", script, out, error);
+}
+
 // What the PC cannot play, said once, and the mode events tied to their key.
-void fitToThePc(Settings& settings, Script& script, std::ostream& out)
+void fitToThePc(bool planting, Settings& settings, Script& script, std::ostream& out)
 {
     if (!ScriptPlayer::HasGamepad) {
-        settings.leaveOut(GamepadGuid);
-        out << "note: Wine offers no game controller: the gamepad's bindings are left out of the settings, "
-               "its events skipped\n";
+        if (planting) {
+            settings.leaveOut(GamepadGuid);
+            out << "note: Wine offers no game controller: the gamepad's bindings are left out of the settings, "
+                   "its events skipped\n";
+        } else {
+            out << "note: Wine offers no game controller: the gamepad's events are skipped\n";
+        }
     }
     Control modeChange;
     const bool bound = settings.modeChangeControl(modeChange);
     if (script.bindModeChange(bound ? &modeChange : nullptr) > 0)
         out << "note: the settings bind no key or button to Mode Change: the script's mode events are left out\n";
+}
+
+// Brings the registry and the script to what the run plays with.
+bool prepareSettings(const Options& options, Settings& settings, Script& script, std::ostream& out,
+                     std::string& error)
+{
+    const bool planting = plantsSettings(options);
+    if (options.task == Task::Session) {
+        if (!planting && !Settings::readStored(settings, error)) {
+            error = "cannot read the stored settings: " + error;
+            return false;
+        }
+        fitToThePc(planting, settings, script, out);
+    }
+    if (planting && !settings.plant(error)) {
+        error = "cannot write the settings: " + error;
+        return false;
+    }
+    return true;
+}
+
+int runTask(const Options& options, const PluginExports& plugin, HostWindow& window, ScriptPlayer& player,
+              const Script& script, std::ostream& out)
+{
+    switch (options.task) {
+    case Task::Configure:
+        return configure(plugin, out) ? 0 : 1;
+    case Task::About:
+        about(plugin, out);
+        return 0;
+    case Task::Session:
+        break;
+    }
+    return Session(plugin, window, player, script, options, out).run() ? 0 : 1;
 }
 
 }  // namespace
@@ -84,7 +148,7 @@ int runPadhost(int argc, const char* const argv[], std::ostream& out, std::ostre
     }
     Settings settings;
     Script script;
-    if (!loadSession(options, settings, script, out, error)) {
+    if (!readInputs(options, settings, script, out, error)) {
         err << "padhost: " << error << '\n';
         return BadInput;
     }
@@ -102,12 +166,11 @@ int runPadhost(int argc, const char* const argv[], std::ostream& out, std::ostre
         return 1;
     }
     ScriptPlayer player(window);
-    fitToThePc(settings, script, out);
-    if (!settings.plant(error)) {
-        err << "padhost: cannot write the settings: " << error << '\n';
+    if (!prepareSettings(options, settings, script, out, error)) {
+        err << "padhost: " << error << '\n';
         return 1;
     }
-    return Session(plugin->exports(), window, player, script, options, out).run() ? 0 : 1;
+    return runTask(options, plugin->exports(), window, player, script, out);
 }
 
 }  // namespace padhost

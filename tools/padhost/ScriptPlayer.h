@@ -17,6 +17,9 @@ public:
     // Whether the PC has padhost's gamepad: the simulated PC gets one, Wine
     // offers no game controller.
     static const bool HasGamepad;
+    // Whether a person answers the plugin's dialogs: under Wine they wait for
+    // one; on the simulated PC no one sits at them and they close at once.
+    static const bool PersonAtDialogs;
 
     // On the simulated PC, plugs in the keyboard, the mouse and the gamepad.
     explicit ScriptPlayer(HostWindow& window);

@@ -44,6 +44,7 @@ void perform(const ScriptEvent& event)
 }  // namespace
 
 const bool ScriptPlayer::HasGamepad = true;
+const bool ScriptPlayer::PersonAtDialogs = false;
 
 ScriptPlayer::ScriptPlayer(HostWindow& window) : window(window)
 {

@@ -98,6 +98,7 @@ std::string typeIntoWindow(HWND window, const std::string& commands)
 }  // namespace
 
 const bool ScriptPlayer::HasGamepad = false;
+const bool ScriptPlayer::PersonAtDialogs = true;
 
 ScriptPlayer::ScriptPlayer(HostWindow& window) : window(window) {}
 

@@ -19,17 +19,36 @@ std::string bindingName(int port, PadConfigType set, int id)
     return name;
 }
 
-bool isBindingName(const std::string& name)
+std::vector<std::string> bindingNames()
 {
+    std::vector<std::string> names;
     for (int port = 1; port <= 2; ++port) {
         for (PadConfigType set : {PadConfigType::Normal, PadConfigType::Mouse}) {
-            for (int id = 0; id < ButtonAndAxisCount; ++id) {
-                if (regedit::sameName(name, bindingName(port, set, id)))
-                    return true;
-            }
+            for (int id = 0; id < ButtonAndAxisCount; ++id)
+                names.push_back(bindingName(port, set, id));
         }
     }
-    return false;
+    return names;
+}
+
+bool isBindingName(const std::string& name)
+{
+    const std::vector<std::string> names = bindingNames();
+    return std::any_of(names.begin(), names.end(), [&](const std::string& known) { return regedit::sameName(name, known); });
+}
+
+// One value of an open key; false when it is missing.
+bool readValue(HKEY key, const std::string& name, regedit::Value& value)
+{
+    DWORD size = 0;
+    if (RegQueryValueExA(key, name.c_str(), nullptr, &value.type, nullptr, &size) != ERROR_SUCCESS)
+        return false;
+    value.name = name;
+    value.data.resize(size);
+    if (RegQueryValueExA(key, name.c_str(), nullptr, &value.type, value.data.data(), &size) != ERROR_SUCCESS)
+        return false;
+    value.data.resize(size);
+    return true;
 }
 
 KeyConfig recordAt(const std::vector<BYTE>& data, size_t offset)
@@ -51,6 +70,26 @@ bool Settings::parse(const std::string& text, const std::string& source, Setting
         error = source + ":" + std::to_string(problem.line) + ": " + problem.message;
         return false;
     }
+    return true;
+}
+
+bool Settings::readStored(Settings& settings, std::string& error)
+{
+    HKEY handle = nullptr;
+    const LONG result =
+        RegCreateKeyExA(HKEY_CURRENT_USER, PluginKey, 0, nullptr, 0, KEY_READ, nullptr, &handle, nullptr);
+    if (result != ERROR_SUCCESS) {
+        error = "cannot open the key " + std::string(PluginKey) + ": " + errorText(result);
+        return false;
+    }
+    regedit::Key key{PluginKey, {}};
+    for (const std::string& name : bindingNames()) {
+        regedit::Value value;
+        if (readValue(handle, name, value))
+            key.values.push_back(value);
+    }
+    RegCloseKey(handle);
+    settings.keys = {key};
     return true;
 }
 

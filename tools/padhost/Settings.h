@@ -22,6 +22,10 @@ public:
     // would not import.
     static bool parse(const std::string& text, const std::string& source, Settings& settings, std::string& error);
 
+    // The binding values that the plugin's key holds now, as the plugin's
+    // dialog saved them; false, with the reason, when the key cannot be read.
+    static bool readStored(Settings& settings, std::string& error);
+
     // Writes every value into the registry of the current user, creating
     // the keys; false, with the reason, at the first that fails.
     bool plant(std::string& error) const;

@@ -1,5 +1,6 @@
 // padhost: loads a controller plugin as an emulator does and plays a scripted
-// session on it, showing what the plugin reports through the host's calls.
+// session on it, showing what the plugin reports through the host's calls, or
+// presses the emulator's configure or about button.
 #include "Padhost.h"
 
 #include <iostream>

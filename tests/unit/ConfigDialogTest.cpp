@@ -1,0 +1,870 @@
+// The settings dialog on the simulated PC, driven through its controls as a
+// user drives it, with the settings it reads and writes in the host's store.
+#include "Config/ConfigFPSE.h"
+#include "Config/ConfigPSEmuPro.h"
+#include "DIPSXDevice.h"
+#include "FakeFPSEHost.h"
+#include "FakePSXDevice.h"
+#include "PluginTest.h"
+#include "StoredRecords.h"
+#include "resources/resource.h"
+#include "sim/dialogs.h"
+#include "sim/resources.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using User = std::function<void(sim::ModalDialog&)>;
+using Texts = std::vector<std::string>;
+
+const Texts NormalKeys = {"UP",          "RIGHT",       "BOTTOM",       "LEFT",        "Triangle",   "Circle",
+                          "Cross",       "Square",      "L1",           "R1",          "L2",         "R2",
+                          "L3",          "R3",          "SELECT",       "START",       "LeftStick X", "LeftStick Y",
+                          "RightStick X", "RightStick Y", "Mode Change"};
+const Texts MouseKeys = {"Left Button", "Right Button", "X Axis", "Y Axis"};
+const Texts AllKinds = {"PSXLPT", "DigitalPad", "Mouse", "AnalogJoystick", "AnalogPad", "Dualshock"};
+const Texts PSEmuProKinds = {"DigitalPad", "Mouse", "AnalogJoystick", "AnalogPad"};
+const Texts Effects = {"(None)", "ConstantForce", "Square", "Sine", "Triangle", "SawtoothUp", "SawtoothDown"};
+
+// A binary value as the FPSE store keeps it: two hexadecimal digits a byte.
+std::string hex(const std::vector<BYTE>& bytes)
+{
+    std::string text = regeditHex(bytes);
+    text.erase(std::remove(text.begin(), text.end(), ','), text.end());
+    return text;
+}
+
+// The groups the controller kind switches, by their first and last control.
+struct Group {
+    const char* name;
+    int first;
+    int last;
+};
+const Group KeyConfigGroup = {"Key Config", IDC_GROUP_KEYCONFIG, IDC_LIST_KEY};
+const Group DIAxisGroup = {"DirectInput Axis", IDC_GROUP_DI_AXIS, IDC_EDIT_SATURATION};
+const Group DIFFBGroup = {"DirectInput ForceFeedback", IDC_GROUP_DI_FFB, IDC_BUTTON_LARGE_TEST};
+const Group LPTGroup = {"PSXLPT", IDC_GROUP_PSXLPT, IDC_EDIT_WAIT};
+const Group Groups[] = {KeyConfigGroup, DIAxisGroup, DIFFBGroup, LPTGroup};
+
+// Which groups are enabled, in the order of Groups: every control of a group
+// must agree, or the group counts as mixed.
+std::string enabledGroups(const sim::ModalDialog& dialog)
+{
+    std::string state;
+    for (const Group& group : Groups) {
+        int enabled = 0;
+        for (int id = group.first; id <= group.last; ++id)
+            enabled += dialog.enabled(id) ? 1 : 0;
+        const int count = group.last - group.first + 1;
+        state += enabled == count ? '1' : enabled == 0 ? '0' : '?';
+    }
+    return state;
+}
+
+// An input source with chosen devices that records what the dialog asks of it.
+class RecordingSource : public FakePSXDevice {
+public:
+    bool initConfigResult = true;
+    bool termConfigResult = true;
+    int initConfigCalls = 0;
+    int termConfigCalls = 0;
+    std::vector<std::string> calls;
+    // Key capture: whether it can start, and what every poll answers (a
+    // captured poll yields X on device 1).
+    bool captureStarts = true;
+    int captureAnswer = 0;
+    int capturePolls = 0;
+    int captureEnds = 0;
+
+    bool PollKeyConfigInit() override { return captureStarts; }
+    bool PollKeyConfigTerm() override
+    {
+        ++captureEnds;
+        return true;
+    }
+    int PollKeyConfigButton(KeyConfig& result) override
+    {
+        ++capturePolls;
+        if (captureAnswer > 0) {
+            result.guid = filledGuid(1);
+            result.keyData = PSX::KeyData{DIK_X, 0};
+        }
+        return captureAnswer;
+    }
+
+    bool initConfig(HINSTANCE&, HWND) override
+    {
+        ++initConfigCalls;
+        return initConfigResult;
+    }
+    bool termConfig() override
+    {
+        ++termConfigCalls;
+        return termConfigResult;
+    }
+    bool addSmallVibrationConfig(const VibrationConfig& config) override
+    {
+        calls.push_back("small effect of " + deviceOf(config.guid));
+        return true;
+    }
+    bool addLargeVibrationConfig(const VibrationConfig& config) override
+    {
+        calls.push_back("large effect of " + deviceOf(config.guid));
+        return true;
+    }
+    void SmallVibration(unsigned char value) override { calls.push_back("small all " + std::to_string(value)); }
+    void LargeVibration(unsigned char value) override { calls.push_back("large all " + std::to_string(value)); }
+    void SmallVibration(const GUID& device, unsigned char value) override
+    {
+        calls.push_back("small " + deviceOf(device) + " " + std::to_string(value));
+    }
+    void LargeVibration(const GUID& device, unsigned char value) override
+    {
+        calls.push_back("large " + deviceOf(device) + " " + std::to_string(value));
+    }
+
+    // A force-feedback device named "FFB n" whose GUID is filled with n.
+    void addForceFeedbackDevice(BYTE n)
+    {
+        names.push_back("FFB " + std::to_string(n));
+        present.push_back(filledGuid(n));
+        forceFeedbackDevices.push_back(VibrationConfig{filledGuid(n), GUID{}, GUID{}, nullptr});
+        for (size_t i = 0; i < forceFeedbackDevices.size(); ++i)
+            forceFeedbackDevices[i].name = names[i].c_str();
+    }
+
+private:
+    static std::string deviceOf(const GUID& guid) { return std::to_string(reinterpret_cast<const BYTE*>(&guid)[0]); }
+
+    std::vector<std::string> names;
+};
+
+class ConfigDialogTest : public DirectInputTest {
+protected:
+    ~ConfigDialogTest() override { machine().kernel.unloadModule(module); }
+
+    // A PC always has its keyboard.
+    sim::Device& keyboard = attachKeyboard(1);
+
+    // Runs the dialog of `config` on `source` with the scripted user.
+    bool run(Config& config, PSXDevice& source, User user)
+    {
+        machine().desktop.setDialogUser(std::move(user));
+        config.setDevice(&source);
+        return config.openDialog(module);
+    }
+    // The PSEmu Pro store on the real DirectInput source.
+    bool run(User user) { return run(registryConfig, directInput, std::move(user)); }
+
+    INT_PTR lastResult() { return machine().desktop.dialogsShown().back().result; }
+
+    void storeDword(const std::string& name, DWORD value) { machine().registry.setDword(Key, name, value); }
+    void storeBinary(const std::string& name, const std::vector<BYTE>& data)
+    {
+        machine().registry.setBinary(Key, name, data);
+    }
+    const sim::Registry::Value* stored(const std::string& name) { return machine().registry.value(Key, name); }
+    DWORD storedDword(const std::string& name)
+    {
+        const sim::Registry::Value* value = stored(name);
+        DWORD data = 0xDEADBEEF;
+        if (value != nullptr && value->data.size() == sizeof data)
+            std::memcpy(&data, value->data.data(), sizeof data);
+        return data;
+    }
+    std::vector<BYTE> storedBinary(const std::string& name)
+    {
+        const sim::Registry::Value* value = stored(name);
+        return value != nullptr ? value->data : std::vector<BYTE>{1, 2, 3};
+    }
+    size_t storedCount() { return machine().registry.valueNames(Key).size(); }
+
+    static constexpr const char* Key = ConfigPSEmuPro::RegistryKey;
+    HINSTANCE module = machine().kernel.loadModule("padOstrakin", sim::pluginResources);
+    ConfigPSEmuPro registryConfig;
+    DIPSXDevice directInput;
+};
+
+TEST_F(ConfigDialogTest, TemplateComesFromTheResourceScript)
+{
+    const sim::DialogTemplate* dialog = sim::pluginResources.dialog(IDD_CONFIG);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_STREQ(dialog->caption, "Config");
+    EXPECT_STREQ(dialog->fontName, "Terminal");
+    EXPECT_EQ(dialog->pointSize, 10);
+    EXPECT_EQ(dialog->style, 0x80C800C0u);
+    EXPECT_EQ(std::vector<int>({dialog->x, dialog->y, dialog->cx, dialog->cy}), std::vector<int>({2, 13, 400, 262}));
+    ASSERT_EQ(dialog->controlCount, 44u);
+    // In template order: OK, Cancel, then the ids from 1004 up.
+    for (size_t i = 0; i < dialog->controlCount; ++i) {
+        const int expected = i == 0 ? IDC_BUTTON_OK : i == 1 ? IDCANCEL : IDC_GROUP_PORT + int(i) - 2;
+        EXPECT_EQ(dialog->controls[i].id, expected) << "control " << i;
+    }
+    struct Row {
+        int id;
+        const char* className;
+        const char* text;
+        DWORD style;
+        std::vector<int> position;
+    };
+    const Row rows[] = {
+        {IDC_BUTTON_OK, "Button", "OK", 0x50012001u, {298, 236, 38, 20}},
+        {IDCANCEL, "Button", "Cancel", 0x50012000u, {346, 236, 38, 20}},
+        {IDC_RADIO_1P, "Button", "1P", 0x50012009u, {16, 14, 22, 10}},
+        {IDC_COMBO_PADTYPE, "ComboBox", "", 0x50010403u, {10, 54, 80, 12}},
+        {IDC_STATIC_LPT_PORT, "Static", "Port:", 0x50020002u, {16, 113, 22, 10}},
+        {IDC_STATIC_PSXPAD, "Static", "PSX Pad", 0x50001001u, {16, 137, 38, 10}},
+        {IDC_STATIC_PIN1, "Static", "PSX pin 1", 0x50020001u, {16, 152, 38, 10}},
+        {IDC_EDIT_WAIT, "Edit", "", 0x50810102u, {64, 231, 27, 11}},
+        {IDC_LIST_KEY, "ListBox", "", 0x50A10009u, {106, 39, 283, 44}},
+        {IDC_STATIC_SATURATION, "Static", "Saturation[0-10000]:", 0x50020002u, {250, 132, 86, 10}},
+        {IDC_GROUP_DI_FFB, "Button", "DirectInput ForceFeedback", 0x50000007u, {101, 152, 294, 74}},
+        {IDC_BUTTON_LARGE_TEST, "Button", "Test", 0x50012000u, {341, 206, 27, 15}},
+    };
+    for (const Row& row : rows) {
+        const sim::ControlTemplate& control =
+            dialog->controls[row.id == IDC_BUTTON_OK ? 0 : row.id == IDCANCEL ? 1 : row.id - IDC_GROUP_PORT + 2];
+        EXPECT_STREQ(control.className, row.className) << row.id;
+        EXPECT_STREQ(control.text, row.text) << row.id;
+        EXPECT_EQ(control.style, row.style) << row.id;
+        EXPECT_EQ(std::vector<int>({control.x, control.y, control.cx, control.cy}), row.position) << row.id;
+    }
+}
+
+TEST_F(ConfigDialogTest, OpensOnTheFirstPortAndSwitchesPortsWithoutLosingEdits)
+{
+    storeDword("P1PadType", PSX::AnalogPad);
+    storeDword("P2PadType", PSX::Mouse);
+    storeDword("P2PSXLPTWait", 9);
+    const auto user = [&](sim::ModalDialog& dialog) {
+        EXPECT_EQ(dialog.caption(), "Config");
+        EXPECT_TRUE(dialog.checked(IDC_RADIO_1P));
+        EXPECT_FALSE(dialog.checked(IDC_RADIO_2P));
+        EXPECT_EQ(dialog.text(IDC_COMBO_PADTYPE), "AnalogPad");
+        EXPECT_EQ(dialog.entries(IDC_COMBO_KEY), NormalKeys);
+        EXPECT_EQ(dialog.text(IDC_EDIT_WAIT), "4");
+
+        dialog.click(IDC_RADIO_2P);
+        EXPECT_TRUE(dialog.checked(IDC_RADIO_2P));
+        EXPECT_FALSE(dialog.checked(IDC_RADIO_1P));
+        EXPECT_EQ(dialog.text(IDC_COMBO_PADTYPE), "Mouse");
+        EXPECT_EQ(dialog.entries(IDC_COMBO_KEY), MouseKeys);
+        EXPECT_EQ(dialog.text(IDC_EDIT_WAIT), "9");
+        EXPECT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, "AnalogJoystick"));
+
+        dialog.click(IDC_RADIO_1P);
+        EXPECT_EQ(dialog.text(IDC_COMBO_PADTYPE), "AnalogPad");
+        dialog.click(IDC_RADIO_1P);  // already checked: the same port again
+        EXPECT_EQ(dialog.text(IDC_COMBO_PADTYPE), "AnalogPad");
+        EXPECT_EQ(dialog.text(IDC_EDIT_WAIT), "4");
+        dialog.click(IDC_RADIO_2P);
+        EXPECT_EQ(dialog.text(IDC_COMBO_PADTYPE), "AnalogJoystick");
+        EXPECT_EQ(dialog.text(IDC_EDIT_WAIT), "9");
+        dialog.click(IDCANCEL);
+    };
+    EXPECT_TRUE(run(user));
+    // The same object opened again starts on the first port as well.
+    EXPECT_TRUE(run([](sim::ModalDialog& dialog) {
+        EXPECT_TRUE(dialog.checked(IDC_RADIO_1P));
+        EXPECT_EQ(dialog.text(IDC_COMBO_PADTYPE), "AnalogPad");
+        dialog.click(IDCANCEL);
+    }));
+}
+
+// Kinds by store: the entries offered, and for each pick the groups enabled
+// (Key Config, DirectInput Axis, DirectInput ForceFeedback, PSXLPT).
+TEST_F(ConfigDialogTest, KindListAndGroupsFollowTheStoreAndTheKind)
+{
+    struct Case {
+        const char* kind;
+        const char* fpseGroups;
+        const char* psEmuProGroups;  // null: not offered
+    };
+    const Case cases[] = {
+        {"PSXLPT", "0001", nullptr},          {"DigitalPad", "1100", "1100"}, {"Mouse", "1100", "1100"},
+        {"AnalogJoystick", "1100", "1100"}, {"AnalogPad", "1110", "1100"},  {"Dualshock", "1110", nullptr},
+    };
+    FakeFPSEHost host;
+    ConfigFPSE fpse(&host.hostInterface);
+    RecordingSource source;
+    EXPECT_TRUE(run(fpse, source, [&](sim::ModalDialog& dialog) {
+        EXPECT_EQ(dialog.entries(IDC_COMBO_PADTYPE), AllKinds);
+        EXPECT_EQ(dialog.text(IDC_COMBO_PADTYPE), "DigitalPad");
+        for (const Case& c : cases) {
+            ASSERT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, c.kind));
+            EXPECT_EQ(enabledGroups(dialog), c.fpseGroups) << c.kind;
+        }
+        dialog.click(IDC_BUTTON_OK);
+    }));
+    EXPECT_EQ(host.texts["P1PadType"], "5");
+
+    EXPECT_TRUE(run(registryConfig, source, [&](sim::ModalDialog& dialog) {
+        EXPECT_EQ(dialog.entries(IDC_COMBO_PADTYPE), PSEmuProKinds);
+        EXPECT_EQ(enabledGroups(dialog), "1100");
+        for (const Case& c : cases) {
+            if (c.psEmuProGroups == nullptr) {
+                EXPECT_FALSE(dialog.choose(IDC_COMBO_PADTYPE, c.kind)) << c.kind;
+                continue;
+            }
+            ASSERT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, c.kind));
+            EXPECT_EQ(enabledGroups(dialog), c.psEmuProGroups) << c.kind;
+        }
+        dialog.click(IDC_BUTTON_OK);
+    }));
+    EXPECT_EQ(storedDword("P1PadType"), DWORD(PSX::AnalogPad));
+}
+
+// PSEmu Pro does not list PSXLPT and Dualshock: "DigitalPad" is shown, also
+// after a port switch from a port of another kind, and the stored kind stays
+// until the user picks one.
+TEST_F(ConfigDialogTest, StoredKindThePSEmuProListDoesNotOfferStaysInForce)
+{
+    for (DWORD kind : {DWORD(PSX::PSXLPT), DWORD(PSX::Dualshock)}) {
+        storeDword("P1PadType", kind);
+        storeDword("P2PadType", kind);
+        EXPECT_TRUE(run([](sim::ModalDialog& dialog) {
+            EXPECT_EQ(dialog.text(IDC_COMBO_PADTYPE), "DigitalPad");
+            EXPECT_EQ(enabledGroups(dialog), "1100");
+            EXPECT_EQ(dialog.entries(IDC_COMBO_KEY), NormalKeys);
+            ASSERT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, "Mouse"));
+            dialog.click(IDC_RADIO_2P);
+            EXPECT_EQ(dialog.text(IDC_COMBO_PADTYPE), "DigitalPad");
+            EXPECT_EQ(dialog.entries(IDC_COMBO_KEY), NormalKeys);
+            dialog.click(IDC_BUTTON_OK);
+        }));
+        EXPECT_EQ(storedDword("P1PadType"), DWORD(PSX::Mouse));
+        EXPECT_EQ(storedDword("P2PadType"), kind);
+    }
+}
+
+TEST_F(ConfigDialogTest, ParallelPortListsShowTheStoredWiring)
+{
+    storeDword("P1PSXLPTPort", 0x3BC);
+    storeDword("P1PSXLPTSEL", 4);  // a pin the list does not offer
+    storeDword("P1PSXLPTACK", 15);
+    storeDword("P2PSXLPTDAT", 13);
+    EXPECT_TRUE(run([](sim::ModalDialog& dialog) {
+        EXPECT_EQ(dialog.entries(IDC_COMBO_LPT_PORT), Texts({"0x378", "0x278", "0x3BC", "0x2BC", "0x140"}));
+        EXPECT_EQ(dialog.entries(IDC_COMBO_DAT), Texts({"10", "13"}));
+        EXPECT_EQ(dialog.entries(IDC_COMBO_SEL), Texts({"3", "5", "6", "7", "8"}));
+        EXPECT_EQ(dialog.entries(IDC_COMBO_ACK), Texts({"12", "15"}));
+        EXPECT_EQ(dialog.selection(IDC_COMBO_LPT_PORT), 2);
+        EXPECT_EQ(dialog.selection(IDC_COMBO_DAT), 0);
+        EXPECT_EQ(dialog.selection(IDC_COMBO_SEL), -1);
+        EXPECT_EQ(dialog.text(IDC_COMBO_SEL), "");
+        EXPECT_EQ(dialog.selection(IDC_COMBO_ACK), 1);
+        dialog.click(IDC_RADIO_2P);
+        EXPECT_EQ(dialog.selection(IDC_COMBO_LPT_PORT), 0);
+        EXPECT_EQ(dialog.selection(IDC_COMBO_DAT), 1);
+        EXPECT_EQ(dialog.selection(IDC_COMBO_SEL), 1);
+        dialog.click(IDC_BUTTON_OK);
+    }));
+    EXPECT_EQ(storedDword("P1PSXLPTPort"), 0x3BCu);
+    EXPECT_EQ(storedDword("P1PSXLPTSEL"), 4u);
+    EXPECT_EQ(storedDword("P2PSXLPTDAT"), 13u);
+}
+
+TEST_F(ConfigDialogTest, ParallelPortPicksAreStoredForThePortShown)
+{
+    FakeFPSEHost host;
+    ConfigFPSE fpse(&host.hostInterface);
+    RecordingSource source;
+    EXPECT_TRUE(run(fpse, source, [](sim::ModalDialog& dialog) {
+        dialog.click(IDC_RADIO_2P);
+        ASSERT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, "PSXLPT"));
+        ASSERT_TRUE(dialog.choose(IDC_COMBO_LPT_PORT, "0x140"));
+        ASSERT_TRUE(dialog.choose(IDC_COMBO_DAT, "13"));
+        ASSERT_TRUE(dialog.choose(IDC_COMBO_SEL, "8"));
+        ASSERT_TRUE(dialog.choose(IDC_COMBO_ACK, "15"));
+        dialog.click(IDC_BUTTON_OK);
+    }));
+    EXPECT_EQ(host.texts["P2PadType"], "0");
+    EXPECT_EQ(host.texts["P2PSXLPTPort"], "320");
+    EXPECT_EQ(host.texts["P2PSXLPTDAT"], "13");
+    EXPECT_EQ(host.texts["P2PSXLPTSEL"], "8");
+    EXPECT_EQ(host.texts["P2PSXLPTACK"], "15");
+    EXPECT_EQ(host.texts["P1PSXLPTPort"], "888");
+    EXPECT_EQ(host.texts["P1PSXLPTSEL"], "3");
+}
+
+// What the user leaves in the wait field, and the wait stored from it.
+TEST_F(ConfigDialogTest, WaitFieldIsClampedAndIgnoresWhatIsNotANumber)
+{
+    struct Case {
+        const char* typed;
+        const char* shown;
+        DWORD stored;
+    };
+    const Case cases[] = {
+        {"250", "100", 100}, {"100", "100", 100}, {"0", "0", 0},
+        {"", "", 7},  // cleared: the earlier wait stays
+        {"x", "x", 7},
+    };
+    for (const Case& c : cases) {
+        FakeFPSEHost host;
+        host.texts["P1PadType"] = "0";
+        host.texts["P1PSXLPTWait"] = "7";
+        ConfigFPSE fpse(&host.hostInterface);
+        RecordingSource source;
+        EXPECT_TRUE(run(fpse, source, [&](sim::ModalDialog& dialog) {
+            EXPECT_EQ(dialog.text(IDC_EDIT_WAIT), "7");
+            dialog.clear(IDC_EDIT_WAIT);
+            dialog.type(IDC_EDIT_WAIT, c.typed);
+            EXPECT_EQ(dialog.text(IDC_EDIT_WAIT), c.shown) << c.typed;
+            dialog.click(IDC_BUTTON_OK);
+        }));
+        EXPECT_EQ(host.texts["P1PSXLPTWait"], std::to_string(c.stored)) << c.typed;
+    }
+}
+
+TEST_F(ConfigDialogTest, KeyListFollowsTheKindAndKeepsItForPSXLPT)
+{
+    FakeFPSEHost host;
+    ConfigFPSE fpse(&host.hostInterface);
+    RecordingSource source;
+    EXPECT_TRUE(run(fpse, source, [](sim::ModalDialog& dialog) {
+        EXPECT_EQ(dialog.entries(IDC_COMBO_KEY), NormalKeys);
+        EXPECT_EQ(dialog.text(IDC_COMBO_KEY), "UP");
+        ASSERT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, "Mouse"));
+        EXPECT_EQ(dialog.entries(IDC_COMBO_KEY), MouseKeys);
+        EXPECT_EQ(dialog.text(IDC_COMBO_KEY), "Left Button");
+        ASSERT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, "PSXLPT"));
+        EXPECT_EQ(dialog.entries(IDC_COMBO_KEY), MouseKeys);
+        ASSERT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, "Dualshock"));
+        EXPECT_EQ(dialog.entries(IDC_COMBO_KEY), NormalKeys);
+        dialog.click(IDCANCEL);
+    }));
+}
+
+// Bindings of one identifier on two devices, one line each, grouped by device.
+TEST_F(ConfigDialogTest, BindingListShowsObjectAndDeviceNames)
+{
+    attachPad(2);
+    storeBinary("P1Normal04", keyRecord(sim::testGuid(1), DIK_UP) + keyRecord(sim::testGuid(2), DIJOFS_BUTTON(3)) +
+                                  keyRecord(sim::testGuid(1), DIK_W));
+    storeBinary("P2Normal04", keyRecord(sim::testGuid(1), DIK_I));
+    EXPECT_TRUE(run([](sim::ModalDialog& dialog) {
+        EXPECT_EQ(dialog.entries(IDC_LIST_KEY), Texts({"Up : Keyboard 1", "W : Keyboard 1", "Button 3 : Pad 2"}));
+        ASSERT_TRUE(dialog.choose(IDC_COMBO_KEY, "RIGHT"));
+        EXPECT_EQ(dialog.entries(IDC_LIST_KEY), Texts());
+        dialog.click(IDC_RADIO_2P);
+        EXPECT_EQ(dialog.entries(IDC_LIST_KEY), Texts({"I : Keyboard 1"}));
+        dialog.click(IDCANCEL);
+    }));
+}
+
+TEST_F(ConfigDialogTest, AddCapturesAButtonOrAnAxisAsTheIdentifierTakes)
+{
+    sim::Device& pad = attachPad(2);
+    EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
+        ASSERT_TRUE(dialog.choose(IDC_COMBO_KEY, "Mode Change"));
+        machine().clock.at(700, [&] { keyboard.press(DIK_X); });
+        dialog.click(IDC_BUTTON_ADD);
+        EXPECT_EQ(dialog.entries(IDC_LIST_KEY), Texts({"X : Keyboard 1"}));
+        EXPECT_EQ(dialog.caption(), "Config");
+        keyboard.release(DIK_X);
+        machine().clock.at(200, [&] { keyboard.press(DIK_X); });
+        dialog.click(IDC_BUTTON_ADD);  // the same key again: the port refuses it
+        EXPECT_EQ(dialog.entries(IDC_LIST_KEY), Texts({"X : Keyboard 1"}));
+        keyboard.release(DIK_X);
+
+        ASSERT_TRUE(dialog.choose(IDC_COMBO_KEY, "LeftStick X"));
+        machine().clock.at(300, [&] { keyboard.press(DIK_Z); });  // a key does not bind an axis
+        machine().clock.at(600, [&] { pad.moveAxis(DIJOFS_Y, -1.0); });
+        dialog.click(IDC_BUTTON_ADD);
+        ASSERT_EQ(dialog.entries(IDC_LIST_KEY).size(), 1u);
+        EXPECT_NE(dialog.entries(IDC_LIST_KEY)[0].find(" : Pad 2"), std::string::npos);
+        dialog.click(IDC_BUTTON_OK);
+    }));
+    EXPECT_EQ(storedBinary("P1Normal16"), keyRecord(sim::testGuid(1), DIK_X));
+    // Tag, device and object; the last four bytes tell the direction.
+    std::vector<BYTE> axis = storedBinary("P1Normal19");
+    ASSERT_EQ(axis.size(), 28u);
+    axis.resize(24);
+    std::vector<BYTE> expected = keyRecord(sim::testGuid(2), DIJOFS_Y);
+    expected.resize(24);
+    EXPECT_EQ(axis, expected);
+}
+
+// How a capture ends when the input source cannot start it, reports an
+// error, or captures at the first poll.
+TEST_F(ConfigDialogTest, CaptureStopsAtOnceOnAnErrorOrAnInput)
+{
+    struct Case {
+        const char* name;
+        bool starts;
+        int answer;
+        int polls;
+        int ends;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {"cannot start", false, 1, 0, 0, ""},
+        {"device error", true, -1, 1, 1, ""},
+        {"input", true, 1, 1, 1, hex(keyRecord(filledGuid(1), DIK_X))},
+    };
+    for (const Case& c : cases) {
+        FakeFPSEHost host;
+        ConfigFPSE fpse(&host.hostInterface);
+        RecordingSource source;
+        source.captureStarts = c.starts;
+        source.captureAnswer = c.answer;
+        EXPECT_TRUE(run(fpse, source, [](sim::ModalDialog& dialog) {
+            const DWORD start = GetTickCount();
+            dialog.click(IDC_BUTTON_ADD);
+            EXPECT_EQ(GetTickCount(), start);
+            EXPECT_EQ(dialog.caption(), "Config");
+            dialog.click(IDC_BUTTON_OK);
+        })) << c.name;
+        EXPECT_EQ(source.capturePolls, c.polls) << c.name;
+        EXPECT_EQ(source.captureEnds, c.ends) << c.name;
+        EXPECT_EQ(host.texts["P1Normal04"], c.stored) << c.name;
+    }
+}
+
+TEST_F(ConfigDialogTest, CaptureCountsTenSecondsDownInTheTitleAndAddsNothing)
+{
+    std::vector<std::string> titles;
+    DWORD took = 0;
+    EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
+        for (DWORD t = 500; t <= 10500; t += 1000)
+            machine().clock.at(t, [&] { titles.push_back(dialog.caption()); });
+        const DWORD start = GetTickCount();
+        dialog.click(IDC_BUTTON_ADD);
+        took = GetTickCount() - start;
+        dialog.wait(1000);
+        EXPECT_EQ(dialog.caption(), "Config");
+        EXPECT_EQ(dialog.entries(IDC_LIST_KEY), Texts());
+        dialog.click(IDC_BUTTON_OK);
+    }));
+    EXPECT_GE(took, 10000u);
+    EXPECT_LE(took, 10002u);
+    const Texts expected = {"Config 10.....", "Config 9.....", "Config 8.....", "Config 7.....",
+                            "Config 6.....",  "Config 5.....", "Config 4.....", "Config 3.....",
+                            "Config 2.....",  "Config 1.....", "Config"};
+    EXPECT_EQ(titles, expected);
+    EXPECT_EQ(storedBinary("P1Normal04"), std::vector<BYTE>());
+}
+
+TEST_F(ConfigDialogTest, LongTitleStillFitsWithTheCountdown)
+{
+    const std::string longTitle(255, 'T');
+    std::string shown;
+    EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
+        SetWindowTextA(dialog.window(), longTitle.c_str());
+        machine().clock.at(100, [&] { shown = dialog.caption(); });
+        dialog.click(IDC_BUTTON_ADD);
+        EXPECT_EQ(dialog.caption(), longTitle);
+        dialog.click(IDCANCEL);
+    }));
+    EXPECT_EQ(shown, longTitle + " 10.....");
+}
+
+TEST_F(ConfigDialogTest, DeleteRemovesEverySelectedLine)
+{
+    storeBinary("P1Normal04",
+                keyRecord(sim::testGuid(1), DIK_A) + keyRecord(sim::testGuid(1), DIK_B) + keyRecord(sim::testGuid(1), DIK_C));
+    EXPECT_TRUE(run([](sim::ModalDialog& dialog) {
+        ASSERT_EQ(dialog.entries(IDC_LIST_KEY), Texts({"A : Keyboard 1", "B : Keyboard 1", "C : Keyboard 1"}));
+        dialog.click(IDC_BUTTON_DELETE);  // nothing selected
+        EXPECT_EQ(dialog.entries(IDC_LIST_KEY).size(), 3u);
+        dialog.selectLines(IDC_LIST_KEY, {0, 2});
+        dialog.click(IDC_BUTTON_DELETE);
+        EXPECT_EQ(dialog.entries(IDC_LIST_KEY), Texts({"B : Keyboard 1"}));
+        dialog.click(IDC_BUTTON_OK);
+    }));
+    EXPECT_EQ(storedBinary("P1Normal04"), keyRecord(sim::testGuid(1), DIK_B));
+}
+
+TEST_F(ConfigDialogTest, AxisFieldsAreClampedAndStoredForTheSelectedController)
+{
+    attachPad(2);
+    attachPad(3);
+    storeBinary("DIAxisDeadzone&Saturation", axisRecord(sim::testGuid(3), 1000, 8000));
+    EXPECT_TRUE(run([](sim::ModalDialog& dialog) {
+        EXPECT_EQ(dialog.entries(IDC_COMBO_DI_AXIS_DEVICE), Texts({"Pad 2", "Pad 3"}));
+        EXPECT_EQ(dialog.text(IDC_EDIT_DEADZONE), "500");
+        EXPECT_EQ(dialog.text(IDC_EDIT_SATURATION), "9500");
+        dialog.clear(IDC_EDIT_DEADZONE);
+        dialog.type(IDC_EDIT_DEADZONE, "12000");
+        EXPECT_EQ(dialog.text(IDC_EDIT_DEADZONE), "10000");
+
+        dialog.choose(IDC_COMBO_DI_AXIS_DEVICE, 1);
+        EXPECT_EQ(dialog.text(IDC_EDIT_DEADZONE), "1000");
+        EXPECT_EQ(dialog.text(IDC_EDIT_SATURATION), "8000");
+        dialog.clear(IDC_EDIT_SATURATION);
+        dialog.type(IDC_EDIT_SATURATION, "x");
+        dialog.click(IDC_BUTTON_OK);
+    }));
+    EXPECT_EQ(storedBinary("DIAxisDeadzone&Saturation"),
+              axisRecord(sim::testGuid(2), 10000, 9500) + axisRecord(sim::testGuid(3), 1000, 8000));
+}
+
+TEST_F(ConfigDialogTest, WithoutAGameControllerTheAxisFieldsStoreNothing)
+{
+    EXPECT_TRUE(run([](sim::ModalDialog& dialog) {
+        EXPECT_EQ(dialog.entries(IDC_COMBO_DI_AXIS_DEVICE), Texts());
+        EXPECT_EQ(dialog.text(IDC_EDIT_DEADZONE), "");
+        dialog.type(IDC_EDIT_DEADZONE, "300");
+        dialog.type(IDC_EDIT_SATURATION, "12000");
+        EXPECT_EQ(dialog.text(IDC_EDIT_SATURATION), "12000");
+        dialog.click(IDC_BUTTON_OK);
+    }));
+    EXPECT_EQ(storedBinary("DIAxisDeadzone&Saturation"), std::vector<BYTE>());
+}
+
+// The motor tests on two force-feedback devices, with the second selected.
+class MotorTestTest : public ConfigDialogTest {
+protected:
+    MotorTestTest()
+    {
+        source.addForceFeedbackDevice(1);
+        source.addForceFeedbackDevice(2);
+        host.texts["P1PadType"] = "5";
+        host.texts["P2PadType"] = "4";
+        host.texts["P1DIFFB"] = hex(effectRecord(filledGuid(2), GUID_Sine, GUID_Square));
+        host.texts["P2DIFFB"] = hex(effectRecord(filledGuid(2), GUID_ConstantForce, GUID_SawtoothDown));
+    }
+    bool run(User user) { return ConfigDialogTest::run(fpse, source, std::move(user)); }
+
+    FakeFPSEHost host;
+    ConfigFPSE fpse{&host.hostInterface};
+    RecordingSource source;
+};
+
+TEST_F(MotorTestTest, MotorListsShowTheEffectsOfTheSelectedDeviceAndPort)
+{
+    EXPECT_TRUE(run([](sim::ModalDialog& dialog) {
+        // The stored device first, then the one added for the present devices.
+        EXPECT_EQ(dialog.entries(IDC_COMBO_DI_FFB_DEVICE), Texts({"FFB 2", "FFB 1"}));
+        EXPECT_EQ(dialog.entries(IDC_COMBO_SMALL_MOTOR), Effects);
+        EXPECT_EQ(dialog.entries(IDC_COMBO_LARGE_MOTOR), Effects);
+        EXPECT_EQ(dialog.text(IDC_COMBO_SMALL_MOTOR), "Sine");
+        EXPECT_EQ(dialog.text(IDC_COMBO_LARGE_MOTOR), "Square");
+        dialog.choose(IDC_COMBO_DI_FFB_DEVICE, 1);
+        EXPECT_EQ(dialog.text(IDC_COMBO_SMALL_MOTOR), "(None)");
+        EXPECT_EQ(dialog.text(IDC_COMBO_LARGE_MOTOR), "(None)");
+        dialog.click(IDC_RADIO_2P);
+        EXPECT_EQ(dialog.entries(IDC_COMBO_DI_FFB_DEVICE), Texts({"FFB 2", "FFB 1"}));
+        EXPECT_EQ(dialog.text(IDC_COMBO_SMALL_MOTOR), "(None)");
+        dialog.choose(IDC_COMBO_DI_FFB_DEVICE, 0);
+        EXPECT_EQ(dialog.text(IDC_COMBO_SMALL_MOTOR), "ConstantForce");
+        EXPECT_EQ(dialog.text(IDC_COMBO_LARGE_MOTOR), "SawtoothDown");
+        ASSERT_TRUE(dialog.choose(IDC_COMBO_LARGE_MOTOR, "Triangle"));
+        dialog.click(IDC_BUTTON_OK);
+    }));
+    EXPECT_EQ(host.texts["P2DIFFB"], hex(effectRecord(filledGuid(2), GUID_ConstantForce, GUID_Triangle) +
+                                         effectRecord(filledGuid(1), GUID{}, GUID{})));
+    EXPECT_EQ(host.texts["P1DIFFB"], hex(effectRecord(filledGuid(2), GUID_Sine, GUID_Square) +
+                                         effectRecord(filledGuid(1), GUID{}, GUID{})));
+}
+
+TEST_F(MotorTestTest, EachTestRunsItsMotorForOneSecond)
+{
+    EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
+        dialog.click(IDC_BUTTON_SMALL_TEST);
+        EXPECT_EQ(source.calls, Texts({"small effect of 2", "small 2 1"}));
+        EXPECT_TRUE(dialog.timerRunning(1));
+        dialog.wait(500);
+        dialog.click(IDC_BUTTON_LARGE_TEST);
+        EXPECT_TRUE(dialog.timerRunning(0));
+        dialog.wait(500);
+        EXPECT_FALSE(dialog.timerRunning(1));
+        EXPECT_TRUE(dialog.timerRunning(0));
+        dialog.wait(500);
+        EXPECT_FALSE(dialog.timerRunning(0));
+        EXPECT_EQ(source.calls, Texts({"small effect of 2", "small 2 1", "large effect of 2", "large 2 255",
+                                       "small all 0", "large all 0"}));
+        dialog.click(IDCANCEL);
+    }));
+}
+
+TEST_F(MotorTestTest, TestingAgainRestartsTheSecond)
+{
+    EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
+        dialog.click(IDC_BUTTON_LARGE_TEST);
+        dialog.wait(800);
+        dialog.click(IDC_BUTTON_LARGE_TEST);
+        dialog.wait(800);
+        EXPECT_TRUE(dialog.timerRunning(0));
+        dialog.wait(200);
+        EXPECT_FALSE(dialog.timerRunning(0));
+        EXPECT_EQ(source.calls.back(), "large all 0");
+        dialog.click(IDCANCEL);
+    }));
+}
+
+TEST_F(MotorTestTest, CloseBoxStopsBothMotorsAndStoresNothing)
+{
+    const auto before = host.texts;
+    EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
+        dialog.click(IDC_BUTTON_SMALL_TEST);
+        dialog.click(IDC_BUTTON_LARGE_TEST);
+        ASSERT_TRUE(dialog.choose(IDC_COMBO_SMALL_MOTOR, "Sine"));
+        source.calls.clear();
+        dialog.close();
+        EXPECT_TRUE(dialog.ended());
+    }));
+    EXPECT_EQ(source.calls, Texts({"small all 0", "large all 0"}));
+    EXPECT_EQ(lastResult(), IDCANCEL);
+    EXPECT_EQ(host.texts, before);
+    EXPECT_EQ(source.termConfigCalls, 1);
+}
+
+TEST_F(MotorTestTest, WithoutAForceFeedbackDeviceTheTestsDoNothing)
+{
+    RecordingSource plain;
+    EXPECT_TRUE(ConfigDialogTest::run(fpse, plain, [&](sim::ModalDialog& dialog) {
+        EXPECT_EQ(dialog.entries(IDC_COMBO_DI_FFB_DEVICE), Texts());
+        dialog.click(IDC_BUTTON_SMALL_TEST);
+        dialog.click(IDC_BUTTON_LARGE_TEST);
+        EXPECT_FALSE(dialog.timerRunning(0));
+        EXPECT_FALSE(dialog.timerRunning(1));
+        dialog.click(IDCANCEL);
+    }));
+    EXPECT_EQ(plain.calls, Texts());
+}
+
+// Cancel and the close box end the dialog without storing, and still succeed.
+TEST_F(ConfigDialogTest, CancelAndCloseBoxStoreNothing)
+{
+    const std::vector<std::pair<const char*, User>> endings = {
+        {"Cancel", [](sim::ModalDialog& dialog) { dialog.click(IDCANCEL); }},
+        {"close box", [](sim::ModalDialog& dialog) { dialog.close(); }},
+    };
+    for (const auto& ending : endings) {
+        storeDword("P1PadType", PSX::Mouse);
+        EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
+            ASSERT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, "AnalogPad"));
+            dialog.type(IDC_EDIT_WAIT, "0");
+            ending.second(dialog);
+        })) << ending.first;
+        EXPECT_EQ(lastResult(), IDCANCEL) << ending.first;
+        EXPECT_EQ(storedCount(), 1u) << ending.first;
+        EXPECT_EQ(storedDword("P1PadType"), DWORD(PSX::Mouse)) << ending.first;
+    }
+}
+
+TEST_F(ConfigDialogTest, OKWritesEveryValueOfBothPorts)
+{
+    storeDword("P2PadType", PSX::AnalogJoystick);
+    storeDword("P2PSXLPTWait", 20);
+    EXPECT_TRUE(run([](sim::ModalDialog& dialog) {
+        ASSERT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, "Mouse"));
+        dialog.click(IDC_BUTTON_OK);
+    }));
+    EXPECT_EQ(lastResult(), IDC_BUTTON_OK);
+    EXPECT_EQ(storedCount(), 100u);
+    EXPECT_EQ(storedDword("Version"), 0x102u);
+    EXPECT_EQ(storedDword("P1PadType"), DWORD(PSX::Mouse));
+    EXPECT_EQ(storedDword("P2PadType"), DWORD(PSX::AnalogJoystick));
+    EXPECT_EQ(storedDword("P2PSXLPTWait"), 20u);
+    EXPECT_EQ(storedDword("P2PSXLPTSEL"), 5u);
+}
+
+TEST_F(ConfigDialogTest, DialogThatCannotBeShownFails)
+{
+    RecordingSource source;
+    machine().desktop.failDialogs(true);
+    bool userRan = false;
+    EXPECT_FALSE(run(registryConfig, source, [&](sim::ModalDialog&) { userRan = true; }));
+    EXPECT_FALSE(userRan);
+    EXPECT_EQ(source.termConfigCalls, 1);
+    EXPECT_EQ(storedCount(), 0u);
+    machine().desktop.failDialogs(false);
+
+    // Nor does a dialog without its template run.
+    HINSTANCE bare = machine().kernel.loadModule("bare");
+    registryConfig.setDevice(&source);
+    EXPECT_FALSE(registryConfig.openDialog(bare));
+    machine().kernel.unloadModule(bare);
+}
+
+TEST_F(ConfigDialogTest, DevicesThatCannotBePreparedEndTheDialogAtOnce)
+{
+    RecordingSource source;
+    source.initConfigResult = false;
+    EXPECT_FALSE(run(registryConfig, source, [](sim::ModalDialog& dialog) {
+        EXPECT_TRUE(dialog.ended());
+        dialog.click(IDC_BUTTON_OK);  // too late: nothing is saved
+    }));
+    EXPECT_EQ(lastResult(), -1);
+    EXPECT_EQ(source.termConfigCalls, 1);
+    EXPECT_EQ(storedCount(), 0u);
+}
+
+TEST_F(ConfigDialogTest, DevicesThatCannotBeReleasedFailTheDialogAfterSaving)
+{
+    RecordingSource source;
+    source.termConfigResult = false;
+    EXPECT_FALSE(run(registryConfig, source, [](sim::ModalDialog& dialog) { dialog.click(IDC_BUTTON_OK); }));
+    EXPECT_EQ(lastResult(), IDC_BUTTON_OK);
+    EXPECT_EQ(storedCount(), 100u);
+}
+
+// "OK" closes the dialog either way, but the caller learns that nothing was kept.
+TEST_F(ConfigDialogTest, OKOnAStoreClosedForWritingFails)
+{
+    storeDword("P1PadType", PSX::Mouse);
+    machine().registry.readOnly = true;
+    EXPECT_FALSE(run([](sim::ModalDialog& dialog) {
+        ASSERT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, "AnalogPad"));
+        dialog.click(IDC_BUTTON_OK);
+    }));
+    EXPECT_EQ(lastResult(), IDC_BUTTON_OK);
+    EXPECT_EQ(storedCount(), 1u);
+    EXPECT_EQ(storedDword("P1PadType"), DWORD(PSX::Mouse));
+    // Cancel does not write, so it still succeeds.
+    EXPECT_TRUE(run([](sim::ModalDialog& dialog) { dialog.click(IDCANCEL); }));
+}
+
+TEST_F(ConfigDialogTest, OneDialogAtATimeAndNoneWithoutAnInputSource)
+{
+    ConfigPSEmuPro second;
+    RecordingSource source;
+    EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
+        second.setDevice(&source);
+        EXPECT_FALSE(second.openDialog(module));
+        dialog.click(IDC_BUTTON_OK);
+    }));
+    EXPECT_EQ(source.initConfigCalls, 0);
+    EXPECT_EQ(storedCount(), 100u);
+
+    ConfigPSEmuPro withoutSource;
+    EXPECT_FALSE(withoutSource.openDialog(module));
+    EXPECT_EQ(machine().desktop.dialogsShown().size(), 1u);
+}
+
+class ConfigureExportTest : public PluginTest {};
+
+TEST_F(ConfigureExportTest, AnswersZeroAfterTheDialogAndLeavesTheManagerEmpty)
+{
+    attachKeyboard(1);
+    storePadType(0, PSX::Dualshock);
+    machine().desktop.setDialogUser([](sim::ModalDialog& dialog) {
+        EXPECT_EQ(dialog.templateId(), IDD_CONFIG);
+        dialog.click(IDC_RADIO_2P);
+        ASSERT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, "AnalogPad"));
+        dialog.click(IDC_BUTTON_OK);
+    });
+    EXPECT_EQ(PADconfigure(), 0);
+    EXPECT_EQ(manager().configuration(), nullptr);
+    EXPECT_EQ(manager().device(), nullptr);
+    EXPECT_EQ(machine().registry.value(Key, "P2PadType")->data, std::vector<BYTE>({4, 0, 0, 0}));
+    EXPECT_EQ(machine().registry.value(Key, "P1PadType")->data, std::vector<BYTE>({5, 0, 0, 0}));
+
+    machine().desktop.setDialogUser([](sim::ModalDialog& dialog) { dialog.close(); });
+    EXPECT_EQ(PADconfigure(), 0);
+
+    machine().desktop.failDialogs(true);
+    EXPECT_EQ(PADconfigure(), -1);
+    EXPECT_EQ(manager().configuration(), nullptr);
+    machine().desktop.failDialogs(false);
+}
+
+}  // namespace
