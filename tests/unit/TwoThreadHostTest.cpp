@@ -105,7 +105,8 @@ protected:
 TEST_F(TwoThreadHostTest, ReadsAnswerTheLiveControllerOrAnEmptyPortWhileTheWindowThreadWorks)
 {
     EmulationThread emulation(liveAnswer());
-    // While a dialog is up, the reads go on and find no controller.
+    // While a dialog is up (the settings dialog, the About box), the reads go
+    // on and find no controller.
     unsigned dialogs = 0;
     machine().desktop.setDialogUser([&](sim::ModalDialog& dialog) {
         ++dialogs;
@@ -134,7 +135,7 @@ TEST_F(TwoThreadHostTest, ReadsAnswerTheLiveControllerOrAnEmptyPortWhileTheWindo
     }
     emulation.stop();
     EXPECT_EQ(emulation.count(Answer::Other), 0u);
-    EXPECT_GE(dialogs, 100u);
+    EXPECT_EQ(dialogs, 200u);
 }
 
 }  // namespace
