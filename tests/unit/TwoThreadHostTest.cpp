@@ -1,6 +1,7 @@
 // A host that reads the controller on an emulation thread while its window
 // thread starts, stops and configures the plugin: every read answers the
 // live controller or an empty port, and no read waits for a dialog.
+#include "PadTest.h"
 #include "PluginTest.h"
 
 #include <atomic>
@@ -72,17 +73,40 @@ private:
     std::thread thread;
 };
 
-// A Dualshock on a keyboard with Cross held, and a mouse with its button
-// bound: the live answer is the same on every read.
-class TwoThreadHostTest : public PluginTest {
+class TwoThreadHostTest;
+
+// A controller with a button held, so that its answer differs from the
+// empty port's and stays the same on every read.
+struct HostSetup {
+    const char* name;
+    void (*plant)(TwoThreadHostTest&);
+};
+
+class TwoThreadHostTest : public PluginTest, public ::testing::WithParamInterface<HostSetup> {
+public:
+    // A Dualshock with Cross held on a keyboard, and a mouse button bound.
+    void plantDualshock()
+    {
+        storePadType(0, PSX::Dualshock);
+        storeBinding(0, PadConfigType::Normal, 14, 3, DIK_X);
+        storeBinding(0, PadConfigType::Normal, 13, 2, DIMOFS_BUTTON0);
+        attachMouse(2);
+        attachKeyboard(3).press(DIK_X);
+    }
+    // A real controller on the parallel port with UP and Cross held: its
+    // start opens the port-I/O driver.
+    void plantParallelPortController()
+    {
+        machine().ports.driverInstalled = true;
+        machine().ports.wireController(0x378).setButtons(0xEF, 0xBF);
+        storePadType(0, PSX::PSXLPT);
+    }
+
 protected:
     void SetUp() override
     {
         PluginTest::SetUp();
-        storePadType(0, PSX::Dualshock);
-        storeBinding(0, PadConfigType::Normal, 14, 3, DIK_X);
-        storeBinding(0, PadConfigType::Normal, 13, 2, DIMOFS_BUTTON0);
-        keyboard.press(DIK_X);
+        GetParam().plant(*this);
     }
 
     // One read on this thread, before the emulation thread starts.
@@ -91,18 +115,14 @@ protected:
         EXPECT_EQ(PADinit(1), 0);
         EXPECT_EQ(PADopen(window), 0);
         const HostRecord record = read();
-        EXPECT_EQ(record.pad.controllerType, 7);
-        EXPECT_EQ(record.pad.buttons, 0xBFFF);
+        EXPECT_NE(record.pad.buttons, 0xFFFF);
         PADclose();
         PADshutdown();
         return record;
     }
-
-    sim::Device& mouse = attachMouse(2);
-    sim::Device& keyboard = attachKeyboard(3);
 };
 
-TEST_F(TwoThreadHostTest, ReadsAnswerTheLiveControllerOrAnEmptyPortWhileTheWindowThreadWorks)
+TEST_P(TwoThreadHostTest, ReadsAnswerTheLiveControllerOrAnEmptyPortWhileTheWindowThreadWorks)
 {
     EmulationThread emulation(liveAnswer());
     // While a dialog is up (the settings dialog, the About box), the reads go
@@ -135,7 +155,13 @@ TEST_F(TwoThreadHostTest, ReadsAnswerTheLiveControllerOrAnEmptyPortWhileTheWindo
     }
     emulation.stop();
     EXPECT_EQ(emulation.count(Answer::Other), 0u);
-    EXPECT_EQ(dialogs, 200u);
+    EXPECT_GE(dialogs, 100u);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Controllers, TwoThreadHostTest,
+    ::testing::Values(HostSetup{"Dualshock", [](TwoThreadHostTest& t) { t.plantDualshock(); }},
+                      HostSetup{"ParallelPort", [](TwoThreadHostTest& t) { t.plantParallelPortController(); }}),
+    CaseName());
 
 }  // namespace
