@@ -37,10 +37,12 @@ private:
     static BOOL CALLBACK EnumJoypadsCallback(LPCDIDEVICEINSTANCEA instance, LPVOID ref);
     static BOOL CALLBACK EnumFFBCallback(LPCDIDEVICEINSTANCEA instance, LPVOID ref);
 
-    template <class Device> void wrapDevice(const DIDEVICEINSTANCEA& instance, const char* failure);
+    template <class Device> BOOL wrapDevice(const DIDEVICEINSTANCEA& instance, const char* failure);
     template <class Selected> void moveSelected(Selected isSelected);
 
     LPDIRECTINPUT8A pDI;
+    // Memory ran out inside an enumeration, which stopped there.
+    bool outOfMemory;
     DeviceList available;
     DeviceList selected;
 };

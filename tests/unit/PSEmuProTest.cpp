@@ -386,6 +386,7 @@ TEST_F(OutOfMemoryTest, EveryAllocationOfTheStartUpFailsCleanly)
         keyboard.release(DIK_X);
         PADclose();
         PADshutdown();
+        EXPECT_EQ(machine().input.liveObjects(), 0);
         if (!failed)
             break;
     }
