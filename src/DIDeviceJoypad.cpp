@@ -10,7 +10,10 @@ constexpr DWORD DefaultDeadzone = 500;
 constexpr DWORD DefaultSaturation = 9500;
 constexpr LONG AxisMin = 0;
 constexpr LONG AxisMax = 255;
-constexpr LONG AxisRest = 128;
+// The centre of 0 to 255 lies between two values, and DirectInput reports
+// a centred axis as either (Wine as the lower); both mean rest.
+constexpr LONG AxisRestLow = 127;
+constexpr LONG AxisRestHigh = 128;
 constexpr DWORD CaptureLow = 0x70;
 constexpr DWORD CaptureHigh = 0x90;
 constexpr DWORD PovCentredBits = 0xFFFF;
@@ -77,6 +80,9 @@ bool DIDeviceJoypad::setAxesRange(DWORD deadzoneValue, DWORD saturationValue)
         PAD_DIAG("DIDeviceJoypad::setAxesRange() Deadzone over Saturation error.\n");
         return false;
     }
+    // DirectInput changes these only on a released device, and choosing a
+    // motor effect has acquired it; the next read acquires it again.
+    pDevice->Unacquire();
     DIPROPDWORD property = wholeDeviceWord(deadzoneValue);
     const bool deadzoneSet = SUCCEEDED(pDevice->SetProperty(DIPROP_DEADZONE, &property.diph));
     property.dwData = saturationValue;
@@ -131,7 +137,7 @@ bool DIDeviceJoypad::checkButton(const PSX::KeyData& binding) const
     const DWORD dwOfs = binding.dwOfs;
     if (dwOfs <= LastAxis) {
         const LONG value = axisAt(dwOfs);
-        return (binding.dwInfo == 1 && value > AxisRest) || (binding.dwInfo == -1 && value < AxisRest);
+        return (binding.dwInfo == 1 && value > AxisRestHigh) || (binding.dwInfo == -1 && value < AxisRestLow);
     }
     if (dwOfs <= LastPov) {
         const DWORD pov = (dwOfs - FirstPov) / 4;
@@ -149,8 +155,10 @@ bool DIDeviceJoypad::checkButton(const PSX::KeyData& binding) const
 
 unsigned char DIDeviceJoypad::checkAxis(DWORD dwOfs) const
 {
-    if (dwOfs <= LastAxis)
-        return static_cast<unsigned char>(axisAt(dwOfs) & 0xFF);
+    if (dwOfs <= LastAxis) {
+        const LONG value = axisAt(dwOfs);
+        return value == AxisRestLow ? AxisCentre : static_cast<unsigned char>(value & 0xFF);
+    }
     PAD_DIAG("DIDeviceJoypad::checkAxis() dwOfs over error. ");
     return AxisCentre;
 }

@@ -12,7 +12,20 @@ DIPSXDevice::DIPSXDevice() : nameDevice(nullptr), nameGuid() {}
 
 DIPSXDevice::~DIPSXDevice() = default;
 
-bool DIPSXDevice::init(HINSTANCE& hInstance) { return dInput.init(hInstance); }
+bool DIPSXDevice::init(HINSTANCE& hInstance)
+{
+    forgetDevices();
+    return dInput.init(hInstance);
+}
+
+// The devices in use and the name cache point into dInput, which a new
+// init fills afresh.
+void DIPSXDevice::forgetDevices()
+{
+    devices.clear();
+    nameDevice = nullptr;
+    nameGuid = GUID();
+}
 
 bool DIPSXDevice::open(HWND hWnd)
 {
@@ -123,7 +136,7 @@ void DIPSXDevice::LargeVibration(const GUID& guid, unsigned char strength)
 
 bool DIPSXDevice::initConfig(HINSTANCE& hInstance, HWND hDlg)
 {
-    if (!dInput.init(hInstance))
+    if (!init(hInstance))
         return false;
     dInput.selectAllDIDevice();
     if (!dInput.open(hDlg) || !dInput.initConfig())

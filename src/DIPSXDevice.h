@@ -55,6 +55,7 @@ public:
 private:
     using Capture = bool (DIDevice::*)(PSX::KeyData&);
 
+    void forgetDevices();
     unsigned char getButtonData(int first);
     unsigned char getAxisData(int id);
     bool applyDIAxisData();

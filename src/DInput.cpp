@@ -32,7 +32,9 @@ DIDevice* findDevice(const DInput::DeviceList& devices, const GUID& guid)
 
 DInput::DInput() : pDI(nullptr), outOfMemory(false) {}
 
-DInput::~DInput()
+DInput::~DInput() { release(); }
+
+void DInput::release()
 {
     deleteDIDevice(selected);
     deleteDIDevice(available);
@@ -42,8 +44,11 @@ DInput::~DInput()
     }
 }
 
+// A second init starts afresh: what the first one found is let go first.
 bool DInput::init(HINSTANCE& hInstance)
 {
+    release();
+    outOfMemory = false;
     if (FAILED(DirectInput8Create(hInstance, DIRECTINPUT_VERSION, IID_IDirectInput8A, reinterpret_cast<LPVOID*>(&pDI),
                                   nullptr))) {
         pDI = nullptr;

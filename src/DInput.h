@@ -37,6 +37,8 @@ private:
     static BOOL CALLBACK EnumJoypadsCallback(LPCDIDEVICEINSTANCEA instance, LPVOID ref);
     static BOOL CALLBACK EnumFFBCallback(LPCDIDEVICEINSTANCEA instance, LPVOID ref);
 
+    // Destroys every device, then the DirectInput interface.
+    void release();
     template <class Device> BOOL wrapDevice(const DIDEVICEINSTANCEA& instance, const char* failure);
     template <class Selected> void moveSelected(Selected isSelected);
 

@@ -1,6 +1,6 @@
 // The window classes of dialog controls, answering the messages the plugin
-// sends as their Win32 counterparts do: buttons (push, check, automatic
-// radio), single-line edit fields, drop-down lists, list boxes and statics.
+// sends as their Win32 counterparts do: buttons (push, check box, radio),
+// single-line edit fields, drop-down lists, list boxes and statics.
 #include "sim/dialogs.h"
 
 #include "sim/machine.h"
@@ -51,25 +51,25 @@ void notifyFocus(HWND window, UINT message, WORD gained, WORD lost)
 
 UINT buttonType(const Window& button) { return button.style & BS_TYPEMASK; }
 
-// An automatic radio button unchecks the other automatic radio buttons of
-// its group: from the control before it that starts a group (WS_GROUP, or
-// the dialog's first control) up to the next control that starts one.
+// An automatic radio button unchecks the other enabled automatic radio
+// buttons of its group. A group runs from a control with WS_GROUP up to the
+// next one; the dialog's controls count as a ring, so that controls before
+// the first WS_GROUP belong to the group of the last.
 void uncheckGroup(HWND window)
 {
     Desktop& screen = desktop();
-    const Window& self = *screen.window(window);
-    std::vector<HWND> group;
-    for (HWND sibling : screen.children(self.parent)) {
-        if ((screen.window(sibling)->style & WS_GROUP) != 0) {
-            if (std::find(group.begin(), group.end(), window) != group.end())
-                break;
-            group.clear();
-        }
-        group.push_back(sibling);
-    }
-    for (HWND sibling : group) {
-        Window& other = *screen.window(sibling);
-        if (sibling != window && buttonType(other) == BS_AUTORADIOBUTTON)
+    const std::vector<HWND> ring = screen.children(screen.window(window)->parent);
+    const auto startsGroup = [&](size_t index) { return (screen.window(ring[index])->style & WS_GROUP) != 0; };
+    const size_t count = ring.size();
+    const size_t self = static_cast<size_t>(std::find(ring.begin(), ring.end(), window) - ring.begin());
+    size_t first = self;
+    for (size_t steps = 0; steps < count && !startsGroup(first); ++steps)
+        first = (first + count - 1) % count;
+    for (size_t index = first, steps = 0; steps < count; index = (index + 1) % count, ++steps) {
+        if (steps > 0 && startsGroup(index))
+            break;
+        Window& other = *screen.window(ring[index]);
+        if (ring[index] != window && other.enabled && buttonType(other) == BS_AUTORADIOBUTTON)
             other.check = BST_UNCHECKED;
     }
 }
@@ -81,9 +81,6 @@ void clickState(HWND window)
     switch (buttonType(button)) {
     case BS_AUTOCHECKBOX:
         button.check = button.check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
-        break;
-    case BS_AUTO3STATE:
-        button.check = (button.check + 1) % 3;
         break;
     case BS_AUTORADIOBUTTON:
         button.check = BST_CHECKED;
@@ -97,7 +94,7 @@ void clickState(HWND window)
 bool hasCheck(const Window& button)
 {
     const UINT type = buttonType(button);
-    return type >= BS_CHECKBOX && type <= BS_AUTORADIOBUTTON && type != BS_GROUPBOX;
+    return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
 }
 
 LRESULT buttonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -129,13 +126,14 @@ LRESULT buttonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 // --- single-line edit field ------------------------------------------------
 
-void orderSelection(Window& edit, DWORD start, DWORD end)
+DWORD selectionFirst(const Window& edit) { return std::min(edit.anchor, edit.caret); }
+DWORD selectionLast(const Window& edit) { return std::max(edit.anchor, edit.caret); }
+
+void select(Window& edit, DWORD anchor, DWORD caret)
 {
     const DWORD length = static_cast<DWORD>(edit.text.size());
-    start = std::min(start, length);
-    end = std::min(end, length);
-    edit.selectionStart = std::min(start, end);
-    edit.selectionEnd = std::max(start, end);
+    edit.anchor = std::min(anchor, length);
+    edit.caret = std::min(caret, length);
 }
 
 // Replaces the selection with `text`, leaving the caret after it, and tells
@@ -143,10 +141,11 @@ void orderSelection(Window& edit, DWORD start, DWORD end)
 void replaceSelection(HWND window, const std::string& text)
 {
     Window& edit = *desktop().window(window);
-    if (edit.selectionStart == edit.selectionEnd && text.empty())
+    const DWORD first = selectionFirst(edit);
+    if (first == selectionLast(edit) && text.empty())
         return;
-    edit.text.replace(edit.selectionStart, edit.selectionEnd - edit.selectionStart, text);
-    edit.selectionStart = edit.selectionEnd = edit.selectionStart + static_cast<DWORD>(text.size());
+    edit.text.replace(first, selectionLast(edit) - first, text);
+    edit.anchor = edit.caret = first + static_cast<DWORD>(text.size());
     notifyParent(window, EN_UPDATE);
     notifyParent(window, EN_CHANGE);
 }
@@ -157,7 +156,7 @@ LRESULT editProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_SETTEXT:
         edit.text = textOf(lParam);
-        edit.selectionStart = edit.selectionEnd = 0;
+        edit.anchor = edit.caret = 0;
         notifyParent(window, EN_UPDATE);
         notifyParent(window, EN_CHANGE);
         return TRUE;
@@ -165,20 +164,20 @@ LRESULT editProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         // A start of -1 drops the selection and keeps the caret; an end of
         // -1 (or any beyond the text) stands for the end of the text.
         if (static_cast<int>(wParam) == -1)
-            orderSelection(edit, edit.selectionEnd, edit.selectionEnd);
+            select(edit, edit.caret, edit.caret);
         else
-            orderSelection(edit, static_cast<DWORD>(wParam), static_cast<DWORD>(lParam));
+            select(edit, static_cast<DWORD>(wParam), static_cast<DWORD>(lParam));
         return 0;
     case EM_GETSEL:
         if (wParam != 0)
-            *reinterpret_cast<DWORD*>(wParam) = edit.selectionStart;
+            *reinterpret_cast<DWORD*>(wParam) = selectionFirst(edit);
         if (lParam != 0)
-            *reinterpret_cast<DWORD*>(lParam) = edit.selectionEnd;
-        return MAKELRESULT(edit.selectionStart, edit.selectionEnd);
+            *reinterpret_cast<DWORD*>(lParam) = selectionLast(edit);
+        return MAKELRESULT(selectionFirst(edit), selectionLast(edit));
     case WM_CHAR:
         if (wParam == '\b') {
-            if (edit.selectionStart == edit.selectionEnd && edit.selectionStart > 0)
-                --edit.selectionStart;
+            if (edit.anchor == edit.caret && edit.caret > 0)
+                select(edit, edit.caret - 1, edit.caret);
             replaceSelection(window, "");
         } else {
             replaceSelection(window, std::string(1, static_cast<char>(wParam)));
@@ -211,18 +210,19 @@ LRESULT comboProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case CB_RESETCONTENT:
         combo.entries.clear();
         selectEntry(combo, -1);
-        return CB_OKAY;
+        return TRUE;
     case CB_ADDSTRING:
         combo.entries.push_back(textOf(lParam));
         return static_cast<LRESULT>(combo.entries.size() - 1);
     case CB_GETCOUNT:
         return static_cast<LRESULT>(combo.entries.size());
     case CB_SETCURSEL:
-        // No notification: only the user's picks are reported.
-        if (!validIndex(combo, wParam)) {
+        // No notification: only the user's picks are reported. -1 clears the
+        // selection; any other index without an entry leaves it.
+        if (static_cast<int>(wParam) == -1)
             selectEntry(combo, -1);
+        if (!validIndex(combo, wParam))
             return CB_ERR;
-        }
         selectEntry(combo, static_cast<int>(wParam));
         return combo.selection;
     case CB_GETCURSEL:
@@ -266,13 +266,15 @@ LRESULT listProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return validIndex(list, wParam) ? (list.selected[wParam] ? 1 : 0) : LB_ERR;
     case LB_SETSEL: {
         // wParam selects or deselects; the line is lParam, -1 for all lines.
+        // A single-selection list box keeps at most that one line selected.
         const WPARAM line = static_cast<WPARAM>(lParam);
-        if ((list.style & LBS_MULTIPLESEL) == 0 || (lParam != -1 && !validIndex(list, line)))
+        const bool on = wParam != FALSE;
+        if (lParam != -1 && !validIndex(list, line))
             return LB_ERR;
-        if (lParam == -1)
-            std::fill(list.selected.begin(), list.selected.end(), wParam != FALSE);
-        else
-            list.selected[line] = wParam != FALSE;
+        if (lParam == -1 || (list.style & LBS_MULTIPLESEL) == 0)
+            std::fill(list.selected.begin(), list.selected.end(), lParam == -1 && on);
+        if (lParam != -1)
+            list.selected[line] = on;
         return LB_OKAY;
     }
     case LB_GETTEXT:

@@ -135,7 +135,8 @@ void Desktop::runMessageLoop(HWND dialog, DWORD ms)
         Timer* due = nextTimer(end);
         if (due == nullptr)
             break;
-        clock.advance(static_cast<DWORD>(due->due - clock.ticks()));
+        if (due->due > clock.ticks())
+            clock.advance(static_cast<DWORD>(due->due - clock.ticks()));
         const Timer fired = *due;
         due->due = clock.ticks() + due->interval;
         due->order = timerOrder++;

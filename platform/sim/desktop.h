@@ -41,8 +41,8 @@ struct Window {
     std::vector<bool> selected;        // list boxes: per entry
     int selection = -1;                // combo boxes: the selected entry
     LONG droppedHeight = 0;            // combo boxes: height of the opened list, in pixels
-    DWORD selectionStart = 0;          // edit fields
-    DWORD selectionEnd = 0;
+    DWORD anchor = 0;                  // edit fields: where the selection starts
+    DWORD caret = 0;                   // and where it ends, the caret
 };
 
 class Desktop {
@@ -142,6 +142,8 @@ private:
     const Modal* modal(HWND dialog) const;
     void letUserAct(HWND dialog, int templateId);
     void activate(HWND dialog, WORD state, HWND other);
+    bool setOwnerEnabled(HWND owner, bool enabled);
+    void initialise(HWND dialog, LPARAM parameter);
     Timer* nextTimer(uint64_t until);
 
     std::map<HWND, Window> windows;

@@ -5,7 +5,7 @@
 #include "sim/resources.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cctype>
 
 namespace sim {
 
@@ -124,17 +124,8 @@ INT_PTR Desktop::runDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, 
     const HWND previousFocus = focus;
     modals.push_back(Modal{dialog, false, 0});
     setForeground(dialog);
-    Window* ownerWindow = window(owner);
-    const bool ownerWasEnabled = ownerWindow != nullptr && ownerWindow->enabled;
-    if (ownerWindow != nullptr)
-        ownerWindow->enabled = false;
-    const HWND firstControl = firstTabStop(*this, dialog);
-    const bool setsFocus = send(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(firstControl), parameter) != FALSE;
-    if (setsFocus && firstControl != nullptr && isWindow(firstControl)) {
-        setKeyboardFocus(firstControl);
-        if (equalNoCase(window(firstControl)->className, "Edit"))
-            send(firstControl, EM_SETSEL, 0, -1);
-    }
+    const bool ownerWasEnabled = setOwnerEnabled(owner, false);
+    initialise(dialog, parameter);
     // The dialog shows and becomes the active window once it has
     // initialised, unless it ended there, and stops being it as it goes.
     const bool shown = !dialogEnded(dialog);
@@ -144,8 +135,8 @@ INT_PTR Desktop::runDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, 
     if (shown)
         activate(dialog, WA_INACTIVE, previousFocus);
     setKeyboardFocus(nullptr);
-    if (ownerWasEnabled && isWindow(owner))
-        window(owner)->enabled = true;
+    if (ownerWasEnabled)
+        setOwnerEnabled(owner, true);
 
     const INT_PTR result = modal(dialog)->result;
     modals.erase(std::find_if(modals.begin(), modals.end(), [&](const Modal& m) { return m.dialog == dialog; }));
@@ -153,6 +144,34 @@ INT_PTR Desktop::runDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, 
     setForeground(isWindow(previousFocus) ? previousFocus : nullptr);
     shownDialogs[record].result = result;
     return result;
+}
+
+// A modal dialog's owner takes no input while the dialog runs. Answers
+// whether it was enabled before.
+bool Desktop::setOwnerEnabled(HWND owner, bool enabled)
+{
+    Window* ownerWindow = window(owner);
+    if (ownerWindow == nullptr)
+        return false;
+    const bool was = ownerWindow->enabled;
+    ownerWindow->enabled = enabled;
+    return was;
+}
+
+// WM_INITDIALOG, told which control would get the focus; when it answers
+// TRUE the dialog manager gives the focus to the first tab stop as the
+// procedure left the controls, selecting all of an edit field's text.
+void Desktop::initialise(HWND dialog, LPARAM parameter)
+{
+    const WPARAM proposed = reinterpret_cast<WPARAM>(firstTabStop(*this, dialog));
+    if (send(dialog, WM_INITDIALOG, proposed, parameter) == FALSE || !isWindow(dialog))
+        return;
+    const HWND first = firstTabStop(*this, dialog);
+    if (first == nullptr)
+        return;
+    setKeyboardFocus(first);
+    if (equalNoCase(window(first)->className, "Edit"))
+        send(first, EM_SETSEL, 0, -1);
 }
 
 // `other` is the window that loses or gains the activation.
@@ -250,10 +269,15 @@ HWND ModalDialog::reach(int id)
     return target;
 }
 
+// A group box lets clicks through to the dialog beneath it.
 void ModalDialog::click(int id)
 {
-    if (!ended())
-        desktop.send(item(id), BM_CLICK, 0, 0);
+    const Window* target = control(id);
+    if (ended() || target == nullptr)
+        return;
+    if (equalNoCase(target->className, "Button") && (target->style & BS_TYPEMASK) == BS_GROUPBOX)
+        return;
+    desktop.send(item(id), BM_CLICK, 0, 0);
 }
 
 void ModalDialog::command(int id, WORD code)
@@ -284,9 +308,9 @@ void ModalDialog::choose(int id, int index)
         return;
     notifyParent(target, CBN_DROPDOWN);
     desktop.send(target, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-    notifyParent(target, CBN_SELCHANGE);
     notifyParent(target, CBN_SELENDOK);
     notifyParent(target, CBN_CLOSEUP);
+    notifyParent(target, CBN_SELCHANGE);
 }
 
 bool ModalDialog::choose(int id, const std::string& entry)
@@ -345,22 +369,23 @@ namespace {
 
 sim::Desktop& desktop() { return sim::machine().desktop; }
 
-// A number in a dialog field as GetDlgItemInt reads it: blanks before it,
-// a sign in the signed form, decimal digits up to the first other character;
-// no digits, or a value out of range, does not convert.
+// A number in a dialog field as GetDlgItemInt reads it: white space before
+// it, a sign (the unsigned form takes one too and wraps a negative value
+// round), decimal digits up to the first other character. No digits, or a
+// value out of range, does not convert.
 bool parseDialogNumber(const char* text, bool isSigned, uint32_t& value)
 {
     const char* p = text;
-    while (*p == ' ' || *p == '\t')
+    while (std::isspace(static_cast<unsigned char>(*p)))
         ++p;
     bool negative = false;
-    if (isSigned && (*p == '-' || *p == '+'))
+    if (*p == '-' || *p == '+')
         negative = *p++ == '-';
-    if (*p < '0' || *p > '9')
+    if (!std::isdigit(static_cast<unsigned char>(*p)))
         return false;
     const uint64_t limit = !isSigned ? 0xFFFFFFFFu : negative ? 0x80000000u : 0x7FFFFFFFu;
     uint64_t magnitude = 0;
-    for (; *p >= '0' && *p <= '9'; ++p) {
+    for (; std::isdigit(static_cast<unsigned char>(*p)); ++p) {
         magnitude = magnitude * 10 + static_cast<uint64_t>(*p - '0');
         if (magnitude > limit)
             return false;

@@ -50,9 +50,9 @@ public:
     void close();
 
     // Picks an entry of a drop-down list with the mouse: the list opens
-    // (CBN_DROPDOWN), the selection changes (CBN_SELCHANGE), the pick is
-    // confirmed (CBN_SELENDOK) and the list closes (CBN_CLOSEUP). An index
-    // that names no entry picks nothing.
+    // (CBN_DROPDOWN), the selection changes, the pick is confirmed
+    // (CBN_SELENDOK), the list closes (CBN_CLOSEUP) and then reports the
+    // change (CBN_SELCHANGE). An index that names no entry picks nothing.
     void choose(int id, int index);
     // The same with the first entry of that text; false when there is none.
     bool choose(int id, const std::string& entry);

@@ -85,16 +85,21 @@
 #define DIPH_BYOFFSET 1
 #define DIPH_BYID 2
 
-#define MAKEDIPROP(prop) (*(const GUID*)(prop))
-#define DIPROP_BUFFERSIZE MAKEDIPROP(1)
-#define DIPROP_AXISMODE MAKEDIPROP(2)
-#define DIPROP_GRANULARITY MAKEDIPROP(3)
-#define DIPROP_RANGE MAKEDIPROP(4)
-#define DIPROP_DEADZONE MAKEDIPROP(5)
-#define DIPROP_SATURATION MAKEDIPROP(6)
-#define DIPROP_FFGAIN MAKEDIPROP(7)
-#define DIPROP_FFLOAD MAKEDIPROP(8)
-#define DIPROP_AUTOCENTER MAKEDIPROP(9)
+// Windows names its predefined properties by small integers cast to GUID
+// references, which DirectInput tells apart by the pointer alone; here each
+// is a GUID object of its own, holding its number, so that a property is
+// passed by reference as on Windows and recognised by its value.
+inline constexpr GUID DIPROP_BUFFERSIZE = {1, 0, 0, {}};
+inline constexpr GUID DIPROP_AXISMODE = {2, 0, 0, {}};
+inline constexpr GUID DIPROP_GRANULARITY = {3, 0, 0, {}};
+inline constexpr GUID DIPROP_RANGE = {4, 0, 0, {}};
+inline constexpr GUID DIPROP_DEADZONE = {5, 0, 0, {}};
+inline constexpr GUID DIPROP_SATURATION = {6, 0, 0, {}};
+inline constexpr GUID DIPROP_FFGAIN = {7, 0, 0, {}};
+inline constexpr GUID DIPROP_FFLOAD = {8, 0, 0, {}};
+inline constexpr GUID DIPROP_AUTOCENTER = {9, 0, 0, {}};
+#define DIPROPAXISMODE_ABS 0
+#define DIPROPAXISMODE_REL 1
 #define DIPROPAUTOCENTER_OFF 0
 #define DIPROPAUTOCENTER_ON 1
 
@@ -400,6 +405,11 @@ typedef const DIEFFECT* LPCDIEFFECT;
 
 struct DICONSTANTFORCE {
     LONG lMagnitude;
+};
+
+struct DIRAMPFORCE {
+    LONG lStart;
+    LONG lEnd;
 };
 
 struct DIPERIODIC {

@@ -19,9 +19,6 @@ constexpr DWORD AllEffectMembers = DIEP_DURATION | DIEP_SAMPLEPERIOD | DIEP_GAIN
                                    DIEP_TRIGGERREPEATINTERVAL | DIEP_AXES | DIEP_DIRECTION | DIEP_ENVELOPE |
                                    DIEP_TYPESPECIFICPARAMS | DIEP_STARTDELAY;
 
-// Properties are named by the address of their GUID reference.
-bool is(REFGUID property, REFGUID name) { return &property == &name; }
-
 bool knownEffect(REFGUID type)
 {
     const GUID* const known[] = {&GUID_ConstantForce, &GUID_RampForce,  &GUID_Square,      &GUID_Sine,
@@ -85,7 +82,7 @@ public:
         HRESULT result = S_OK;
         if (device->enter(Call::EffectSetParameters, result) || !usable(result))
             return result;
-        if (params == nullptr || params->dwSize != sizeof(DIEFFECT) || !Effect::accepts(*params, flags))
+        if (params == nullptr || params->dwSize != sizeof(DIEFFECT) || !Effect::accepts(effect.type, *params, flags))
             return DIERR_INVALIDPARAM;
         effect.setParameters(*params, flags);
         if (!heldExclusively() || (flags & DIEP_NODOWNLOAD) != 0)
@@ -251,20 +248,22 @@ public:
             return scripted;
         if (header == nullptr || header->dwHeaderSize != sizeof(DIPROPHEADER))
             return DIERR_INVALIDPARAM;
-        if (is(property, DIPROP_BUFFERSIZE))
+        if (property == DIPROP_BUFFERSIZE)
             return readWord(*header, DIPH_DEVICE, [&](unsigned) { return connection->bufferSize; });
-        if (is(property, DIPROP_AUTOCENTER)) {
+        if (property == DIPROP_FFGAIN)
+            return readWord(*header, DIPH_DEVICE, [&](unsigned) { return connection->gain; });
+        if (property == DIPROP_AUTOCENTER) {
             if (device->autoCenter() == AutoCenter::Unsupported)
                 return DIERR_UNSUPPORTED;
             return readWord(*header, DIPH_DEVICE, [&](unsigned) {
                 return DWORD(device->autoCenter() == AutoCenter::On ? DIPROPAUTOCENTER_ON : DIPROPAUTOCENTER_OFF);
             });
         }
-        if (is(property, DIPROP_DEADZONE))
+        if (property == DIPROP_DEADZONE)
             return readWord(*header, DIPH_BYID, [&](unsigned slot) { return connection->deadzone[slot]; });
-        if (is(property, DIPROP_SATURATION))
+        if (property == DIPROP_SATURATION)
             return readWord(*header, DIPH_BYID, [&](unsigned slot) { return connection->saturation[slot]; });
-        if (is(property, DIPROP_RANGE))
+        if (property == DIPROP_RANGE)
             return readRange(*header);
         return DIERR_UNSUPPORTED;
     }
@@ -276,15 +275,19 @@ public:
             return scripted;
         if (header == nullptr || header->dwHeaderSize != sizeof(DIPROPHEADER))
             return DIERR_INVALIDPARAM;
-        if (is(property, DIPROP_BUFFERSIZE))
+        if (property == DIPROP_BUFFERSIZE)
             return writeBufferSize(*header);
-        if (is(property, DIPROP_AUTOCENTER))
+        if (property == DIPROP_AXISMODE)
+            return writeAxisMode(*header);
+        if (property == DIPROP_FFGAIN)
+            return writeGain(*header);
+        if (property == DIPROP_AUTOCENTER)
             return writeAutoCenter(*header);
-        if (is(property, DIPROP_DEADZONE))
+        if (property == DIPROP_DEADZONE)
             return writeAxisWord(*header, connection->deadzone);
-        if (is(property, DIPROP_SATURATION))
+        if (property == DIPROP_SATURATION)
             return writeAxisWord(*header, connection->saturation);
-        if (is(property, DIPROP_RANGE))
+        if (property == DIPROP_RANGE)
             return writeRange(*header);
         return DIERR_UNSUPPORTED;
     }
@@ -354,7 +357,7 @@ public:
             return result;
         const bool peek = (flags & DIGDD_PEEK) != 0;
         *inOut = connection->take(records, *inOut, peek);
-        return !peek && connection->takeOverflow() ? DI_BUFFEROVERFLOW : DI_OK;
+        return connection->takeOverflow(peek) ? DI_BUFFEROVERFLOW : DI_OK;
     }
 
     HRESULT SetDataFormat(LPCDIDATAFORMAT format) override
@@ -425,7 +428,8 @@ public:
             return DIERR_UNSUPPORTED;
         if (!knownEffect(type))
             return DIERR_DEVICENOTREG;
-        if (params != nullptr && (params->dwSize != sizeof(DIEFFECT) || !Effect::accepts(*params, AllEffectMembers)))
+        if (params != nullptr &&
+            (params->dwSize != sizeof(DIEFFECT) || !Effect::accepts(type, *params, AllEffectMembers)))
             return DIERR_INVALIDPARAM;
         Effect& effect = device->addEffect();
         effect.type = type;
@@ -449,8 +453,6 @@ private:
     // The axis slots a property header addresses, as a bit set.
     HRESULT axisSlots(const DIPROPHEADER& header, unsigned& slots) const
     {
-        if (device->isKeyboard())
-            return DIERR_UNSUPPORTED;
         if (header.dwHow == DIPH_DEVICE) {
             if (header.dwObj != 0)
                 return DIERR_INVALIDPARAM;
@@ -514,21 +516,55 @@ private:
         return header.dwSize == sizeof(DIPROPDWORD) && header.dwHow == DIPH_DEVICE && header.dwObj == 0;
     }
 
-    HRESULT writeBufferSize(const DIPROPHEADER& header)
+    // Microsoft documents every property but the force-feedback gain as
+    // fixed while the device is acquired (DIERR_ACQUIRED). Wine's keyboard
+    // and mouse take range, dead zone and saturation even then.
+    bool axesFixed() const { return connection->acquired && !device->isKeyboard() && !device->isPointer(); }
+
+    // Reads a device-wide DWORD up to `highest` that only a released device takes.
+    HRESULT releasedWord(const DIPROPHEADER& header, DWORD highest, DWORD& value) const
     {
         if (!deviceWide(header))
             return DIERR_INVALIDPARAM;
-        const DWORD size = reinterpret_cast<const DIPROPDWORD&>(header).dwData;
-        if (size > MaxBufferSize)
+        value = reinterpret_cast<const DIPROPDWORD&>(header).dwData;
+        if (value > highest)
             return DIERR_INVALIDPARAM;
-        if (connection->acquired)
-            return DIERR_ACQUIRED;
-        connection->setBufferSize(size);
+        return connection->acquired ? DIERR_ACQUIRED : DI_OK;
+    }
+
+    HRESULT writeBufferSize(const DIPROPHEADER& header)
+    {
+        DWORD size = 0;
+        const HRESULT result = releasedWord(header, MaxBufferSize, size);
+        if (SUCCEEDED(result))
+            connection->setBufferSize(size);
+        return result;
+    }
+
+    // Answered as DirectInput answers it; the axes go on reporting in the
+    // kind of their data format, which is all the plugin uses.
+    HRESULT writeAxisMode(const DIPROPHEADER& header) const
+    {
+        DWORD mode = 0;
+        return releasedWord(header, DIPROPAXISMODE_REL, mode);
+    }
+
+    HRESULT writeGain(const DIPROPHEADER& header)
+    {
+        const DWORD value = reinterpret_cast<const DIPROPDWORD&>(header).dwData;
+        if (!deviceWide(header) || value > FullScale)
+            return DIERR_INVALIDPARAM;
+        connection->gain = value;
         return DI_OK;
     }
 
+    // Wine refuses auto-centring on a device acquired without exclusive
+    // access before it looks at whether the device has the property at all;
+    // a force-feedback device is fixed while acquired like any other.
     HRESULT writeAutoCenter(const DIPROPHEADER& header)
     {
+        if (connection->acquired && (!connection->exclusive() || device->description().forceFeedback))
+            return DIERR_ACQUIRED;
         if (device->autoCenter() == AutoCenter::Unsupported)
             return DIERR_UNSUPPORTED;
         const DWORD value = reinterpret_cast<const DIPROPDWORD&>(header).dwData;
@@ -549,6 +585,8 @@ private:
         const DWORD value = reinterpret_cast<const DIPROPDWORD&>(header).dwData;
         if (value > FullScale)
             return DIERR_INVALIDPARAM;
+        if (axesFixed())
+            return DIERR_ACQUIRED;
         for (unsigned slot = 0; slot < AxisSlots; ++slot) {
             if (slots >> slot & 1u)
                 perSlot[slot] = value;
@@ -561,8 +599,6 @@ private:
     {
         if (header.dwSize != sizeof(DIPROPRANGE))
             return DIERR_INVALIDPARAM;
-        if (device->isPointer())
-            return DIERR_UNSUPPORTED;
         unsigned slots = 0;
         const HRESULT found = axisSlots(header, slots);
         if (FAILED(found))
@@ -570,7 +606,7 @@ private:
         const auto& range = reinterpret_cast<const DIPROPRANGE&>(header);
         if (range.lMin >= range.lMax)
             return DIERR_INVALIDPARAM;
-        if (connection->acquired)
+        if (axesFixed())
             return DIERR_ACQUIRED;
         for (unsigned slot = 0; slot < AxisSlots; ++slot) {
             if (slots >> slot & 1u) {

@@ -63,6 +63,17 @@ bool axisSlot(DWORD offset, unsigned slots, unsigned& slot)
     return true;
 }
 
+// The size of the one type-specific record an effect kind takes: constant
+// force, ramp force, or one of the periodic kinds.
+DWORD typeSpecificSize(REFGUID type)
+{
+    if (type == GUID_ConstantForce)
+        return sizeof(DICONSTANTFORCE);
+    if (type == GUID_RampForce)
+        return sizeof(DIRAMPFORCE);
+    return sizeof(DIPERIODIC);
+}
+
 }  // namespace
 
 bool inDeviceClass(BYTE type, DWORD devClass)
@@ -184,10 +195,10 @@ DWORD Connection::take(DIDEVICEOBJECTDATA* out, DWORD wanted, bool peek)
     return n;
 }
 
-bool Connection::takeOverflow()
+bool Connection::takeOverflow(bool peek)
 {
     const bool was = overflow;
-    overflow = false;
+    overflow = overflow && peek;
     return was;
 }
 
@@ -234,15 +245,14 @@ Effect::Effect()
     params.lpvTypeSpecificParams = typeSpecific;
 }
 
-bool Effect::accepts(const DIEFFECT& from, DWORD flags)
+bool Effect::accepts(REFGUID type, const DIEFFECT& from, DWORD flags)
 {
     if ((flags & (DIEP_AXES | DIEP_DIRECTION)) != 0 && from.cAxes > MaxAxes)
         return false;
     if ((flags & DIEP_AXES) != 0 && from.cAxes > 0 && from.rgdwAxes == nullptr)
         return false;
     return (flags & DIEP_TYPESPECIFICPARAMS) == 0 ||
-           (from.cbTypeSpecificParams <= MaxParams &&
-            (from.cbTypeSpecificParams == 0 || from.lpvTypeSpecificParams != nullptr));
+           (from.cbTypeSpecificParams == typeSpecificSize(type) && from.lpvTypeSpecificParams != nullptr);
 }
 
 void Effect::setParameters(const DIEFFECT& from, DWORD flags)
@@ -288,7 +298,7 @@ Device::Device(const DeviceSpec& setup)
       format(keyboard  ? &c_dfDIKeyboard
              : pointer ? &c_dfDIMouse
                        : &c_dfDIJoystick),
-      autoCentre(setup.autoCenter)
+      autoCentre(setup.forceFeedback ? setup.autoCenter : AutoCenter::Unsupported)
 {
     plugIn.buttons = std::min(plugIn.buttons, isPointer() ? MouseButtons : JoystickButtons);
     plugIn.povs = std::min(plugIn.povs, JoystickPovs);
@@ -509,8 +519,9 @@ Effect& Device::addEffect()
 
 // DirectInput's mapping of a physical position: inside the dead zone the
 // axis reads its centre, beyond the saturation its end, and in between the
-// position is stretched linearly over the whole half range. The centre of a
-// range is its upper middle value (128 for 0 to 255).
+// position is stretched linearly over the whole half range. The centre is
+// the mean of the range's ends rounded toward zero, as Wine computes it (127
+// for 0 to 255).
 LONG Device::axisValue(const Connection& connection, unsigned slot) const
 {
     const double position = axes[slot];
@@ -524,7 +535,7 @@ LONG Device::axisValue(const Connection& connection, unsigned slot) const
         fraction = (distance - dead) / (saturated - dead);
     const int64_t low = connection.rangeMin[slot];
     const int64_t high = connection.rangeMax[slot];
-    const int64_t centre = low + (high - low + 1) / 2;
+    const int64_t centre = (low + high) / 2;
     const int64_t half = position >= 0 ? high - centre : centre - low;
     const int64_t offset = std::llround(fraction * double(half));
     return static_cast<LONG>(position >= 0 ? centre + offset : centre - offset);

@@ -71,7 +71,7 @@ struct DeviceSpec {
     unsigned buttons = 0;
     unsigned povs = 0;
     bool forceFeedback = false;
-    AutoCenter autoCenter = AutoCenter::Unsupported;
+    AutoCenter autoCenter = AutoCenter::Unsupported;  // only a force-feedback device has one
 
     static DeviceSpec keyboard(const GUID& instance, const std::string& name);
     static DeviceSpec mouse(const GUID& instance, const std::string& name);
@@ -112,6 +112,7 @@ struct Connection {
     DWORD deadzone[AxisSlots];
     DWORD saturation[AxisSlots];
     DWORD bufferSize = 0;
+    DWORD gain = 10000;
     LONG motion[3] = {};          // mouse motion since the last state read
     LONG scaled[AxisSlots] = {};  // game-controller axes as this connection reports them
     std::vector<Effect*> effects;
@@ -119,11 +120,13 @@ struct Connection {
     bool exclusive() const { return (cooperativeLevel & DISCL_EXCLUSIVE) != 0; }
     size_t bufferedEvents() const { return count; }
 
-    // --- event buffer: a ring holding bufferSize - 1 events, as DirectInput's does ---
+    // --- event buffer: a ring holding bufferSize - 1 events, as DirectInput's
+    // does; a full buffer loses the newest events and reports the overflow
+    // to every read up to and including the first that is not a peek ---
     void setBufferSize(DWORD size);
     void push(const DIDEVICEOBJECTDATA& event);
     DWORD take(DIDEVICEOBJECTDATA* out, DWORD wanted, bool peek);
-    bool takeOverflow();
+    bool takeOverflow(bool peek);
     // Acquisition ends: the effects stop and leave the device.
     void unacquire();
 
@@ -160,8 +163,10 @@ struct Effect {
     const DICONSTANTFORCE* constantForce() const;
     const DIPERIODIC* periodic() const;
 
-    // Whether the members that `flags` (DIEP_*) name fit the copies here.
-    static bool accepts(const DIEFFECT& from, DWORD flags);
+    // Whether the members that `flags` (DIEP_*) name fit the copies here and
+    // an effect of kind `type`: its type-specific parameters are the one
+    // record that the kind takes.
+    static bool accepts(REFGUID type, const DIEFFECT& from, DWORD flags);
     // Copies the members that `flags` name; `from` must be accepted.
     void setParameters(const DIEFFECT& from, DWORD flags);
     void stop() { started = false; }

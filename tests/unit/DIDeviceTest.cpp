@@ -43,6 +43,7 @@ class AutoCenterTest : public DIDeviceTest, public ::testing::WithParamInterface
 TEST_P(AutoCenterTest, InitSwitchesAutoCentreOffOnlyWhereItIsOn)
 {
     sim::DeviceSpec setup = sim::DeviceSpec::gameController(DI8DEVTYPE_JOYSTICK, sim::testGuid(1), "Stick");
+    setup.forceFeedback = true;
     setup.autoCenter = GetParam().reported;
     sim::Device& stick = machine().input.attach(setup);
     ASSERT_TRUE(dInput.init(instance));
@@ -61,6 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Reports, AutoCenterTest,
 TEST_F(DIDeviceTest, FailingAutoCentreWriteFailsInit)
 {
     sim::DeviceSpec setup = sim::DeviceSpec::gameController(DI8DEVTYPE_DRIVING, sim::testGuid(1), "Wheel");
+    setup.forceFeedback = true;
     setup.autoCenter = sim::AutoCenter::On;
     machine().input.attach(setup).fail(sim::Call::SetProperty, E_FAIL);
     EXPECT_FALSE(dInput.init(instance));
@@ -270,6 +272,8 @@ TEST_F(DIDeviceTest, AxesRangeNeedsDeadZoneBelowSaturation)
     EXPECT_FALSE(device(1).setAxesRange(0, 10001));
 }
 
+// The centre of 0 to 255 is 127.5: a device reports rest as 127 (Wine) or
+// 128, and either presses neither half and leaves the stick centred.
 TEST_F(DIDeviceTest, JoypadHalfAxesPressOnEitherSideOfTheCentre)
 {
     sim::Device& pad = attachPad(1);
@@ -278,18 +282,22 @@ TEST_F(DIDeviceTest, JoypadHalfAxesPressOnEitherSideOfTheCentre)
     ASSERT_TRUE(joypad.setAxesRange(0, 10000));
     joypad.setButtonAndAxis(5, DIJOFS_X, 1);
     joypad.setButtonAndAxis(7, DIJOFS_X, -1);
+    joypad.setButtonAndAxis(LeftStickXId, DIJOFS_X, 0);
     struct Case {
         double position;
-        int value;
+        LONG reported;
+        int stick;
         int right;
         int left;
     };
-    for (const Case& c : {Case{1.0 / 127, 129, 1, 0}, Case{-1.0 / 128, 127, 0, 1}, Case{0.0, 128, 0, 0}}) {
+    for (const Case& c : {Case{2.0 / 128, 129, 129, 1, 0}, Case{1.0 / 128, 128, 0x80, 0, 0},
+                          Case{0.0, 127, 0x80, 0, 0}, Case{-1.0 / 127, 126, 126, 0, 1}}) {
         pad.moveAxis(DIJOFS_X, c.position);
         ASSERT_TRUE(joypad.Poll());
-        EXPECT_EQ(static_cast<DIDeviceJoypad&>(joypad).checkAxis(DIJOFS_X), c.value);
-        EXPECT_EQ(joypad.checkButtonAndAxis(5), c.right) << c.value;
-        EXPECT_EQ(joypad.checkButtonAndAxis(7), c.left) << c.value;
+        EXPECT_EQ(static_cast<DIJOYSTATE*>(joypad.getDeviceState())->lX, c.reported);
+        EXPECT_EQ(joypad.checkButtonAndAxis(LeftStickXId), c.stick) << c.reported;
+        EXPECT_EQ(joypad.checkButtonAndAxis(5), c.right) << c.reported;
+        EXPECT_EQ(joypad.checkButtonAndAxis(7), c.left) << c.reported;
     }
 }
 

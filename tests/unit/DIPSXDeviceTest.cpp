@@ -39,6 +39,21 @@ TEST_F(DIPSXDeviceTest, WithoutDevicesInUseNothingIsPressed)
     EXPECT_FALSE(source.isModeChange());
 }
 
+TEST_F(DIPSXDeviceTest, SecondInitForgetsTheDevicesOfTheFirst)
+{
+    sim::Device& pad = attachPad(1);
+    ASSERT_TRUE(source.init(instance));
+    bind(3, 1, {{DIJOFS_BUTTON(0), 0}});
+    ASSERT_TRUE(source.open(window));
+    EXPECT_STREQ(source.getDeviceName(sim::testGuid(1)), "Pad 1");
+    ASSERT_TRUE(source.init(instance));
+    pad.press(DIJOFS_BUTTON(0));
+    EXPECT_TRUE(source.Poll());
+    EXPECT_EQ(source.getButtonData1(), 0xFF);
+    EXPECT_STREQ(source.getDeviceName(sim::testGuid(1)), "Pad 1");
+    EXPECT_EQ(machine().input.liveObjects(), 2);
+}
+
 TEST_F(DIPSXDeviceTest, OpenFailsWhenNoDeviceIsBound)
 {
     attachKeyboard(1);
@@ -101,6 +116,28 @@ TEST_F(DIPSXDeviceTest, StickTakesTheFirstDeviceOffCentreInEnumerationOrder)
     ASSERT_TRUE(source.Poll());
     EXPECT_EQ(source.getLeftStickX(), 0x00);
     EXPECT_EQ(source.getRightStickY(), 0x80);
+}
+
+TEST_F(DIPSXDeviceTest, ControllerAtRestPressesNothingAndLeavesTheStickToAMovingOne)
+{
+    attachPad(1);
+    sim::Device& moving = attachPad(2);
+    ASSERT_TRUE(source.init(instance));
+    for (unsigned n : {1u, 2u}) {
+        bind(4, n, {{DIJOFS_Y, -1}});
+        bind(5, n, {{DIJOFS_X, 1}});
+        bind(6, n, {{DIJOFS_Y, 1}});
+        bind(7, n, {{DIJOFS_X, -1}});
+        bind(LeftStickXId, n, {{DIJOFS_X, 0}});
+    }
+    ASSERT_TRUE(source.open(window));
+    ASSERT_TRUE(source.Poll());
+    EXPECT_EQ(source.getButtonData1(), 0xFF);
+    EXPECT_EQ(source.getLeftStickX(), 0x80);
+    moving.moveAxis(DIJOFS_X, 0.5);
+    ASSERT_TRUE(source.Poll());
+    EXPECT_EQ(source.getButtonData1(), 0xDF);
+    EXPECT_GT(source.getLeftStickX(), 0x80);
 }
 
 TEST_F(DIPSXDeviceTest, MouseMotionDrivesTheRightStick)
@@ -197,6 +234,24 @@ TEST_F(DIPSXDeviceTest, MotorCommandsReachEveryDeviceInUseOrTheOneNamed)
     EXPECT_TRUE(second.effects()[0]->playing());
     source.SmallVibration(sim::testGuid(9), 0);
     EXPECT_TRUE(first.effects()[0]->playing());
+}
+
+// The configuration hands over bindings, axis records and then effects;
+// choosing an effect acquires the controller, which then takes no property.
+TEST_F(DIPSXDeviceTest, AxisRecordsApplyToAControllerThatItsEffectsAcquired)
+{
+    sim::Device& rumble = attachPad(1, true);
+    ASSERT_TRUE(source.init(instance));
+    bind(3, 1, {{DIJOFS_BUTTON(0), 0}});
+    source.addDIAxisDataConfig({DIAxisData{sim::testGuid(1), 1000, 9000, nullptr}});
+    ASSERT_TRUE(source.addSmallVibrationConfig(effects(1, GUID_Sine, GUID_Square)));
+    ASSERT_TRUE(source.addLargeVibrationConfig(effects(1, GUID_Sine, GUID_Square)));
+    ASSERT_TRUE(source.open(window));
+    EXPECT_EQ(rumble.connection()->deadzone[0], 1000u);
+    EXPECT_EQ(rumble.connection()->saturation[0], 9000u);
+    ASSERT_TRUE(source.Poll());
+    source.SmallVibration(1);
+    EXPECT_TRUE(rumble.effects()[0]->playing());
 }
 
 TEST_F(DIPSXDeviceTest, NamesOfDevicesAndBoundObjects)

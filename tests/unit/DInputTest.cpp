@@ -42,6 +42,22 @@ TEST_F(DInputTest, DevicesAreListedKeyboardsThenMiceThenGameControllers)
     EXPECT_TRUE(dInput.availableDevices()[3]->isJoypad());
 }
 
+TEST_F(DInputTest, SecondInitStartsAfreshAndLeavesNothingBehind)
+{
+    attachKeyboard(1);
+    attachPad(2);
+    {
+        DInput twice;
+        ASSERT_TRUE(twice.init(instance));
+        twice.selectAllDIDevice();
+        ASSERT_TRUE(twice.init(instance));
+        EXPECT_EQ(guids(twice.availableDevices()), (std::vector<GUID>{sim::testGuid(1), sim::testGuid(2)}));
+        EXPECT_TRUE(twice.selectedDevices().empty());
+        EXPECT_EQ(machine().input.liveObjects(), 3);
+    }
+    EXPECT_EQ(machine().input.liveObjects(), 0);
+}
+
 TEST_F(DInputTest, ForceFeedbackDevicesAreMarked)
 {
     attachPad(1, true);

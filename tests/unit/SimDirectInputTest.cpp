@@ -1,6 +1,9 @@
 // The simulated DirectInput's own semantics, where the plugin relies on them.
 #include "DirectInputTest.h"
+#include "PropertyWrites.h"
 
+#include <cstdint>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -171,6 +174,32 @@ TEST_F(SimDirectInputTest, BufferHoldsOneEventLessThanItsSizeAndReportsOverflow)
     EXPECT_EQ(events[2].dwData, 0x80u);
 }
 
+// As Wine's keyboard does it (DInputOnWineTest): the newest events are lost,
+// and a peek reports the overflow without clearing it.
+TEST_F(SimDirectInputTest, FullBufferKeepsTheOldestEventsAndReportsTheOverflowOnce)
+{
+    sim::Device& keyboard = attachKeyboard(1);
+    acquired(sim::testGuid(1), c_dfDIKeyboard, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND, 4);
+    for (DWORD key : {DIK_A, DIK_S, DIK_D}) {
+        keyboard.press(key);
+        keyboard.release(key);
+    }
+    DIDEVICEOBJECTDATA events[8];
+    DWORD count = 8;
+    EXPECT_EQ(device->GetDeviceData(sizeof(DIDEVICEOBJECTDATA), events, &count, DIGDD_PEEK), DI_BUFFEROVERFLOW);
+    count = 8;
+    EXPECT_EQ(device->GetDeviceData(sizeof(DIDEVICEOBJECTDATA), events, &count, 0), DI_BUFFEROVERFLOW);
+    ASSERT_EQ(count, 3u);
+    const DWORD kept[] = {DIK_A, DIK_A, DIK_S};
+    for (DWORD i = 0; i < count; ++i) {
+        EXPECT_EQ(events[i].dwOfs, kept[i]) << i;
+        EXPECT_EQ(events[i].dwData, i % 2 == 0 ? 0x80u : 0u) << i;
+    }
+    count = 8;
+    EXPECT_EQ(device->GetDeviceData(sizeof(DIDEVICEOBJECTDATA), events, &count, 0), DI_OK);
+    EXPECT_EQ(count, 0u);
+}
+
 TEST_F(SimDirectInputTest, DataWithoutABufferIsRefused)
 {
     attachKeyboard(1);
@@ -208,10 +237,10 @@ TEST_P(AxisScalingTest, AxisReportsThroughRangeDeadZoneAndSaturation)
 }
 
 INSTANTIATE_TEST_SUITE_P(Axes, AxisScalingTest,
-                         ::testing::Values(AxisCase{0, 255, 0, 10000, 0.0, 128}, AxisCase{0, 255, 0, 10000, 1.0, 255},
-                                           AxisCase{0, 255, 0, 10000, -1.0, 0}, AxisCase{0, 255, 500, 9500, 0.04, 128},
+                         ::testing::Values(AxisCase{0, 255, 0, 10000, 0.0, 127}, AxisCase{0, 255, 0, 10000, 1.0, 255},
+                                           AxisCase{0, 255, 0, 10000, -1.0, 0}, AxisCase{0, 255, 500, 9500, 0.04, 127},
                                            AxisCase{0, 255, 500, 9500, 0.96, 255},
-                                           AxisCase{0, 255, 500, 9500, 0.5, 192}, AxisCase{0, 255, 500, 9500, -0.5, 64},
+                                           AxisCase{0, 255, 500, 9500, 0.5, 191}, AxisCase{0, 255, 500, 9500, -0.5, 63},
                                            AxisCase{0, 255, 2000, 8000, -0.9, 0},
                                            AxisCase{-1000, 1000, 0, 10000, 0.25, 250},
                                            AxisCase{0, 65535, 0, 10000, -1.0, 0}));
@@ -244,6 +273,78 @@ TEST_F(SimDirectInputTest, PropertiesRefuseValuesDirectInputRefuses)
     ASSERT_EQ(device->Acquire(), DI_OK);
     EXPECT_EQ(setRange(0, 255), DIERR_ACQUIRED);
     EXPECT_EQ(setWord(DIPROP_BUFFERSIZE, 16), DIERR_ACQUIRED);
+}
+
+TEST_F(SimDirectInputTest, PropertyNamesAreGuidObjectsOfTheirOwn)
+{
+    const GUID* const names[] = {&DIPROP_BUFFERSIZE, &DIPROP_AXISMODE, &DIPROP_RANGE,     &DIPROP_DEADZONE,
+                                 &DIPROP_SATURATION, &DIPROP_FFGAIN,   &DIPROP_AUTOCENTER};
+    for (const GUID* name : names) {
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(name) % alignof(GUID), 0u);
+        for (const GUID* other : names)
+            EXPECT_EQ(*name == *other, name == other);
+    }
+}
+
+// The same tables as DInputOnWineTest checks on Wine's devices.
+TEST_F(SimDirectInputTest, KeyboardAndMouseAnswerPropertyWritesAsWinesDo)
+{
+    machine().input.attachSystemKeyboard();
+    machine().input.attachSystemMouse();
+    const struct {
+        const PropertyDevice& kind;
+        const PropertyWrite (&writes)[std::size(keyboardWrites)];
+    } tables[] = {{propertyKeyboard, keyboardWrites}, {propertyMouse, mouseWrites}};
+    for (const auto& table : tables) {
+        create(table.kind.guid);
+        ASSERT_EQ(device->SetDataFormat(&table.kind.format), DI_OK);
+        ASSERT_EQ(device->SetCooperativeLevel(window, table.kind.cooperativeLevel), DI_OK);
+        checkPropertyWrites(device, table.writes, false, table.kind.name);
+        ASSERT_EQ(device->Acquire(), DI_OK);
+        checkPropertyWrites(device, table.writes, true, table.kind.name);
+        device->Release();
+        device = nullptr;
+    }
+}
+
+// Microsoft: "With one exception-the gain property of a force-feedback
+// device-properties can be changed only when the device is in an unacquired
+// state", and not all devices support auto-centring.
+TEST_F(SimDirectInputTest, GameControllerTakesOnlyTheGainWhileAcquired)
+{
+    const PropertyWrite writes[] = {
+        {"DIPROP_BUFFERSIZE", DIPROP_BUFFERSIZE, false, 16, DI_OK, DIERR_ACQUIRED},
+        {"DIPROP_AXISMODE", DIPROP_AXISMODE, false, DIPROPAXISMODE_ABS, DI_OK, DIERR_ACQUIRED},
+        {"DIPROP_RANGE", DIPROP_RANGE, true, 0, DI_OK, DIERR_ACQUIRED},
+        {"DIPROP_DEADZONE", DIPROP_DEADZONE, false, 500, DI_OK, DIERR_ACQUIRED},
+        {"DIPROP_SATURATION", DIPROP_SATURATION, false, 9500, DI_OK, DIERR_ACQUIRED},
+        {"DIPROP_AUTOCENTER", DIPROP_AUTOCENTER, false, DIPROPAUTOCENTER_OFF, DI_OK, DIERR_ACQUIRED},
+        {"DIPROP_FFGAIN", DIPROP_FFGAIN, false, 5000, DI_OK, DI_OK},
+    };
+    sim::DeviceSpec wheel = sim::DeviceSpec::gameController(DI8DEVTYPE_DRIVING, sim::testGuid(1), "Wheel");
+    wheel.forceFeedback = true;
+    wheel.autoCenter = sim::AutoCenter::On;
+    machine().input.attach(wheel);
+    acquired(sim::testGuid(1), c_dfDIJoystick, DISCL_EXCLUSIVE | DISCL_BACKGROUND, 0);
+    ASSERT_EQ(device->Unacquire(), DI_OK);
+    checkPropertyWrites(device, writes, false, "wheel");
+    ASSERT_EQ(device->Acquire(), DI_OK);
+    checkPropertyWrites(device, writes, true, "wheel");
+    DIPROPDWORD gain = {{sizeof(DIPROPDWORD), sizeof(DIPROPHEADER), 0, DIPH_DEVICE}, 0};
+    ASSERT_EQ(device->GetProperty(DIPROP_FFGAIN, &gain.diph), DI_OK);
+    EXPECT_EQ(gain.dwData, 5000u);
+}
+
+TEST_F(SimDirectInputTest, AutoCentreNeedsForceFeedback)
+{
+    sim::DeviceSpec stick = sim::DeviceSpec::gameController(DI8DEVTYPE_JOYSTICK, sim::testGuid(1), "Stick");
+    stick.autoCenter = sim::AutoCenter::On;
+    machine().input.attach(stick);
+    create(sim::testGuid(1));
+    ASSERT_EQ(device->SetDataFormat(&c_dfDIJoystick), DI_OK);
+    DIPROPDWORD word = {{sizeof(DIPROPDWORD), sizeof(DIPROPHEADER), 0, DIPH_DEVICE}, 0};
+    EXPECT_EQ(device->GetProperty(DIPROP_AUTOCENTER, &word.diph), DIERR_UNSUPPORTED);
+    EXPECT_EQ(setWord(DIPROP_AUTOCENTER, DIPROPAUTOCENTER_OFF), DIERR_UNSUPPORTED);
 }
 
 TEST_F(SimDirectInputTest, AxisRangeIsSetPerObjectById)
@@ -378,6 +479,51 @@ TEST_F(SimDirectInputTest, EffectPlaysForItsDurationOnTheClock)
     effect->Release();
     EXPECT_TRUE(model.released);
     EXPECT_EQ(pad.calls(sim::Call::EffectStart), 1u);
+}
+
+// Microsoft: lpvTypeSpecificParams points to a single DICONSTANTFORCE,
+// DIRAMPFORCE or DIPERIODIC, by the kind of effect.
+TEST_F(SimDirectInputTest, TypeSpecificParametersMustBeTheRecordOfTheEffectKind)
+{
+    attachPad(1, true);
+    acquired(sim::testGuid(1), c_dfDIJoystick, DISCL_EXCLUSIVE | DISCL_BACKGROUND, 0);
+    DWORD axes[1] = {DIJOFS_X};
+    LONG direction[1] = {0};
+    DIPERIODIC periodic = {10000, 0, 0, 16666};
+    DIEFFECT description = {};
+    description.dwSize = sizeof(DIEFFECT);
+    description.dwFlags = DIEFF_CARTESIAN | DIEFF_OBJECTOFFSETS;
+    description.dwDuration = 1000000;
+    description.cAxes = 1;
+    description.rgdwAxes = axes;
+    description.rglDirection = direction;
+    description.lpvTypeSpecificParams = &periodic;
+    const struct {
+        const GUID& kind;
+        DWORD size;
+        HRESULT expected;
+    } cases[] = {
+        {GUID_ConstantForce, sizeof(DICONSTANTFORCE), DI_OK},
+        {GUID_ConstantForce, sizeof(DIPERIODIC), DIERR_INVALIDPARAM},
+        {GUID_RampForce, sizeof(DIRAMPFORCE), DI_OK},
+        {GUID_RampForce, sizeof(DICONSTANTFORCE), DIERR_INVALIDPARAM},
+        {GUID_Sine, sizeof(DIPERIODIC), DI_OK},
+        {GUID_Sine, sizeof(DICONSTANTFORCE), DIERR_INVALIDPARAM},
+        {GUID_SawtoothDown, 0, DIERR_INVALIDPARAM},
+    };
+    for (const auto& c : cases) {
+        description.cbTypeSpecificParams = c.size;
+        IDirectInputEffect* effect = nullptr;
+        EXPECT_EQ(hresultText(device->CreateEffect(c.kind, &description, &effect, nullptr)), hresultText(c.expected))
+            << c.kind.Data1 << " with " << c.size << " bytes";
+        EXPECT_EQ(effect != nullptr, SUCCEEDED(c.expected));
+        if (effect == nullptr)
+            continue;
+        description.cbTypeSpecificParams = sizeof(DIPERIODIC) + 1;
+        EXPECT_EQ(effect->SetParameters(&description, DIEP_TYPESPECIFICPARAMS), DIERR_INVALIDPARAM);
+        EXPECT_EQ(effect->SetParameters(&description, DIEP_GAIN), DI_OK);
+        effect->Release();
+    }
 }
 
 TEST_F(SimDirectInputTest, EffectsNeedAForceFeedbackDeviceHeldExclusively)

@@ -5,6 +5,7 @@
 #include "DIDeviceMouse.h"
 #include "DInput.h"
 #include "DIPSXDevice.h"
+#include "PropertyWrites.h"
 #include "WineDesktop.h"
 
 #include <gtest/gtest.h>
@@ -292,6 +293,104 @@ TEST_F(KeyCaptureOnWineTest, MouseMotionIsCapturedAsADirectionButton)
     EXPECT_EQ(captureUntilFound(PSXDevice::CaptureButton), 1);
     EXPECT_TRUE(captured.guid == GUID_SysMouse);
     EXPECT_EQ(captured.keyData, (PSX::KeyData{MouseX, 1}));
+}
+
+// Wine's own DirectInput objects, set up as the plugin sets them up, for
+// what DirectInput itself answers.
+class DirectInputOnWineTest : public DInputOnWineTest {
+protected:
+    void SetUp() override
+    {
+        DInputOnWineTest::SetUp();
+        ASSERT_EQ(DirectInput8Create(programInstance(), DIRECTINPUT_VERSION, IID_IDirectInput8A,
+                                     reinterpret_cast<LPVOID*>(&directInput), nullptr),
+                  DI_OK);
+    }
+    void TearDown() override
+    {
+        for (IDirectInputDevice8A* device : devices)
+            device->Release();
+        if (directInput != nullptr)
+            directInput->Release();
+    }
+
+    IDirectInputDevice8A* create(const PropertyDevice& kind)
+    {
+        IDirectInputDevice8A* device = nullptr;
+        EXPECT_EQ(directInput->CreateDevice(kind.guid, &device, nullptr), DI_OK);
+        if (device == nullptr)
+            return nullptr;
+        devices.push_back(device);
+        EXPECT_EQ(device->SetDataFormat(&kind.format), DI_OK);
+        EXPECT_EQ(device->SetCooperativeLevel(hWnd(), kind.cooperativeLevel), DI_OK);
+        return device;
+    }
+
+    static bool acquire(IDirectInputDevice8A* device)
+    {
+        return wine::waitFor([device] { return SUCCEEDED(device->Acquire()); });
+    }
+
+    LPDIRECTINPUT8A directInput = nullptr;
+    std::vector<IDirectInputDevice8A*> devices;
+};
+
+TEST_F(DirectInputOnWineTest, KeyboardAndMouseTakeSomePropertiesWhileAcquired)
+{
+    IDirectInputDevice8A* keyboard = create(propertyKeyboard);
+    IDirectInputDevice8A* mouse = create(propertyMouse);
+    ASSERT_NE(keyboard, nullptr);
+    ASSERT_NE(mouse, nullptr);
+    checkPropertyWrites(keyboard, keyboardWrites, false, "keyboard");
+    checkPropertyWrites(mouse, mouseWrites, false, "mouse");
+    ASSERT_TRUE(acquire(keyboard));
+    ASSERT_TRUE(acquire(mouse));
+    checkPropertyWrites(keyboard, keyboardWrites, true, "keyboard");
+    checkPropertyWrites(mouse, mouseWrites, true, "mouse");
+}
+
+// Key presses and releases into a buffer too small for them, watched through
+// a second keyboard object with room for all.
+TEST_F(DirectInputOnWineTest, FullBufferKeepsTheOldestEventsAndReportsTheOverflowOnce)
+{
+    constexpr DWORD SmallBuffer = 4;
+    constexpr DWORD Keys = 3;
+    IDirectInputDevice8A* small = create(propertyKeyboard);
+    IDirectInputDevice8A* large = create(propertyKeyboard);
+    ASSERT_NE(small, nullptr);
+    ASSERT_NE(large, nullptr);
+    DIPROPDWORD size = {{sizeof(DIPROPDWORD), sizeof(DIPROPHEADER), 0, DIPH_DEVICE}, SmallBuffer};
+    ASSERT_EQ(small->SetProperty(DIPROP_BUFFERSIZE, &size.diph), DI_OK);
+    size.dwData = 64;
+    ASSERT_EQ(large->SetProperty(DIPROP_BUFFERSIZE, &size.diph), DI_OK);
+    ASSERT_TRUE(acquire(small));
+    ASSERT_TRUE(acquire(large));
+
+    ASSERT_TRUE(wine::xdotool("key a s d"));
+    DIDEVICEOBJECTDATA events[64];
+    DWORD seen = 0;
+    ASSERT_TRUE(wine::waitFor([&] {
+        DWORD count = 64;
+        if (SUCCEEDED(large->GetDeviceData(sizeof(DIDEVICEOBJECTDATA), events, &count, 0)))
+            seen += count;
+        return seen >= 2 * Keys;
+    })) << "the keys did not arrive";
+
+    DWORD count = 64;
+    EXPECT_EQ(hresultText(small->GetDeviceData(sizeof(DIDEVICEOBJECTDATA), events, &count, DIGDD_PEEK)),
+              hresultText(DI_BUFFEROVERFLOW));
+    count = 64;
+    EXPECT_EQ(hresultText(small->GetDeviceData(sizeof(DIDEVICEOBJECTDATA), events, &count, 0)),
+              hresultText(DI_BUFFEROVERFLOW));
+    ASSERT_EQ(count, SmallBuffer - 1);
+    const DWORD kept[] = {DIK_A, DIK_A, DIK_S};
+    for (DWORD i = 0; i < count; ++i) {
+        EXPECT_EQ(events[i].dwOfs, kept[i]) << i;
+        EXPECT_EQ(events[i].dwData & 0x80, i % 2 == 0 ? 0x80u : 0u) << i;
+    }
+    count = 64;
+    EXPECT_EQ(hresultText(small->GetDeviceData(sizeof(DIDEVICEOBJECTDATA), events, &count, 0)), hresultText(DI_OK));
+    EXPECT_EQ(count, 0u);
 }
 
 }  // namespace
