@@ -2,8 +2,6 @@
 // gives, the standard data formats and the GUIDs.
 #include "sim/dinput_objects.h"
 
-#include "sim/machine.h"
-
 #include <array>
 
 extern "C" {
@@ -90,11 +88,11 @@ namespace {
 
 class DirectInput final : public IDirectInput8A {
 public:
-    DirectInput() { machine().input.objectCreated(); }
+    DirectInput() { input().objectCreated(); }
 
     ULONG Release() override
     {
-        machine().input.objectReleased();
+        input().objectReleased();
         delete this;
         return 0;
     }
@@ -106,7 +104,8 @@ public:
         *device = nullptr;
         if (outer != nullptr)
             return DIERR_NOAGGREGATION;
-        std::shared_ptr<Device> model = machine().input.deviceFor(rguid);
+        input().host().updateDevices(input());
+        std::shared_ptr<Device> model = input().deviceFor(rguid);
         if (!model)
             return DIERR_DEVICENOTREG;
         HRESULT scripted = S_OK;
@@ -121,12 +120,13 @@ public:
         constexpr DWORD knownFlags = DIEDFL_ATTACHEDONLY | DIEDFL_FORCEFEEDBACK | DIEDFL_INCLUDEALIASES |
                                      DIEDFL_INCLUDEPHANTOMS | DIEDFL_INCLUDEHIDDEN;
         HRESULT scripted = S_OK;
-        if (machine().input.enterEnumeration(filter, scripted))
+        if (input().enterEnumeration(filter, scripted))
             return scripted;
         if (callback == nullptr || (flags & ~knownFlags) != 0 ||
             (filter > DI8DEVCLASS_GAMECTRL && (filter < DI8DEVTYPE_DEVICE || filter > DI8DEVTYPE_SUPPLEMENTAL)))
             return DIERR_INVALIDPARAM;
-        const std::vector<std::shared_ptr<Device>> devices = machine().input.devices();
+        input().host().updateDevices(input());
+        const std::vector<std::shared_ptr<Device>> devices = input().devices();
         for (const auto& device : devices) {
             if (!listed(*device, filter, flags))
                 continue;
@@ -171,7 +171,7 @@ extern "C" HRESULT WINAPI DirectInput8Create(HINSTANCE, DWORD version, REFIID ri
         return DIERR_INVALIDPARAM;
     *out = nullptr;
     HRESULT scripted = S_OK;
-    if (sim::machine().input.enterCreate(scripted))
+    if (sim::input().enterCreate(scripted))
         return scripted;
     if (version < DIRECTINPUT_VERSION)
         return DIERR_OLDDIRECTINPUTVERSION;

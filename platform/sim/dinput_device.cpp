@@ -3,8 +3,6 @@
 // from the device's state as DirectInput 8 documents it.
 #include "sim/dinput_objects.h"
 
-#include "sim/machine.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -41,6 +39,13 @@ void describe(const DeviceObject& object, bool forceFeedback, DIDEVICEOBJECTINST
     object.name.copy(record.tszName, MAX_PATH - 1);
 }
 
+// Tells the platform that the effects of a connection stopped together.
+void effectsChanged(Device& device, const Connection& connection)
+{
+    for (const Effect* effect : connection.effects)
+        input().host().effectChanged(device, *effect);
+}
+
 class EffectView final : public IDirectInputEffect {
 public:
     EffectView(const std::shared_ptr<Device>& device, const std::shared_ptr<Connection>& connection, Effect& effect)
@@ -49,7 +54,7 @@ public:
           effect(effect)
     {
         connection->effects.push_back(&effect);
-        machine().input.objectCreated();
+        input().objectCreated();
     }
 
     ULONG Release() override
@@ -59,9 +64,10 @@ public:
         effect.stop();
         effect.downloaded = false;
         effect.released = true;
+        changed();
         auto& effects = connection->effects;
         effects.erase(std::remove(effects.begin(), effects.end(), &effect), effects.end());
-        machine().input.objectReleased();
+        input().objectReleased();
         delete this;
         return 0;
     }
@@ -85,12 +91,14 @@ public:
         if (params == nullptr || params->dwSize != sizeof(DIEFFECT) || !Effect::accepts(effect.type, *params, flags))
             return DIERR_INVALIDPARAM;
         effect.setParameters(*params, flags);
-        if (!heldExclusively() || (flags & DIEP_NODOWNLOAD) != 0)
-            return DI_DOWNLOADSKIPPED;
-        effect.downloaded = true;
-        if (flags & DIEP_START)
-            start(1);
-        return DI_OK;
+        const bool download = heldExclusively() && (flags & DIEP_NODOWNLOAD) == 0;
+        if (download) {
+            effect.downloaded = true;
+            if (flags & DIEP_START)
+                start(1);
+        }
+        changed();
+        return download ? DI_OK : DI_DOWNLOADSKIPPED;
     }
 
     HRESULT Start(DWORD iterations, DWORD flags) override
@@ -105,9 +113,11 @@ public:
         if (flags & DIES_SOLO) {
             for (Effect* other : connection->effects)
                 other->stop();
+            effectsChanged(*device, *connection);
         }
         effect.downloaded = true;
         start(iterations);
+        changed();
         return DI_OK;
     }
 
@@ -119,6 +129,7 @@ public:
         if (!heldExclusively())
             return DIERR_NOTEXCLUSIVEACQUIRED;
         effect.stop();
+        changed();
         return DI_OK;
     }
 
@@ -151,6 +162,7 @@ public:
             return result;
         effect.stop();
         effect.downloaded = false;
+        changed();
         return DI_OK;
     }
 
@@ -164,10 +176,12 @@ private:
 
     bool heldExclusively() const { return connection->acquired && connection->exclusive(); }
 
+    void changed() const { input().host().effectChanged(*device, effect); }
+
     void start(DWORD iterations)
     {
         effect.started = true;
-        effect.startTime = machine().clock.now();
+        effect.startTime = input().host().now();
         effect.iterations = iterations;
     }
 
@@ -183,7 +197,7 @@ public:
           connection(std::make_shared<Connection>())
     {
         device->connect(*connection);
-        machine().input.objectCreated();
+        input().objectCreated();
     }
 
     ULONG Release() override
@@ -191,9 +205,10 @@ public:
         HRESULT scripted = S_OK;
         device->enter(Call::Release, scripted);
         connection->unacquire();
+        effectsChanged(*device, *connection);
         connection->released = true;
         device->disconnect(*connection);
-        machine().input.objectReleased();
+        input().objectReleased();
         delete this;
         return 0;
     }
@@ -295,6 +310,7 @@ public:
     HRESULT Acquire() override
     {
         HRESULT scripted = S_OK;
+        update();
         if (device->enter(Call::Acquire, scripted))
             return scripted;
         if (!device->attached())
@@ -304,7 +320,7 @@ public:
         if (connection->acquired)
             return DI_NOEFFECT;
         const bool foreground = (connection->cooperativeLevel & DISCL_FOREGROUND) != 0;
-        if (foreground && machine().desktop.foreground() != connection->window)
+        if (foreground && input().host().foreground() != connection->window)
             return DIERR_OTHERAPPHASPRIO;
         if (connection->exclusive() && device->exclusivelyHeldByOther(*connection))
             return DIERR_OTHERAPPHASPRIO;
@@ -322,12 +338,14 @@ public:
         if (!connection->acquired)
             return DI_NOEFFECT;
         connection->unacquire();
+        effectsChanged(*device, *connection);
         return DI_OK;
     }
 
     HRESULT Poll() override
     {
         HRESULT result = S_OK;
+        update();
         if (device->enter(Call::Poll, result) || !readable(result))
             return result;
         return device->isKeyboard() || device->isPointer() ? DI_NOEFFECT : DI_OK;
@@ -336,6 +354,7 @@ public:
     HRESULT GetDeviceState(DWORD size, LPVOID data) override
     {
         HRESULT result = S_OK;
+        update();
         if (device->enter(Call::GetDeviceState, result) || !readable(result))
             return result;
         if (data == nullptr || size != connection->format->dwDataSize)
@@ -347,6 +366,7 @@ public:
     HRESULT GetDeviceData(DWORD recordSize, LPDIDEVICEOBJECTDATA records, LPDWORD inOut, DWORD flags) override
     {
         HRESULT result = S_OK;
+        update();
         if (device->enter(Call::GetDeviceData, result))
             return result;
         if (recordSize != sizeof(DIDEVICEOBJECTDATA) || inOut == nullptr || (flags & ~DIGDD_PEEK) != 0)
@@ -378,7 +398,7 @@ public:
         HRESULT scripted = S_OK;
         if (device->enter(Call::SetCooperativeLevel, scripted))
             return scripted;
-        if (!machine().desktop.isWindow(window))
+        if (!input().host().isWindow(window))
             return E_HANDLE;
         const bool exclusive = (flags & DISCL_EXCLUSIVE) != 0;
         const bool background = (flags & DISCL_BACKGROUND) != 0;
@@ -441,6 +461,9 @@ public:
     }
 
 private:
+    // The device as the hardware has it now.
+    void update() const { input().host().updateDevice(*device); }
+
     bool readable(HRESULT& result)
     {
         if (connection->acquired)

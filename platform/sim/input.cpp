@@ -1,7 +1,5 @@
 #include "sim/input.h"
 
-#include "sim/machine.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -221,7 +219,7 @@ bool Effect::playing() const
     if (params.dwDuration == INFINITE || iterations == INFINITE)
         return true;
     const uint64_t length = uint64_t(params.dwDuration / 1000) * iterations;
-    return machine().clock.now() - startTime < length;
+    return input().host().now() - startTime < length;
 }
 
 const DICONSTANTFORCE* Effect::constantForce() const
@@ -436,7 +434,7 @@ void Device::setAxis(unsigned slot, double position)
         connection->scaled[slot] = axisValue(*connection, slot);
         if (connection->scaled[slot] != before && connection->acquired && connection->format == format)
             connection->push(
-                {slot * 4, DWORD(connection->scaled[slot]), machine().clock.now(), machine().input.nextSequence(), 0});
+                {slot * 4, DWORD(connection->scaled[slot]), input().host().now(), input().nextSequence(), 0});
     }
 }
 
@@ -465,7 +463,7 @@ void Device::deliver(DWORD offset, DWORD data)
 {
     for (Connection* connection : connections) {
         if (connection->acquired && connection->format == format)
-            connection->push({offset, data, machine().clock.now(), machine().input.nextSequence(), 0});
+            connection->push({offset, data, input().host().now(), input().nextSequence(), 0});
     }
 }
 
@@ -575,6 +573,13 @@ void Device::readJoystick(const Connection& connection, DIJOYSTATE& state) const
 }
 
 // --- Input -----------------------------------------------------------------
+
+// Never destroyed: a plugin unloaded at process exit still reaches it.
+Input& input()
+{
+    static Input* const instance = new Input;
+    return *instance;
+}
 
 Device& Input::attach(const DeviceSpec& setup)
 {

@@ -87,6 +87,7 @@ struct DeviceSpec {
 GUID testGuid(unsigned n);
 
 struct Effect;
+class Input;
 
 // A scripted failure: the next `remaining` calls answer `result`.
 struct FailureScript {
@@ -263,8 +264,32 @@ private:
     std::vector<DeviceObject> catalogue;
 };
 
+// What the platform behind the model provides: the time, its windows, and the
+// hardware's side of the devices. The simulated PC answers from its clock and
+// desktop and moves its devices from tests; a real platform brings its devices'
+// state up to date just before the plugin reads it and plays the effects.
+class InputHost {
+public:
+    virtual DWORD now() const = 0;
+    virtual bool isWindow(HWND window) const = 0;
+    // The window that has the focus, if it is one that can own devices.
+    virtual HWND foreground() const = 0;
+    // Before an enumeration or a device creation: attaches what was plugged in.
+    virtual void updateDevices(Input&) {}
+    // Before the plugin acquires, polls or reads the device.
+    virtual void updateDevice(Device&) {}
+    // After the plugin created, changed, started, stopped or released an effect.
+    virtual void effectChanged(Device&, const Effect&) {}
+
+protected:
+    ~InputHost() = default;
+};
+
 class Input {
 public:
+    InputHost& host() const { return *platform; }
+    void setHost(InputHost& host) { platform = &host; }
+
     Device& attach(const DeviceSpec& setup);
     Device& attachSystemKeyboard() { return attach(DeviceSpec::systemKeyboard()); }
     Device& attachSystemMouse() { return attach(DeviceSpec::systemMouse()); }
@@ -298,6 +323,8 @@ public:
 private:
     static constexpr unsigned EnumerationClasses = 5;
 
+    InputHost* platform = nullptr;
+
     std::vector<std::shared_ptr<Device>> attachedDevices;
     FailureScript createScript;
     FailureScript enumerationScripts[EnumerationClasses];
@@ -306,6 +333,10 @@ private:
     DWORD sequence = 0;
     int live = 0;
 };
+
+// The one model of the process, shared by the platform and the DirectInput
+// objects it hands out.
+Input& input();
 
 // Whether a device of this DI8DEVTYPE is listed for a DI8DEVCLASS.
 bool inDeviceClass(BYTE type, DWORD devClass);

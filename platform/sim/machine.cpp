@@ -2,6 +2,8 @@
 
 namespace sim {
 
+Machine::Machine() : input(sim::input()) { input.setHost(*this); }
+
 void Machine::reset()
 {
     input.reset();

@@ -13,17 +13,25 @@
 
 namespace sim {
 
-class Machine {
+class Machine final : InputHost {
 public:
+    Machine();
+
     Clock clock;
     Kernel kernel;
     Desktop desktop;
-    Input input;
+    Input& input;
     Registry registry;
     PortBus ports;
 
     // Back to a freshly booted PC: no devices, no windows, an empty registry.
     void reset();
+
+private:
+    // The DirectInput model's platform: the clock and the desktop.
+    DWORD now() const override { return clock.now(); }
+    bool isWindow(HWND window) const override { return desktop.isWindow(window); }
+    HWND foreground() const override { return desktop.foreground(); }
 };
 
 // The one machine of the process, shared by the plugin and its tools.

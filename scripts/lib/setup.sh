@@ -9,6 +9,7 @@ wine_session=$root/build/windows/wine
 required_packages=(
     cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev
     g++-mingw-w64-i686 wine wine32:i386 wine64 xvfb xdotool
+    libx11-dev libxi-dev libsdl2-dev xauth
 )
 
 installed() {

@@ -85,6 +85,14 @@ std::vector<BYTE> pack(const std::vector<Record>& records)
     return bytes;
 }
 
+// The record of `records` for the device `guid`, or their end.
+template <typename Records>
+auto findDevice(Records& records, const GUID& guid)
+{
+    return std::find_if(std::begin(records), std::end(records),
+                        [&](const auto& record) { return IsEqualGUID(record.guid, guid); });
+}
+
 }  // namespace
 
 Config::Config(const char* storeName)
@@ -346,8 +354,7 @@ void Config::setDIAxisDefaultValue(PSXDevice& device)
     vdiad.clear();
     device.getDIAxisDataVector(vdiad);
     for (DIAxisData& axis : vdiad) {
-        auto found = std::find_if(earlier.begin(), earlier.end(),
-                                  [&](const DIAxisData& old) { return IsEqualGUID(old.guid, axis.guid); });
+        const auto found = findDevice(earlier, axis.guid);
         axis.deadzone = found != earlier.end() ? found->deadzone : DefaultDeadzone;
         axis.saturation = found != earlier.end() ? found->saturation : DefaultSaturation;
     }
@@ -362,8 +369,7 @@ void Config::setDIFFBDefaultValue(PSXDevice& device)
     PAD_DIAG("mdevice->getVibrationConfigVector() OK.\n");
     for (PSXPort& port : ports) {
         for (const VibrationConfig& setting : present) {
-            auto found = std::find_if(port.vVibrationConfig.begin(), port.vVibrationConfig.end(),
-                                      [&](const VibrationConfig& own) { return IsEqualGUID(own.guid, setting.guid); });
+            const auto found = findDevice(port.vVibrationConfig, setting.guid);
             if (found != port.vVibrationConfig.end())
                 found->name = setting.name;
             else
@@ -446,21 +452,34 @@ bool Config::openDialog(HINSTANCE& hInstance)
     return result;
 }
 
+// No exception may unwind through the dialog manager, which would end the
+// host: one ends the dialog as failed instead.
 INT_PTR CALLBACK Config::dialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {
     Config* config = dialogConfig;
     if (config == nullptr)
         return FALSE;
+    try {
+        return config->handle(dialog, message, wParam);
+    } catch (...) {
+        PAD_DIAG("Config::dialogProcedure() abnormal error.\n");
+        EndDialog(dialog, -1);
+        return TRUE;
+    }
+}
+
+INT_PTR Config::handle(HWND dialog, UINT message, WPARAM wParam)
+{
     switch (message) {
     case WM_INITDIALOG:
-        config->initDialog(dialog);
+        initDialog(dialog);
         return TRUE;
     case WM_COMMAND:
-        return config->command(LOWORD(wParam), HIWORD(wParam));
+        return command(LOWORD(wParam), HIWORD(wParam));
     case WM_TIMER:
-        return config->timer(wParam);
+        return timer(wParam);
     case WM_CLOSE:
-        config->stopVibration();
+        stopVibration();
         SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
         return TRUE;
     case WM_ACTIVATE:
@@ -835,9 +854,13 @@ void Config::changeSEL() { changeLPTPin(SELList, &PSXPort::setSEL); }
 
 void Config::changeACK() { changeLPTPin(ACKList, &PSXPort::setACK); }
 
+// The unsigned form of GetDlgItemInt takes a minus sign on some systems
+// (Wine turns "-1" into 4294967295), so a negative number is refused first.
 bool Config::readClampedField(int id, UINT limit, UINT& value)
 {
     BOOL translated = FALSE;
+    if (static_cast<int>(GetDlgItemInt(hDlg, id, &translated, TRUE)) < 0 && translated)
+        return false;
     value = GetDlgItemInt(hDlg, id, &translated, FALSE);
     if (!translated)
         return false;
@@ -895,7 +918,7 @@ void Config::repaintKeyConfigList()
     if (bindings == nullptr || id < 0)
         return;
     HWND list = item(IDC_LIST_KEY);
-    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    setRedraw(list, false);
     sendItem(IDC_LIST_KEY, LB_RESETCONTENT);
     for (const DeviceKeyConfig& entry : (*bindings)[id]) {
         const char* deviceName = mdevice->getDeviceName(entry.guid);
@@ -967,13 +990,10 @@ void Config::deleteKeyConfig()
 
 void Config::initDIAxis()
 {
-    HWND list = item(IDC_COMBO_DI_AXIS_DEVICE);
-    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    std::vector<const char*> names;
     for (const DIAxisData& axis : vdiad)
-        sendItem(IDC_COMBO_DI_AXIS_DEVICE, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(axis.name != nullptr ? axis.name : ""));
-    sendItem(IDC_COMBO_DI_AXIS_DEVICE, CB_SETCURSEL, 0);
-    resizeComboList(IDC_COMBO_DI_AXIS_DEVICE, static_cast<int>(vdiad.size()));
-    setRedraw(list, true);
+        names.push_back(axis.name != nullptr ? axis.name : "");
+    initComboList(IDC_COMBO_DI_AXIS_DEVICE, names.data(), static_cast<int>(names.size()));
 }
 
 void Config::repaintDIAxis()
@@ -1007,23 +1027,18 @@ bool Config::DIAxisEdit(int id)
     return true;
 }
 
-// Force-feedback group. Both ports hold an entry for every present device,
-// so a position in the device list, filled from the first port, addresses
-// the same device in the current port.
+// Force-feedback group. The device list shows the first port's entries;
+// both ports hold one for every present device, but not necessarily in the
+// same order, so the current port's entry is found by the device's GUID.
 
 void Config::initDIFFB()
 {
-    HWND list = item(IDC_COMBO_DI_FFB_DEVICE);
-    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-    sendItem(IDC_COMBO_DI_FFB_DEVICE, CB_RESETCONTENT);
-    const PSXPort& first = ports[0];
-    for (size_t i = 0; i < first.vVibrationConfig.size(); ++i) {
-        const char* name = first.getVibrationName(i);
-        sendItem(IDC_COMBO_DI_FFB_DEVICE, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name != nullptr ? name : ""));
+    std::vector<const char*> names;
+    for (size_t i = 0; i < ports[0].vVibrationConfig.size(); ++i) {
+        const char* name = ports[0].getVibrationName(i);
+        names.push_back(name != nullptr ? name : "");
     }
-    resizeComboList(IDC_COMBO_DI_FFB_DEVICE, static_cast<int>(first.vVibrationConfig.size()));
-    sendItem(IDC_COMBO_DI_FFB_DEVICE, CB_SETCURSEL, 0);
-    setRedraw(list, true);
+    initComboList(IDC_COMBO_DI_FFB_DEVICE, names.data(), static_cast<int>(names.size()));
 }
 
 void Config::initVibrationTypeCombo()
@@ -1032,9 +1047,20 @@ void Config::initVibrationTypeCombo()
     initComboList(IDC_COMBO_LARGE_MOTOR, VibrationTypeName, VibrationTypeCount);
 }
 
-void Config::repaintDIFFB()
+size_t Config::selectedFFBEntry() const
 {
     const size_t position = static_cast<size_t>(selection(IDC_COMBO_DI_FFB_DEVICE));
+    const VibrationConfig* shown = ports[0].getVibrationConfig(position);
+    if (shown == nullptr)
+        return NoFFBEntry;
+    const std::vector<VibrationConfig>& entries = ports[currentPort].vVibrationConfig;
+    const auto found = findDevice(entries, shown->guid);
+    return found != entries.end() ? static_cast<size_t>(found - entries.begin()) : NoFFBEntry;
+}
+
+void Config::repaintDIFFB()
+{
+    const size_t position = selectedFFBEntry();
     const int small = ports[currentPort].getSmallVibrationType(position);
     if (small >= 0)
         sendItem(IDC_COMBO_SMALL_MOTOR, CB_SETCURSEL, static_cast<WPARAM>(small));
@@ -1051,8 +1077,7 @@ void Config::changeVibrationType(int id, void (PSXPort::*set)(size_t, VibrationT
 {
     const int effect = selection(id);
     if (effect >= 0)
-        (ports[currentPort].*set)(static_cast<size_t>(selection(IDC_COMBO_DI_FFB_DEVICE)),
-                                  static_cast<VibrationType>(effect));
+        (ports[currentPort].*set)(selectedFFBEntry(), static_cast<VibrationType>(effect));
 }
 
 bool Config::testSmallVibration()
@@ -1072,10 +1097,10 @@ bool Config::testLargeVibration()
 bool Config::testVibration(bool (PSXDevice::*add)(const VibrationConfig&),
                            void (PSXDevice::*play)(const GUID&, unsigned char), unsigned char value, UINT_PTR timer)
 {
-    const int position = selection(IDC_COMBO_DI_FFB_DEVICE);
-    if (position < 0 || static_cast<size_t>(position) >= ports[currentPort].vVibrationConfig.size())
+    const VibrationConfig* selected = ports[currentPort].getVibrationConfig(selectedFFBEntry());
+    if (selected == nullptr)
         return false;
-    const VibrationConfig effects = *ports[currentPort].getVibrationConfig(static_cast<size_t>(position));
+    const VibrationConfig effects = *selected;
     (mdevice->*add)(effects);
     (mdevice->*play)(effects.guid, value);
     SetTimer(hDlg, timer, TestTime, nullptr);

@@ -133,9 +133,11 @@ protected:
 
     // Redrawing of a window off, or on again with the window invalidated.
     static void setRedraw(HWND window, bool redraw);
+    LRESULT sendItem(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
 
 private:
     static INT_PTR CALLBACK dialogProcedure(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+    INT_PTR handle(HWND dialog, UINT message, WPARAM wParam);
     void initDialog(HWND dialog);
     BOOL command(WORD id, WORD code);
     BOOL buttonPressed(WORD id);
@@ -143,16 +145,19 @@ private:
     bool fieldChanged(WORD id);
     BOOL timer(UINT_PTR id);
     HWND item(int id) const;
-    LRESULT sendItem(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
     int selection(int id) const;
     void enableItems(int first, int last, bool enable);
     // `list` indexes the parallel-port lists: port, DAT, SEL, ACK.
     void selectLPTValue(int list, DWORD value);
     bool selectedLPTValue(int list, DWORD& value) const;
     void changeLPTPin(int list, bool (PSXPort::*set)(DWORD));
-    // Reads an unsigned number field; false when its text is not one. A
-    // value above `limit` becomes `limit` and is written back.
+    // Reads an unsigned number field; false when its text is not one or is
+    // negative. A value above `limit` becomes `limit` and is written back.
     bool readClampedField(int id, UINT limit, UINT& value);
+    // The current port's entry for the device selected in the force-feedback
+    // list; NoFFBEntry when none is selected or the port has none for it.
+    size_t selectedFFBEntry() const;
+    static constexpr size_t NoFFBEntry = static_cast<size_t>(-1);
     void changeVibrationType(int id, void (PSXPort::*set)(size_t, VibrationType));
     bool testVibration(bool (PSXDevice::*add)(const VibrationConfig&),
                        void (PSXDevice::*play)(const GUID&, unsigned char), unsigned char value, UINT_PTR timer);

@@ -73,7 +73,7 @@ bool ConfigPSEmuPro::repaintPadTypeCombo()
     if (!offered)
         PAD_DIAG("ConfigPSEmuPro::repaintPadTypeCombo() getPadType returns abnormal value.");
     const WPARAM entry = offered ? static_cast<WPARAM>(padType - FirstOfferedPadType) : 0;
-    SendDlgItemMessageA(hDlg, IDC_COMBO_PADTYPE, CB_SETCURSEL, entry, 0);
+    sendItem(IDC_COMBO_PADTYPE, CB_SETCURSEL, entry);
     return offered;
 }
 

@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -81,7 +83,14 @@ public:
     int capturePolls = 0;
     int captureEnds = 0;
 
-    bool PollKeyConfigInit() override { return captureStarts; }
+    // A call that fails with an exception: "initConfig", "PollKeyConfigInit".
+    std::string throwing;
+
+    bool PollKeyConfigInit() override
+    {
+        throwIf("PollKeyConfigInit");
+        return captureStarts;
+    }
     bool PollKeyConfigTerm() override
     {
         ++captureEnds;
@@ -100,6 +109,7 @@ public:
     bool initConfig(HINSTANCE&, HWND) override
     {
         ++initConfigCalls;
+        throwIf("initConfig");
         return initConfigResult;
     }
     bool termConfig() override
@@ -139,6 +149,11 @@ public:
     }
 
 private:
+    void throwIf(const char* call) const
+    {
+        if (throwing == call)
+            throw std::bad_alloc();
+    }
     static std::string deviceOf(const GUID& guid) { return std::to_string(reinterpret_cast<const BYTE*>(&guid)[0]); }
 
     std::vector<std::string> names;
@@ -199,12 +214,7 @@ TEST_F(ConfigDialogTest, TemplateComesFromTheResourceScript)
     EXPECT_EQ(dialog->pointSize, 10);
     EXPECT_EQ(dialog->style, 0x80C800C0u);
     EXPECT_EQ(std::vector<int>({dialog->x, dialog->y, dialog->cx, dialog->cy}), std::vector<int>({2, 13, 400, 262}));
-    ASSERT_EQ(dialog->controlCount, 44u);
-    // In template order: OK, Cancel, then the ids from 1004 up.
-    for (size_t i = 0; i < dialog->controlCount; ++i) {
-        const int expected = i == 0 ? IDC_BUTTON_OK : i == 1 ? IDCANCEL : IDC_GROUP_PORT + int(i) - 2;
-        EXPECT_EQ(dialog->controls[i].id, expected) << "control " << i;
-    }
+    // Every control, in template order.
     struct Row {
         int id;
         const char* className;
@@ -215,20 +225,56 @@ TEST_F(ConfigDialogTest, TemplateComesFromTheResourceScript)
     const Row rows[] = {
         {IDC_BUTTON_OK, "Button", "OK", 0x50012001u, {298, 236, 38, 20}},
         {IDCANCEL, "Button", "Cancel", 0x50012000u, {346, 236, 38, 20}},
+        {IDC_GROUP_PORT, "Button", "Port", 0x50000007u, {5, 4, 64, 25}},
         {IDC_RADIO_1P, "Button", "1P", 0x50012009u, {16, 14, 22, 10}},
+        {IDC_RADIO_2P, "Button", "2P", 0x50012009u, {42, 14, 22, 10}},
+        {IDC_GROUP_PADTYPE, "Button", "Pad Type", 0x50000007u, {5, 39, 91, 35}},
         {IDC_COMBO_PADTYPE, "ComboBox", "", 0x50010403u, {10, 54, 80, 12}},
+        {IDC_GROUP_PSXLPT, "Button", "PSXLPT", 0x50000007u, {5, 98, 91, 148}},
         {IDC_STATIC_LPT_PORT, "Static", "Port:", 0x50020002u, {16, 113, 22, 10}},
+        {IDC_COMBO_LPT_PORT, "ComboBox", "", 0x50010403u, {42, 113, 43, 12}},
         {IDC_STATIC_PSXPAD, "Static", "PSX Pad", 0x50001001u, {16, 137, 38, 10}},
+        {IDC_STATIC_DB25, "Static", "DB25", 0x50001001u, {64, 137, 27, 10}},
         {IDC_STATIC_PIN1, "Static", "PSX pin 1", 0x50020001u, {16, 152, 38, 10}},
+        {IDC_STATIC_DAT, "Static", "(DAT)", 0x50020001u, {16, 162, 38, 10}},
+        {IDC_COMBO_DAT, "ComboBox", "", 0x50010403u, {64, 152, 27, 12}},
+        {IDC_STATIC_PIN6, "Static", "PSX pin 6", 0x50020001u, {16, 177, 38, 10}},
+        {IDC_STATIC_SEL, "Static", "(SEL)", 0x50020001u, {16, 187, 38, 10}},
+        {IDC_COMBO_SEL, "ComboBox", "", 0x50010403u, {64, 177, 27, 12}},
+        {IDC_STATIC_PIN9, "Static", "PSX pin 9", 0x50020001u, {16, 201, 38, 10}},
+        {IDC_STATIC_ACK, "Static", "(ACK)", 0x50020001u, {16, 211, 38, 10}},
+        {IDC_COMBO_ACK, "ComboBox", "", 0x50010403u, {64, 201, 27, 12}},
+        {IDC_STATIC_WAIT, "Static", "Wait[0-100]:", 0x50020002u, {10, 231, 48, 10}},
         {IDC_EDIT_WAIT, "Edit", "", 0x50810102u, {64, 231, 27, 11}},
+        {IDC_GROUP_KEYCONFIG, "Button", "Key Config", 0x50000007u, {101, 4, 294, 84}},
+        {IDC_COMBO_KEY, "ComboBox", "", 0x50010403u, {106, 19, 75, 12}},
+        {IDC_BUTTON_ADD, "Button", "Add", 0x50012000u, {192, 19, 32, 15}},
+        {IDC_BUTTON_DELETE, "Button", "Delete", 0x50012000u, {234, 19, 32, 15}},
         {IDC_LIST_KEY, "ListBox", "", 0x50A10009u, {106, 39, 283, 44}},
+        {IDC_GROUP_DI_AXIS, "Button", "DirectInput Axis", 0x50000007u, {101, 98, 294, 49}},
+        {IDC_STATIC_DI_AXIS_DEVICE, "Static", "Device:", 0x50020002u, {106, 113, 32, 10}},
+        {IDC_COMBO_DI_AXIS_DEVICE, "ComboBox", "", 0x50010403u, {144, 113, 246, 12}},
+        {IDC_STATIC_DEADZONE, "Static", "DeadZone[0-10000]:", 0x50020002u, {112, 132, 80, 10}},
+        {IDC_EDIT_DEADZONE, "Edit", "", 0x50810102u, {197, 132, 38, 11}},
         {IDC_STATIC_SATURATION, "Static", "Saturation[0-10000]:", 0x50020002u, {250, 132, 86, 10}},
+        {IDC_EDIT_SATURATION, "Edit", "", 0x50810102u, {341, 132, 38, 11}},
         {IDC_GROUP_DI_FFB, "Button", "DirectInput ForceFeedback", 0x50000007u, {101, 152, 294, 74}},
+        {IDC_STATIC_DI_FFB_DEVICE, "Static", "Device:", 0x50020002u, {106, 167, 32, 10}},
+        {IDC_COMBO_DI_FFB_DEVICE, "ComboBox", "", 0x50010403u, {144, 167, 246, 12}},
+        {IDC_STATIC_SMALL_MOTOR, "Static", "Small Motor:", 0x50020002u, {176, 187, 48, 10}},
+        {IDC_COMBO_SMALL_MOTOR, "ComboBox", "", 0x50010403u, {229, 187, 107, 12}},
+        {IDC_BUTTON_SMALL_TEST, "Button", "Test", 0x50012000u, {341, 187, 27, 15}},
+        {IDC_STATIC_LARGE_MOTOR, "Static", "Large Motor:", 0x50020002u, {176, 206, 48, 10}},
+        {IDC_COMBO_LARGE_MOTOR, "ComboBox", "", 0x50010403u, {229, 206, 107, 12}},
         {IDC_BUTTON_LARGE_TEST, "Button", "Test", 0x50012000u, {341, 206, 27, 15}},
     };
-    for (const Row& row : rows) {
-        const sim::ControlTemplate& control =
-            dialog->controls[row.id == IDC_BUTTON_OK ? 0 : row.id == IDCANCEL ? 1 : row.id - IDC_GROUP_PORT + 2];
+    ASSERT_EQ(dialog->controlCount, std::size(rows));
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        const sim::ControlTemplate& control = dialog->controls[i];
+        EXPECT_EQ(control.id, row.id) << "control " << i;
+        // OK is 1003, Cancel 2, and the others number on from 1004.
+        EXPECT_EQ(row.id, i == 0 ? 1003 : i == 1 ? 2 : 1002 + int(i)) << "control " << i;
         EXPECT_STREQ(control.className, row.className) << row.id;
         EXPECT_STREQ(control.text, row.text) << row.id;
         EXPECT_EQ(control.style, row.style) << row.id;
@@ -404,6 +450,8 @@ TEST_F(ConfigDialogTest, WaitFieldIsClampedAndIgnoresWhatIsNotANumber)
         {"250", "100", 100}, {"100", "100", 100}, {"0", "0", 0},
         {"", "", 7},  // cleared: the earlier wait stays
         {"x", "x", 7},
+        {"-5", "-5", 7},  // not a wait, though GetDlgItemInt's unsigned form takes the sign
+        {"+5", "+5", 5},
     };
     for (const Case& c : cases) {
         FakeFPSEHost host;
@@ -437,6 +485,122 @@ TEST_F(ConfigDialogTest, KeyListFollowsTheKindAndKeepsItForPSXLPT)
         EXPECT_EQ(dialog.entries(IDC_COMBO_KEY), MouseKeys);
         ASSERT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, "Dualshock"));
         EXPECT_EQ(dialog.entries(IDC_COMBO_KEY), NormalKeys);
+        dialog.click(IDCANCEL);
+    }));
+}
+
+// Each drop-down list opens tall enough for all its entries (its height
+// times the number of entries plus one), keeping its place and width; and
+// the dialog and its controls draw again once they have been refilled.
+TEST_F(ConfigDialogTest, ListsOpenToShowEveryEntryAndTheDialogDrawsAgain)
+{
+    attachPad(2);
+    attachPad(3);
+    struct Case {
+        int id;
+        LONG entries;
+    };
+    const Case cases[] = {
+        {IDC_COMBO_PADTYPE, 4},       {IDC_COMBO_LPT_PORT, 5},       {IDC_COMBO_DAT, 2},
+        {IDC_COMBO_SEL, 5},           {IDC_COMBO_ACK, 2},            {IDC_COMBO_KEY, 21},
+        {IDC_COMBO_DI_AXIS_DEVICE, 2}, {IDC_COMBO_DI_FFB_DEVICE, 0}, {IDC_COMBO_SMALL_MOTOR, 7},
+        {IDC_COMBO_LARGE_MOTOR, 7},
+    };
+    const auto redrawing = [this](const sim::ModalDialog& dialog) {
+        std::vector<int> off;
+        if (!machine().desktop.window(dialog.window())->redraw)
+            off.push_back(0);
+        for (int id = IDC_GROUP_PORT; id <= IDC_BUTTON_LARGE_TEST; ++id) {
+            if (!dialog.control(id)->redraw)
+                off.push_back(id);
+        }
+        return off;
+    };
+    const LONG closed = sim::Desktop::ClosedComboHeight;
+    EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
+        for (const Case& c : cases) {
+            const sim::Window& list = *dialog.control(c.id);
+            EXPECT_EQ(list.droppedHeight, closed * (c.entries + 1)) << c.id;
+            const LONG width = (list.rect.right - list.rect.left) * sim::Desktop::PixelsPerUnitX;
+            EXPECT_EQ(list.screen.right - list.screen.left, width) << c.id;
+            EXPECT_EQ(list.screen.bottom - list.screen.top, closed) << c.id;
+        }
+        EXPECT_EQ(redrawing(dialog), std::vector<int>());
+        ASSERT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, "Mouse"));
+        EXPECT_EQ(dialog.control(IDC_COMBO_KEY)->droppedHeight, closed * 5);
+        EXPECT_EQ(redrawing(dialog), std::vector<int>());
+        dialog.click(IDC_RADIO_2P);
+        EXPECT_EQ(dialog.control(IDC_COMBO_KEY)->droppedHeight, closed * 22);
+        EXPECT_EQ(redrawing(dialog), std::vector<int>());
+        dialog.click(IDCANCEL);
+    }));
+}
+
+// What the dialog procedure answers: TRUE for what it handles, FALSE for
+// what it leaves to the dialog manager.
+TEST_F(ConfigDialogTest, AnswersWhatItHandlesAndNothingElse)
+{
+    storeDword("P2PadType", PSX::Mouse);
+    struct Case {
+        const char* name;
+        UINT message;
+        WPARAM wParam;
+        INT_PTR answer;
+    };
+    const Case cases[] = {
+        {"activation", WM_ACTIVATE, WA_ACTIVE, TRUE},
+        {"large-motor timer", WM_TIMER, 0, TRUE},
+        {"small-motor timer", WM_TIMER, 1, TRUE},
+        {"another timer", WM_TIMER, 2, FALSE},
+        {"text asked for", WM_GETTEXTLENGTH, 0, FALSE},
+        {"unchecked radio button", WM_COMMAND, MAKEWPARAM(IDC_RADIO_2P, BN_CLICKED), FALSE},
+        {"binding list", WM_COMMAND, MAKEWPARAM(IDC_LIST_KEY, LBN_SELCHANGE), FALSE},
+        {"label", WM_COMMAND, MAKEWPARAM(IDC_STATIC_DB25, BN_CLICKED), FALSE},
+        {"kind list changing", WM_COMMAND, MAKEWPARAM(IDC_COMBO_PADTYPE, CBN_SELCHANGE), FALSE},
+        {"kind list picked", WM_COMMAND, MAKEWPARAM(IDC_COMBO_PADTYPE, CBN_SELENDOK), TRUE},
+        {"key list picked", WM_COMMAND, MAKEWPARAM(IDC_COMBO_KEY, CBN_SELENDOK), TRUE},
+        {"wait field updating", WM_COMMAND, MAKEWPARAM(IDC_EDIT_WAIT, EN_UPDATE), FALSE},
+        {"wait field changed", WM_COMMAND, MAKEWPARAM(IDC_EDIT_WAIT, EN_CHANGE), TRUE},
+        {"dead-zone field left", WM_COMMAND, MAKEWPARAM(IDC_EDIT_DEADZONE, EN_KILLFOCUS), TRUE},
+        {"dead-zone field entered", WM_COMMAND, MAKEWPARAM(IDC_EDIT_DEADZONE, EN_SETFOCUS), FALSE},
+        {"Delete, any notification", WM_COMMAND, MAKEWPARAM(IDC_BUTTON_DELETE, BN_SETFOCUS), TRUE},
+    };
+    EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
+        const DLGPROC procedure = machine().desktop.window(dialog.window())->dialogProc;
+        for (const Case& c : cases)
+            EXPECT_EQ(procedure(dialog.window(), c.message, c.wParam, 0), c.answer) << c.name;
+        // The unchecked "2P" did not switch the port.
+        EXPECT_EQ(dialog.text(IDC_COMBO_PADTYPE), "DigitalPad");
+        EXPECT_FALSE(dialog.ended());
+        dialog.click(IDCANCEL);
+    }));
+}
+
+// Leaving a number field collapses its selection to the start of the text.
+TEST_F(ConfigDialogTest, LeavingANumberFieldCollapsesItsSelection)
+{
+    const auto selection = [](const sim::ModalDialog& dialog, int id) {
+        DWORD start = 0;
+        DWORD end = 0;
+        SendDlgItemMessageA(dialog.window(), id, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                            reinterpret_cast<LPARAM>(&end));
+        return std::vector<DWORD>({start, end});
+    };
+    const std::vector<DWORD> collapsed = {0, 0};
+    FakeFPSEHost host;
+    ConfigFPSE fpse(&host.hostInterface);
+    RecordingSource source;
+    EXPECT_TRUE(run(fpse, source, [&](sim::ModalDialog& dialog) {
+        dialog.type(IDC_EDIT_DEADZONE, "12");
+        EXPECT_EQ(selection(dialog, IDC_EDIT_DEADZONE), std::vector<DWORD>({2, 2}));
+        dialog.type(IDC_EDIT_SATURATION, "34");
+        EXPECT_EQ(selection(dialog, IDC_EDIT_DEADZONE), collapsed);
+        ASSERT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, "PSXLPT"));
+        EXPECT_EQ(selection(dialog, IDC_EDIT_SATURATION), collapsed);
+        dialog.type(IDC_EDIT_WAIT, "5");
+        EXPECT_NE(selection(dialog, IDC_EDIT_WAIT), collapsed);
+        ASSERT_TRUE(dialog.choose(IDC_COMBO_SEL, "7"));
+        EXPECT_EQ(selection(dialog, IDC_EDIT_WAIT), collapsed);
         dialog.click(IDCANCEL);
     }));
 }
@@ -599,6 +763,9 @@ TEST_F(ConfigDialogTest, AxisFieldsAreClampedAndStoredForTheSelectedController)
         EXPECT_EQ(dialog.text(IDC_EDIT_SATURATION), "8000");
         dialog.clear(IDC_EDIT_SATURATION);
         dialog.type(IDC_EDIT_SATURATION, "x");
+        dialog.clear(IDC_EDIT_DEADZONE);
+        dialog.type(IDC_EDIT_DEADZONE, "-1");  // not a dead zone: nothing stored
+        EXPECT_EQ(dialog.text(IDC_EDIT_DEADZONE), "-1");
         dialog.click(IDC_BUTTON_OK);
     }));
     EXPECT_EQ(storedBinary("DIAxisDeadzone&Saturation"),
@@ -662,6 +829,29 @@ TEST_F(MotorTestTest, MotorListsShowTheEffectsOfTheSelectedDeviceAndPort)
                                          effectRecord(filledGuid(1), GUID{}, GUID{})));
     EXPECT_EQ(host.texts["P1DIFFB"], hex(effectRecord(filledGuid(2), GUID_Sine, GUID_Square) +
                                          effectRecord(filledGuid(1), GUID{}, GUID{})));
+}
+
+// The device list shows the first port's devices; the second port may hold
+// them in another order and still edits and tests the device shown.
+TEST_F(MotorTestTest, SecondPortAddressesTheDeviceTheListShows)
+{
+    host.texts["P2DIFFB"] = hex(effectRecord(filledGuid(1), GUID_Triangle, GUID_Sine) +
+                                effectRecord(filledGuid(2), GUID_ConstantForce, GUID_SawtoothDown));
+    EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
+        dialog.click(IDC_RADIO_2P);
+        ASSERT_EQ(dialog.text(IDC_COMBO_DI_FFB_DEVICE), "FFB 2");
+        EXPECT_EQ(dialog.text(IDC_COMBO_SMALL_MOTOR), "ConstantForce");
+        EXPECT_EQ(dialog.text(IDC_COMBO_LARGE_MOTOR), "SawtoothDown");
+        ASSERT_TRUE(dialog.choose(IDC_COMBO_SMALL_MOTOR, "Square"));
+        dialog.click(IDC_BUTTON_SMALL_TEST);
+        EXPECT_EQ(source.calls, Texts({"small effect of 2", "small 2 1"}));
+        dialog.choose(IDC_COMBO_DI_FFB_DEVICE, 1);
+        EXPECT_EQ(dialog.text(IDC_COMBO_SMALL_MOTOR), "Triangle");
+        EXPECT_EQ(dialog.text(IDC_COMBO_LARGE_MOTOR), "Sine");
+        dialog.click(IDC_BUTTON_OK);
+    }));
+    EXPECT_EQ(host.texts["P2DIFFB"], hex(effectRecord(filledGuid(1), GUID_Triangle, GUID_Sine) +
+                                         effectRecord(filledGuid(2), GUID_Square, GUID_SawtoothDown)));
 }
 
 TEST_F(MotorTestTest, EachTestRunsItsMotorForOneSecond)
@@ -791,11 +981,37 @@ TEST_F(ConfigDialogTest, DevicesThatCannotBePreparedEndTheDialogAtOnce)
     source.initConfigResult = false;
     EXPECT_FALSE(run(registryConfig, source, [](sim::ModalDialog& dialog) {
         EXPECT_TRUE(dialog.ended());
+        // Initialisation ran to its end all the same.
+        EXPECT_EQ(dialog.entries(IDC_COMBO_PADTYPE), PSEmuProKinds);
+        EXPECT_EQ(dialog.entries(IDC_COMBO_SMALL_MOTOR), Effects);
         dialog.click(IDC_BUTTON_OK);  // too late: nothing is saved
     }));
     EXPECT_EQ(lastResult(), -1);
     EXPECT_EQ(source.termConfigCalls, 1);
     EXPECT_EQ(storedCount(), 0u);
+}
+
+// An exception inside the dialog never reaches the dialog manager: the
+// dialog ends as failed, saving nothing, and the next dialog opens.
+TEST_F(ConfigDialogTest, AFailureInsideTheDialogEndsItAndTheNextOneOpens)
+{
+    for (const char* call : {"initConfig", "PollKeyConfigInit"}) {
+        RecordingSource source;
+        source.throwing = call;
+        bool result = true;
+        EXPECT_NO_THROW(result = run(registryConfig, source, [](sim::ModalDialog& dialog) {
+                            dialog.click(IDC_BUTTON_ADD);
+                            EXPECT_TRUE(dialog.ended());
+                            dialog.click(IDC_BUTTON_OK);
+                        })) << call;
+        EXPECT_FALSE(result) << call;
+        EXPECT_EQ(lastResult(), -1) << call;
+        EXPECT_EQ(source.termConfigCalls, 1) << call;
+        EXPECT_EQ(storedCount(), 0u) << call;
+    }
+    RecordingSource source;
+    EXPECT_TRUE(run(registryConfig, source, [](sim::ModalDialog& dialog) { dialog.click(IDC_BUTTON_OK); }));
+    EXPECT_EQ(storedCount(), 100u);
 }
 
 TEST_F(ConfigDialogTest, DevicesThatCannotBeReleasedFailTheDialogAfterSaving)

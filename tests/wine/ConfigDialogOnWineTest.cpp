@@ -339,6 +339,35 @@ TEST_F(ConfigDialogOnWineTest, ShowsEveryControlWithItsTextAndTheFirstPortsDefau
     EXPECT_EQ(storedValues().size(), 0u) << "Cancel saved something";
 }
 
+// The dialog sizes each drop-down list so that it opens with room for every entry.
+TEST_F(ConfigDialogOnWineTest, DropDownListsOpenWithRoomForEveryEntry)
+{
+    struct Seen {
+        LONG droppedHeight;
+        LRESULT entries;
+        LRESULT entryHeight;
+    };
+    std::map<int, Seen> seen;
+    ASSERT_EQ(configure([&](ConfigDialog& dialog) {
+                  for (int id : {PadTypeList, LptPortList, DatList, SelList, AckList, KeyList, AxisDeviceList,
+                                 FfbDeviceList, SmallMotorList, LargeMotorList}) {
+                      HWND list = dialog.control(id);
+                      RECT dropped{};
+                      SendMessageA(list, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+                      seen[id] = Seen{dropped.bottom - dropped.top, SendMessageA(list, CB_GETCOUNT, 0, 0),
+                                      SendMessageA(list, CB_GETITEMHEIGHT, 0, 0)};
+                  }
+                  dialog.click(CancelButton);
+              }),
+              0);
+    ASSERT_EQ(seen.size(), 10u);
+    for (const auto& [id, list] : seen) {
+        SCOPED_TRACE(id);
+        EXPECT_GT(list.entryHeight, 0);
+        EXPECT_GE(list.droppedHeight, list.entries * list.entryHeight);
+    }
+}
+
 // The dialog's own face, between the "Pad Type" and "PSXLPT" groups, where
 // no control lies, has the colour of dialogs once the dialog has painted.
 TEST_F(ConfigDialogOnWineTest, PaintsItsBackground)
@@ -472,6 +501,22 @@ TEST_F(ConfigDialogOnWineTest, TheWaitFieldStopsAtOneHundredAndAnEmptyFieldKeeps
     expectEveryValueSaved(values);
     EXPECT_EQ(values.at("P1PSXLPTWait"), dwordValue(100));
     EXPECT_EQ(values.at("P2PSXLPTWait"), dwordValue(4));
+}
+
+// Wine's GetDlgItemInt takes "-5" in its unsigned form, as 4294967291: the
+// field keeps what was typed and the wait stays.
+TEST_F(ConfigDialogOnWineTest, ANegativeWaitStoresNothing)
+{
+    std::string shown;
+    ASSERT_EQ(configure([&](ConfigDialog& dialog) {
+                  dialog.type(WaitField, "12");
+                  dialog.type(WaitField, "-5");
+                  shown = dialog.text(WaitField);
+                  dialog.click(OkButton);
+              }),
+              0);
+    EXPECT_EQ(shown, "-5");
+    EXPECT_EQ(storedValues().at("P1PSXLPTWait"), dwordValue(12));
 }
 
 struct Closing {

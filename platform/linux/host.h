@@ -1,0 +1,40 @@
+// The Linux desktop behind the DirectInput model: the system keyboard and
+// mouse (with the instance GUIDs DirectInput gives them) read from X11 on the
+// emulator's display, the game controllers from SDL2, the monotonic clock.
+#pragma once
+
+#include "sdlinput.h"
+#include "x11input.h"
+
+#include "sim/input.h"
+
+namespace linuxhost {
+
+class LinuxHost final : public sim::InputHost {
+public:
+    DWORD now() const override;
+    bool isWindow(HWND window) const override;
+    HWND foreground() const override;
+    void updateDevices(sim::Input& input) override;
+    void updateDevice(sim::Device& device) override;
+    void effectChanged(sim::Device& device, const sim::Effect& effect) override;
+
+    // What the process holds for the plugin: the X connection, the
+    // controllers and SDL, the parallel ports. The devices of the model stay.
+    void release();
+
+private:
+    void readKeyboard(sim::Device& keyboard);
+    void readMouse(sim::Device& mouse);
+
+    mutable X11Desktop x11;
+    SdlControllers controllers;
+    bool systemDevices = false;
+    bool pointerKnown = false;
+    X11Desktop::Pointer lastPointer;
+};
+
+// The host of the process, installed behind the model on first use.
+LinuxHost& host();
+
+}  // namespace linuxhost

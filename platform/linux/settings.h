@@ -1,0 +1,41 @@
+// The registry of HKEY_CURRENT_USER on Linux: a regedit text file,
+// ${XDG_CONFIG_HOME:-~/.config}/padOstrakin/padOstrakin.reg, read when a key
+// is first opened and written back, whole and atomically, when the last
+// handle that wrote is closed.
+#pragma once
+
+#include "sim/registry.h"
+
+#include <string>
+
+namespace linuxhost {
+
+// Where the settings live for the current environment.
+std::string settingsPath();
+
+// The text turned into registry content. A line that is not understood is
+// reported on stderr with its place and left out (with the values of a key
+// line that is not understood); everything else is kept.
+void loadSettingsText(const std::string& text, const std::string& origin, sim::Registry& registry);
+
+// Writes beside the file and renames over it, so that the old settings stay
+// whole until the new ones are on the disk. False, with the reason on
+// stderr, when they could not be written.
+bool saveSettingsFile(const std::string& path, const std::string& text);
+
+class SettingsStore {
+public:
+    LONG openKey(HKEY parent, LPCSTR subKey, REGSAM access, PHKEY result, LPDWORD disposition);
+    LONG queryValue(HKEY key, LPCSTR name, LPDWORD type, LPBYTE data, LPDWORD size) const;
+    LONG writeValue(HKEY key, LPCSTR name, DWORD type, const BYTE* data, DWORD size);
+    LONG closeKey(HKEY key);
+
+private:
+    sim::Registry registry;
+    std::string path;
+    bool changed = false;
+};
+
+SettingsStore& settingsStore();
+
+}  // namespace linuxhost

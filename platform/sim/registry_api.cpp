@@ -1,0 +1,32 @@
+// The registry calls of Win32, answered by the simulated PC's registry.
+#include "sim/machine.h"
+
+namespace {
+
+sim::Registry& registry() { return sim::machine().registry; }
+
+}  // namespace
+
+extern "C" {
+
+LONG WINAPI RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM access, LPSECURITY_ATTRIBUTES,
+                            PHKEY result, LPDWORD disposition)
+{
+    return registry().openKey(key, subKey, access, result, disposition);
+}
+
+LONG WINAPI RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD size)
+{
+    if (reserved != nullptr)
+        return ERROR_INVALID_PARAMETER;
+    return registry().queryValue(key, name, type, data, size);
+}
+
+LONG WINAPI RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, DWORD size)
+{
+    return registry().writeValue(key, name, type, data, size);
+}
+
+LONG WINAPI RegCloseKey(HKEY key) { return registry().closeKey(key); }
+
+}

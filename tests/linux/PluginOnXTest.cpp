@@ -1,0 +1,338 @@
+// padOstrakin.so loaded as a Linux emulator loads it, on an X server: keys
+// and the mouse moved with xdotool, a game controller as an SDL virtual
+// joystick, and the settings in the settings file.
+#include "LinuxTestSupport.h"
+#include "PluginLibrary.h"
+
+#include <SDL.h>
+
+#include <dirent.h>
+#include <memory>
+
+using namespace linuxtest;
+
+namespace {
+
+constexpr DWORD DIKX = 0x2D, DIKReturn = 0x1C, DIKUp = 0xC8, DIKRightControl = 0x9D, DIKNumpadEnter = 0x9C,
+                DIKDelete = 0xD3;
+constexpr int Start = 3, Up = 4, L1 = 10, R1 = 11, Triangle = 12, Circle = 13, Cross = 14, Square = 15;
+
+bool pressed(const padhost::PadData& data, int id) { return (data.buttons >> id & 1u) == 0; }
+
+class PluginOnX : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        std::string error;
+        plugin = padhost::PluginLibrary::load(PADOSTRAKIN_PLUGIN_FILE, error).release();
+        ASSERT_NE(plugin, nullptr) << error;
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete plugin;
+        plugin = nullptr;
+    }
+
+    void TearDown() override
+    {
+        calls().PADclose();
+        calls().PADshutdown();
+    }
+
+    static const padhost::PluginExports& calls() { return plugin->exports(); }
+
+    void start(int port, const std::string& settings)
+    {
+        home.write(settings);
+        ASSERT_NE(emulator.display, nullptr) << "no X display";
+        emulator.takeFocus();
+        ASSERT_EQ(calls().PADinit(port), 0);
+        ASSERT_EQ(calls().PADopen(static_cast<HWND>(emulator.hostWindow())), 0);
+    }
+
+    // Reads until the record shows what xdotool did; the X server takes the
+    // events of another client in its own time.
+    template <class Condition> padhost::PadData readUntil(Condition condition)
+    {
+        padhost::PadData data{};
+        for (int attempt = 0; attempt < 2000; ++attempt) {
+            calls().PADreadPort1(&data);
+            if (condition(data))
+                break;
+        }
+        return data;
+    }
+
+    static padhost::PluginLibrary* plugin;
+    ConfigHome home;
+    XClient emulator;
+};
+
+padhost::PluginLibrary* PluginOnX::plugin = nullptr;
+
+struct KeyCase {
+    const char* key;  // as xdotool names it
+    DWORD scanCode;
+    int button;
+};
+
+const KeyCase keyCases[] = {
+    {"x", DIKX, Cross},
+    {"Return", DIKReturn, Start},
+    {"Up", DIKUp, Up},
+    {"Control_R", DIKRightControl, L1},
+    {"KP_Enter", DIKNumpadEnter, Square},
+    {"Delete", DIKDelete, Triangle},
+};
+
+std::string keyboardPad()
+{
+    std::vector<StoredBinding> bindings;
+    for (const KeyCase& key : keyCases) {
+        char name[16];
+        std::snprintf(name, sizeof name, "P1Normal%02d", key.button);
+        bindings.push_back({name, bindingRecord(SysKeyboard, key.scanCode)});
+    }
+    return settingsText(1, 1, bindings);
+}
+
+TEST_F(PluginOnX, EachKeyPressesItsButtonByScanCodeExtendedKeysIncluded)
+{
+    start(1, keyboardPad());
+    for (const KeyCase& key : keyCases) {
+        SCOPED_TRACE(key.key);
+        xdotool(std::string("keydown ") + key.key);
+        padhost::PadData data = readUntil([&](const padhost::PadData& d) { return pressed(d, key.button); });
+        EXPECT_EQ(data.controllerType, 4);
+        EXPECT_TRUE(pressed(data, key.button));
+        EXPECT_EQ(data.buttons, static_cast<uint16_t>(~(1u << key.button)));
+        xdotool(std::string("keyup ") + key.key);
+        data = readUntil([&](const padhost::PadData& d) { return !pressed(d, key.button); });
+        EXPECT_EQ(data.buttons, 0xFFFF);
+    }
+}
+
+TEST_F(PluginOnX, KeysCountOnlyWhileTheEmulatorHasTheFocus)
+{
+    start(1, keyboardPad());
+    XClient other;
+    other.takeFocus();
+    xdotool("keydown x");
+    padhost::PadData data{};
+    for (int read = 0; read < 50; ++read) {
+        calls().PADreadPort1(&data);
+        ASSERT_FALSE(pressed(data, Cross)) << "read " << read;
+    }
+    emulator.takeFocus();
+    EXPECT_TRUE(pressed(readUntil([](const padhost::PadData& d) { return pressed(d, Cross); }), Cross));
+    xdotool("keyup x");
+}
+
+// Without a window manager the keys go to the window under the pointer.
+TEST_F(PluginOnX, WithTheFocusFollowingThePointerKeysCountOverTheEmulatorOrOverNoWindow)
+{
+    start(1, keyboardPad());
+    XClient other;
+    XMoveWindow(other.display, other.window, 400, 0);
+    XSetInputFocus(other.display, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(other.display, False);
+    const struct {
+        int x, y;
+        bool counts;
+        const char* where;
+    } places[] = {{100, 100, true, "the emulator's window"},
+                  {500, 100, false, "another client's window"},
+                  {900, 700, true, "no window"}};
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.where);
+        xdotool("mousemove " + std::to_string(place.x) + " " + std::to_string(place.y));
+        xdotool("keydown x");
+        padhost::PadData data{};
+        if (place.counts) {
+            data = readUntil([](const padhost::PadData& d) { return pressed(d, Cross); });
+            EXPECT_TRUE(pressed(data, Cross));
+        } else {
+            for (int read = 0; read < 50; ++read) {
+                calls().PADreadPort1(&data);
+                EXPECT_FALSE(pressed(data, Cross));
+            }
+        }
+        xdotool("keyup x");
+        readUntil([](const padhost::PadData& d) { return !pressed(d, Cross); });
+    }
+}
+
+TEST_F(PluginOnX, TheMouseReportsItsMotionAndButtons)
+{
+    start(1, settingsText(1, 2,
+                          {{"P1Mouse17", bindingRecord(SysMouse, 0)},
+                           {"P1Mouse18", bindingRecord(SysMouse, 4)},
+                           {"P1Mouse11", bindingRecord(SysMouse, 12)},
+                           {"P1Mouse10", bindingRecord(SysMouse, 13)}}));
+    xdotool("mousemove --window " + std::to_string(emulator.window) + " 100 100");
+    readUntil([](const padhost::PadData&) { return false; });
+    xdotool("mousemove_relative -- 12 -7");
+    const padhost::PadData moved =
+        readUntil([](const padhost::PadData& d) { return d.mouseMoveX != 0 || d.mouseMoveY != 0; });
+    EXPECT_EQ(moved.controllerType, 1);
+    EXPECT_GT(moved.mouseMoveX, 0);
+    EXPECT_LT(moved.mouseMoveY, 0);
+
+    // The same move in the middle of the screen and past its edge.
+    int8_t reported[2] = {};
+    const int starts[2] = {500, 1020};
+    for (int i = 0; i < 2; ++i) {
+        xdotool("mousemove " + std::to_string(starts[i]) + " 100");
+        readUntil([](const padhost::PadData&) { return false; });
+        xdotool("mousemove_relative -- 50 0");
+        reported[i] = readUntil([](const padhost::PadData& d) { return d.mouseMoveX != 0; }).mouseMoveX;
+    }
+    EXPECT_GT(reported[0], 0);
+    EXPECT_EQ(reported[1], reported[0]) << "the mouse moves on where the pointer stops at the screen's edge";
+
+    xdotool("mousedown 1");
+    EXPECT_TRUE(pressed(readUntil([](const padhost::PadData& d) { return pressed(d, R1); }), R1));
+    xdotool("mouseup 1");
+    xdotool("mousedown 3");
+    EXPECT_TRUE(pressed(readUntil([](const padhost::PadData& d) { return pressed(d, L1); }), L1));
+    xdotool("mouseup 3");
+}
+
+// A virtual joystick of SDL is as real to the plugin as a plugged-in pad.
+class VirtualPad {
+public:
+    VirtualPad()
+    {
+        SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+        attach();
+    }
+    ~VirtualPad()
+    {
+        detach();
+        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    }
+
+    void attach()
+    {
+        index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 12, 1);
+        joystick = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
+    }
+
+    void detach()
+    {
+        if (joystick == nullptr)
+            return;
+        SDL_JoystickClose(joystick);
+        SDL_JoystickDetachVirtual(index);
+        joystick = nullptr;
+    }
+
+    // The first of its kind keeps SDL's GUID as its instance GUID.
+    void instance(uint8_t (&guid)[16]) const
+    {
+        const SDL_JoystickGUID product = SDL_JoystickGetGUID(joystick);
+        std::memcpy(guid, product.data, sizeof guid);
+    }
+
+    int index = -1;
+    SDL_Joystick* joystick = nullptr;
+};
+
+TEST_F(PluginOnX, AGameControllerDrivesStickAndButtonsAndMayBePulledOutAndBack)
+{
+    VirtualPad pad;
+    ASSERT_NE(pad.joystick, nullptr) << SDL_GetError();
+    uint8_t guid[16];
+    pad.instance(guid);
+    start(1, settingsText(1, 4,
+                          {{"P1Normal19", bindingRecord(guid, 0)},
+                           {"P1Normal13", bindingRecord(guid, 48)},
+                           {"P1Normal12", bindingRecord(guid, 32, 0)}}));
+
+    SDL_JoystickSetVirtualAxis(pad.joystick, 0, 32767);
+    SDL_JoystickSetVirtualButton(pad.joystick, 0, 1);
+    SDL_JoystickSetVirtualHat(pad.joystick, 0, SDL_HAT_UP);
+    padhost::PadData data{};
+    calls().PADreadPort1(&data);
+    EXPECT_EQ(data.controllerType, 7);
+    EXPECT_EQ(data.leftStickX, 0xFF);
+    EXPECT_TRUE(pressed(data, Circle));
+    EXPECT_TRUE(pressed(data, Triangle));
+
+    SDL_JoystickSetVirtualAxis(pad.joystick, 0, -32768);
+    SDL_JoystickSetVirtualButton(pad.joystick, 0, 0);
+    calls().PADreadPort1(&data);
+    EXPECT_EQ(data.leftStickX, 0x00);
+    EXPECT_FALSE(pressed(data, Circle));
+
+    pad.detach();
+    for (int read = 0; read < 3; ++read)
+        EXPECT_EQ(calls().PADreadPort1(&data), 0);
+    EXPECT_EQ(data.controllerType, 7);
+
+    pad.attach();
+    ASSERT_NE(pad.joystick, nullptr) << SDL_GetError();
+    SDL_JoystickSetVirtualButton(pad.joystick, 0, 1);
+    calls().PADreadPort1(&data);
+    EXPECT_TRUE(pressed(data, Circle));
+    EXPECT_FALSE(pressed(data, Triangle));
+    EXPECT_EQ(data.leftStickX, 0x80);
+}
+
+TEST_F(PluginOnX, ConfigureNamesTheSettingsFileAndAboutPrintsNameAndVersion)
+{
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(calls().PADconfigure(), -1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(home.settingsFile()), std::string::npos);
+
+    testing::internal::CaptureStdout();
+    calls().PADabout();
+    const std::string about = testing::internal::GetCapturedStdout();
+    EXPECT_NE(about.find("Ostrakin Pad Plugin"), std::string::npos) << about;
+    EXPECT_NE(about.find("Version 1.02"), std::string::npos) << about;
+}
+
+TEST_F(PluginOnX, TheLibraryIdentifiesAsAControllerPlugin)
+{
+    EXPECT_STREQ(calls().PSEgetLibName(), "Ostrakin Pad Plugin");
+    EXPECT_EQ(calls().PSEgetLibType(), 8u);
+    EXPECT_EQ(calls().PSEgetLibVersion(), 0x00010102u);
+    EXPECT_EQ(calls().PADquery(), 3);
+}
+
+size_t openDescriptors()
+{
+    size_t count = 0;
+    if (DIR* fds = opendir("/proc/self/fd")) {
+        while (readdir(fds) != nullptr)
+            ++count;
+        closedir(fds);
+    }
+    return count;
+}
+
+// A host that unloads its plugins after each game (pcsxr does) gets back
+// the X connection, the controllers and everything else the plugin opened.
+TEST(PluginUnloaded, GivesBackWhatItOpened)
+{
+    XClient emulator;
+    ASSERT_NE(emulator.display, nullptr);
+    const size_t before = openDescriptors();
+    for (int game = 0; game < 3; ++game) {
+        ConfigHome home;
+        home.write(keyboardPad());
+        std::string error;
+        std::unique_ptr<padhost::PluginLibrary> plugin = padhost::PluginLibrary::load(PADOSTRAKIN_PLUGIN_FILE, error);
+        ASSERT_NE(plugin, nullptr) << error;
+        ASSERT_EQ(plugin->exports().PADinit(1), 0);
+        ASSERT_EQ(plugin->exports().PADopen(static_cast<HWND>(emulator.hostWindow())), 0);
+        padhost::PadData data{};
+        plugin->exports().PADreadPort1(&data);
+        plugin->exports().PADclose();
+        plugin->exports().PADshutdown();
+    }
+    EXPECT_EQ(openDescriptors(), before);
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+// The settings file: where it lives, the settings file kept with the tests
+// loading and saving byte for byte as in the other builds, a save that
+// cannot be written keeping the old file whole, and a damaged file loading
+// what it can with a clear message.
+#include "LinuxTestSupport.h"
+#include "SettingsFileChecks.h"
+#include "settings.h"
+
+#include <sys/stat.h>
+
+using namespace linuxtest;
+
+namespace {
+
+const char* const Key = ConfigPSEmuPro::RegistryKey;
+const std::string GoldenFile = std::string(PADOSTRAKIN_TEST_DATA_DIR) + "/settings.reg";
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class LinuxSettingsFile : public ::testing::Test {
+protected:
+    void importFile() { home.write(fileText(GoldenFile)); }
+    void eraseKey() { std::remove(home.settingsFile().c_str()); }
+
+    // The values as the file holds them.
+    golden::StoredValues storedValues()
+    {
+        sim::Registry registry;
+        linuxhost::loadSettingsText(home.read(), home.settingsFile(), registry);
+        golden::StoredValues values;
+        for (const std::string& name : registry.valueNames(Key)) {
+            const sim::Registry::Value* value = registry.value(Key, name);
+            values[name] = golden::StoredValue{value->type, value->data};
+        }
+        return values;
+    }
+
+    ConfigHome home;
+};
+
+}  // namespace
+
+INSTANTIATE_TYPED_TEST_SUITE_P(LinuxSettings, SettingsFileTest, LinuxSettingsFile);
+
+namespace {
+
+class SettingsStoreTest : public LinuxSettingsFile {
+protected:
+    LONG writeDword(const char* name, DWORD value)
+    {
+        HKEY key = nullptr;
+        EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, Key, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value),
+                  ERROR_SUCCESS);
+        return RegCloseKey(key);
+    }
+
+    bool readDword(const char* name, DWORD& value)
+    {
+        HKEY key = nullptr;
+        EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, Key, 0, nullptr, 0, KEY_READ, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        DWORD type = REG_NONE, size = sizeof value;
+        const bool found = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) ==
+                               ERROR_SUCCESS &&
+                           type == REG_DWORD;
+        RegCloseKey(key);
+        return found;
+    }
+
+    PSX::PadType loadedPadType(int port)
+    {
+        ConfigPSEmuPro config;
+        EXPECT_TRUE(config.load());
+        return config.ports[port].padType;
+    }
+};
+
+TEST_F(SettingsStoreTest, TheFileLivesUnderTheConfigHomeOrElseUnderHome)
+{
+    EXPECT_EQ(linuxhost::settingsPath(), home.path() + "/padOstrakin/padOstrakin.reg");
+    const std::string configHome = getenv("XDG_CONFIG_HOME");
+    for (const char* unusable : {"", "relative/folder"}) {
+        setenv("XDG_CONFIG_HOME", unusable, 1);
+        EXPECT_EQ(linuxhost::settingsPath(), std::string(getenv("HOME")) + "/.config/padOstrakin/padOstrakin.reg")
+            << '"' << unusable << '"';
+    }
+    setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+}
+
+TEST_F(SettingsStoreTest, ASaveCreatesTheFolderAndTheNextOpenReadsIt)
+{
+    EXPECT_EQ(writeDword("P1PadType", 5), ERROR_SUCCESS);
+    EXPECT_NE(home.read().find("\"P1PadType\"=dword:00000005"), std::string::npos) << home.read();
+    DWORD value = 0;
+    ASSERT_TRUE(readDword("P1PadType", value));
+    EXPECT_EQ(value, 5u);
+    home.write(settingsText(1, 3, {}));
+    EXPECT_EQ(loadedPadType(0), PSX::AnalogJoystick);
+}
+
+TEST_F(SettingsStoreTest, ASaveThatCannotBeWrittenKeepsTheOldFileWhole)
+{
+    importFile();
+    const std::string before = home.read();
+    mkdir((home.settingsFile() + ".new").c_str(), 0755);  // nothing can be written beside the file
+    testing::internal::CaptureStderr();
+    EXPECT_NE(writeDword("P1PadType", 2), ERROR_SUCCESS);
+    const std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_NE(message.find("the settings were not saved"), std::string::npos) << message;
+    EXPECT_EQ(home.read(), before);
+    EXPECT_EQ(loadedPadType(0), PSX::Dualshock);
+}
+
+struct DamageCase {
+    const char* what;
+    const char* text;
+    int lineInMessage;
+    PSX::PadType port1;
+    PSX::PadType port2;
+};
+
+const DamageCase damages[] = {
+    {"a value line not understood", "REGEDIT4\n\n%s\n\"P1PadType\"=dword:00000003\n\"P1Normal14\"=hex:zz\n"
+                                    "\"P2PadType\"=dword:00000002\n",
+     5, PSX::AnalogJoystick, PSX::Mouse},
+    {"a value continued over lines", "REGEDIT4\n\n%s\n\"P1Normal14\"=hex:20,20,\\\n  49,zz\n"
+                                     "\"P2PadType\"=dword:00000002\n",
+     4, PSX::DigitalPad, PSX::Mouse},
+    {"a key line not understood, its values with it", "REGEDIT4\n\n%s\n\"P1PadType\"=dword:00000004\n"
+                                                      "[HKEY_LOCAL_MACHINE\\Elsewhere]\n\"P2PadType\"=dword:00000005\n"
+                                                      "\n%s\n\"P2PadType\"=dword:00000002\n",
+     5, PSX::AnalogPad, PSX::Mouse},
+    {"no settings file at all", "P1PadType=4\n%s\n", 1, PSX::DigitalPad, PSX::DigitalPad},
+};
+
+TEST_F(SettingsStoreTest, ADamagedFileLoadsWhatItCanAndSaysWhereItIsDamaged)
+{
+    for (const DamageCase& damage : damages) {
+        SCOPED_TRACE(damage.what);
+        char text[512];
+        std::snprintf(text, sizeof text, damage.text, PluginKey, PluginKey);
+        home.write(text);
+        testing::internal::CaptureStderr();
+        ConfigPSEmuPro config;
+        EXPECT_TRUE(config.load());
+        const std::string message = testing::internal::GetCapturedStderr();
+        EXPECT_NE(message.find(home.settingsFile() + ":" + std::to_string(damage.lineInMessage) + ": "),
+                  std::string::npos)
+            << message;
+        EXPECT_EQ(config.ports[0].padType, damage.port1);
+        EXPECT_EQ(config.ports[1].padType, damage.port2);
+    }
+}
+
+}  // namespace
