@@ -6,8 +6,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
-#include <new>
 #include <string>
 
 namespace sim {
@@ -195,13 +193,6 @@ namespace {
 
 sim::Kernel& kernel() { return sim::machine().kernel; }
 
-// A critical section is recursive: the thread that holds it may enter again.
-std::recursive_mutex& criticalSection(LPCRITICAL_SECTION section)
-{
-    static_assert(sizeof(std::recursive_mutex) <= sizeof section->lock, "the lock fits the section");
-    return *std::launder(reinterpret_cast<std::recursive_mutex*>(section->lock));
-}
-
 }  // namespace
 
 extern "C" {
@@ -214,14 +205,6 @@ BOOL WINAPI GetVersionExA(LPOSVERSIONINFOA info)
     info->dwOSVersionInfoSize = sizeof(OSVERSIONINFOA);
     return TRUE;
 }
-
-void WINAPI InitializeCriticalSection(LPCRITICAL_SECTION section) { new (section->lock) std::recursive_mutex; }
-
-void WINAPI DeleteCriticalSection(LPCRITICAL_SECTION section) { criticalSection(section).~recursive_mutex(); }
-
-void WINAPI EnterCriticalSection(LPCRITICAL_SECTION section) { criticalSection(section).lock(); }
-
-void WINAPI LeaveCriticalSection(LPCRITICAL_SECTION section) { criticalSection(section).unlock(); }
 
 HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWORD disposition, DWORD, HANDLE)
 {
