@@ -1,7 +1,8 @@
 // What one host read costs: the nine positions of the read command and the
 // record fill, on every emulated controller kind, through the exports with
 // the plugin started from stored settings, and with a realistic set of bound
-// devices. Each benchmark also reports the heap allocations per read (0).
+// devices, and with no live controller. Each benchmark also reports the heap
+// allocations per read (0).
 #include "Config/ConfigPSEmuPro.h"
 #include "HeapCounter.h"
 #include "PSEmuPro.h"
@@ -117,6 +118,16 @@ private:
     std::map<std::string, std::vector<BYTE>> bindings;
 };
 
+// Reads port 1 through the export.
+void measurePort1Reads(benchmark::State& state)
+{
+    PadData record{};
+    measureReads(state, [&] {
+        PADreadPort1(&record);
+        benchmark::DoNotOptimize(record);
+    });
+}
+
 // Starts the plugin with the session's settings and reads port 1.
 void measurePort1Reads(benchmark::State& state, PluginSession& session)
 {
@@ -124,12 +135,16 @@ void measurePort1Reads(benchmark::State& state, PluginSession& session)
         state.SkipWithError("the plugin did not start");
         return;
     }
-    PadData record{};
-    measureReads(state, [&] {
-        PADreadPort1(&record);
-        benchmark::DoNotOptimize(record);
-    });
+    measurePort1Reads(state);
 }
+
+// PADreadPort1 before any PADopen: no live controller, the port answers 0xFF.
+void BM_ReadPort1NoController(benchmark::State& state)
+{
+    PluginSession session;
+    measurePort1Reads(state);
+}
+BENCHMARK(BM_ReadPort1NoController);
 
 // Each kind through PADreadPort1, with one bound key and nothing pressed.
 void BM_ReadPort1NothingPressed(benchmark::State& state)

@@ -3,6 +3,7 @@
 #include "Debug.h"
 
 #include <algorithm>
+#include <cstring>
 
 const char* const VibrationTypeName[VibrationTypeCount] = {"(None)",   "ConstantForce", "Square",      "Sine",
                                                            "Triangle", "SawtoothUp",    "SawtoothDown"};
@@ -135,18 +136,25 @@ bool DIDevice::close()
     return true;
 }
 
+// A device that cannot be read (pulled out, or its window lost the focus)
+// reports its state at rest: keeping the last read would hold a button down
+// until the device came back.
 bool DIDevice::Poll()
 {
     if (!Acquire()) {
         PAD_DIAG("DIDevice::Poll() Acqurie() ");
+        clearState();
         return false;
     }
     if (FAILED(pDevice->GetDeviceState(getDeviceStateSize(), getDeviceState()))) {
         PAD_DIAG("DIDevice::Poll() ");
+        clearState();
         return false;
     }
     return true;
 }
+
+void DIDevice::clearState() { std::memset(getDeviceState(), 0, getDeviceStateSize()); }
 
 bool DIDevice::Acquire()
 {

@@ -62,6 +62,9 @@ protected:
     // A capture rule: whether one buffered event qualifies, and what it binds.
     using CaptureRule = bool (*)(const DIDEVICEOBJECTDATA& event, PSX::KeyData& result);
 
+    // Puts the state buffer at rest: nothing pressed, no motion.
+    virtual void clearState();
+
     // Reads the buffered events and binds the first one that `qualifies`.
     bool captureEvent(PSX::KeyData& result, CaptureRule qualifies);
 

@@ -2,7 +2,10 @@
 
 #include "Debug.h"
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
+#include <iterator>
 
 namespace {
 
@@ -100,6 +103,17 @@ bool DIDeviceJoypad::Poll()
     if (povUsed)
         decodePovs();
     return true;
+}
+
+// Axes centred, hats centred, buttons up.
+void DIDeviceJoypad::clearState()
+{
+    DIDevice::clearState();
+    for (LONG* axis : {&joyState.lX, &joyState.lY, &joyState.lZ, &joyState.lRx, &joyState.lRy, &joyState.lRz,
+                       &joyState.rglSlider[0], &joyState.rglSlider[1]})
+        *axis = AxisRestLow;
+    std::fill(std::begin(joyState.rgdwPOV), std::end(joyState.rgdwPOV), PovCentredBits);
+    decodePovs();
 }
 
 void DIDeviceJoypad::decodePovs()

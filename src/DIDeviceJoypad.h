@@ -36,6 +36,7 @@ private:
     static bool captureButton(const DIDEVICEOBJECTDATA& event, PSX::KeyData& result);
     static bool captureAxis(const DIDEVICEOBJECTDATA& event, PSX::KeyData& result);
     static LONG captureDirection(DWORD data);
+    void clearState() override;
     void decodePovs();
     LONG axisAt(DWORD dwOfs) const;
 

@@ -57,11 +57,19 @@ bool DIDeviceMouse::initConfig()
 // last read would move the pointer on while nobody touches the mouse.
 bool DIDeviceMouse::Poll()
 {
-    if (!DIDevice::Poll() || !readMotionEvents()) {
+    if (!DIDevice::Poll())
+        return false;
+    if (!readMotionEvents()) {
         forgetMotion();
         return false;
     }
     return true;
+}
+
+void DIDeviceMouse::clearState()
+{
+    DIDevice::clearState();
+    forgetMotion();
 }
 
 bool DIDeviceMouse::readMotionEvents()

@@ -34,6 +34,7 @@ private:
     static LONG captureDirection(DWORD data);
     LONG motion(DWORD dwOfs) const;
     bool readMotionEvents();
+    void clearState() override;
     void forgetMotion();
 
     DIMOUSESTATE mouseState;

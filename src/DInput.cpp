@@ -6,6 +6,7 @@
 #include "Debug.h"
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -29,7 +30,7 @@ DIDevice* findDevice(const DInput::DeviceList& devices, const GUID& guid)
 
 }  // namespace
 
-DInput::DInput() : pDI(nullptr) {}
+DInput::DInput() : pDI(nullptr), outOfMemory(false) {}
 
 DInput::~DInput() { release(); }
 
@@ -47,6 +48,7 @@ void DInput::release()
 bool DInput::init(HINSTANCE& hInstance)
 {
     release();
+    outOfMemory = false;
     if (FAILED(DirectInput8Create(hInstance, DIRECTINPUT_VERSION, IID_IDirectInput8A, reinterpret_cast<LPVOID*>(&pDI),
                                   nullptr))) {
         pDI = nullptr;
@@ -65,6 +67,10 @@ bool DInput::init(HINSTANCE& hInstance)
         PAD_DIAG("DInput::init() EnumDevices() Joypad ");
         return false;
     }
+    if (outOfMemory) {
+        PAD_DIAG("DInput::init() out of memory\n");
+        return false;
+    }
     if (FAILED(pDI->EnumDevices(DI8DEVCLASS_ALL, EnumFFBCallback, this, DIEDFL_ATTACHEDONLY | DIEDFL_FORCEFEEDBACK))) {
         PAD_DIAG("DInput::init() EnumDevices() FFB ");
         return false;
@@ -78,33 +84,48 @@ bool DInput::init(HINSTANCE& hInstance)
     return true;
 }
 
-template <class Device> void DInput::wrapDevice(const DIDEVICEINSTANCEA& instance, [[maybe_unused]] const char* failure)
+// Runs inside DirectInput's enumeration, which no exception may cross: when
+// memory runs out the enumeration stops, and no device created is left
+// without its owner.
+template <class Device> BOOL DInput::wrapDevice(const DIDEVICEINSTANCEA& instance, [[maybe_unused]] const char* failure)
 {
+    try {
+        available.reserve(available.size() + 1);
+    } catch (const std::bad_alloc&) {
+        outOfMemory = true;
+        return DIENUM_STOP;
+    }
     LPDIRECTINPUTDEVICE8A device = nullptr;
     if (FAILED(pDI->CreateDevice(instance.guidInstance, &device, nullptr))) {
         PAD_DIAG(failure);
-        return;
+        return DIENUM_CONTINUE;
     }
-    available.push_back(std::make_unique<Device>(device, instance));
+    Device* wrapped = new (std::nothrow) Device(device, instance);
+    if (wrapped == nullptr) {
+        device->Release();
+        outOfMemory = true;
+        return DIENUM_STOP;
+    }
+    available.emplace_back(wrapped);
+    return DIENUM_CONTINUE;
 }
 
 BOOL CALLBACK DInput::EnumKeyboardsCallback(LPCDIDEVICEINSTANCEA instance, LPVOID ref)
 {
-    static_cast<DInput*>(ref)->wrapDevice<DIDeviceKeyboard>(*instance,
-                                                            "DInput::EnumKeyboardsCallback() CreateDevice() ");
-    return DIENUM_CONTINUE;
+    return static_cast<DInput*>(ref)->wrapDevice<DIDeviceKeyboard>(*instance,
+                                                                   "DInput::EnumKeyboardsCallback() CreateDevice() ");
 }
 
 BOOL CALLBACK DInput::EnumMousesCallback(LPCDIDEVICEINSTANCEA instance, LPVOID ref)
 {
-    static_cast<DInput*>(ref)->wrapDevice<DIDeviceMouse>(*instance, "DInput::EnumMousesCallback() CreateDevice() ");
-    return DIENUM_CONTINUE;
+    return static_cast<DInput*>(ref)->wrapDevice<DIDeviceMouse>(*instance,
+                                                                "DInput::EnumMousesCallback() CreateDevice() ");
 }
 
 BOOL CALLBACK DInput::EnumJoypadsCallback(LPCDIDEVICEINSTANCEA instance, LPVOID ref)
 {
-    static_cast<DInput*>(ref)->wrapDevice<DIDeviceJoypad>(*instance, "DInput::EnumJoypadsCallback() CreateDevice() ");
-    return DIENUM_CONTINUE;
+    return static_cast<DInput*>(ref)->wrapDevice<DIDeviceJoypad>(*instance,
+                                                                 "DInput::EnumJoypadsCallback() CreateDevice() ");
 }
 
 BOOL CALLBACK DInput::EnumFFBCallback(LPCDIDEVICEINSTANCEA instance, LPVOID ref)

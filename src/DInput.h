@@ -39,10 +39,12 @@ private:
 
     // Destroys every device, then the DirectInput interface.
     void release();
-    template <class Device> void wrapDevice(const DIDEVICEINSTANCEA& instance, const char* failure);
+    template <class Device> BOOL wrapDevice(const DIDEVICEINSTANCEA& instance, const char* failure);
     template <class Selected> void moveSelected(Selected isSelected);
 
     LPDIRECTINPUT8A pDI;
+    // Memory ran out inside an enumeration, which stopped there.
+    bool outOfMemory;
     DeviceList available;
     DeviceList selected;
 };

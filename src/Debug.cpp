@@ -1,6 +1,14 @@
 #include "Debug.h"
 
+#include <new>
+
 Debug* debugLog = nullptr;
+
+namespace {
+
+const char* orEmpty(const char* text) { return text != nullptr ? text : ""; }
+
+}  // namespace
 
 Debug::Debug(int level)
     : hWnd(nullptr),
@@ -31,7 +39,7 @@ void Debug::output(const char* text, int level)
         writeConsole(text);
         break;
     default:
-        MessageBoxA(hWnd, text, "Debug", MB_OK | MB_ICONEXCLAMATION);
+        MessageBoxA(hWnd, orEmpty(text), "Debug", MB_OK | MB_ICONEXCLAMATION);
         break;
     }
 }
@@ -40,9 +48,14 @@ void Debug::output(const std::string& text, int level) { output(text.c_str(), le
 
 void Debug::writeFile(const char* text, bool flush)
 {
+    const CriticalSection::Hold hold(linesLock);
     if (logFile == INVALID_HANDLE_VALUE)
         return;
-    lines.insert(insertPos, text);
+    try {
+        lines.insert(insertPos, orEmpty(text));
+    } catch (const std::bad_alloc&) {
+        return;
+    }
     if (lines.size() < FileBatchLines && !flush)
         return;
     for (const std::string& line : lines) {
@@ -84,5 +97,6 @@ void Debug::closeConsole()
 void Debug::writeConsole(const char* text)
 {
     DWORD written = 0;
+    text = orEmpty(text);
     WriteFile(consoleOut, text, static_cast<DWORD>(lstrlenA(text)), &written, nullptr);
 }

@@ -1,7 +1,10 @@
 // The plugin's diagnostic log: a console, the file "debuglog.txt" (written in
-// batches of ten lines) or a message box, chosen by level.
+// batches of ten lines) or a message box, chosen by level. Any host thread
+// may write to it; a null text counts as an empty one, and a line the memory
+// cannot hold is dropped.
 #pragma once
 
+#include "CriticalSection.h"
 #include "platform.h"
 
 #include <list>
@@ -34,6 +37,8 @@ private:
     int level;
     std::list<std::string> lines;
     std::list<std::string>::iterator insertPos;
+    // Guards the line buffer against writers on other threads.
+    CriticalSection linesLock;
 };
 
 // The plugin-wide log, alive while the library is loaded.

@@ -13,7 +13,7 @@
 
 #include <new>
 
-OstrakinManager::OstrakinManager(HINSTANCE hInstance) : hInstance(hInstance), hWnd(nullptr), currentPort(0), padOpened(false) {}
+OstrakinManager::OstrakinManager(HINSTANCE hInstance) : hInstance(hInstance), hWnd(nullptr), currentPort(0) {}
 
 OstrakinManager::~OstrakinManager() { shutdown(); }
 
@@ -21,7 +21,7 @@ bool OstrakinManager::init(PSX::EmulatorType emulatorType, int portIndex, void* 
 {
     currentPort = portIndex;
     // Whatever init replaces, the controller it leaves is not open yet.
-    padOpened = false;
+    live.withdraw();
     try {
         createConfig(emulatorType, mconfig, hostParameter);
         if (!mconfig->load())
@@ -33,6 +33,9 @@ bool OstrakinManager::init(PSX::EmulatorType emulatorType, int portIndex, void* 
             return false;
         createPad(mpad);
         mpad->setDevice(mdevice.get());
+        // The stored settings come first: a parallel-port controller touches
+        // only the port the user chose. Handing them over allocates too.
+        return setLoadedPluginParameter() && mpad->init();
     } catch (const std::bad_alloc&) {
         PAD_DIAG("OstrakinManager::init() 'new' failed.\n");
         return false;
@@ -40,27 +43,31 @@ bool OstrakinManager::init(PSX::EmulatorType emulatorType, int portIndex, void* 
         PAD_DIAG("OstrakinManager::init() abnormal error.\n");
         return false;
     }
-    // The stored settings come first: a parallel-port controller touches
-    // only the port the user chose.
-    return setLoadedPluginParameter() && mpad->init();
 }
 
 bool OstrakinManager::open(HWND window)
 {
+    live.withdraw();
     hWnd = window;
-    padOpened = mpad && mdevice && mdevice->open(window);
-    return padOpened;
+    if (!mpad || !mdevice || !mdevice->open(window))
+        return false;
+    live.publish(mpad.get());
+    return true;
 }
 
+// The controller stays readable after close; the reads wait out the close
+// itself with no controller.
 void OstrakinManager::close()
 {
+    PSXPad* const opened = live.withdraw();
     if (mdevice)
         mdevice->close();
+    live.publish(opened);
 }
 
 void OstrakinManager::shutdown()
 {
-    padOpened = false;
+    live.withdraw();
     mpad.reset();
     mdevice.reset();
     mconfig.reset();
@@ -68,6 +75,8 @@ void OstrakinManager::shutdown()
 
 bool OstrakinManager::about(PSX::EmulatorType emulatorType, void* hostParameter)
 {
+    // The box ends with shutdown; the reads answer no controller from now.
+    live.withdraw();
     try {
         createConfig(emulatorType, mconfig, hostParameter);
     } catch (const std::bad_alloc&) {

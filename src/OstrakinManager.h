@@ -1,7 +1,13 @@
 // The single object behind the exports: creates, connects and destroys the
 // configuration store, the input source and the emulated controller.
+//
+// Its operations run one at a time. The controller reaches the read
+// functions only through livePad(): every operation that changes or
+// destroys the controller or its input source first withdraws it from the
+// reads of other threads, so that a read answers the live controller or none.
 #pragma once
 
+#include "LivePad.h"
 #include "PSXTypes.h"
 
 #include <memory>
@@ -29,7 +35,8 @@ public:
     int portIndex() const { return currentPort; }
     // The controller the host reads: the one of the last successful open,
     // as long as it lives; null otherwise.
-    PSXPad* openedPad() const { return padOpened ? mpad.get() : nullptr; }
+    PSXPad* openedPad() const { return live.current(); }
+    LivePad& livePad() { return live; }
     PSXPad* pad() const { return mpad.get(); }
     PSXDevice* device() const { return mdevice.get(); }
     Config* configuration() const { return mconfig.get(); }
@@ -43,7 +50,7 @@ private:
     HINSTANCE hInstance;
     HWND hWnd;
     int currentPort;
-    bool padOpened;
+    LivePad live;
     // Declared in this order so that destruction runs controller first.
     std::unique_ptr<Config> mconfig;
     std::unique_ptr<PSXDevice> mdevice;

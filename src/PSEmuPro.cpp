@@ -1,5 +1,6 @@
 #include "PSEmuPro.h"
 
+#include "CriticalSection.h"
 #include "Debug.h"
 #include "OstrakinManager.h"
 #include "Pad/PSXPad.h"
@@ -38,6 +39,33 @@ unsigned char controllerTypeOf(unsigned char identification)
 
 LONG result(bool succeeded) { return succeeded ? 0 : -1; }
 
+// Hosts call the control exports from more than one thread (a window thread
+// beside the emulation thread): the calls run one at a time. The reads take
+// no part; the manager withdraws the controller from them (OstrakinManager.h).
+CriticalSection controlCalls;
+
+// Runs one control export and answers 0 if it succeeded, -1 if not. No
+// exception reaches the host, which would end it: one answers as a failure,
+// and the manager stays usable for the next call, since every start builds
+// everything anew.
+template <typename Call>
+LONG control(Call call)
+{
+    const CriticalSection::Hold hold(controlCalls);
+    try {
+        return result(call());
+    } catch (...) {
+        PAD_DIAG("control export abnormal error.\n");
+        return -1;
+    }
+}
+
+LONG readLivePad(PadData* record)
+{
+    const LivePad::Read reading(ostrakinManager->livePad());
+    return readController(reading.pad(), record);
+}
+
 }  // namespace
 
 LONG readController(PSXPad* controller, PadData* record)
@@ -69,43 +97,50 @@ LONG CALLBACK PADinit(LONG flags)
         port = 1;
     else
         return -1;
-    return result(ostrakinManager->init(PSX::PSEmuPro, port, nullptr));
+    return control([port] { return ostrakinManager->init(PSX::PSEmuPro, port, nullptr); });
 }
 
 LONG CALLBACK PADshutdown(void)
 {
     PAD_DIAG("PADshutdown()\n");
-    ostrakinManager->shutdown();
+    control([] {
+        ostrakinManager->shutdown();
+        return true;
+    });
     return 0;
 }
 
 LONG CALLBACK PADopen(HWND window)
 {
     PAD_DIAG("PADopen()");
-    debugLog->setWindow(window);
-    if (!ostrakinManager->init(PSX::PSEmuPro, ostrakinManager->portIndex(), nullptr))
-        return -1;
-    return result(ostrakinManager->open(window));
+    return control([window] {
+        debugLog->setWindow(window);
+        return ostrakinManager->init(PSX::PSEmuPro, ostrakinManager->portIndex(), nullptr) &&
+               ostrakinManager->open(window);
+    });
 }
 
 LONG CALLBACK PADclose(void)
 {
     PAD_DIAG("PADclose()\n");
-    debugLog->setWindow(nullptr);
-    ostrakinManager->close();
+    control([] {
+        debugLog->setWindow(nullptr);
+        ostrakinManager->close();
+        return true;
+    });
     return 0;
 }
 
 LONG CALLBACK PADconfigure(void)
 {
     PAD_DIAG("PADconfigure()\n");
-    return result(ostrakinManager->config(PSX::PSEmuPro, nullptr));
+    return control([] { return ostrakinManager->config(PSX::PSEmuPro, nullptr); });
 }
 
 void CALLBACK PADabout(void)
 {
     PAD_DIAG("PADabout()\n");
-    ostrakinManager->about(PSX::PSEmuPro, nullptr);
+    control([] { return ostrakinManager->about(PSX::PSEmuPro, nullptr); });
 }
 
 LONG CALLBACK PADtest(void)
@@ -123,13 +158,13 @@ LONG CALLBACK PADquery(void)
 LONG CALLBACK PADreadPort1(PadData* pad)
 {
     PAD_DIAG("PADreadPort1()");
-    return readController(ostrakinManager->openedPad(), pad);
+    return readLivePad(pad);
 }
 
 LONG CALLBACK PADreadPort2(PadData* pad)
 {
     PAD_DIAG("PADreadPort2()");
-    return readController(ostrakinManager->openedPad(), pad);
+    return readLivePad(pad);
 }
 
 char* CALLBACK PSEgetLibName(void)

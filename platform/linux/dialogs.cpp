@@ -70,7 +70,6 @@ UINT WINAPI GetDlgItemInt(HWND, int, BOOL* translated, BOOL)
 }
 BOOL WINAPI SetDlgItemInt(HWND, int, UINT, BOOL) { return FALSE; }
 BOOL WINAPI EnableWindow(HWND, BOOL) { return FALSE; }
-BOOL WINAPI IsWindowEnabled(HWND) { return FALSE; }
 BOOL WINAPI InvalidateRect(HWND, const RECT*, BOOL) { return FALSE; }
 BOOL WINAPI GetWindowRect(HWND, LPRECT) { return FALSE; }
 BOOL WINAPI SetWindowPos(HWND, HWND, int, int, int, int, UINT) { return FALSE; }

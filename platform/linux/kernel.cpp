@@ -5,15 +5,12 @@
 
 #include "platform.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <string>
 #include <strings.h>
 #include <unistd.h>
 
 namespace {
-
-thread_local DWORD lastError = ERROR_SUCCESS;
 
 // A handle is a file descriptor plus one, so that no valid handle is null;
 // the port driver has one of its own that no descriptor can take.
@@ -23,32 +20,12 @@ HANDLE handleOf(int fd) { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(
 
 int descriptorOf(HANDLE handle) { return static_cast<int>(reinterpret_cast<intptr_t>(handle) - 1); }
 
-DWORD win32Error(int error)
-{
-    switch (error) {
-    case ENOENT:
-        return ERROR_FILE_NOT_FOUND;
-    case EACCES:
-    case EPERM:
-        return ERROR_ACCESS_DENIED;
-    default:
-        return ERROR_INVALID_PARAMETER;
-    }
-}
-
+// Besides the driver, the plugin opens only its diagnostic log, which it
+// creates afresh for writing.
 int openFlags(DWORD access, DWORD disposition)
 {
-    int flags = (access & GENERIC_WRITE) != 0 ? ((access & GENERIC_READ) != 0 ? O_RDWR : O_WRONLY) : O_RDONLY;
-    switch (disposition) {
-    case CREATE_NEW:
-        return flags | O_CREAT | O_EXCL;
-    case CREATE_ALWAYS:
-        return flags | O_CREAT | O_TRUNC;
-    case OPEN_ALWAYS:
-        return flags | O_CREAT;
-    default:
-        return flags;
-    }
+    const int flags = (access & GENERIC_WRITE) != 0 ? O_WRONLY : O_RDONLY;
+    return disposition == CREATE_ALWAYS ? flags | O_CREAT | O_TRUNC : flags;
 }
 
 }  // namespace
@@ -71,23 +48,12 @@ BOOL WINAPI GetVersionExA(LPOSVERSIONINFOA info)
 
 HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWORD disposition, DWORD, HANDLE)
 {
-    if (name == nullptr) {
-        lastError = ERROR_INVALID_PARAMETER;
+    if (name == nullptr)
         return INVALID_HANDLE_VALUE;
-    }
-    if (strcasecmp(name, "\\\\.\\giveio") == 0) {
-        if (!linuxhost::parallelPorts().open()) {
-            lastError = ERROR_ACCESS_DENIED;
-            return INVALID_HANDLE_VALUE;
-        }
-        return PortDriverHandle;
-    }
+    if (strcasecmp(name, "\\\\.\\giveio") == 0)
+        return linuxhost::parallelPorts().open() ? PortDriverHandle : INVALID_HANDLE_VALUE;
     const int fd = ::open(name, openFlags(access, disposition) | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        lastError = win32Error(errno);
-        return INVALID_HANDLE_VALUE;
-    }
-    return handleOf(fd);
+    return fd < 0 ? INVALID_HANDLE_VALUE : handleOf(fd);
 }
 
 // Closing the driver's handle keeps the access it gave, as giveio does.
@@ -95,27 +61,17 @@ BOOL WINAPI CloseHandle(HANDLE handle)
 {
     if (handle == PortDriverHandle)
         return TRUE;
-    if (handle == nullptr || handle == INVALID_HANDLE_VALUE || ::close(descriptorOf(handle)) != 0) {
-        lastError = ERROR_INVALID_HANDLE;
-        return FALSE;
-    }
-    return TRUE;
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE && ::close(descriptorOf(handle)) == 0;
 }
 
 BOOL WINAPI WriteFile(HANDLE handle, LPCVOID data, DWORD size, LPDWORD written, LPOVERLAPPED)
 {
-    if (handle == nullptr || handle == INVALID_HANDLE_VALUE || handle == PortDriverHandle) {
-        lastError = ERROR_INVALID_HANDLE;
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE || handle == PortDriverHandle)
         return FALSE;
-    }
     const ssize_t count = ::write(descriptorOf(handle), data, size);
     if (written != nullptr)
         *written = count > 0 ? static_cast<DWORD>(count) : 0;
-    if (count < 0) {
-        lastError = win32Error(errno);
-        return FALSE;
-    }
-    return TRUE;
+    return count >= 0;
 }
 
 // The host's terminal is the console.
@@ -131,6 +87,4 @@ HANDLE WINAPI GetStdHandle(DWORD which)
         return handleOf(STDERR_FILENO);
     return INVALID_HANDLE_VALUE;
 }
-
-DWORD WINAPI GetLastError(void) { return lastError; }
 }

@@ -45,15 +45,26 @@ const Extended extendedKeys[] = {
     {125, DIK_LWIN},        // KEY_LEFTMETA
     {126, DIK_RWIN},        // KEY_RIGHTMETA
     {127, DIK_APPS},        // KEY_COMPOSE
+    {128, 0xE8},            // KEY_STOP: DIK_WEBSTOP
+    {140, 0xA1},            // KEY_CALC: DIK_CALCULATOR
     {142, 0xDF},            // KEY_SLEEP: DIK_SLEEP
     {143, 0xE3},            // KEY_WAKEUP: DIK_WAKE
+    {155, 0xEC},            // KEY_MAIL: DIK_MAIL
+    {156, 0xE6},            // KEY_BOOKMARKS: DIK_WEBFAVORITES
+    {157, 0xEB},            // KEY_COMPUTER: DIK_MYCOMPUTER
+    {158, 0xEA},            // KEY_BACK: DIK_WEBBACK
+    {159, 0xE9},            // KEY_FORWARD: DIK_WEBFORWARD
     {163, 0x99},            // KEY_NEXTSONG: DIK_NEXTTRACK
     {164, 0xA2},            // KEY_PLAYPAUSE: DIK_PLAYPAUSE
     {165, 0x90},            // KEY_PREVIOUSSONG: DIK_PREVTRACK
     {166, 0xA4},            // KEY_STOPCD: DIK_MEDIASTOP
+    {172, 0xB2},            // KEY_HOMEPAGE: DIK_WEBHOME
+    {173, 0xE7},            // KEY_REFRESH: DIK_WEBREFRESH
     {183, 0x64},            // KEY_F13: DIK_F13
     {184, 0x65},            // KEY_F14: DIK_F14
     {185, 0x66},            // KEY_F15: DIK_F15
+    {217, 0xE5},            // KEY_SEARCH: DIK_WEBSEARCH
+    {226, 0xED},            // KEY_MEDIA: DIK_MEDIASELECT
 };
 
 // KEY_ESC to KEY_KPDOT, KEY_102ND, KEY_F11 and KEY_F12 keep their number.

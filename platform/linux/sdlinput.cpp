@@ -252,11 +252,11 @@ void SdlControllers::remove(Controller& controller)
     controllers.erase(controllers.begin() + (&controller - controllers.data()));
 }
 
-SdlControllers::Controller* SdlControllers::find(const sim::Device& device) const
+SdlControllers::Controller* SdlControllers::find(const sim::Device& device)
 {
-    for (const Controller& controller : controllers) {
+    for (Controller& controller : controllers) {
         if (controller.device == &device)
-            return const_cast<Controller*>(&controller);
+            return &controller;
     }
     return nullptr;
 }

@@ -32,7 +32,7 @@ public:
     // Attaches the controllers plugged in since the last look; one plugged
     // back gets its device back.
     void update(sim::Input& input);
-    bool owns(const sim::Device& device) const { return find(device) != nullptr; }
+    bool owns(const sim::Device& device) { return find(device) != nullptr; }
     // The controller's state into its device; a controller pulled out
     // unplugs it.
     void updateDevice(sim::Device& device);
@@ -55,7 +55,7 @@ private:
     void close(Controller& controller);
     void remove(Controller& controller);
     unsigned freeOrdinal(const SDL_JoystickGUID& product) const;
-    Controller* find(const sim::Device& device) const;
+    Controller* find(const sim::Device& device);
 
     bool started = false;
     std::vector<Controller> controllers;

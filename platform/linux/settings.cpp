@@ -86,6 +86,18 @@ bool writeAll(int fd, const std::string& text)
     return true;
 }
 
+// A settings file linked into place is saved where the link points, so that
+// the link stays; a file not there yet is saved at its own path.
+std::string fileBehind(const std::string& path)
+{
+    char* real = realpath(path.c_str(), nullptr);
+    if (real == nullptr)
+        return path;
+    const std::string target = real;
+    std::free(real);
+    return target;
+}
+
 bool fail(const std::string& what, const std::string& path)
 {
     std::fprintf(stderr, "padOstrakin: the settings were not saved: %s %s: %s\n", what.c_str(), path.c_str(),
@@ -131,14 +143,19 @@ void loadSettingsText(const std::string& text, const std::string& origin, sim::R
     }
 }
 
-bool saveSettingsFile(const std::string& path, const std::string& text)
+bool saveSettingsFile(const std::string& settingsFile, const std::string& text)
 {
-    if (!makeDirectories(path))
-        return fail("cannot create the folder of", path);
+    if (!makeDirectories(settingsFile))
+        return fail("cannot create the folder of", settingsFile);
+    const std::string path = fileBehind(settingsFile);
     const std::string temporary = path + ".new";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return fail("cannot create", temporary);
+    // The new file may be read by whom the old one could.
+    struct stat old {};
+    if (stat(path.c_str(), &old) == 0)
+        fchmod(fd, old.st_mode & 07777);
     const bool written = writeAll(fd, text) && fsync(fd) == 0;
     const int writeError = errno;
     const bool closed = ::close(fd) == 0;

@@ -19,8 +19,9 @@ std::string settingsPath();
 void loadSettingsText(const std::string& text, const std::string& origin, sim::Registry& registry);
 
 // Writes beside the file and renames over it, so that the old settings stay
-// whole until the new ones are on the disk. False, with the reason on
-// stderr, when they could not be written.
+// whole until the new ones are on the disk; a file linked into place is
+// written where the link points. False, with the reason on stderr, when they
+// could not be written.
 bool saveSettingsFile(const std::string& path, const std::string& text);
 
 class SettingsStore {

@@ -4,6 +4,7 @@
 #include "keymap.h"
 
 #include <gtest/gtest.h>
+#include <linux/input-event-codes.h>
 
 namespace {
 
@@ -57,6 +58,55 @@ TEST(Keymap, EachKeyHasTheScanCodeWindowsGivesIt)
 {
     for (const KeyCase& key : keys)
         EXPECT_EQ(linuxhost::scanCodeOfKeycode(key.keycode), key.scanCode) << key.key << " (" << key.keycode << ")";
+}
+
+// The keys outside the main block, by the kernel's names and DirectInput's
+// documented codes.
+struct LinuxKeyCase {
+    unsigned linuxKey;
+    BYTE scanCode;
+    const char* name;
+};
+
+const LinuxKeyCase linuxKeys[] = {
+    {KEY_RO, 0x73, "KEY_RO: DIK_ABNT_C1"},
+    {KEY_HENKAN, 0x79, "KEY_HENKAN: DIK_CONVERT"},
+    {KEY_KATAKANAHIRAGANA, 0x70, "KEY_KATAKANAHIRAGANA: DIK_KANA"},
+    {KEY_MUHENKAN, 0x7B, "KEY_MUHENKAN: DIK_NOCONVERT"},
+    {KEY_YEN, 0x7D, "KEY_YEN: DIK_YEN"},
+    {KEY_KPEQUAL, 0x8D, "KEY_KPEQUAL: DIK_NUMPADEQUALS"},
+    {KEY_KPCOMMA, 0xB3, "KEY_KPCOMMA: DIK_NUMPADCOMMA"},
+    {KEY_F13, 0x64, "KEY_F13: DIK_F13"},
+    {KEY_F14, 0x65, "KEY_F14: DIK_F14"},
+    {KEY_F15, 0x66, "KEY_F15: DIK_F15"},
+    {KEY_MUTE, 0xA0, "KEY_MUTE: DIK_MUTE"},
+    {KEY_VOLUMEDOWN, 0xAE, "KEY_VOLUMEDOWN: DIK_VOLUMEDOWN"},
+    {KEY_VOLUMEUP, 0xB0, "KEY_VOLUMEUP: DIK_VOLUMEUP"},
+    {KEY_POWER, 0xDE, "KEY_POWER: DIK_POWER"},
+    {KEY_SLEEP, 0xDF, "KEY_SLEEP: DIK_SLEEP"},
+    {KEY_WAKEUP, 0xE3, "KEY_WAKEUP: DIK_WAKE"},
+    {KEY_NEXTSONG, 0x99, "KEY_NEXTSONG: DIK_NEXTTRACK"},
+    {KEY_PREVIOUSSONG, 0x90, "KEY_PREVIOUSSONG: DIK_PREVTRACK"},
+    {KEY_PLAYPAUSE, 0xA2, "KEY_PLAYPAUSE: DIK_PLAYPAUSE"},
+    {KEY_STOPCD, 0xA4, "KEY_STOPCD: DIK_MEDIASTOP"},
+    {KEY_CALC, 0xA1, "KEY_CALC: DIK_CALCULATOR"},
+    {KEY_MAIL, 0xEC, "KEY_MAIL: DIK_MAIL"},
+    {KEY_COMPUTER, 0xEB, "KEY_COMPUTER: DIK_MYCOMPUTER"},
+    {KEY_MEDIA, 0xED, "KEY_MEDIA: DIK_MEDIASELECT"},
+    {KEY_HOMEPAGE, 0xB2, "KEY_HOMEPAGE: DIK_WEBHOME"},
+    {KEY_SEARCH, 0xE5, "KEY_SEARCH: DIK_WEBSEARCH"},
+    {KEY_BOOKMARKS, 0xE6, "KEY_BOOKMARKS: DIK_WEBFAVORITES"},
+    {KEY_REFRESH, 0xE7, "KEY_REFRESH: DIK_WEBREFRESH"},
+    {KEY_STOP, 0xE8, "KEY_STOP: DIK_WEBSTOP"},
+    {KEY_FORWARD, 0xE9, "KEY_FORWARD: DIK_WEBFORWARD"},
+    {KEY_BACK, 0xEA, "KEY_BACK: DIK_WEBBACK"},
+};
+
+TEST(Keymap, JapaneseMediaAndApplicationKeysHaveTheirScanCodes)
+{
+    constexpr unsigned EvdevOffset = 8;
+    for (const LinuxKeyCase& key : linuxKeys)
+        EXPECT_EQ(linuxhost::scanCodeOfKeycode(key.linuxKey + EvdevOffset), key.scanCode) << key.name;
 }
 
 TEST(Keymap, KeyCodesOfNoKeyGiveNoScanCode)

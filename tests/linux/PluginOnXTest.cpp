@@ -129,6 +129,19 @@ TEST_F(PluginOnX, KeysCountOnlyWhileTheEmulatorHasTheFocus)
     xdotool("keyup x");
 }
 
+TEST_F(PluginOnX, AKeyHeldWhenTheEmulatorLosesTheFocusIsLetGo)
+{
+    start(1, keyboardPad());
+    xdotool("keydown x");
+    ASSERT_TRUE(pressed(readUntil([](const padhost::PadData& d) { return pressed(d, Cross); }), Cross));
+    XClient other;
+    other.takeFocus();
+    EXPECT_EQ(readUntil([](const padhost::PadData& d) { return !pressed(d, Cross); }).buttons, 0xFFFF);
+    emulator.takeFocus();
+    EXPECT_TRUE(pressed(readUntil([](const padhost::PadData& d) { return pressed(d, Cross); }), Cross));
+    xdotool("keyup x");
+}
+
 // Without a window manager the keys go to the window under the pointer.
 TEST_F(PluginOnX, WithTheFocusFollowingThePointerKeysCountOverTheEmulatorOrOverNoWindow)
 {
@@ -267,9 +280,12 @@ TEST_F(PluginOnX, AGameControllerDrivesStickAndButtonsAndMayBePulledOutAndBack)
     EXPECT_FALSE(pressed(data, Circle));
 
     pad.detach();
-    for (int read = 0; read < 3; ++read)
+    for (int read = 0; read < 3; ++read) {
         EXPECT_EQ(calls().PADreadPort1(&data), 0);
-    EXPECT_EQ(data.controllerType, 7);
+        EXPECT_EQ(data.controllerType, 7);
+        EXPECT_EQ(data.buttons, 0xFFFF) << "read " << read;
+        EXPECT_EQ(data.leftStickX, 0x80) << "read " << read;
+    }
 
     pad.attach();
     ASSERT_NE(pad.joystick, nullptr) << SDL_GetError();

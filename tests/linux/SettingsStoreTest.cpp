@@ -119,6 +119,35 @@ TEST_F(SettingsStoreTest, ASaveThatCannotBeWrittenKeepsTheOldFileWhole)
     EXPECT_EQ(loadedPadType(0), PSX::Dualshock);
 }
 
+// A settings file kept elsewhere and linked into place stays linked: the save
+// goes beside the file the link names.
+TEST_F(SettingsStoreTest, ASaveThroughALinkReplacesTheFileItNamesAndKeepsTheLink)
+{
+    const std::string kept = home.path() + "/kept.reg";
+    std::ofstream(kept, std::ios::binary) << settingsText(1, 3, {});
+    mkdir((home.path() + "/padOstrakin").c_str(), 0755);
+    ASSERT_EQ(symlink(kept.c_str(), home.settingsFile().c_str()), 0);
+    EXPECT_EQ(writeDword("P1PadType", 5), ERROR_SUCCESS);
+    struct stat link {};
+    ASSERT_EQ(lstat(home.settingsFile().c_str(), &link), 0);
+    EXPECT_TRUE(S_ISLNK(link.st_mode));
+    std::ifstream file(kept, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    EXPECT_NE(text.str().find("\"P1PadType\"=dword:00000005"), std::string::npos) << text.str();
+    EXPECT_EQ(loadedPadType(0), PSX::Dualshock);
+}
+
+TEST_F(SettingsStoreTest, ASaveKeepsWhoMayReadTheFile)
+{
+    importFile();
+    ASSERT_EQ(chmod(home.settingsFile().c_str(), 0600), 0);
+    EXPECT_EQ(writeDword("P1PadType", 2), ERROR_SUCCESS);
+    struct stat file {};
+    ASSERT_EQ(stat(home.settingsFile().c_str(), &file), 0);
+    EXPECT_EQ(file.st_mode & 07777, 0600u);
+}
+
 struct DamageCase {
     const char* what;
     const char* text;

@@ -4,6 +4,7 @@
 
 #include "PSXTypes.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -58,5 +59,13 @@ inline std::string regeditHex(const std::vector<BYTE>& bytes)
         text += digits[byte >> 4];
         text += digits[byte & 15];
     }
+    return text;
+}
+
+// Bytes as the FPSE store keeps them: two digits each, no separator.
+inline std::string hexText(const std::vector<BYTE>& bytes)
+{
+    std::string text = regeditHex(bytes);
+    text.erase(std::remove(text.begin(), text.end(), ','), text.end());
     return text;
 }

@@ -25,17 +25,6 @@ const GUID NoDevice = filledGuid(0x00);
 
 sim::Registry& registry() { return sim::machine().registry; }
 
-std::string hexText(const std::vector<BYTE>& bytes)
-{
-    std::string text;
-    char pair[3];
-    for (BYTE byte : bytes) {
-        std::snprintf(pair, sizeof pair, "%02x", byte);
-        text += pair;
-    }
-    return text;
-}
-
 // A host store as the tests plant values in it and look into it.
 class StoreHarness {
 public:

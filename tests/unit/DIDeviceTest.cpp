@@ -189,23 +189,6 @@ TEST_F(DIDeviceTest, KeyboardBindsButtonsOnlyAndAnyBoundKeyPressesIt)
     EXPECT_EQ(keys.checkButtonAndAxis(4), 1);
 }
 
-TEST_F(DIDeviceTest, KeyboardKeepsLastStateWhileOutOfFocus)
-{
-    sim::Device& keyboard = attachKeyboard(1);
-    openAll();
-    DIDevice& keys = device(1);
-    keys.setButtonAndAxis(3, DIK_RETURN, 0);
-    keyboard.press(DIK_RETURN);
-    ASSERT_TRUE(keys.Poll());
-    machine().desktop.setForeground(machine().desktop.createWindow("other"));
-    keyboard.release(DIK_RETURN);
-    EXPECT_FALSE(keys.Poll());
-    EXPECT_EQ(keys.checkButtonAndAxis(3), 1);
-    machine().desktop.setForeground(window);
-    ASSERT_TRUE(keys.Poll());
-    EXPECT_EQ(keys.checkButtonAndAxis(3), 0);
-}
-
 TEST_F(DIDeviceTest, KeyCaptureTakesTheFirstKeyPressAndSkipsReleases)
 {
     sim::Device& keyboard = attachKeyboard(1);
@@ -448,21 +431,108 @@ TEST_F(DIDeviceTest, JoypadNamesCarryDirectionSuffixes)
     EXPECT_EQ(joypad.getObjectAndInfoName(DIJOFS_BUTTON(3), 1), "Button 3");
 }
 
-TEST_F(DIDeviceTest, UnpluggedJoypadKeepsItsLastStateAndReadsAgainWhenBack)
+// A held button of a device that cannot be read is let go until the device
+// reads again, and held again then if it still is.
+struct UnreadableCase {
+    const char* name;
+    enum { Keyboard, Mouse, Joypad } kind;
+    DWORD held;
+    enum { Focus, Unplug, StateRead } cause;
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* out) { *out << c.name; }
+
+class UnreadableDeviceTest : public DIDeviceTest, public ::testing::WithParamInterface<UnreadableCase> {
+protected:
+    sim::Device& attach()
+    {
+        switch (GetParam().kind) {
+        case UnreadableCase::Keyboard: return attachKeyboard(1);
+        case UnreadableCase::Mouse: return attachMouse(1);
+        default: return attachPad(1);
+        }
+    }
+
+    void loseIt(sim::Device& device, HWND other)
+    {
+        switch (GetParam().cause) {
+        case UnreadableCase::Focus: machine().desktop.setForeground(other); break;
+        case UnreadableCase::Unplug: device.unplug(); break;
+        case UnreadableCase::StateRead: device.fail(sim::Call::GetDeviceState, DIERR_INPUTLOST, 2); break;
+        }
+    }
+
+    void getItBack(sim::Device& device)
+    {
+        if (GetParam().cause == UnreadableCase::Focus)
+            machine().desktop.setForeground(window);
+        if (GetParam().cause == UnreadableCase::Unplug)
+            device.plug();
+    }
+};
+
+TEST_P(UnreadableDeviceTest, HeldButtonIsReleasedUntilTheDeviceReadsAgain)
+{
+    sim::Device& attached = attach();
+    openAll();
+    DIDevice& read = device(1);
+    read.setButtonAndAxis(14, GetParam().held, 0);
+    attached.press(GetParam().held);
+    ASSERT_TRUE(read.Poll());
+    ASSERT_EQ(read.checkButtonAndAxis(14), 1);
+
+    loseIt(attached, machine().desktop.createWindow("other"));
+    for (int poll = 0; poll < 2; ++poll) {
+        EXPECT_FALSE(read.Poll());
+        EXPECT_EQ(read.checkButtonAndAxis(14), 0);
+    }
+    getItBack(attached);
+    ASSERT_TRUE(read.Poll());
+    EXPECT_EQ(read.checkButtonAndAxis(14), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, UnreadableDeviceTest,
+    ::testing::Values(
+        UnreadableCase{"KeyboardOutOfFocus", UnreadableCase::Keyboard, DIK_RETURN, UnreadableCase::Focus},
+        UnreadableCase{"KeyboardStateUnread", UnreadableCase::Keyboard, DIK_RETURN,
+                       UnreadableCase::StateRead},
+        UnreadableCase{"MouseOutOfFocus", UnreadableCase::Mouse, DIMOFS_BUTTON0, UnreadableCase::Focus},
+        UnreadableCase{"JoypadPulledOut", UnreadableCase::Joypad, DIJOFS_BUTTON(2), UnreadableCase::Unplug},
+        UnreadableCase{"JoypadStateUnread", UnreadableCase::Joypad, DIJOFS_BUTTON(2),
+                       UnreadableCase::StateRead}),
+    [](const ::testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DIDeviceTest, PulledJoypadReportsItsSticksHatsAndAxisHalvesAtRest)
 {
     sim::Device& pad = attachPad(1);
     openAll();
     DIDevice& joypad = device(1);
-    joypad.setButtonAndAxis(14, DIJOFS_BUTTON(2), 0);
-    pad.press(DIJOFS_BUTTON(2));
+    joypad.setButtonAndAxis(4, DIJOFS_POV(0), 0);
+    joypad.setButtonAndAxis(5, DIJOFS_Y, 1);
+    joypad.setButtonAndAxis(6, DIJOFS_SLIDER(0), -1);
+    joypad.setButtonAndAxis(LeftStickXId, DIJOFS_X, 0);
+    joypad.setButtonAndAxis(LeftStickYId, DIJOFS_RZ, 0);
+    pad.setPov(0, 0);
+    pad.moveAxis(DIJOFS_Y, 1.0);
+    pad.moveAxis(DIJOFS_SLIDER(0), -1.0);
+    pad.moveAxis(DIJOFS_X, 1.0);
+    pad.moveAxis(DIJOFS_RZ, -1.0);
     ASSERT_TRUE(joypad.Poll());
+    const int held[] = {1, 1, 1, 0xFF, 0x00};
+    const int ids[] = {4, 5, 6, LeftStickXId, LeftStickYId};
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(joypad.checkButtonAndAxis(ids[i]), held[i]) << ids[i];
+
     pad.unplug();
-    pad.release(DIJOFS_BUTTON(2));
     EXPECT_FALSE(joypad.Poll());
-    EXPECT_EQ(joypad.checkButtonAndAxis(14), 1);
+    const int atRest[] = {0, 0, 0, 0x80, 0x80};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(joypad.checkButtonAndAxis(ids[i]), atRest[i]) << ids[i];
     pad.plug();
     ASSERT_TRUE(joypad.Poll());
-    EXPECT_EQ(joypad.checkButtonAndAxis(14), 0);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(joypad.checkButtonAndAxis(ids[i]), held[i]) << ids[i];
 }
 
 // --- mouse -----------------------------------------------------------------------

@@ -358,37 +358,37 @@ protected:
     sim::Device& pad = attachPad(2);
 };
 
-TEST_F(MidGameTest, UnpluggedControllerAnswersFromItsLastStateAndTheOthersGoOn)
+TEST_F(MidGameTest, PulledControllerReportsNothingHeldAndTheOthersGoOn)
 {
     pad.unplug();
-    pad.release(DIJOFS_BUTTON(0));
     keyboard.press(DIK_UP);
     for (int read = 0; read < 3; ++read) {
         EXPECT_FALSE(source.Poll());
         EXPECT_EQ(source.getButtonData1(), 0xEF);
-        EXPECT_EQ(source.getButtonData2(), 0xBF);
-        EXPECT_EQ(source.getLeftStickX(), 0xFF);
+        EXPECT_EQ(source.getButtonData2(), 0xFF);
+        EXPECT_EQ(source.getLeftStickX(), 0x80);
     }
     pad.plug();
-    pad.moveAxis(DIJOFS_X, 0.0);
     EXPECT_TRUE(source.Poll());
-    EXPECT_EQ(source.getButtonData2(), 0xFF);
-    EXPECT_EQ(source.getLeftStickX(), 0x80);
+    EXPECT_EQ(source.getButtonData2(), 0xBF);
+    EXPECT_EQ(source.getLeftStickX(), 0xFF);
 }
 
-TEST_F(MidGameTest, KeyboardLosingTheFocusDoesNotStopTheControllers)
+TEST_F(MidGameTest, KeyboardLosingTheFocusLetsGoOfItsKeysAndNotOfTheControllers)
 {
     keyboard.press(DIK_UP);
     ASSERT_TRUE(source.Poll());
+    ASSERT_EQ(source.getButtonData1(), 0xEF);
     machine().desktop.setForeground(machine().desktop.createWindow("other"));
+    EXPECT_FALSE(source.Poll());
+    EXPECT_EQ(source.getButtonData1(), 0xFF);
+    EXPECT_EQ(source.getButtonData2(), 0xBF);
     pad.release(DIJOFS_BUTTON(0));
     EXPECT_FALSE(source.Poll());
-    EXPECT_EQ(source.getButtonData1(), 0xEF);
     EXPECT_EQ(source.getButtonData2(), 0xFF);
     machine().desktop.setForeground(window);
-    keyboard.release(DIK_UP);
     EXPECT_TRUE(source.Poll());
-    EXPECT_EQ(source.getButtonData1(), 0xFF);
+    EXPECT_EQ(source.getButtonData1(), 0xEF);
 }
 
 TEST_F(MidGameTest, DeviceThatKeepsReportingLostInputCannotHoldTheRead)
@@ -399,7 +399,7 @@ TEST_F(MidGameTest, DeviceThatKeepsReportingLostInputCannotHoldTheRead)
     EXPECT_FALSE(source.Poll());
     EXPECT_EQ(pad.calls(sim::Call::Poll), 5u);
     EXPECT_LE(pad.calls(sim::Call::Acquire), 15u);
-    EXPECT_EQ(source.getButtonData2(), 0xBF);
+    EXPECT_EQ(source.getButtonData2(), 0xFF);
 }
 
 // A Dualshock's read through a realistic set: a keyboard with 16 keys, a

@@ -117,4 +117,27 @@ TEST_F(DebugTest, ConsoleOutputBeforeOpenConsoleGoesNowhere)
     EXPECT_EQ(machine().kernel.consoleText(), "");
 }
 
+TEST_F(DebugTest, NullTextCountsAsAnEmptyText)
+{
+    HWND host = machine().desktop.createWindow("host");
+    Debug debug(3);
+    debug.setWindow(host);
+    debug.openFile();
+    debug.openConsole();
+    for (int i = 0; i < 9; ++i)
+        debug.output("x");
+    debug.output(nullptr);
+    EXPECT_EQ(log(), "xxxxxxxxx");
+    debug.output(nullptr, 1);
+    debug.writeConsole(nullptr);
+    debug.output("console", 2);
+    EXPECT_EQ(machine().kernel.consoleText(), "console");
+    debug.output(nullptr, 4);
+    ASSERT_EQ(machine().desktop.messageBoxes().size(), 1u);
+    EXPECT_EQ(machine().desktop.messageBoxes()[0].text, "");
+    EXPECT_EQ(machine().desktop.messageBoxes()[0].caption, "Debug");
+    debug.closeConsole();
+    debug.closeFile();
+}
+
 }  // namespace

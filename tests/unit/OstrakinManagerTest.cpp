@@ -1,7 +1,9 @@
 // The manager behind the exports: which objects it builds from the stored
 // settings, how it hands the settings over, and what it leaves behind.
 #include "Config/Config.h"
+#include "Config/ConfigFPSE.h"
 #include "DIPSXDevice.h"
+#include "FakeFPSEHost.h"
 #include "Pad/AnalogJoystick.h"
 #include "Pad/AnalogPad.h"
 #include "Pad/DigitalPad.h"
@@ -235,6 +237,33 @@ TEST_P(EmulatedKindTest, EffectsReachThePadOnlyForKindsWithMotors)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EmulatedKindTest, ::testing::ValuesIn(EmulatedKinds), CaseName());
+
+// The FPSE host's texts decide; what the registry holds plays no part.
+TEST_F(OstrakinManagerTest, FPSEStoreStartsTheControllerFromTheHostsTexts)
+{
+    FakeFPSEHost host;
+    sim::Device& keyboard = attachKeyboard(1);
+    host.texts["P2PadType"] = "5";
+    host.texts["P2Normal14"] = hexText(keyRecord(sim::testGuid(1), DIK_X));
+    host.texts["P2Normal04"] = hexText(keyRecord(sim::testGuid(1), DIK_UP));
+    storePadType(1, PSX::Mouse);
+
+    ASSERT_TRUE(manager().init(PSX::FPSE, 1, &host.hostInterface));
+    ASSERT_NE(manager().configuration(), nullptr);
+    EXPECT_EQ(typeid(*manager().configuration()), typeid(ConfigFPSE));
+    ASSERT_NE(manager().pad(), nullptr);
+    EXPECT_EQ(typeid(*manager().pad()), typeid(Dualshock));
+    ASSERT_TRUE(manager().open(window));
+    keyboard.press(DIK_X);
+    keyboard.press(DIK_UP);
+    HostRecord record = freshRecord();
+    readController(manager().openedPad(), &record.pad);
+    EXPECT_EQ(record.pad.controllerType, 7);
+    EXPECT_EQ(record.pad.buttons, 0xBFEF);
+    EXPECT_EQ(sticks(record), FieldBytes(4, 0x80));
+    EXPECT_EQ(host.sections, std::set<std::string>{"padOstrakin"});
+    EXPECT_EQ(host.texts.count("Version"), 0u);
+}
 
 TEST_F(OstrakinManagerTest, ShutdownTwiceIsHarmless)
 {

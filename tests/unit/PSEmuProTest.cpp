@@ -1,5 +1,6 @@
 // The exported host interface, called as a PSEmu Pro host calls it, on the
 // settings stored in the registry.
+#include "HeapCounter.h"
 #include "PadTest.h"
 #include "PluginTest.h"
 
@@ -342,6 +343,55 @@ INSTANTIATE_TEST_SUITE_P(
                                            PADabout();
                                        }}),
     CaseName());
+
+// A Dualshock on a keyboard, a mouse and a force-feedback gamepad, with
+// effects for both motors.
+class OutOfMemoryTest : public PSEmuProTest {
+protected:
+    void SetUp() override
+    {
+        PSEmuProTest::SetUp();
+        storePadType(0, PSX::Dualshock);
+        bindGamepad();
+        storeBinding(0, PadConfigType::Normal, 14, 3, DIK_X);
+        storeBinding(0, PadConfigType::Normal, 13, 2, DIMOFS_BUTTON0);
+        storeEffects(0, 1, GUID_Sine, GUID_ConstantForce);
+    }
+
+    sim::Device& pad = attachPad(1, true);
+    sim::Device& mouse = attachMouse(2);
+    sim::Device& keyboard = attachKeyboard(3);
+};
+
+// Each allocation of the start-up fails in turn, until a start-up gets
+// through without reaching the failing one.
+TEST_F(OutOfMemoryTest, EveryAllocationOfTheStartUpFailsCleanly)
+{
+    size_t nth = 1;
+    for (;; ++nth) {
+        SCOPED_TRACE(nth);
+        LONG started = -1;
+        heap::failAllocation(nth);
+        EXPECT_NO_THROW(started = PADinit(1) == 0 ? PADopen(window) : -1);
+        const bool failed = heap::stopFailing();
+        keyboard.press(DIK_X);
+        const HostRecord during = read();
+        if (started == 0)
+            EXPECT_EQ(during.pad.buttons, 0xFFFF & ~CrossBit);
+        else
+            expectNothingAnswers(during);
+
+        start();
+        EXPECT_EQ(read().pad.buttons, 0xFFFF & ~CrossBit);
+        keyboard.release(DIK_X);
+        PADclose();
+        PADshutdown();
+        EXPECT_EQ(machine().input.liveObjects(), 0);
+        if (!failed)
+            break;
+    }
+    EXPECT_GT(nth, 20u);
+}
 
 TEST_F(PSEmuProTest, AboutAndConfigureRebuildAtTheNextOpen)
 {

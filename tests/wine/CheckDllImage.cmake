@@ -3,9 +3,7 @@
 # functions of the controller-plugin interface, undecorated, and imports
 # nothing but DLLs that come with Windows.
 cmake_minimum_required(VERSION 3.25)
-set(expected_exports
-    PADabout PADclose PADconfigure PADinit PADopen PADquery PADreadPort1 PADreadPort2 PADshutdown PADtest
-    PSEgetLibName PSEgetLibType PSEgetLibVersion)
+include(${CMAKE_CURRENT_LIST_DIR}/../support/PluginExports.cmake)
 set(system_dlls advapi32.dll comctl32.dll dinput.dll dinput8.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll
     user32.dll winmm.dll)
 
@@ -32,11 +30,7 @@ foreach(line IN LISTS export_lines)
     string(REGEX REPLACE "\t\\[ *[0-9]+\\] " "" name "${line}")
     list(APPEND exports "${name}")
 endforeach()
-list(SORT exports)
-list(SORT expected_exports)
-if(NOT exports STREQUAL expected_exports)
-    string(APPEND problems "exports are [${exports}], expected [${expected_exports}]\n")
-endif()
+check_plugin_exports("${exports}" problems)
 
 string(REGEX MATCHALL "DLL Name: [^\n]+" import_lines "${headers}")
 foreach(line IN LISTS import_lines)

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -308,6 +309,112 @@ TEST_F(PluginSessionTest, BindingOfADeviceThatIsNotThereFailsTheStart)
     EXPECT_EQ(init(1), -1);
     EXPECT_EQ(open(), -1);
     expectNoController();
+}
+
+// A host that reads on an emulation thread while its window thread starts and
+// stops the plugin: every read answers the Dualshock at rest or a port where
+// nothing answers.
+class EmulationThread {
+public:
+    EmulationThread() : thread(CreateThread(nullptr, 0, run, this, 0, nullptr)) {}
+    ~EmulationThread() { stop(); }
+    EmulationThread(const EmulationThread&) = delete;
+    EmulationThread& operator=(const EmulationThread&) = delete;
+
+    bool started() const { return thread != nullptr; }
+    void stop()
+    {
+        stopping = true;
+        if (thread != nullptr) {
+            WaitForSingleObject(thread, INFINITE);
+            CloseHandle(thread);
+        }
+        thread = nullptr;
+    }
+
+    unsigned long live() const { return lives.load(); }
+    unsigned long others() const { return strays.load(); }
+    // Lets the reads go on until one more answers the live controller,
+    // bounded by reads.
+    bool awaitLive() const
+    {
+        const unsigned long before = live();
+        const unsigned long limit = reads.load() + 10000000;
+        while (live() == before) {
+            if (reads.load() > limit)
+                return false;
+            Sleep(0);
+        }
+        return true;
+    }
+
+private:
+    static DWORD WINAPI run(LPVOID self)
+    {
+        static_cast<EmulationThread*>(self)->readUntilStopped();
+        return 0;
+    }
+
+    void readUntilStopped()
+    {
+        const ReadCall readPorts[] = {readFunction("PADreadPort1"), readFunction("PADreadPort2")};
+        for (unsigned long n = 0; !stopping; ++n) {
+            HostRecord record;
+            std::memset(&record, HostFill, sizeof record);
+            readPorts[n % 2](&record);
+            ++(isLive(record) ? lives : isEmpty(record) ? empties : strays);
+            ++reads;
+        }
+    }
+
+    static ReadCall readFunction(const char* name)
+    {
+        return reinterpret_cast<ReadCall>(reinterpret_cast<void*>(GetProcAddress(plugin, name)));
+    }
+
+    static bool fieldsAre(const HostRecord& record, uint8_t type, uint16_t buttons, uint8_t sticks, uint8_t motion)
+    {
+        HostRecord expected;
+        std::memset(&expected, HostFill, sizeof expected);
+        expected.controllerType = type;
+        expected.buttons = buttons;
+        expected.rightStickX = expected.rightStickY = expected.leftStickX = expected.leftStickY = sticks;
+        expected.mouseMoveX = expected.mouseMoveY = motion;
+        return std::memcmp(&record, &expected, sizeof record) == 0;
+    }
+    static bool isLive(const HostRecord& record) { return fieldsAre(record, 7, 0xFFFF, 0x80, 0x80); }
+    static bool isEmpty(const HostRecord& record) { return fieldsAre(record, 4, 0xFFFF, 0xFF, 0xFF); }
+
+    std::atomic<bool> stopping{false};
+    std::atomic<unsigned long> reads{0};
+    std::atomic<unsigned long> lives{0};
+    std::atomic<unsigned long> empties{0};
+    std::atomic<unsigned long> strays{0};
+    HANDLE thread;
+};
+
+TEST_F(PluginSessionTest, ReadsOnAnotherThreadAnswerTheLiveControllerOrNone)
+{
+    {
+        StoredSettings settings;
+        ASSERT_TRUE(settings.dword("P1PadType", Dualshock));
+        ASSERT_TRUE(settings.binary("P1Normal04", binding(WineKeyboard, UpKey)));
+    }
+    EmulationThread emulation;
+    ASSERT_TRUE(emulation.started());
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(init(1), 0);
+        ASSERT_EQ(open(), 0);
+        ASSERT_TRUE(emulation.awaitLive());
+        EXPECT_EQ(call<PlainCall>("PADclose")(), 0);
+        ASSERT_EQ(open(), 0);
+        ASSERT_TRUE(emulation.awaitLive());
+        call<PlainCall>("PADclose")();
+        call<PlainCall>("PADshutdown")();
+    }
+    emulation.stop();
+    EXPECT_EQ(emulation.others(), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,197 @@
+/* Reads both controller ports once per frame through the serial controller
+   interface, as a game does, and prints each port's answer on the BIOS
+   console whenever it changes, with a heartbeat once a second:
+
+       pad1 41 5A FF FF           identification byte, 0x5A, the data bytes
+       pad2 none                  nothing acknowledged the port's select
+       alive 120                  frames read so far
+
+   Every wait is bounded, so a controller that stops answering ends its
+   exchange instead of stopping the program. */
+
+#include <stdint.h>
+
+int bios_printf(const char *format, ...);
+
+#define REG8(address) (*(volatile uint8_t *)(address))
+#define REG16(address) (*(volatile uint16_t *)(address))
+#define REG32(address) (*(volatile uint32_t *)(address))
+
+#define JOY_DATA REG8(0x1F801040)
+#define JOY_STAT REG16(0x1F801044)
+#define JOY_MODE REG16(0x1F801048)
+#define JOY_CTRL REG16(0x1F80104A)
+#define JOY_BAUD REG16(0x1F80104E)
+#define I_STAT REG32(0x1F801070)
+#define I_MASK REG32(0x1F801074)
+
+enum {
+    STAT_RX_READY = 0x0002,
+    STAT_ACK_LOW = 0x0080,
+    STAT_IRQ = 0x0200,
+    CTRL_TX_ENABLE = 0x0001,
+    CTRL_SELECT = 0x0002,
+    CTRL_ACKNOWLEDGE = 0x0010,
+    CTRL_ACK_IRQ = 0x1000,
+    CTRL_PORT2 = 0x2000,
+    IRQ_VBLANK = 0x01,
+    IRQ_CONTROLLER = 0x80,
+};
+
+enum { FRAMES_PER_HEARTBEAT = 60, WAIT_LIMIT = 20000, MAX_ANSWER = 10 };
+
+typedef struct {
+    int length; /* answer bytes from the identification byte on; 0: nothing answered */
+    uint8_t bytes[MAX_ANSWER];
+} Answer;
+
+static int waitFor(volatile uint16_t *reg, uint16_t mask)
+{
+    for (int i = 0; i < WAIT_LIMIT; ++i)
+        if (*reg & mask)
+            return 1;
+    return 0;
+}
+
+static int waitForAck(void)
+{
+    for (int i = 0; i < WAIT_LIMIT; ++i)
+        if ((JOY_STAT & (STAT_ACK_LOW | STAT_IRQ)) || (I_STAT & IRQ_CONTROLLER))
+            return 1;
+    return 0;
+}
+
+/* Sends one byte and receives the controller's byte in its place. Unless it
+   is the last byte expected, returns whether the controller acknowledged it
+   (asks for the next byte). */
+static int exchange(uint8_t out, uint8_t *in, int last)
+{
+    JOY_DATA = out;
+    if (!waitFor(&JOY_STAT, STAT_RX_READY))
+        return 0;
+    *in = JOY_DATA;
+    int acknowledged = !last && waitForAck();
+    JOY_CTRL |= CTRL_ACKNOWLEDGE;
+    I_STAT = ~(uint32_t)IRQ_CONTROLLER;
+    return acknowledged;
+}
+
+/* The identification byte's low nibble counts the data halfwords after 0x5A. */
+static int answerLength(uint8_t id)
+{
+    int length = 2 + 2 * (id & 0x0F);
+    return length < MAX_ANSWER ? length : MAX_ANSWER;
+}
+
+static void readPort(int port, Answer *answer)
+{
+    uint8_t first;
+    answer->length = 0;
+    JOY_CTRL = CTRL_TX_ENABLE | CTRL_SELECT | CTRL_ACK_IRQ | (port ? CTRL_PORT2 : 0);
+    for (volatile int settle = 0; settle < 100; ++settle) {
+    }
+    if (exchange(0x01, &first, 0)) {
+        int more = exchange(0x42, &answer->bytes[0], 0);
+        answer->length = 1;
+        int length = answerLength(answer->bytes[0]);
+        while (more && answer->length < length) {
+            more = exchange(0x00, &answer->bytes[answer->length], answer->length + 1 == length);
+            ++answer->length;
+        }
+    }
+    JOY_CTRL = 0;
+}
+
+static char *putHex(char *text, uint8_t value)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    *text++ = ' ';
+    *text++ = digits[value >> 4];
+    *text++ = digits[value & 0x0F];
+    return text;
+}
+
+static char *putText(char *text, const char *from)
+{
+    while (*from)
+        *text++ = *from++;
+    return text;
+}
+
+static char *putDecimal(char *text, unsigned value)
+{
+    char reversed[10];
+    int count = 0;
+    do {
+        reversed[count++] = (char)('0' + value % 10);
+        value /= 10;
+    } while (value);
+    while (count)
+        *text++ = reversed[--count];
+    return text;
+}
+
+/* The console's printf gets a finished line with no conversions in it. */
+static void printLine(char *line, char *end)
+{
+    *end++ = '\n';
+    *end = '\0';
+    bios_printf(line);
+}
+
+static void printAnswer(int port, const Answer *answer)
+{
+    char line[64];
+    char *text = putText(line, port ? "pad2" : "pad1");
+    if (answer->length == 0)
+        text = putText(text, " none");
+    for (int i = 0; i < answer->length; ++i)
+        text = putHex(text, answer->bytes[i]);
+    printLine(line, text);
+}
+
+static void printHeartbeat(unsigned frames)
+{
+    char line[32];
+    printLine(line, putDecimal(putText(line, "alive "), frames));
+}
+
+/* Keeps the answer in last and tells whether it differs from what was there. */
+static int keepIfChanged(Answer *last, const Answer *answer)
+{
+    int changed = last->length != answer->length;
+    for (int i = 0; i < answer->length; ++i) {
+        changed |= last->bytes[i] != answer->bytes[i];
+        last->bytes[i] = answer->bytes[i];
+    }
+    last->length = answer->length;
+    return changed;
+}
+
+static void waitForVblank(void)
+{
+    I_STAT = ~(uint32_t)IRQ_VBLANK;
+    for (int i = 0; i < 50 * WAIT_LIMIT && !(I_STAT & IRQ_VBLANK); ++i) {
+    }
+}
+
+int main(void)
+{
+    static Answer last[2];
+    I_MASK = 0;
+    JOY_MODE = 0x000D;
+    JOY_BAUD = 0x0088;
+    JOY_CTRL = 0;
+    last[0].length = last[1].length = -1;
+    for (unsigned frames = 1;; ++frames) {
+        waitForVblank();
+        for (int port = 0; port < 2; ++port) {
+            Answer answer;
+            readPort(port, &answer);
+            if (keepIfChanged(&last[port], &answer))
+                printAnswer(port, &answer);
+        }
+        if (frames % FRAMES_PER_HEARTBEAT == 0)
+            printHeartbeat(frames);
+    }
+}

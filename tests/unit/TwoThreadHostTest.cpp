@@ -1,0 +1,167 @@
+// A host that reads the controller on an emulation thread while its window
+// thread starts, stops and configures the plugin: every read answers the
+// live controller or an empty port, and no read waits for a dialog.
+#include "PadTest.h"
+#include "PluginTest.h"
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+// What a read answered.
+enum class Answer { Live, Empty, Other };
+
+// The emulation thread: reads both ports in turn until told to stop.
+class EmulationThread {
+public:
+    explicit EmulationThread(const HostRecord& live) : live(live), thread([this] { run(); }) {}
+    ~EmulationThread() { stop(); }
+
+    void stop()
+    {
+        stopping = true;
+        if (thread.joinable())
+            thread.join();
+    }
+
+    // Reads so far that answered each way.
+    unsigned long count(Answer answer) const { return counts[static_cast<int>(answer)].load(); }
+    unsigned long reads() const { return count(Answer::Live) + count(Answer::Empty) + count(Answer::Other); }
+
+    // Lets the reads go on until one more answers `answer` after this call.
+    // Bounded by reads, not by time: false if a good many reads went by
+    // without one.
+    bool awaitRead(Answer answer) const
+    {
+        const unsigned long before = count(answer);
+        const unsigned long limit = reads() + 1000000;
+        while (count(answer) == before) {
+            if (reads() > limit)
+                return false;
+            std::this_thread::yield();
+        }
+        return true;
+    }
+
+private:
+    void run()
+    {
+        for (unsigned long n = 0; !stopping; ++n) {
+            HostRecord record;
+            std::memset(&record, HostFill, sizeof record);
+            (n % 2 == 0 ? PADreadPort1 : PADreadPort2)(&record.pad);
+            ++counts[static_cast<int>(classify(record))];
+        }
+    }
+
+    Answer classify(const HostRecord& record) const
+    {
+        if (std::memcmp(&record, &live, sizeof record) == 0)
+            return Answer::Live;
+        HostRecord empty = live;
+        empty.pad.controllerType = 4;
+        empty.pad.buttons = 0xFFFF;
+        std::memset(&empty.pad.rightStickX, 0xFF, 6);
+        return std::memcmp(&record, &empty, sizeof record) == 0 ? Answer::Empty : Answer::Other;
+    }
+
+    const HostRecord live;
+    std::atomic<bool> stopping{false};
+    std::atomic<unsigned long> counts[3] = {};
+    std::thread thread;
+};
+
+class TwoThreadHostTest;
+
+// A controller with a button held, so that its answer differs from the
+// empty port's and stays the same on every read.
+struct HostSetup {
+    const char* name;
+    void (*plant)(TwoThreadHostTest&);
+};
+
+class TwoThreadHostTest : public PluginTest, public ::testing::WithParamInterface<HostSetup> {
+public:
+    // A Dualshock with Cross held on a keyboard, and a mouse button bound.
+    void plantDualshock()
+    {
+        storePadType(0, PSX::Dualshock);
+        storeBinding(0, PadConfigType::Normal, 14, 3, DIK_X);
+        storeBinding(0, PadConfigType::Normal, 13, 2, DIMOFS_BUTTON0);
+        attachMouse(2);
+        attachKeyboard(3).press(DIK_X);
+    }
+    // A real controller on the parallel port with UP and Cross held: its
+    // start opens the port-I/O driver.
+    void plantParallelPortController()
+    {
+        machine().ports.driverInstalled = true;
+        machine().ports.wireController(0x378).setButtons(0xEF, 0xBF);
+        storePadType(0, PSX::PSXLPT);
+    }
+
+protected:
+    void SetUp() override
+    {
+        PluginTest::SetUp();
+        GetParam().plant(*this);
+    }
+
+    // One read on this thread, before the emulation thread starts.
+    HostRecord liveAnswer()
+    {
+        EXPECT_EQ(PADinit(1), 0);
+        EXPECT_EQ(PADopen(window), 0);
+        const HostRecord record = read();
+        EXPECT_NE(record.pad.buttons, 0xFFFF);
+        PADclose();
+        PADshutdown();
+        return record;
+    }
+};
+
+TEST_P(TwoThreadHostTest, ReadsAnswerTheLiveControllerOrAnEmptyPortWhileTheWindowThreadWorks)
+{
+    EmulationThread emulation(liveAnswer());
+    // While a dialog is up (the settings dialog, the About box), the reads go
+    // on and find no controller.
+    unsigned dialogs = 0;
+    machine().desktop.setDialogUser([&](sim::ModalDialog& dialog) {
+        ++dialogs;
+        EXPECT_TRUE(emulation.awaitRead(Answer::Empty));
+        EXPECT_EQ(emulation.count(Answer::Other), 0u);
+        dialog.click(2);
+    });
+
+    for (int round = 0; round < 100; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(PADinit(1), 0);
+        ASSERT_EQ(PADopen(window), 0);
+        ASSERT_TRUE(emulation.awaitRead(Answer::Live));
+        ASSERT_EQ(PADclose(), 0);
+        ASSERT_EQ(PADopen(window), 0);
+        ASSERT_EQ(PADinit(1), 0);
+        ASSERT_EQ(PADopen(window), 0);
+        ASSERT_TRUE(emulation.awaitRead(Answer::Live));
+        PADclose();
+        PADshutdown();
+        PADopen(window);
+        PADconfigure();
+        PADopen(window);
+        PADabout();
+        ASSERT_TRUE(emulation.awaitRead(Answer::Empty));
+    }
+    emulation.stop();
+    EXPECT_EQ(emulation.count(Answer::Other), 0u);
+    EXPECT_GE(dialogs, 100u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controllers, TwoThreadHostTest,
+    ::testing::Values(HostSetup{"Dualshock", [](TwoThreadHostTest& t) { t.plantDualshock(); }},
+                      HostSetup{"ParallelPort", [](TwoThreadHostTest& t) { t.plantParallelPortController(); }}),
+    CaseName());
+
+}  // namespace
