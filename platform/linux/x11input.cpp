@@ -41,10 +41,12 @@ bool X11Desktop::connect(HWND window)
 {
     if (window == nullptr)
         return false;
-    if (window == hostWindow && own != nullptr)
+    // A host keeps its display in one variable for its whole life, and may
+    // close it and open another there between two games.
+    Display* display = reinterpret_cast<Display*>(*reinterpret_cast<const unsigned long*>(window));
+    if (window == hostWindow && display == host && own != nullptr)
         return true;
     disconnect();
-    Display* display = reinterpret_cast<Display*>(*reinterpret_cast<const unsigned long*>(window));
     if (display == nullptr)
         return false;
     own = XOpenDisplay(DisplayString(display));

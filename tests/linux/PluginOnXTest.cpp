@@ -142,6 +142,31 @@ TEST_F(PluginOnX, AKeyHeldWhenTheEmulatorLosesTheFocusIsLetGo)
     xdotool("keyup x");
 }
 
+// A host keeps its display in one variable and opens a new display there for
+// the next game (here before closing the old one, so that the two differ):
+// the keys of the new display's window count.
+TEST_F(PluginOnX, ANewDisplayInTheHostsVariableIsTheOneRead)
+{
+    unsigned long hostDisplay = 0;
+    auto video = std::make_unique<XClient>();
+    for (int game = 0; game < 2; ++game) {
+        SCOPED_TRACE(game);
+        if (game > 0)
+            video = std::make_unique<XClient>();
+        ASSERT_NE(video->display, nullptr);
+        home.write(keyboardPad());
+        video->takeFocus();
+        hostDisplay = reinterpret_cast<unsigned long>(video->display);
+        ASSERT_EQ(calls().PADinit(1), 0);
+        ASSERT_EQ(calls().PADopen(static_cast<HWND>(static_cast<void*>(&hostDisplay))), 0);
+        xdotool("keydown x");
+        EXPECT_TRUE(pressed(readUntil([](const padhost::PadData& d) { return pressed(d, Cross); }), Cross));
+        xdotool("keyup x");
+        calls().PADclose();
+        calls().PADshutdown();
+    }
+}
+
 // Without a window manager the keys go to the window under the pointer.
 TEST_F(PluginOnX, WithTheFocusFollowingThePointerKeysCountOverTheEmulatorOrOverNoWindow)
 {
