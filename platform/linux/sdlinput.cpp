@@ -224,15 +224,15 @@ void SdlControllers::open(sim::Input& input, int index)
         device->plug();
     } else {
         const char* name = SDL_JoystickName(joystick);
-        sim::DeviceSpec spec =
+        sim::DeviceSpec layout =
             sim::DeviceSpec::gameController(deviceType(SDL_JoystickGetType(joystick)), instance, name ? name : "");
-        std::memcpy(&spec.product, product.data, sizeof spec.product);
+        std::memcpy(&layout.product, product.data, sizeof layout.product);
         const unsigned axes = std::min<unsigned>(std::max(0, SDL_JoystickNumAxes(joystick)), MaxAxes);
-        spec.axes = (1u << axes) - 1;
-        spec.buttons = std::min<unsigned>(std::max(0, SDL_JoystickNumButtons(joystick)), MaxButtons);
-        spec.povs = std::min<unsigned>(std::max(0, SDL_JoystickNumHats(joystick)), MaxHats);
-        spec.forceFeedback = haptic != nullptr;
-        device = &input.attach(spec);
+        layout.axes = (1u << axes) - 1;
+        layout.buttons = std::min<unsigned>(std::max(0, SDL_JoystickNumButtons(joystick)), MaxButtons);
+        layout.povs = std::min<unsigned>(std::max(0, SDL_JoystickNumHats(joystick)), MaxHats);
+        layout.forceFeedback = haptic != nullptr;
+        device = &input.attach(layout);
     }
     controllers.push_back(Controller{device, joystick, haptic, product, ordinal, {}});
 }
@@ -272,14 +272,14 @@ void SdlControllers::updateDevice(sim::Device& device)
         remove(*controller);
         return;
     }
-    const sim::DeviceSpec& spec = device.description();
+    const sim::DeviceSpec& layout = device.description();
     for (unsigned slot = 0; slot < MaxAxes; ++slot) {
-        if (spec.axes >> slot & 1u)
+        if (layout.axes >> slot & 1u)
             device.setAxisRaw(slot * 4, SDL_JoystickGetAxis(joystick, int(slot)) + AxisCentre);
     }
-    for (unsigned n = 0; n < spec.povs; ++n)
+    for (unsigned n = 0; n < layout.povs; ++n)
         device.setPov(n, povAngle(SDL_JoystickGetHat(joystick, int(n))));
-    for (unsigned n = 0; n < spec.buttons; ++n) {
+    for (unsigned n = 0; n < layout.buttons; ++n) {
         if (SDL_JoystickGetButton(joystick, int(n)))
             device.press(DIJOFS_BUTTON(n));
         else

@@ -31,13 +31,13 @@ protected:
     {
         previous = &sim::input().host();
         sim::input().setHost(host);
-        sim::DeviceSpec spec = sim::DeviceSpec::gameController(DI8DEVTYPE_GAMEPAD, sim::testGuid(77), "Wheel");
-        spec.forceFeedback = true;
-        sim::input().attach(spec);
+        sim::DeviceSpec layout = sim::DeviceSpec::gameController(DI8DEVTYPE_GAMEPAD, sim::testGuid(77), "Wheel");
+        layout.forceFeedback = true;
+        sim::input().attach(layout);
         ASSERT_EQ(DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput8A,
                                      reinterpret_cast<LPVOID*>(&directInput), nullptr),
                   DI_OK);
-        ASSERT_EQ(directInput->CreateDevice(spec.instance, &device, nullptr), DI_OK);
+        ASSERT_EQ(directInput->CreateDevice(layout.instance, &device, nullptr), DI_OK);
         ASSERT_EQ(device->SetDataFormat(&c_dfDIJoystick), DI_OK);
         ASSERT_EQ(device->SetCooperativeLevel(window, DISCL_EXCLUSIVE | DISCL_BACKGROUND), DI_OK);
         ASSERT_EQ(device->Acquire(), DI_OK);
