@@ -111,7 +111,7 @@ public:
     }
 
 private:
-    static sim::Registry& registry() { return sim::machine().registry; }
+    static model::Registry& registry() { return sim::machine().registry; }
 
     HINSTANCE module;
     HWND window;
@@ -170,8 +170,8 @@ void BM_ReadPort1RealisticDualshock(benchmark::State& state)
     const GUID mouse = input.attachSystemMouse().description().instance;
     GUID pads[2];
     for (unsigned n = 0; n < 2; ++n) {
-        sim::DeviceSpec setup = sim::DeviceSpec::gameController(DI8DEVTYPE_GAMEPAD, sim::testGuid(n + 1), "Gamepad");
-        setup.axes = sim::AllAxes;
+        model::DeviceSpec setup = model::DeviceSpec::gameController(DI8DEVTYPE_GAMEPAD, model::testGuid(n + 1), "Gamepad");
+        setup.axes = model::AllAxes;
         setup.buttons = 12;
         setup.povs = 1;
         pads[n] = input.attach(setup).description().instance;

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     const FreshMachine machine;
-    sim::Registry& registry = machine->registry;
+    model::Registry& registry = machine->registry;
     FUZZ_REQUIRE(registry.importText(text) == parsed);
     if (!parsed)
         return 0;

@@ -12,12 +12,12 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
 
 namespace {
 
-void attachDevices(sim::Input& input)
+void attachDevices(model::Input& input)
 {
     input.attachSystemKeyboard();
     input.attachSystemMouse();
-    sim::DeviceSpec gamepad = sim::DeviceSpec::gameController(DI8DEVTYPE_GAMEPAD, padhost::GamepadGuid, "Gamepad");
-    gamepad.axes = sim::AllAxes;
+    model::DeviceSpec gamepad = model::DeviceSpec::gameController(DI8DEVTYPE_GAMEPAD, padhost::GamepadGuid, "Gamepad");
+    gamepad.axes = model::AllAxes;
     gamepad.povs = 4;
     gamepad.buttons = 32;
     gamepad.forceFeedback = true;

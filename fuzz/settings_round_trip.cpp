@@ -23,7 +23,7 @@ void saveThrough(Config& saving, const Config& settings)
 
 std::string registrySave(ConfigPSEmuPro& settings)
 {
-    sim::Registry& registry = sim::machine().registry;
+    model::Registry& registry = sim::machine().registry;
     registry.reset();
     ConfigPSEmuPro saving;
     saveThrough(saving, settings);

@@ -1,5 +1,5 @@
 // The one header through which the plugin sees its platform: the system's own
-// headers on Windows, the simulated PC's declarations elsewhere.
+// headers on Windows, our own declarations (platform/win32) elsewhere.
 #pragma once
 
 #ifdef _WIN32
@@ -11,6 +11,6 @@
 #include <dinput.h>
 #include <conio.h>
 #else
-#include "sim/win32.h"
-#include "sim/dinput.h"
+#include "win32/win32.h"
+#include "win32/dinput.h"
 #endif

@@ -10,35 +10,35 @@ bool LinuxHost::isWindow(HWND window) const { return x11.connect(window); }
 
 HWND LinuxHost::foreground() const { return x11.emulatorHasFocus() ? x11.window() : nullptr; }
 
-void LinuxHost::updateDevices(sim::Input& input)
+void LinuxHost::updateDevices(model::Input& input)
 {
     if (!systemDevices) {
         systemDevices = true;
-        input.attach(sim::DeviceSpec::keyboard(GUID_SysKeyboard, "Keyboard"));
-        input.attach(sim::DeviceSpec::mouse(GUID_SysMouse, "Mouse"));
+        input.attach(model::DeviceSpec::keyboard(GUID_SysKeyboard, "Keyboard"));
+        input.attach(model::DeviceSpec::mouse(GUID_SysMouse, "Mouse"));
     }
     controllers.update(input);
 }
 
 // Foreground devices give up their acquisition as soon as the emulator
 // loses the focus, as DirectInput's do.
-void LinuxHost::updateDevice(sim::Device& device)
+void LinuxHost::updateDevice(model::Device& device)
 {
     if (!device.isKeyboard() && !device.isPointer()) {
         if (!controllers.owns(device))
-            controllers.update(sim::input());  // a controller pulled out may be back
+            controllers.update(model::input());  // a controller pulled out may be back
         controllers.updateDevice(device);
         return;
     }
     if (!x11.emulatorHasFocus())
-        sim::input().focusChanged(nullptr);
+        model::input().focusChanged(nullptr);
     if (device.isKeyboard())
         readKeyboard(device);
     else if (device.isPointer())
         readMouse(device);
 }
 
-void LinuxHost::readKeyboard(sim::Device& keyboard)
+void LinuxHost::readKeyboard(model::Device& keyboard)
 {
     BYTE keys[256];
     x11.readKeys(keys);
@@ -52,7 +52,7 @@ void LinuxHost::readKeyboard(sim::Device& keyboard)
 
 // The motion is the mouse's raw motion where the server reports it, and
 // otherwise how far the pointer moved.
-void LinuxHost::readMouse(sim::Device& mouse)
+void LinuxHost::readMouse(model::Device& mouse)
 {
     X11Desktop::Pointer pointer;
     if (!x11.readPointer(pointer))
@@ -75,7 +75,7 @@ void LinuxHost::readMouse(sim::Device& mouse)
     }
 }
 
-void LinuxHost::effectChanged(sim::Device& device, const sim::Effect& effect)
+void LinuxHost::effectChanged(model::Device& device, const model::Effect& effect)
 {
     controllers.effectChanged(device, effect);
 }
@@ -92,7 +92,7 @@ LinuxHost& host()
 {
     static LinuxHost* const instance = [] {
         auto* created = new LinuxHost;
-        sim::input().setHost(*created);
+        model::input().setHost(*created);
         return created;
     }();
     return *instance;

@@ -6,26 +6,26 @@
 #include "sdlinput.h"
 #include "x11input.h"
 
-#include "sim/input.h"
+#include "model/input.h"
 
 namespace linuxhost {
 
-class LinuxHost final : public sim::InputHost {
+class LinuxHost final : public model::InputHost {
 public:
     DWORD now() const override;
     bool isWindow(HWND window) const override;
     HWND foreground() const override;
-    void updateDevices(sim::Input& input) override;
-    void updateDevice(sim::Device& device) override;
-    void effectChanged(sim::Device& device, const sim::Effect& effect) override;
+    void updateDevices(model::Input& input) override;
+    void updateDevice(model::Device& device) override;
+    void effectChanged(model::Device& device, const model::Effect& effect) override;
 
     // What the process holds for the plugin: the X connection, the
     // controllers and SDL, the parallel ports. The devices of the model stay.
     void release();
 
 private:
-    void readKeyboard(sim::Device& keyboard);
-    void readMouse(sim::Device& mouse);
+    void readKeyboard(model::Device& keyboard);
+    void readMouse(model::Device& mouse);
 
     mutable X11Desktop x11;
     SdlControllers controllers;

@@ -57,7 +57,7 @@ DWORD povAngle(Uint8 hat)
     case SDL_HAT_LEFTUP:
         return 31500;
     default:
-        return sim::PovCentred;
+        return model::PovCentred;
     }
 }
 
@@ -83,7 +83,7 @@ SDL_HapticDirection direction(const DIEFFECT& params)
     return direction;
 }
 
-template <class Kind> void timing(const sim::Effect& effect, Kind& kind)
+template <class Kind> void timing(const model::Effect& effect, Kind& kind)
 {
     const DIEFFECT& params = effect.params;
     kind.direction = direction(params);
@@ -121,7 +121,7 @@ GUID instanceGuid(const SDL_JoystickGUID& joystick, unsigned ordinal)
     return guid;
 }
 
-bool toHapticEffect(const sim::Effect& effect, SDL_HapticEffect& haptic)
+bool toHapticEffect(const model::Effect& effect, SDL_HapticEffect& haptic)
 {
     haptic = SDL_HapticEffect{};
     const DWORD gain = effect.gain();
@@ -175,7 +175,7 @@ bool SdlControllers::start()
     return started;
 }
 
-void SdlControllers::update(sim::Input& input)
+void SdlControllers::update(model::Input& input)
 {
     if (!start())
         return;
@@ -205,7 +205,7 @@ unsigned SdlControllers::freeOrdinal(const SDL_JoystickGUID& product) const
     return ordinal;
 }
 
-void SdlControllers::open(sim::Input& input, int index)
+void SdlControllers::open(model::Input& input, int index)
 {
     SDL_Joystick* joystick = SDL_JoystickOpen(index);
     if (joystick == nullptr)
@@ -219,13 +219,13 @@ void SdlControllers::open(sim::Input& input, int index)
         haptic = nullptr;
     }
 
-    sim::Device* device = input.find(instance);
+    model::Device* device = input.find(instance);
     if (device != nullptr) {
         device->plug();
     } else {
         const char* name = SDL_JoystickName(joystick);
-        sim::DeviceSpec layout =
-            sim::DeviceSpec::gameController(deviceType(SDL_JoystickGetType(joystick)), instance, name ? name : "");
+        model::DeviceSpec layout =
+            model::DeviceSpec::gameController(deviceType(SDL_JoystickGetType(joystick)), instance, name ? name : "");
         std::memcpy(&layout.product, product.data, sizeof layout.product);
         const unsigned axes = std::min<unsigned>(std::max(0, SDL_JoystickNumAxes(joystick)), MaxAxes);
         layout.axes = (1u << axes) - 1;
@@ -252,7 +252,7 @@ void SdlControllers::remove(Controller& controller)
     controllers.erase(controllers.begin() + (&controller - controllers.data()));
 }
 
-SdlControllers::Controller* SdlControllers::find(const sim::Device& device)
+SdlControllers::Controller* SdlControllers::find(const model::Device& device)
 {
     for (Controller& controller : controllers) {
         if (controller.device == &device)
@@ -261,7 +261,7 @@ SdlControllers::Controller* SdlControllers::find(const sim::Device& device)
     return nullptr;
 }
 
-void SdlControllers::updateDevice(sim::Device& device)
+void SdlControllers::updateDevice(model::Device& device)
 {
     Controller* controller = find(device);
     if (controller == nullptr)
@@ -272,7 +272,7 @@ void SdlControllers::updateDevice(sim::Device& device)
         remove(*controller);
         return;
     }
-    const sim::DeviceSpec& layout = device.description();
+    const model::DeviceSpec& layout = device.description();
     for (unsigned slot = 0; slot < MaxAxes; ++slot) {
         if (layout.axes >> slot & 1u)
             device.setAxisRaw(slot * 4, SDL_JoystickGetAxis(joystick, int(slot)) + AxisCentre);
@@ -287,7 +287,7 @@ void SdlControllers::updateDevice(sim::Device& device)
     }
 }
 
-void SdlControllers::effectChanged(sim::Device& device, const sim::Effect& effect)
+void SdlControllers::effectChanged(model::Device& device, const model::Effect& effect)
 {
     Controller* controller = find(device);
     if (controller == nullptr || controller->haptic == nullptr)

@@ -4,7 +4,7 @@
 // feedback played as SDL haptic effects.
 #pragma once
 
-#include "sim/input.h"
+#include "model/input.h"
 
 #include <SDL.h>
 
@@ -20,7 +20,7 @@ GUID instanceGuid(const SDL_JoystickGUID& joystick, unsigned ordinal);
 
 // The DirectInput effect as SDL plays it; false for a kind SDL has not.
 // SDL 2 has no square wave: a square plays as the sine of its period.
-bool toHapticEffect(const sim::Effect& effect, SDL_HapticEffect& haptic);
+bool toHapticEffect(const model::Effect& effect, SDL_HapticEffect& haptic);
 
 class SdlControllers {
 public:
@@ -31,31 +31,31 @@ public:
 
     // Attaches the controllers plugged in since the last look; one plugged
     // back gets its device back.
-    void update(sim::Input& input);
-    bool owns(const sim::Device& device) { return find(device) != nullptr; }
+    void update(model::Input& input);
+    bool owns(const model::Device& device) { return find(device) != nullptr; }
     // The controller's state into its device; a controller pulled out
     // unplugs it.
-    void updateDevice(sim::Device& device);
-    void effectChanged(sim::Device& device, const sim::Effect& effect);
+    void updateDevice(model::Device& device);
+    void effectChanged(model::Device& device, const model::Effect& effect);
     // Lets go of every controller and of SDL; the next update starts again.
     void stop();
 
 private:
     struct Controller {
-        sim::Device* device;
+        model::Device* device;
         SDL_Joystick* joystick;
         SDL_Haptic* haptic;
         SDL_JoystickGUID product;
         unsigned ordinal;
-        std::map<const sim::Effect*, int> effects;
+        std::map<const model::Effect*, int> effects;
     };
 
     bool start();
-    void open(sim::Input& input, int index);
+    void open(model::Input& input, int index);
     void close(Controller& controller);
     void remove(Controller& controller);
     unsigned freeOrdinal(const SDL_JoystickGUID& product) const;
-    Controller* find(const sim::Device& device);
+    Controller* find(const model::Device& device);
 
     bool started = false;
     std::vector<Controller> controllers;

@@ -120,7 +120,7 @@ std::string settingsPath()
     return base + "/" + SettingsDirectory + "/" + SettingsFileName;
 }
 
-void loadSettingsText(const std::string& text, const std::string& origin, sim::Registry& registry)
+void loadSettingsText(const std::string& text, const std::string& origin, model::Registry& registry)
 {
     std::vector<std::string> lines = physicalLines(text);
     std::vector<regedit::Key> keys;

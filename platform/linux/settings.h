@@ -4,7 +4,7 @@
 // handle that wrote is closed.
 #pragma once
 
-#include "sim/registry.h"
+#include "model/registry.h"
 
 #include <string>
 
@@ -16,7 +16,7 @@ std::string settingsPath();
 // The text turned into registry content. A line that is not understood is
 // reported on stderr with its place and left out (with the values of a key
 // line that is not understood); everything else is kept.
-void loadSettingsText(const std::string& text, const std::string& origin, sim::Registry& registry);
+void loadSettingsText(const std::string& text, const std::string& origin, model::Registry& registry);
 
 // Writes beside the file and renames over it, so that the old settings stay
 // whole until the new ones are on the disk; a file linked into place is
@@ -32,7 +32,7 @@ public:
     LONG closeKey(HKEY key);
 
 private:
-    sim::Registry registry;
+    model::Registry registry;
     std::string path;
     bool changed = false;
 };

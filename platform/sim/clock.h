@@ -4,7 +4,7 @@
 // and a yielding Sleep(0) take a little time each.
 #pragma once
 
-#include "sim/win32.h"
+#include "win32/win32.h"
 
 #include <cstdint>
 #include <functional>

@@ -3,8 +3,8 @@
 // single-line edit fields, drop-down lists, list boxes and statics.
 #include "sim/dialogs.h"
 
+#include "model/nocase.h"
 #include "sim/machine.h"
-#include "sim/nocase.h"
 
 #include <algorithm>
 #include <cstring>
@@ -324,13 +324,13 @@ LRESULT defaultWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
 
 Window::Procedure controlProcedure(const std::string& className)
 {
-    if (equalNoCase(className, "Button"))
+    if (model::equalNoCase(className, "Button"))
         return buttonProcedure;
-    if (equalNoCase(className, "Edit"))
+    if (model::equalNoCase(className, "Edit"))
         return editProcedure;
-    if (equalNoCase(className, "ComboBox"))
+    if (model::equalNoCase(className, "ComboBox"))
         return comboProcedure;
-    if (equalNoCase(className, "ListBox"))
+    if (model::equalNoCase(className, "ListBox"))
         return listProcedure;
     return defaultWindowProcedure;
 }

@@ -1,8 +1,8 @@
 #include "sim/desktop.h"
 
+#include "model/nocase.h"
 #include "sim/dialogs.h"
 #include "sim/machine.h"
-#include "sim/nocase.h"
 
 #include <algorithm>
 
@@ -164,7 +164,7 @@ bool Desktop::setWindowPos(HWND handle, int x, int y, int cx, int cy, UINT flags
     }
     if ((flags & SWP_NOSIZE) == 0) {
         screen.right = screen.left + std::max(cx, 0);
-        if (equalNoCase(target->className, "ComboBox"))
+        if (model::equalNoCase(target->className, "ComboBox"))
             target->droppedHeight = std::max(cy, 0);
         else
             screen.bottom = screen.top + std::max(cy, 0);

@@ -3,7 +3,7 @@
 // boxes shown, and the user who sits in front of a modal dialog.
 #pragma once
 
-#include "sim/win32.h"
+#include "win32/win32.h"
 
 #include <functional>
 #include <map>

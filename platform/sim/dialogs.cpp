@@ -1,7 +1,7 @@
 #include "sim/dialogs.h"
 
+#include "model/nocase.h"
 #include "sim/machine.h"
-#include "sim/nocase.h"
 #include "sim/resources.h"
 
 #include <algorithm>
@@ -22,7 +22,7 @@ RECT pixels(const RECT& units, LONG left, LONG top)
                 left + units.right * Desktop::PixelsPerUnitX, top + units.bottom * Desktop::PixelsPerUnitY};
 }
 
-bool isComboBox(const Window& control) { return equalNoCase(control.className, "ComboBox"); }
+bool isComboBox(const Window& control) { return model::equalNoCase(control.className, "ComboBox"); }
 
 // The first control that can take the focus from the dialog manager.
 HWND firstTabStop(const Desktop& desktop, HWND dialog)
@@ -170,7 +170,7 @@ void Desktop::initialise(HWND dialog, LPARAM parameter)
     if (first == nullptr)
         return;
     setKeyboardFocus(first);
-    if (equalNoCase(window(first)->className, "Edit"))
+    if (model::equalNoCase(window(first)->className, "Edit"))
         send(first, EM_SETSEL, 0, -1);
 }
 
@@ -275,7 +275,7 @@ void ModalDialog::click(int id)
     const Window* target = control(id);
     if (ended() || target == nullptr)
         return;
-    if (equalNoCase(target->className, "Button") && (target->style & BS_TYPEMASK) == BS_GROUPBOX)
+    if (model::equalNoCase(target->className, "Button") && (target->style & BS_TYPEMASK) == BS_GROUPBOX)
         return;
     desktop.send(item(id), BM_CLICK, 0, 0);
 }

@@ -2,7 +2,7 @@
 
 namespace sim {
 
-Machine::Machine() : input(sim::input()) { input.setHost(*this); }
+Machine::Machine() : input(model::input()) { input.setHost(*this); }
 
 void Machine::reset()
 {

@@ -3,25 +3,25 @@
 // includes this header.
 #pragma once
 
+#include "model/input.h"
+#include "model/registry.h"
 #include "sim/clock.h"
 #include "sim/desktop.h"
 #include "sim/dialogs.h"
-#include "sim/input.h"
 #include "sim/kernel.h"
 #include "sim/ports.h"
-#include "sim/registry.h"
 
 namespace sim {
 
-class Machine final : InputHost {
+class Machine final : model::InputHost {
 public:
     Machine();
 
     Clock clock;
     Kernel kernel;
     Desktop desktop;
-    Input& input;
-    Registry registry;
+    model::Input& input;
+    model::Registry registry;
     PortBus ports;
 
     // Back to a freshly booted PC: no devices, no windows, an empty registry.

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "sim/psxcontroller.h"
-#include "sim/win32.h"
+#include "win32/win32.h"
 
 #include <map>
 #include <memory>

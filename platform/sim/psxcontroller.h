@@ -2,7 +2,7 @@
 // lines from the PC (SEL, CLK, CMD) and two open-collector outputs (DAT, ACK).
 #pragma once
 
-#include "sim/win32.h"
+#include "win32/win32.h"
 
 #include <cstdint>
 #include <vector>

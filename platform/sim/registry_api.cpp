@@ -3,7 +3,7 @@
 
 namespace {
 
-sim::Registry& registry() { return sim::machine().registry; }
+model::Registry& registry() { return sim::machine().registry; }
 
 }  // namespace
 

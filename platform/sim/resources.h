@@ -3,7 +3,7 @@
 // the plugin's table from its .rc file; a module is loaded with it.
 #pragma once
 
-#include "sim/win32.h"
+#include "win32/win32.h"
 
 #include <cstddef>
 

@@ -3,7 +3,7 @@
 // stop, a solo start stopping the others, the device let go, the release.
 #include "platform.h"
 
-#include "sim/input.h"
+#include "model/input.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,12 @@
 
 namespace {
 
-class RecordingHost final : public sim::InputHost {
+class RecordingHost final : public model::InputHost {
 public:
     DWORD now() const override { return 0; }
     bool isWindow(HWND window) const override { return window != nullptr; }
     HWND foreground() const override { return nullptr; }
-    void effectChanged(sim::Device&, const sim::Effect& effect) override
+    void effectChanged(model::Device&, const model::Effect& effect) override
     {
         heard.push_back(std::string(effect.released ? "released" : effect.started ? "playing" : "stopped"));
     }
@@ -29,11 +29,11 @@ class EffectNotificationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previous = &sim::input().host();
-        sim::input().setHost(host);
-        sim::DeviceSpec layout = sim::DeviceSpec::gameController(DI8DEVTYPE_GAMEPAD, sim::testGuid(77), "Wheel");
+        previous = &model::input().host();
+        model::input().setHost(host);
+        model::DeviceSpec layout = model::DeviceSpec::gameController(DI8DEVTYPE_GAMEPAD, model::testGuid(77), "Wheel");
         layout.forceFeedback = true;
-        sim::input().attach(layout);
+        model::input().attach(layout);
         ASSERT_EQ(DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput8A,
                                      reinterpret_cast<LPVOID*>(&directInput), nullptr),
                   DI_OK);
@@ -46,8 +46,8 @@ protected:
     void TearDown() override
     {
         directInput->Release();
-        sim::input().find(sim::testGuid(77))->unplug();
-        sim::input().setHost(*previous);
+        model::input().find(model::testGuid(77))->unplug();
+        model::input().setHost(*previous);
     }
 
     LPDIRECTINPUTEFFECT createEffect()
@@ -64,7 +64,7 @@ protected:
         return effect;
     }
 
-    sim::InputHost* previous = nullptr;
+    model::InputHost* previous = nullptr;
     RecordingHost host;
     HWND window = reinterpret_cast<HWND>(0x1234);
     LPDIRECTINPUT8A directInput = nullptr;

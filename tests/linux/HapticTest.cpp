@@ -6,7 +6,7 @@
 
 namespace {
 
-sim::Effect& periodic(sim::Effect& effect, const GUID& type, DWORD magnitude, DWORD periodMicroseconds)
+model::Effect& periodic(model::Effect& effect, const GUID& type, DWORD magnitude, DWORD periodMicroseconds)
 {
     DIPERIODIC wave{magnitude, 0, 0, periodMicroseconds};
     LONG direction[2] = {0, 0};
@@ -34,7 +34,7 @@ const KindCase kinds[] = {
 TEST(HapticEffect, EachPeriodicKindPlaysWithItsStrengthPeriodAndLength)
 {
     for (const KindCase& kind : kinds) {
-        sim::Effect effect;
+        model::Effect effect;
         SDL_HapticEffect haptic;
         ASSERT_TRUE(linuxhost::toHapticEffect(periodic(effect, *kind.type, 10000, 100000), haptic));
         EXPECT_EQ(haptic.type, kind.sdlType);
@@ -47,7 +47,7 @@ TEST(HapticEffect, EachPeriodicKindPlaysWithItsStrengthPeriodAndLength)
 
 TEST(HapticEffect, AConstantForceTakesTheGainAndAnEndlessLength)
 {
-    sim::Effect effect;
+    model::Effect effect;
     DICONSTANTFORCE force{-10000};
     DIEFFECT params{};
     params.dwSize = sizeof params;
@@ -66,9 +66,9 @@ TEST(HapticEffect, AConstantForceTakesTheGainAndAnEndlessLength)
 
 TEST(HapticEffect, AKindWithoutItsParametersOrUnknownToSdlIsNotPlayed)
 {
-    sim::Effect unset;
+    model::Effect unset;
     unset.type = GUID_ConstantForce;
-    sim::Effect ramp;
+    model::Effect ramp;
     periodic(ramp, GUID_RampForce, 10000, 100000);
     SDL_HapticEffect haptic;
     EXPECT_FALSE(linuxhost::toHapticEffect(unset, haptic));

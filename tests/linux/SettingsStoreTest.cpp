@@ -31,11 +31,11 @@ protected:
     // The values as the file holds them.
     golden::StoredValues storedValues()
     {
-        sim::Registry registry;
+        model::Registry registry;
         linuxhost::loadSettingsText(home.read(), home.settingsFile(), registry);
         golden::StoredValues values;
         for (const std::string& name : registry.valueNames(Key)) {
-            const sim::Registry::Value* value = registry.value(Key, name);
+            const model::Registry::Value* value = registry.value(Key, name);
             values[name] = golden::StoredValue{value->type, value->data};
         }
         return values;

@@ -25,10 +25,10 @@ protected:
     const padhost::PluginExports& call() const { return plugin->exports(); }
 
     // A keyboard with Cross bound for the first port's digital pad.
-    sim::Device& bindKeyboard()
+    model::Device& bindKeyboard()
     {
-        sim::Device& keyboard = machine().input.attach(sim::DeviceSpec::keyboard(sim::testGuid(1), "Keyboard"));
-        machine().registry.setBinary(Key, "P1Normal14", keyRecord(sim::testGuid(1), DIK_X));
+        model::Device& keyboard = machine().input.attach(model::DeviceSpec::keyboard(model::testGuid(1), "Keyboard"));
+        machine().registry.setBinary(Key, "P1Normal14", keyRecord(model::testGuid(1), DIK_X));
         return keyboard;
     }
 
@@ -56,7 +56,7 @@ TEST_F(ShippedPluginTest, ExportsAnswer)
 
 TEST_F(ShippedPluginTest, SessionReadsTheBoundKeyboard)
 {
-    sim::Device& keyboard = bindKeyboard();
+    model::Device& keyboard = bindKeyboard();
     ASSERT_EQ(call().PADinit(1), 0);
     ASSERT_EQ(call().PADopen(window), 0);
     keyboard.press(DIK_X);
@@ -72,7 +72,7 @@ TEST_F(ShippedPluginTest, SessionReadsTheBoundKeyboard)
 
 TEST_F(ShippedPluginTest, ReadsMakeNoHeapAllocation)
 {
-    sim::Device& keyboard = bindKeyboard();
+    model::Device& keyboard = bindKeyboard();
     const size_t loaded = heap::allocations();
     ASSERT_EQ(call().PADinit(1), 0);
     ASSERT_EQ(call().PADopen(window), 0);

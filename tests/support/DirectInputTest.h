@@ -10,19 +10,19 @@ class DirectInputTest : public SimTest {
 protected:
     DirectInputTest() { machine().desktop.setForeground(window); }
 
-    sim::Device& attachKeyboard(unsigned n)
+    model::Device& attachKeyboard(unsigned n)
     {
-        return machine().input.attach(sim::DeviceSpec::keyboard(sim::testGuid(n), "Keyboard " + std::to_string(n)));
+        return machine().input.attach(model::DeviceSpec::keyboard(model::testGuid(n), "Keyboard " + std::to_string(n)));
     }
-    sim::Device& attachMouse(unsigned n)
+    model::Device& attachMouse(unsigned n)
     {
-        return machine().input.attach(sim::DeviceSpec::mouse(sim::testGuid(n), "Mouse " + std::to_string(n)));
+        return machine().input.attach(model::DeviceSpec::mouse(model::testGuid(n), "Mouse " + std::to_string(n)));
     }
-    sim::Device& attachPad(unsigned n, bool forceFeedback = false)
+    model::Device& attachPad(unsigned n, bool forceFeedback = false)
     {
-        sim::DeviceSpec setup =
-            sim::DeviceSpec::gameController(DI8DEVTYPE_GAMEPAD, sim::testGuid(n), "Pad " + std::to_string(n));
-        setup.axes = sim::AllAxes;
+        model::DeviceSpec setup =
+            model::DeviceSpec::gameController(DI8DEVTYPE_GAMEPAD, model::testGuid(n), "Pad " + std::to_string(n));
+        setup.axes = model::AllAxes;
         setup.povs = 4;
         setup.buttons = 32;
         setup.forceFeedback = forceFeedback;

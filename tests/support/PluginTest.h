@@ -55,11 +55,11 @@ protected:
     {
         char name[16];
         std::snprintf(name, sizeof name, "%s%02d", set == PadConfigType::Mouse ? "Mouse" : "Normal", id);
-        appendBinary(valueName(port, name), keyRecord(sim::testGuid(n), dwOfs, dwInfo));
+        appendBinary(valueName(port, name), keyRecord(model::testGuid(n), dwOfs, dwInfo));
     }
     void storeEffects(int port, unsigned n, const GUID& small, const GUID& large)
     {
-        appendBinary(valueName(port, "DIFFB"), effectRecord(sim::testGuid(n), small, large));
+        appendBinary(valueName(port, "DIFFB"), effectRecord(model::testGuid(n), small, large));
     }
 
     // --- the host's reads ---
@@ -77,7 +77,7 @@ protected:
         return record;
     }
     // Reads with the mode-change request held, then released.
-    static void pressAndRelease(sim::Device& device, DWORD button)
+    static void pressAndRelease(model::Device& device, DWORD button)
     {
         device.press(button);
         read();
@@ -91,7 +91,7 @@ protected:
 private:
     void appendBinary(const std::string& name, const std::vector<BYTE>& record)
     {
-        const sim::Registry::Value* stored = machine().registry.value(Key, name);
+        const model::Registry::Value* stored = machine().registry.value(Key, name);
         std::vector<BYTE> data = stored != nullptr ? stored->data : std::vector<BYTE>();
         machine().registry.setBinary(Key, name, data + record);
     }

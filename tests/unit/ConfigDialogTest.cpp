@@ -164,7 +164,7 @@ protected:
     ~ConfigDialogTest() override { machine().kernel.unloadModule(module); }
 
     // A PC always has its keyboard.
-    sim::Device& keyboard = attachKeyboard(1);
+    model::Device& keyboard = attachKeyboard(1);
 
     // Runs the dialog of `config` on `source` with the scripted user.
     bool run(Config& config, PSXDevice& source, User user)
@@ -183,10 +183,10 @@ protected:
     {
         machine().registry.setBinary(Key, name, data);
     }
-    const sim::Registry::Value* stored(const std::string& name) { return machine().registry.value(Key, name); }
+    const model::Registry::Value* stored(const std::string& name) { return machine().registry.value(Key, name); }
     DWORD storedDword(const std::string& name)
     {
-        const sim::Registry::Value* value = stored(name);
+        const model::Registry::Value* value = stored(name);
         DWORD data = 0xDEADBEEF;
         if (value != nullptr && value->data.size() == sizeof data)
             std::memcpy(&data, value->data.data(), sizeof data);
@@ -194,7 +194,7 @@ protected:
     }
     std::vector<BYTE> storedBinary(const std::string& name)
     {
-        const sim::Registry::Value* value = stored(name);
+        const model::Registry::Value* value = stored(name);
         return value != nullptr ? value->data : std::vector<BYTE>{1, 2, 3};
     }
     size_t storedCount() { return machine().registry.valueNames(Key).size(); }
@@ -609,9 +609,9 @@ TEST_F(ConfigDialogTest, LeavingANumberFieldCollapsesItsSelection)
 TEST_F(ConfigDialogTest, BindingListShowsObjectAndDeviceNames)
 {
     attachPad(2);
-    storeBinary("P1Normal04", keyRecord(sim::testGuid(1), DIK_UP) + keyRecord(sim::testGuid(2), DIJOFS_BUTTON(3)) +
-                                  keyRecord(sim::testGuid(1), DIK_W));
-    storeBinary("P2Normal04", keyRecord(sim::testGuid(1), DIK_I));
+    storeBinary("P1Normal04", keyRecord(model::testGuid(1), DIK_UP) + keyRecord(model::testGuid(2), DIJOFS_BUTTON(3)) +
+                                  keyRecord(model::testGuid(1), DIK_W));
+    storeBinary("P2Normal04", keyRecord(model::testGuid(1), DIK_I));
     EXPECT_TRUE(run([](sim::ModalDialog& dialog) {
         EXPECT_EQ(dialog.entries(IDC_LIST_KEY), Texts({"Up : Keyboard 1", "W : Keyboard 1", "Button 3 : Pad 2"}));
         ASSERT_TRUE(dialog.choose(IDC_COMBO_KEY, "RIGHT"));
@@ -624,7 +624,7 @@ TEST_F(ConfigDialogTest, BindingListShowsObjectAndDeviceNames)
 
 TEST_F(ConfigDialogTest, AddCapturesAButtonOrAnAxisAsTheIdentifierTakes)
 {
-    sim::Device& pad = attachPad(2);
+    model::Device& pad = attachPad(2);
     EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
         ASSERT_TRUE(dialog.choose(IDC_COMBO_KEY, "Mode Change"));
         machine().clock.at(700, [&] { keyboard.press(DIK_X); });
@@ -645,12 +645,12 @@ TEST_F(ConfigDialogTest, AddCapturesAButtonOrAnAxisAsTheIdentifierTakes)
         EXPECT_NE(dialog.entries(IDC_LIST_KEY)[0].find(" : Pad 2"), std::string::npos);
         dialog.click(IDC_BUTTON_OK);
     }));
-    EXPECT_EQ(storedBinary("P1Normal16"), keyRecord(sim::testGuid(1), DIK_X));
+    EXPECT_EQ(storedBinary("P1Normal16"), keyRecord(model::testGuid(1), DIK_X));
     // Tag, device and object; the last four bytes tell the direction.
     std::vector<BYTE> axis = storedBinary("P1Normal19");
     ASSERT_EQ(axis.size(), 28u);
     axis.resize(24);
-    std::vector<BYTE> expected = keyRecord(sim::testGuid(2), DIJOFS_Y);
+    std::vector<BYTE> expected = keyRecord(model::testGuid(2), DIJOFS_Y);
     expected.resize(24);
     EXPECT_EQ(axis, expected);
 }
@@ -732,7 +732,7 @@ TEST_F(ConfigDialogTest, LongTitleStillFitsWithTheCountdown)
 TEST_F(ConfigDialogTest, DeleteRemovesEverySelectedLine)
 {
     storeBinary("P1Normal04",
-                keyRecord(sim::testGuid(1), DIK_A) + keyRecord(sim::testGuid(1), DIK_B) + keyRecord(sim::testGuid(1), DIK_C));
+                keyRecord(model::testGuid(1), DIK_A) + keyRecord(model::testGuid(1), DIK_B) + keyRecord(model::testGuid(1), DIK_C));
     EXPECT_TRUE(run([](sim::ModalDialog& dialog) {
         ASSERT_EQ(dialog.entries(IDC_LIST_KEY), Texts({"A : Keyboard 1", "B : Keyboard 1", "C : Keyboard 1"}));
         dialog.click(IDC_BUTTON_DELETE);  // nothing selected
@@ -742,14 +742,14 @@ TEST_F(ConfigDialogTest, DeleteRemovesEverySelectedLine)
         EXPECT_EQ(dialog.entries(IDC_LIST_KEY), Texts({"B : Keyboard 1"}));
         dialog.click(IDC_BUTTON_OK);
     }));
-    EXPECT_EQ(storedBinary("P1Normal04"), keyRecord(sim::testGuid(1), DIK_B));
+    EXPECT_EQ(storedBinary("P1Normal04"), keyRecord(model::testGuid(1), DIK_B));
 }
 
 TEST_F(ConfigDialogTest, AxisFieldsAreClampedAndStoredForTheSelectedController)
 {
     attachPad(2);
     attachPad(3);
-    storeBinary("DIAxisDeadzone&Saturation", axisRecord(sim::testGuid(3), 1000, 8000));
+    storeBinary("DIAxisDeadzone&Saturation", axisRecord(model::testGuid(3), 1000, 8000));
     EXPECT_TRUE(run([](sim::ModalDialog& dialog) {
         EXPECT_EQ(dialog.entries(IDC_COMBO_DI_AXIS_DEVICE), Texts({"Pad 2", "Pad 3"}));
         EXPECT_EQ(dialog.text(IDC_EDIT_DEADZONE), "500");
@@ -769,7 +769,7 @@ TEST_F(ConfigDialogTest, AxisFieldsAreClampedAndStoredForTheSelectedController)
         dialog.click(IDC_BUTTON_OK);
     }));
     EXPECT_EQ(storedBinary("DIAxisDeadzone&Saturation"),
-              axisRecord(sim::testGuid(2), 10000, 9500) + axisRecord(sim::testGuid(3), 1000, 8000));
+              axisRecord(model::testGuid(2), 10000, 9500) + axisRecord(model::testGuid(3), 1000, 8000));
 }
 
 TEST_F(ConfigDialogTest, WithoutAGameControllerTheAxisFieldsStoreNothing)

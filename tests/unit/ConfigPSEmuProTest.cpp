@@ -18,11 +18,11 @@ const GUID Joypad = filledGuid(0x22);
 
 class ConfigPSEmuProTest : public SimTest {
 protected:
-    sim::Registry& registry() { return machine().registry; }
+    model::Registry& registry() { return machine().registry; }
 
     std::vector<BYTE> stored(const char* name)
     {
-        const sim::Registry::Value* value = registry().value(Key, name);
+        const model::Registry::Value* value = registry().value(Key, name);
         return value != nullptr ? value->data : std::vector<BYTE>{0xDE, 0xAD};
     }
 };

@@ -23,7 +23,7 @@ const GUID Mouse = filledGuid(0x33);
 const GUID Wheel = filledGuid(0x44);
 const GUID NoDevice = filledGuid(0x00);
 
-sim::Registry& registry() { return sim::machine().registry; }
+model::Registry& registry() { return sim::machine().registry; }
 
 // A host store as the tests plant values in it and look into it.
 class StoreHarness {
@@ -53,12 +53,12 @@ public:
     void plantText(const std::string& name, const std::string& text) override { registry().setString(Key, name, text); }
     bool isDword(const std::string& name) const override
     {
-        const sim::Registry::Value* value = registry().value(Key, name);
+        const model::Registry::Value* value = registry().value(Key, name);
         return value != nullptr && value->type == REG_DWORD && value->data.size() == 4;
     }
     bool isBinary(const std::string& name) const override
     {
-        const sim::Registry::Value* value = registry().value(Key, name);
+        const model::Registry::Value* value = registry().value(Key, name);
         return value != nullptr && value->type == REG_BINARY;
     }
 };

@@ -25,7 +25,7 @@ protected:
         ASSERT_TRUE(dInput.initConfig());
     }
 
-    DIDevice& device(unsigned n) { return *dInput.getDIDevicePointer(sim::testGuid(n)); }
+    DIDevice& device(unsigned n) { return *dInput.getDIDevicePointer(model::testGuid(n)); }
 
     DInput dInput;
 };
@@ -33,8 +33,8 @@ protected:
 // --- base ----------------------------------------------------------------------
 
 struct AutoCenterCase {
-    sim::AutoCenter reported;
-    sim::AutoCenter after;
+    model::AutoCenter reported;
+    model::AutoCenter after;
     unsigned writes;
 };
 
@@ -42,29 +42,29 @@ class AutoCenterTest : public DIDeviceTest, public ::testing::WithParamInterface
 
 TEST_P(AutoCenterTest, InitSwitchesAutoCentreOffOnlyWhereItIsOn)
 {
-    sim::DeviceSpec setup = sim::DeviceSpec::gameController(DI8DEVTYPE_JOYSTICK, sim::testGuid(1), "Stick");
+    model::DeviceSpec setup = model::DeviceSpec::gameController(DI8DEVTYPE_JOYSTICK, model::testGuid(1), "Stick");
     setup.forceFeedback = true;
     setup.autoCenter = GetParam().reported;
-    sim::Device& stick = machine().input.attach(setup);
+    model::Device& stick = machine().input.attach(setup);
     ASSERT_TRUE(dInput.init(instance));
     EXPECT_EQ(stick.autoCenter(), GetParam().after);
-    EXPECT_EQ(stick.calls(sim::Call::GetProperty), 1u);
+    EXPECT_EQ(stick.calls(model::Call::GetProperty), 1u);
     // The joypad writes range, dead zone and saturation after the auto-centre.
-    EXPECT_EQ(stick.calls(sim::Call::SetProperty), GetParam().writes + 4 + 2);
+    EXPECT_EQ(stick.calls(model::Call::SetProperty), GetParam().writes + 4 + 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, AutoCenterTest,
-                         ::testing::Values(AutoCenterCase{sim::AutoCenter::On, sim::AutoCenter::Off, 1},
-                                           AutoCenterCase{sim::AutoCenter::Off, sim::AutoCenter::Off, 0},
-                                           AutoCenterCase{sim::AutoCenter::Unsupported, sim::AutoCenter::Unsupported,
+                         ::testing::Values(AutoCenterCase{model::AutoCenter::On, model::AutoCenter::Off, 1},
+                                           AutoCenterCase{model::AutoCenter::Off, model::AutoCenter::Off, 0},
+                                           AutoCenterCase{model::AutoCenter::Unsupported, model::AutoCenter::Unsupported,
                                                           0}));
 
 TEST_F(DIDeviceTest, FailingAutoCentreWriteFailsInit)
 {
-    sim::DeviceSpec setup = sim::DeviceSpec::gameController(DI8DEVTYPE_DRIVING, sim::testGuid(1), "Wheel");
+    model::DeviceSpec setup = model::DeviceSpec::gameController(DI8DEVTYPE_DRIVING, model::testGuid(1), "Wheel");
     setup.forceFeedback = true;
-    setup.autoCenter = sim::AutoCenter::On;
-    machine().input.attach(setup).fail(sim::Call::SetProperty, E_FAIL);
+    setup.autoCenter = model::AutoCenter::On;
+    machine().input.attach(setup).fail(model::Call::SetProperty, E_FAIL);
     EXPECT_FALSE(dInput.init(instance));
 }
 
@@ -82,14 +82,14 @@ class AcquireTest : public DIDeviceTest, public ::testing::WithParamInterface<Ac
 TEST_P(AcquireTest, AcquirePollsAndReacquiresAtMostFiveRounds)
 {
     const AcquireCase& c = GetParam();
-    sim::Device& pad = attachPad(1);
+    model::Device& pad = attachPad(1);
     openAll();
     pad.clearCalls();
-    pad.fail(sim::Call::Poll, DIERR_NOTACQUIRED, c.failingPolls);
-    pad.fail(sim::Call::Acquire, DIERR_INPUTLOST, c.lostAcquires);
+    pad.fail(model::Call::Poll, DIERR_NOTACQUIRED, c.failingPolls);
+    pad.fail(model::Call::Acquire, DIERR_INPUTLOST, c.lostAcquires);
     EXPECT_EQ(device(1).Acquire(), c.acquired);
-    EXPECT_EQ(pad.calls(sim::Call::Poll), c.polls);
-    EXPECT_EQ(pad.calls(sim::Call::Acquire), c.acquires);
+    EXPECT_EQ(pad.calls(model::Call::Poll), c.polls);
+    EXPECT_EQ(pad.calls(model::Call::Acquire), c.acquires);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rounds, AcquireTest,
@@ -105,12 +105,12 @@ TEST_F(DIDeviceTest, DeviceKindsAndDefaultRefusals)
 {
     attachKeyboard(1);
     attachMouse(2);
-    sim::DeviceSpec pointer = sim::DeviceSpec::mouse(sim::testGuid(3), "Pen");
+    model::DeviceSpec pointer = model::DeviceSpec::mouse(model::testGuid(3), "Pen");
     pointer.devType = DI8DEVTYPE_SCREENPOINTER;
     machine().input.attach(pointer);
     for (BYTE type : {DI8DEVTYPE_JOYSTICK, DI8DEVTYPE_GAMEPAD, DI8DEVTYPE_DRIVING, DI8DEVTYPE_FLIGHT,
                       DI8DEVTYPE_1STPERSON, DI8DEVTYPE_SUPPLEMENTAL})
-        machine().input.attach(sim::DeviceSpec::gameController(type, sim::testGuid(10 + type), "Controller"));
+        machine().input.attach(model::DeviceSpec::gameController(type, model::testGuid(10 + type), "Controller"));
     ASSERT_TRUE(dInput.init(instance));
     ASSERT_EQ(dInput.availableDevices().size(), 9u);
     for (unsigned n : {1u, 2u, 3u}) {
@@ -131,10 +131,10 @@ TEST_F(DIDeviceTest, UnknownObjectHasNoName)
 
 TEST_F(DIDeviceTest, DialogSetUpBuffersAndHoldsEveryDeviceExclusively)
 {
-    sim::Device& keyboard = attachKeyboard(1);
-    sim::Device& pad = attachPad(2);
+    model::Device& keyboard = attachKeyboard(1);
+    model::Device& pad = attachPad(2);
     openForDialog();
-    for (sim::Device* d : {&keyboard, &pad}) {
+    for (model::Device* d : {&keyboard, &pad}) {
         ASSERT_NE(d->connection(), nullptr);
         EXPECT_EQ(d->connection()->cooperativeLevel, DWORD(DISCL_EXCLUSIVE | DISCL_FOREGROUND | DISCL_NOWINKEY));
         EXPECT_EQ(d->connection()->bufferSize, 32u);
@@ -143,7 +143,7 @@ TEST_F(DIDeviceTest, DialogSetUpBuffersAndHoldsEveryDeviceExclusively)
 
 TEST_F(DIDeviceTest, BufferClearDiscardsPendingEvents)
 {
-    sim::Device& keyboard = attachKeyboard(1);
+    model::Device& keyboard = attachKeyboard(1);
     openForDialog();
     ASSERT_TRUE(device(1).bufferClear());
     keyboard.press(DIK_A);
@@ -154,7 +154,7 @@ TEST_F(DIDeviceTest, BufferClearDiscardsPendingEvents)
 
 TEST_F(DIDeviceTest, KeyCaptureTermUnacquires)
 {
-    sim::Device& keyboard = attachKeyboard(1);
+    model::Device& keyboard = attachKeyboard(1);
     openForDialog();
     ASSERT_TRUE(device(1).bufferClear());
     EXPECT_TRUE(device(1).PollKeyConfigTerm());
@@ -165,7 +165,7 @@ TEST_F(DIDeviceTest, KeyCaptureTermUnacquires)
 
 TEST_F(DIDeviceTest, KeyboardBindsButtonsOnlyAndAnyBoundKeyPressesIt)
 {
-    sim::Device& keyboard = attachKeyboard(1);
+    model::Device& keyboard = attachKeyboard(1);
     openAll();
     DIDevice& keys = device(1);
     keys.setButtonAndAxis(4, DIK_UP, 0);
@@ -191,7 +191,7 @@ TEST_F(DIDeviceTest, KeyboardBindsButtonsOnlyAndAnyBoundKeyPressesIt)
 
 TEST_F(DIDeviceTest, KeyCaptureTakesTheFirstKeyPressAndSkipsReleases)
 {
-    sim::Device& keyboard = attachKeyboard(1);
+    model::Device& keyboard = attachKeyboard(1);
     openForDialog();
     DIDevice& keys = device(1);
     ASSERT_TRUE(keys.bufferClear());
@@ -223,11 +223,11 @@ TEST_F(DIDeviceTest, KeyboardNamesKeysWithoutSuffix)
 
 TEST_F(DIDeviceTest, JoypadAxesAreSetUpToReport0To255WithDefaultDeadZoneAndSaturation)
 {
-    sim::Device& pad = attachPad(1);
+    model::Device& pad = attachPad(1);
     ASSERT_TRUE(dInput.init(instance));
-    const sim::Connection* connection = pad.connection();
+    const model::Connection* connection = pad.connection();
     ASSERT_NE(connection, nullptr);
-    for (unsigned slot = 0; slot < sim::AxisSlots; ++slot) {
+    for (unsigned slot = 0; slot < model::AxisSlots; ++slot) {
         EXPECT_EQ(connection->rangeMin[slot], 0);
         EXPECT_EQ(connection->rangeMax[slot], 255);
         EXPECT_EQ(connection->deadzone[slot], 500u);
@@ -237,16 +237,16 @@ TEST_F(DIDeviceTest, JoypadAxesAreSetUpToReport0To255WithDefaultDeadZoneAndSatur
 
 TEST_F(DIDeviceTest, FailingRangeStopsTheAxisEnumerationButNotInit)
 {
-    sim::Device& pad = attachPad(1);
-    pad.fail(sim::Call::SetProperty, E_FAIL, 1);
+    model::Device& pad = attachPad(1);
+    pad.fail(model::Call::SetProperty, E_FAIL, 1);
     ASSERT_TRUE(dInput.init(instance));
     EXPECT_EQ(pad.connection()->rangeMax[1], 65535);
-    EXPECT_EQ(pad.calls(sim::Call::SetProperty), 3u);
+    EXPECT_EQ(pad.calls(model::Call::SetProperty), 3u);
 }
 
 TEST_F(DIDeviceTest, AxesRangeNeedsDeadZoneBelowSaturation)
 {
-    sim::Device& pad = attachPad(1);
+    model::Device& pad = attachPad(1);
     ASSERT_TRUE(dInput.init(instance));
     EXPECT_FALSE(device(1).setAxesRange(500, 500));
     EXPECT_FALSE(device(1).setAxesRange(9500, 500));
@@ -259,7 +259,7 @@ TEST_F(DIDeviceTest, AxesRangeNeedsDeadZoneBelowSaturation)
 // 128, and either presses neither half and leaves the stick centred.
 TEST_F(DIDeviceTest, JoypadHalfAxesPressOnEitherSideOfTheCentre)
 {
-    sim::Device& pad = attachPad(1);
+    model::Device& pad = attachPad(1);
     openAll();
     DIDevice& joypad = device(1);
     ASSERT_TRUE(joypad.setAxesRange(0, 10000));
@@ -286,7 +286,7 @@ TEST_F(DIDeviceTest, JoypadHalfAxesPressOnEitherSideOfTheCentre)
 
 TEST_F(DIDeviceTest, JoypadStickTakesTheFirstBoundAxisOffCentre)
 {
-    sim::Device& pad = attachPad(1);
+    model::Device& pad = attachPad(1);
     openAll();
     DIDevice& joypad = device(1);
     joypad.setButtonAndAxis(19, DIJOFS_X, 0);
@@ -308,7 +308,7 @@ TEST_F(DIDeviceTest, JoypadStickTakesTheFirstBoundAxisOffCentre)
 
 TEST_F(DIDeviceTest, JoypadButtonsPressTheirIdentifiers)
 {
-    sim::Device& pad = attachPad(1);
+    model::Device& pad = attachPad(1);
     openAll();
     DIDevice& joypad = device(1);
     joypad.setButtonAndAxis(14, DIJOFS_BUTTON(31), 0);
@@ -332,7 +332,7 @@ class HatSectorTest : public DIDeviceTest, public ::testing::WithParamInterface<
 TEST_P(HatSectorTest, HatAngleSetsTheDirectionsOfItsSector)
 {
     const HatCase& c = GetParam();
-    sim::Device& pad = attachPad(1);
+    model::Device& pad = attachPad(1);
     openAll();
     DIDevice& joypad = device(1);
     const LONG directions[] = {0, 9000, 18000, 27000};
@@ -359,7 +359,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DIDeviceTest, HatIsDecodedOnlyOnceAHatIsBound)
 {
-    sim::Device& pad = attachPad(1);
+    model::Device& pad = attachPad(1);
     openAll();
     DIDevice& joypad = device(1);
     joypad.setButtonAndAxis(4, DIJOFS_BUTTON(0), 0);
@@ -388,7 +388,7 @@ class JoypadCaptureTest : public DIDeviceTest, public ::testing::WithParamInterf
 TEST_P(JoypadCaptureTest, CaptureTakesTheFirstQualifyingEvent)
 {
     const JoypadCaptureCase& c = GetParam();
-    sim::Device& pad = attachPad(1);
+    model::Device& pad = attachPad(1);
     openForDialog();
     ASSERT_TRUE(device(1).bufferClear());
     for (const DIDEVICEOBJECTDATA& event : c.events)
@@ -444,7 +444,7 @@ void PrintTo(const UnreadableCase& c, std::ostream* out) { *out << c.name; }
 
 class UnreadableDeviceTest : public DIDeviceTest, public ::testing::WithParamInterface<UnreadableCase> {
 protected:
-    sim::Device& attach()
+    model::Device& attach()
     {
         switch (GetParam().kind) {
         case UnreadableCase::Keyboard: return attachKeyboard(1);
@@ -453,16 +453,16 @@ protected:
         }
     }
 
-    void loseIt(sim::Device& device, HWND other)
+    void loseIt(model::Device& device, HWND other)
     {
         switch (GetParam().cause) {
         case UnreadableCase::Focus: machine().desktop.setForeground(other); break;
         case UnreadableCase::Unplug: device.unplug(); break;
-        case UnreadableCase::StateRead: device.fail(sim::Call::GetDeviceState, DIERR_INPUTLOST, 2); break;
+        case UnreadableCase::StateRead: device.fail(model::Call::GetDeviceState, DIERR_INPUTLOST, 2); break;
         }
     }
 
-    void getItBack(sim::Device& device)
+    void getItBack(model::Device& device)
     {
         if (GetParam().cause == UnreadableCase::Focus)
             machine().desktop.setForeground(window);
@@ -473,7 +473,7 @@ protected:
 
 TEST_P(UnreadableDeviceTest, HeldButtonIsReleasedUntilTheDeviceReadsAgain)
 {
-    sim::Device& attached = attach();
+    model::Device& attached = attach();
     openAll();
     DIDevice& read = device(1);
     read.setButtonAndAxis(14, GetParam().held, 0);
@@ -505,7 +505,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DIDeviceTest, PulledJoypadReportsItsSticksHatsAndAxisHalvesAtRest)
 {
-    sim::Device& pad = attachPad(1);
+    model::Device& pad = attachPad(1);
     openAll();
     DIDevice& joypad = device(1);
     joypad.setButtonAndAxis(4, DIJOFS_POV(0), 0);
@@ -562,7 +562,7 @@ protected:
         ASSERT_TRUE(dInput.initConfig());
     }
 
-    sim::Device& rodent = attachMouse(1);
+    model::Device& rodent = attachMouse(1);
 };
 
 TEST_F(DIDeviceMouseTest, MouseAtRestReadsCentre)

@@ -10,7 +10,7 @@ class DIPSXDeviceTest : public DirectInputTest {
 protected:
     static DeviceKeyConfig entry(unsigned n, std::vector<PSX::KeyData> keys)
     {
-        return DeviceKeyConfig{KeyConfigTag, sim::testGuid(n), std::move(keys)};
+        return DeviceKeyConfig{KeyConfigTag, model::testGuid(n), std::move(keys)};
     }
 
     void bind(int id, unsigned n, std::vector<PSX::KeyData> keys)
@@ -20,7 +20,7 @@ protected:
 
     static VibrationConfig effects(unsigned n, const GUID& small, const GUID& large)
     {
-        return VibrationConfig{sim::testGuid(n), small, large, nullptr};
+        return VibrationConfig{model::testGuid(n), small, large, nullptr};
     }
 
     DIPSXDevice source;
@@ -41,16 +41,16 @@ TEST_F(DIPSXDeviceTest, WithoutDevicesInUseNothingIsPressed)
 
 TEST_F(DIPSXDeviceTest, SecondInitForgetsTheDevicesOfTheFirst)
 {
-    sim::Device& pad = attachPad(1);
+    model::Device& pad = attachPad(1);
     ASSERT_TRUE(source.init(instance));
     bind(3, 1, {{DIJOFS_BUTTON(0), 0}});
     ASSERT_TRUE(source.open(window));
-    EXPECT_STREQ(source.getDeviceName(sim::testGuid(1)), "Pad 1");
+    EXPECT_STREQ(source.getDeviceName(model::testGuid(1)), "Pad 1");
     ASSERT_TRUE(source.init(instance));
     pad.press(DIJOFS_BUTTON(0));
     EXPECT_TRUE(source.Poll());
     EXPECT_EQ(source.getButtonData1(), 0xFF);
-    EXPECT_STREQ(source.getDeviceName(sim::testGuid(1)), "Pad 1");
+    EXPECT_STREQ(source.getDeviceName(model::testGuid(1)), "Pad 1");
     EXPECT_EQ(machine().input.liveObjects(), 2);
 }
 
@@ -64,7 +64,7 @@ TEST_F(DIPSXDeviceTest, OpenFailsWhenNoDeviceIsBound)
 
 TEST_F(DIPSXDeviceTest, ButtonBytesAreActiveLowInIdentifierOrder)
 {
-    sim::Device& keyboard = attachKeyboard(1);
+    model::Device& keyboard = attachKeyboard(1);
     ASSERT_TRUE(source.init(instance));
     for (int id = 0; id < 16; ++id)
         bind(id, 1, {{DWORD(DIK_Q + id), 0}});
@@ -81,8 +81,8 @@ TEST_F(DIPSXDeviceTest, ButtonBytesAreActiveLowInIdentifierOrder)
 
 TEST_F(DIPSXDeviceTest, ButtonIsPressedWhenAnyOfItsDevicesPressesIt)
 {
-    sim::Device& keyboard = attachKeyboard(1);
-    sim::Device& pad = attachPad(2);
+    model::Device& keyboard = attachKeyboard(1);
+    model::Device& pad = attachPad(2);
     ASSERT_TRUE(source.init(instance));
     bind(14, 1, {{DIK_X, 0}});
     bind(14, 2, {{DIJOFS_BUTTON(2), 0}});
@@ -100,8 +100,8 @@ TEST_F(DIPSXDeviceTest, ButtonIsPressedWhenAnyOfItsDevicesPressesIt)
 
 TEST_F(DIPSXDeviceTest, StickTakesTheFirstDeviceOffCentreInEnumerationOrder)
 {
-    sim::Device& second = attachPad(1);
-    sim::Device& first = attachPad(2);
+    model::Device& second = attachPad(1);
+    model::Device& first = attachPad(2);
     ASSERT_TRUE(source.init(instance));
     bind(LeftStickXId, 1, {{DIJOFS_X, 0}});
     bind(LeftStickXId, 2, {{DIJOFS_X, 0}});
@@ -121,7 +121,7 @@ TEST_F(DIPSXDeviceTest, StickTakesTheFirstDeviceOffCentreInEnumerationOrder)
 TEST_F(DIPSXDeviceTest, ControllerAtRestPressesNothingAndLeavesTheStickToAMovingOne)
 {
     attachPad(1);
-    sim::Device& moving = attachPad(2);
+    model::Device& moving = attachPad(2);
     ASSERT_TRUE(source.init(instance));
     for (unsigned n : {1u, 2u}) {
         bind(4, n, {{DIJOFS_Y, -1}});
@@ -142,7 +142,7 @@ TEST_F(DIPSXDeviceTest, ControllerAtRestPressesNothingAndLeavesTheStickToAMoving
 
 TEST_F(DIPSXDeviceTest, MouseMotionDrivesTheRightStick)
 {
-    sim::Device& mouse = attachMouse(1);
+    model::Device& mouse = attachMouse(1);
     ASSERT_TRUE(source.init(instance));
     bind(RightStickXId, 1, {{DIMOFS_X, 0}});
     bind(RightStickYId, 1, {{DIMOFS_Y, 0}});
@@ -169,29 +169,29 @@ TEST_F(DIPSXDeviceTest, KeyConfigNeedsAPresentDeviceAndAnIdentifierUpTo20)
 
 TEST_F(DIPSXDeviceTest, AxisRecordsApplyAtTheFirstOpenOnly)
 {
-    sim::Device& pad = attachPad(1);
+    model::Device& pad = attachPad(1);
     ASSERT_TRUE(source.init(instance));
     bind(3, 1, {{DIJOFS_BUTTON(0), 0}});
     source.addDIAxisDataConfig(
-        {DIAxisData{sim::testGuid(7), 100, 200, nullptr}, DIAxisData{sim::testGuid(1), 1000, 9000, nullptr}});
+        {DIAxisData{model::testGuid(7), 100, 200, nullptr}, DIAxisData{model::testGuid(1), 1000, 9000, nullptr}});
     ASSERT_TRUE(source.open(window));
     EXPECT_EQ(pad.connection()->deadzone[0], 1000u);
     EXPECT_EQ(pad.connection()->saturation[0], 9000u);
     ASSERT_TRUE(source.close());
-    const unsigned writes = pad.calls(sim::Call::SetProperty);
+    const unsigned writes = pad.calls(model::Call::SetProperty);
     ASSERT_TRUE(source.open(window));
-    EXPECT_EQ(pad.calls(sim::Call::SetProperty), writes);
+    EXPECT_EQ(pad.calls(model::Call::SetProperty), writes);
     EXPECT_EQ(pad.connection()->deadzone[0], 1000u);
 }
 
 TEST_F(DIPSXDeviceTest, RefusedAxisRecordFailsOpenButTheOthersApply)
 {
-    sim::Device& first = attachPad(1);
-    sim::Device& second = attachPad(2);
+    model::Device& first = attachPad(1);
+    model::Device& second = attachPad(2);
     ASSERT_TRUE(source.init(instance));
     bind(3, 2, {{DIJOFS_BUTTON(0), 0}});
     source.addDIAxisDataConfig(
-        {DIAxisData{sim::testGuid(1), 9500, 500, nullptr}, DIAxisData{sim::testGuid(2), 0, 10000, nullptr}});
+        {DIAxisData{model::testGuid(1), 9500, 500, nullptr}, DIAxisData{model::testGuid(2), 0, 10000, nullptr}});
     EXPECT_FALSE(source.open(window));
     EXPECT_EQ(first.connection()->deadzone[0], 500u);
     EXPECT_EQ(second.connection()->saturation[0], 10000u);
@@ -199,7 +199,7 @@ TEST_F(DIPSXDeviceTest, RefusedAxisRecordFailsOpenButTheOthersApply)
 
 TEST_F(DIPSXDeviceTest, UnboundForceFeedbackDeviceIsDestroyedAtOpenAndNeverVibrates)
 {
-    sim::Device& rumble = attachPad(1, true);
+    model::Device& rumble = attachPad(1, true);
     attachPad(2);
     ASSERT_TRUE(source.init(instance));
     EXPECT_TRUE(source.addSmallVibrationConfig(effects(1, GUID_Sine, GUID_Square)));
@@ -207,17 +207,17 @@ TEST_F(DIPSXDeviceTest, UnboundForceFeedbackDeviceIsDestroyedAtOpenAndNeverVibra
     EXPECT_FALSE(source.addSmallVibrationConfig(effects(5, GUID_Sine, GUID_Square)));
     bind(3, 2, {{DIJOFS_BUTTON(0), 0}});
     ASSERT_TRUE(source.open(window));
-    EXPECT_FALSE(source.isDevice(sim::testGuid(1)));
+    EXPECT_FALSE(source.isDevice(model::testGuid(1)));
     source.SmallVibration(1);
     source.LargeVibration(255);
-    EXPECT_EQ(rumble.calls(sim::Call::EffectStart), 0u);
+    EXPECT_EQ(rumble.calls(model::Call::EffectStart), 0u);
     EXPECT_TRUE(rumble.effects()[0]->released);
 }
 
 TEST_F(DIPSXDeviceTest, MotorCommandsReachEveryDeviceInUseOrTheOneNamed)
 {
-    sim::Device& first = attachPad(1, true);
-    sim::Device& second = attachPad(2, true);
+    model::Device& first = attachPad(1, true);
+    model::Device& second = attachPad(2, true);
     ASSERT_TRUE(source.init(instance));
     for (unsigned n : {1u, 2u}) {
         bind(3, n, {{DIJOFS_BUTTON(0), 0}});
@@ -226,13 +226,13 @@ TEST_F(DIPSXDeviceTest, MotorCommandsReachEveryDeviceInUseOrTheOneNamed)
     }
     ASSERT_TRUE(source.open(window));
     ASSERT_TRUE(source.Poll());
-    source.LargeVibration(sim::testGuid(2), 128);
-    EXPECT_EQ(first.calls(sim::Call::EffectStart), 0u);
+    source.LargeVibration(model::testGuid(2), 128);
+    EXPECT_EQ(first.calls(model::Call::EffectStart), 0u);
     EXPECT_EQ(second.effects()[1]->gain(), 5019u);
     source.SmallVibration(1);
     EXPECT_TRUE(first.effects()[0]->playing());
     EXPECT_TRUE(second.effects()[0]->playing());
-    source.SmallVibration(sim::testGuid(9), 0);
+    source.SmallVibration(model::testGuid(9), 0);
     EXPECT_TRUE(first.effects()[0]->playing());
 }
 
@@ -240,10 +240,10 @@ TEST_F(DIPSXDeviceTest, MotorCommandsReachEveryDeviceInUseOrTheOneNamed)
 // choosing an effect acquires the controller, which then takes no property.
 TEST_F(DIPSXDeviceTest, AxisRecordsApplyToAControllerThatItsEffectsAcquired)
 {
-    sim::Device& rumble = attachPad(1, true);
+    model::Device& rumble = attachPad(1, true);
     ASSERT_TRUE(source.init(instance));
     bind(3, 1, {{DIJOFS_BUTTON(0), 0}});
-    source.addDIAxisDataConfig({DIAxisData{sim::testGuid(1), 1000, 9000, nullptr}});
+    source.addDIAxisDataConfig({DIAxisData{model::testGuid(1), 1000, 9000, nullptr}});
     ASSERT_TRUE(source.addSmallVibrationConfig(effects(1, GUID_Sine, GUID_Square)));
     ASSERT_TRUE(source.addLargeVibrationConfig(effects(1, GUID_Sine, GUID_Square)));
     ASSERT_TRUE(source.open(window));
@@ -259,14 +259,14 @@ TEST_F(DIPSXDeviceTest, NamesOfDevicesAndBoundObjects)
     attachKeyboard(1);
     attachPad(2);
     ASSERT_TRUE(source.init(instance));
-    EXPECT_STREQ(source.getDeviceName(sim::testGuid(2)), "Pad 2");
-    EXPECT_STREQ(source.getDeviceName(sim::testGuid(2)), "Pad 2");
-    EXPECT_STREQ(source.getDeviceName(sim::testGuid(8)), "");
-    EXPECT_EQ(source.getObjectName(sim::testGuid(2), DIJOFS_POV(0), 9000), "POV 0 East");
-    EXPECT_EQ(source.getObjectName(sim::testGuid(1), DIK_UP, 0), "Up");
-    EXPECT_EQ(source.getObjectName(sim::testGuid(8), DIK_UP, 0), "");
-    EXPECT_TRUE(source.isDevice(sim::testGuid(1)));
-    EXPECT_FALSE(source.isDevice(sim::testGuid(8)));
+    EXPECT_STREQ(source.getDeviceName(model::testGuid(2)), "Pad 2");
+    EXPECT_STREQ(source.getDeviceName(model::testGuid(2)), "Pad 2");
+    EXPECT_STREQ(source.getDeviceName(model::testGuid(8)), "");
+    EXPECT_EQ(source.getObjectName(model::testGuid(2), DIJOFS_POV(0), 9000), "POV 0 East");
+    EXPECT_EQ(source.getObjectName(model::testGuid(1), DIK_UP, 0), "Up");
+    EXPECT_EQ(source.getObjectName(model::testGuid(8), DIK_UP, 0), "");
+    EXPECT_TRUE(source.isDevice(model::testGuid(1)));
+    EXPECT_FALSE(source.isDevice(model::testGuid(8)));
 }
 
 TEST_F(DIPSXDeviceTest, DialogListsGameControllersAndForceFeedbackDevices)
@@ -281,7 +281,7 @@ TEST_F(DIPSXDeviceTest, DialogListsGameControllersAndForceFeedbackDevices)
     std::vector<DIAxisData> axes;
     ASSERT_TRUE(source.getDIAxisDataVector(axes));
     ASSERT_EQ(axes.size(), 2u);
-    EXPECT_EQ(axes[0].guid, sim::testGuid(3));
+    EXPECT_EQ(axes[0].guid, model::testGuid(3));
     EXPECT_EQ(axes[1].deadzone, 0u);
     EXPECT_STREQ(axes[1].name, "Pad 4");
     std::list<DIAxisData> axisList;
@@ -291,7 +291,7 @@ TEST_F(DIPSXDeviceTest, DialogListsGameControllersAndForceFeedbackDevices)
     std::vector<VibrationConfig> vibration;
     EXPECT_TRUE(source.getVibrationConfigVector(vibration));
     ASSERT_EQ(vibration.size(), 1u);
-    EXPECT_EQ(vibration[0].guid, sim::testGuid(3));
+    EXPECT_EQ(vibration[0].guid, model::testGuid(3));
     EXPECT_EQ(vibration[0].smallGuid, GUID());
     EXPECT_TRUE(source.termConfig());
 }
@@ -308,8 +308,8 @@ TEST_F(DIPSXDeviceTest, KeyboardAndMouseAloneGiveNoAxisRecords)
 
 TEST_F(DIPSXDeviceTest, CaptureTakesTheEarliestDeviceInTheList)
 {
-    sim::Device& pad = attachPad(1);
-    sim::Device& keyboard = attachKeyboard(2);
+    model::Device& pad = attachPad(1);
+    model::Device& keyboard = attachKeyboard(2);
     ASSERT_TRUE(source.initConfig(instance, window));
     ASSERT_TRUE(source.PollKeyConfigInit());
     KeyConfig result = {};
@@ -317,10 +317,10 @@ TEST_F(DIPSXDeviceTest, CaptureTakesTheEarliestDeviceInTheList)
     pad.press(DIJOFS_BUTTON(5));
     keyboard.press(DIK_A);
     ASSERT_EQ(source.PollKeyConfig(PSXDevice::CaptureButton, result), 1);
-    EXPECT_EQ(result.guid, sim::testGuid(2));
+    EXPECT_EQ(result.guid, model::testGuid(2));
     EXPECT_EQ(result.keyData, (PSX::KeyData{DIK_A, 0}));
     ASSERT_EQ(source.PollKeyConfig(PSXDevice::CaptureButton, result), 1);
-    EXPECT_EQ(result.guid, sim::testGuid(1));
+    EXPECT_EQ(result.guid, model::testGuid(1));
     EXPECT_EQ(result.keyData, (PSX::KeyData{DWORD(DIJOFS_BUTTON(5)), 0}));
 
     pad.moveAxis(DIJOFS_Z, 0.9);
@@ -331,7 +331,7 @@ TEST_F(DIPSXDeviceTest, CaptureTakesTheEarliestDeviceInTheList)
 
 TEST_F(DIPSXDeviceTest, CaptureReportsDevicesThatCannotBeRead)
 {
-    sim::Device& pad = attachPad(1);
+    model::Device& pad = attachPad(1);
     ASSERT_TRUE(source.initConfig(instance, window));
     ASSERT_TRUE(source.PollKeyConfigInit());
     pad.unplug();
@@ -354,8 +354,8 @@ protected:
         ASSERT_TRUE(source.Poll());
     }
 
-    sim::Device& keyboard = attachKeyboard(1);
-    sim::Device& pad = attachPad(2);
+    model::Device& keyboard = attachKeyboard(1);
+    model::Device& pad = attachPad(2);
 };
 
 TEST_F(MidGameTest, PulledControllerReportsNothingHeldAndTheOthersGoOn)
@@ -394,11 +394,11 @@ TEST_F(MidGameTest, KeyboardLosingTheFocusLetsGoOfItsKeysAndNotOfTheControllers)
 TEST_F(MidGameTest, DeviceThatKeepsReportingLostInputCannotHoldTheRead)
 {
     pad.clearCalls();
-    pad.fail(sim::Call::Poll, DIERR_INPUTLOST, 1000000);
-    pad.fail(sim::Call::Acquire, DIERR_INPUTLOST, 1000000);
+    pad.fail(model::Call::Poll, DIERR_INPUTLOST, 1000000);
+    pad.fail(model::Call::Acquire, DIERR_INPUTLOST, 1000000);
     EXPECT_FALSE(source.Poll());
-    EXPECT_EQ(pad.calls(sim::Call::Poll), 5u);
-    EXPECT_LE(pad.calls(sim::Call::Acquire), 15u);
+    EXPECT_EQ(pad.calls(model::Call::Poll), 5u);
+    EXPECT_LE(pad.calls(model::Call::Acquire), 15u);
     EXPECT_EQ(source.getButtonData2(), 0xFF);
 }
 

@@ -14,7 +14,7 @@ protected:
         return result;
     }
 
-    void bind(unsigned n) { dInput.getDIDevicePointer(sim::testGuid(n))->setButtonAndAxis(3, DIJOFS_BUTTON(0), 0); }
+    void bind(unsigned n) { dInput.getDIDevicePointer(model::testGuid(n))->setButtonAndAxis(3, DIJOFS_BUTTON(0), 0); }
 
     DInput dInput;
 };
@@ -35,8 +35,8 @@ TEST_F(DInputTest, DevicesAreListedKeyboardsThenMiceThenGameControllers)
     attachPad(4);
     attachKeyboard(5);
     ASSERT_TRUE(dInput.init(instance));
-    const std::vector<GUID> expected = {sim::testGuid(3), sim::testGuid(5), sim::testGuid(2), sim::testGuid(1),
-                                        sim::testGuid(4)};
+    const std::vector<GUID> expected = {model::testGuid(3), model::testGuid(5), model::testGuid(2), model::testGuid(1),
+                                        model::testGuid(4)};
     EXPECT_EQ(guids(dInput.availableDevices()), expected);
     EXPECT_FALSE(dInput.availableDevices()[1]->isJoypad());
     EXPECT_TRUE(dInput.availableDevices()[3]->isJoypad());
@@ -51,7 +51,7 @@ TEST_F(DInputTest, SecondInitStartsAfreshAndLeavesNothingBehind)
         ASSERT_TRUE(twice.init(instance));
         twice.selectAllDIDevice();
         ASSERT_TRUE(twice.init(instance));
-        EXPECT_EQ(guids(twice.availableDevices()), (std::vector<GUID>{sim::testGuid(1), sim::testGuid(2)}));
+        EXPECT_EQ(guids(twice.availableDevices()), (std::vector<GUID>{model::testGuid(1), model::testGuid(2)}));
         EXPECT_TRUE(twice.selectedDevices().empty());
         EXPECT_EQ(machine().input.liveObjects(), 3);
     }
@@ -63,17 +63,17 @@ TEST_F(DInputTest, ForceFeedbackDevicesAreMarked)
     attachPad(1, true);
     attachPad(2);
     ASSERT_TRUE(dInput.init(instance));
-    EXPECT_TRUE(dInput.getDIDevicePointer(sim::testGuid(1))->isFFB());
-    EXPECT_FALSE(dInput.getDIDevicePointer(sim::testGuid(2))->isFFB());
+    EXPECT_TRUE(dInput.getDIDevicePointer(model::testGuid(1))->isFFB());
+    EXPECT_FALSE(dInput.getDIDevicePointer(model::testGuid(2))->isFFB());
 }
 
 TEST_F(DInputTest, FailingCreateDeviceDropsOnlyThatDevice)
 {
     attachKeyboard(1);
-    attachPad(2).fail(sim::Call::CreateDevice, E_FAIL);
+    attachPad(2).fail(model::Call::CreateDevice, E_FAIL);
     attachPad(3);
     ASSERT_TRUE(dInput.init(instance));
-    EXPECT_EQ(guids(dInput.availableDevices()), (std::vector<GUID>{sim::testGuid(1), sim::testGuid(3)}));
+    EXPECT_EQ(guids(dInput.availableDevices()), (std::vector<GUID>{model::testGuid(1), model::testGuid(3)}));
 }
 
 class FailingEnumerationTest : public DInputTest, public ::testing::WithParamInterface<DWORD> {};
@@ -100,27 +100,27 @@ TEST_F(DInputTest, FailingDirectInputCreationFailsInit)
 
 TEST_F(DInputTest, FailingDeviceInitStopsAtThatDevice)
 {
-    attachKeyboard(1).fail(sim::Call::SetDataFormat, E_FAIL);
-    sim::Device& pad = attachPad(2);
+    attachKeyboard(1).fail(model::Call::SetDataFormat, E_FAIL);
+    model::Device& pad = attachPad(2);
     EXPECT_FALSE(dInput.init(instance));
-    EXPECT_EQ(pad.calls(sim::Call::SetDataFormat), 0u);
+    EXPECT_EQ(pad.calls(model::Call::SetDataFormat), 0u);
     EXPECT_EQ(dInput.availableDevices().size(), 2u);
 }
 
 TEST_F(DInputTest, OpenDestroysUnboundDevicesAndOpensTheBoundOnes)
 {
     attachKeyboard(1);
-    sim::Device& unbound = attachMouse(2);
+    model::Device& unbound = attachMouse(2);
     attachPad(3);
     ASSERT_TRUE(dInput.init(instance));
     bind(1);
     bind(3);
     dInput.selectKeyConfigDIDevice();
     ASSERT_TRUE(dInput.open(window));
-    EXPECT_EQ(dInput.getDIDevicePointer(sim::testGuid(2)), nullptr);
+    EXPECT_EQ(dInput.getDIDevicePointer(model::testGuid(2)), nullptr);
     EXPECT_EQ(unbound.connection(), nullptr);
-    EXPECT_EQ(guids(dInput.selectedDevices()), (std::vector<GUID>{sim::testGuid(1), sim::testGuid(3)}));
-    EXPECT_NE(dInput.getDIDevicePointer(sim::testGuid(3)), nullptr);
+    EXPECT_EQ(guids(dInput.selectedDevices()), (std::vector<GUID>{model::testGuid(1), model::testGuid(3)}));
+    EXPECT_NE(dInput.getDIDevicePointer(model::testGuid(3)), nullptr);
 }
 
 TEST_F(DInputTest, OpenWithNothingSelectedDestroysNothing)
@@ -129,18 +129,18 @@ TEST_F(DInputTest, OpenWithNothingSelectedDestroysNothing)
     ASSERT_TRUE(dInput.init(instance));
     dInput.selectKeyConfigDIDevice();
     EXPECT_FALSE(dInput.open(window));
-    EXPECT_NE(dInput.getDIDevicePointer(sim::testGuid(1)), nullptr);
+    EXPECT_NE(dInput.getDIDevicePointer(model::testGuid(1)), nullptr);
 }
 
 TEST_F(DInputTest, OpenStopsAtTheFirstDeviceThatCannotBeBound)
 {
     attachKeyboard(1);
-    attachMouse(2).fail(sim::Call::SetCooperativeLevel, E_HANDLE);
-    sim::Device& third = attachPad(3);
+    attachMouse(2).fail(model::Call::SetCooperativeLevel, E_HANDLE);
+    model::Device& third = attachPad(3);
     ASSERT_TRUE(dInput.init(instance));
     dInput.selectAllDIDevice();
     EXPECT_FALSE(dInput.open(window));
-    EXPECT_EQ(third.calls(sim::Call::SetCooperativeLevel), 0u);
+    EXPECT_EQ(third.calls(model::Call::SetCooperativeLevel), 0u);
 }
 
 TEST_F(DInputTest, SelectDIDeviceMovesTheDeviceWithThatGuid)
@@ -148,26 +148,26 @@ TEST_F(DInputTest, SelectDIDeviceMovesTheDeviceWithThatGuid)
     attachKeyboard(1);
     attachPad(2);
     ASSERT_TRUE(dInput.init(instance));
-    EXPECT_TRUE(dInput.selectDIDevice(sim::testGuid(2)));
-    EXPECT_FALSE(dInput.selectDIDevice(sim::testGuid(2)));
-    EXPECT_EQ(guids(dInput.selectedDevices()), std::vector<GUID>{sim::testGuid(2)});
-    EXPECT_NE(dInput.getDIDevicePointer(sim::testGuid(1)), nullptr);
-    EXPECT_NE(dInput.getDIDevicePointer(sim::testGuid(2)), nullptr);
-    EXPECT_EQ(dInput.getDIDevicePointer(sim::testGuid(9)), nullptr);
+    EXPECT_TRUE(dInput.selectDIDevice(model::testGuid(2)));
+    EXPECT_FALSE(dInput.selectDIDevice(model::testGuid(2)));
+    EXPECT_EQ(guids(dInput.selectedDevices()), std::vector<GUID>{model::testGuid(2)});
+    EXPECT_NE(dInput.getDIDevicePointer(model::testGuid(1)), nullptr);
+    EXPECT_NE(dInput.getDIDevicePointer(model::testGuid(2)), nullptr);
+    EXPECT_EQ(dInput.getDIDevicePointer(model::testGuid(9)), nullptr);
 }
 
 TEST_F(DInputTest, CloseUnacquiresEverySelectedDevice)
 {
-    sim::Device& keyboard = attachKeyboard(1);
-    sim::Device& pad = attachPad(2);
+    model::Device& keyboard = attachKeyboard(1);
+    model::Device& pad = attachPad(2);
     ASSERT_TRUE(dInput.init(instance));
     dInput.selectAllDIDevice();
     ASSERT_TRUE(dInput.open(window));
     keyboard.clearCalls();
     pad.clearCalls();
     EXPECT_TRUE(dInput.close());
-    EXPECT_EQ(keyboard.calls(sim::Call::Unacquire), 1u);
-    EXPECT_EQ(pad.calls(sim::Call::Unacquire), 1u);
+    EXPECT_EQ(keyboard.calls(model::Call::Unacquire), 1u);
+    EXPECT_EQ(pad.calls(model::Call::Unacquire), 1u);
 }
 
 TEST_F(DInputTest, DestructionReleasesEveryDirectInputObject)
@@ -177,7 +177,7 @@ TEST_F(DInputTest, DestructionReleasesEveryDirectInputObject)
     {
         DInput other;
         ASSERT_TRUE(other.init(instance));
-        DIDevice* pad = other.getDIDevicePointer(sim::testGuid(2));
+        DIDevice* pad = other.getDIDevicePointer(model::testGuid(2));
         ASSERT_TRUE(pad->setSmallVibrationType(GUID_Sine));
         ASSERT_TRUE(pad->setLargeVibrationType(GUID_Square));
         EXPECT_EQ(machine().input.liveObjects(), 5);

@@ -28,9 +28,9 @@ protected:
 
     // A keyboard with Cross bound in both key sets, so that every kind has
     // a binding to open with.
-    sim::Device& bindKeyboard(int port = 0)
+    model::Device& bindKeyboard(int port = 0)
     {
-        sim::Device& keyboard = attachKeyboard(1);
+        model::Device& keyboard = attachKeyboard(1);
         storeBinding(port, PadConfigType::Normal, 14, 1, DIK_X);
         storeBinding(port, PadConfigType::Mouse, 14, 1, DIK_X);
         return keyboard;
@@ -167,7 +167,7 @@ protected:
         storeEffects(port, 1, GUID_Sine, GUID_ConstantForce);
     }
 
-    sim::Device& pad = attachPad(1, true);
+    model::Device& pad = attachPad(1, true);
 };
 
 TEST_F(ForceFeedbackTest, BindingOfAnAbsentDeviceFailsBeforeTheEffectsAreHandedOver)
@@ -175,7 +175,7 @@ TEST_F(ForceFeedbackTest, BindingOfAnAbsentDeviceFailsBeforeTheEffectsAreHandedO
     storePad(0, PSX::AnalogPad);
     storeBinding(0, PadConfigType::Normal, 13, 9, DIJOFS_BUTTON(1));
     EXPECT_FALSE(init());
-    EXPECT_EQ(pad.calls(sim::Call::CreateEffect), 0u);
+    EXPECT_EQ(pad.calls(model::Call::CreateEffect), 0u);
     EXPECT_TRUE(pad.effects().empty());
 }
 
@@ -242,10 +242,10 @@ INSTANTIATE_TEST_SUITE_P(Kinds, EmulatedKindTest, ::testing::ValuesIn(EmulatedKi
 TEST_F(OstrakinManagerTest, FPSEStoreStartsTheControllerFromTheHostsTexts)
 {
     FakeFPSEHost host;
-    sim::Device& keyboard = attachKeyboard(1);
+    model::Device& keyboard = attachKeyboard(1);
     host.texts["P2PadType"] = "5";
-    host.texts["P2Normal14"] = hexText(keyRecord(sim::testGuid(1), DIK_X));
-    host.texts["P2Normal04"] = hexText(keyRecord(sim::testGuid(1), DIK_UP));
+    host.texts["P2Normal14"] = hexText(keyRecord(model::testGuid(1), DIK_X));
+    host.texts["P2Normal04"] = hexText(keyRecord(model::testGuid(1), DIK_UP));
     storePadType(1, PSX::Mouse);
 
     ASSERT_TRUE(manager().init(PSX::FPSE, 1, &host.hostInterface));
@@ -280,7 +280,7 @@ TEST_F(OstrakinManagerTest, ShutdownTwiceIsHarmless)
 
 TEST_F(OstrakinManagerTest, CloseBeforeOpenKeepsEverythingForTheOpen)
 {
-    sim::Device& keyboard = bindKeyboard();
+    model::Device& keyboard = bindKeyboard();
     ASSERT_TRUE(init());
     manager().close();
     EXPECT_NE(manager().pad(), nullptr);
@@ -340,7 +340,7 @@ TEST_F(OstrakinManagerTest, ConfigRunsTheDialogAndLeavesNothing)
 TEST_F(OstrakinManagerTest, NegativePositionAnswersFFAndChangesNothing)
 {
     storePadType(0, PSX::Dualshock);
-    sim::Device& keyboard = bindKeyboard();
+    model::Device& keyboard = bindKeyboard();
     ASSERT_TRUE(init());
     ASSERT_TRUE(manager().open(window));
     keyboard.press(DIK_X);

@@ -19,9 +19,9 @@ class PSEmuProTest : public PluginTest {
 protected:
     // A gamepad with UP and Cross on buttons 0 and 1, the mode-change
     // request on button 2, and both sticks on its four axes.
-    sim::Device& bindGamepad(int port = 0)
+    model::Device& bindGamepad(int port = 0)
     {
-        sim::Device& pad = attachPad(1);
+        model::Device& pad = attachPad(1);
         storeBinding(port, PadConfigType::Normal, 4, 1, DIJOFS_BUTTON(0));
         storeBinding(port, PadConfigType::Normal, 14, 1, DIJOFS_BUTTON(1));
         storeBinding(port, PadConfigType::Normal, ModeChangeId, 1, DIJOFS_BUTTON(2));
@@ -33,9 +33,9 @@ protected:
     }
 
     // A mouse with its left button (identifier 11) and its motion bound.
-    sim::Device& bindMouse(int port)
+    model::Device& bindMouse(int port)
     {
-        sim::Device& mouse = attachMouse(2);
+        model::Device& mouse = attachMouse(2);
         storeBinding(port, PadConfigType::Mouse, 11, 2, DIMOFS_BUTTON0);
         storeBinding(port, PadConfigType::Mouse, RightStickXId, 2, DIMOFS_X);
         storeBinding(port, PadConfigType::Mouse, RightStickYId, 2, DIMOFS_Y);
@@ -50,7 +50,7 @@ protected:
 
     // Both sticks pushed: right stick full right and full up, left stick
     // full left and at rest vertically.
-    static void pushSticks(sim::Device& pad)
+    static void pushSticks(model::Device& pad)
     {
         pad.moveAxis(DIJOFS_RZ, 1.0);
         pad.moveAxis(DIJOFS_Z, -1.0);
@@ -95,7 +95,7 @@ TEST_F(PSEmuProTest, FlagsThatNameNoPortChangeNothing)
 
 TEST_F(PSEmuProTest, SecondPortServesBothReadFunctions)
 {
-    sim::Device& mouse = bindMouse(1);
+    model::Device& mouse = bindMouse(1);
     storePadType(0, PSX::DigitalPad);
     storePadType(1, PSX::Mouse);
     ASSERT_EQ(PADinit(1), 0);
@@ -112,7 +112,7 @@ TEST_F(PSEmuProTest, SecondPortServesBothReadFunctions)
 TEST_F(PSEmuProTest, BackToBackReadsOfBothFunctionsAgree)
 {
     storePadType(0, PSX::Dualshock);
-    sim::Device& pad = bindGamepad();
+    model::Device& pad = bindGamepad();
     start();
     pushSticks(pad);
     pad.press(DIJOFS_BUTTON(1));
@@ -124,7 +124,7 @@ TEST_F(PSEmuProTest, BackToBackReadsOfBothFunctionsAgree)
 
 TEST_F(PSEmuProTest, DigitalPadFillsNoStickOrMotionField)
 {
-    sim::Device& keyboard = attachKeyboard(3);
+    model::Device& keyboard = attachKeyboard(3);
     storeBinding(0, PadConfigType::Normal, 4, 3, DIK_UP);
     storeBinding(0, PadConfigType::Normal, 14, 3, DIK_X);
     start();
@@ -138,7 +138,7 @@ TEST_F(PSEmuProTest, DigitalPadFillsNoStickOrMotionField)
 
 TEST_F(PSEmuProTest, MouseReportsSignedMotionInBothFieldPairs)
 {
-    sim::Device& mouse = bindMouse(0);
+    model::Device& mouse = bindMouse(0);
     storePadType(0, PSX::Mouse);
     start();
     read();
@@ -154,7 +154,7 @@ TEST_F(PSEmuProTest, MouseReportsSignedMotionInBothFieldPairs)
 TEST_F(PSEmuProTest, DualshockReportsItsSticksUntilSwitchedToDigital)
 {
     storePadType(0, PSX::Dualshock);
-    sim::Device& pad = bindGamepad();
+    model::Device& pad = bindGamepad();
     start();
     pushSticks(pad);
     HostRecord record = read();
@@ -170,7 +170,7 @@ TEST_F(PSEmuProTest, DualshockReportsItsSticksUntilSwitchedToDigital)
 TEST_F(PSEmuProTest, AnalogPadInDigitalModeHoldsItsSticksAtRest)
 {
     storePadType(0, PSX::AnalogPad);
-    sim::Device& pad = bindGamepad();
+    model::Device& pad = bindGamepad();
     start();
     pushSticks(pad);
     EXPECT_EQ(read().pad.controllerType, 7);
@@ -237,7 +237,7 @@ TEST_F(PSEmuProTest, OpenRepeatsTheWholeSetUp)
 
 TEST_F(PSEmuProTest, CloseKeepsTheControllerReadable)
 {
-    sim::Device& keyboard = attachKeyboard(3);
+    model::Device& keyboard = attachKeyboard(3);
     storeBinding(0, PadConfigType::Normal, 14, 3, DIK_X);
     start();
     keyboard.press(DIK_X);
@@ -358,9 +358,9 @@ protected:
         storeEffects(0, 1, GUID_Sine, GUID_ConstantForce);
     }
 
-    sim::Device& pad = attachPad(1, true);
-    sim::Device& mouse = attachMouse(2);
-    sim::Device& keyboard = attachKeyboard(3);
+    model::Device& pad = attachPad(1, true);
+    model::Device& mouse = attachMouse(2);
+    model::Device& keyboard = attachKeyboard(3);
 };
 
 // Each allocation of the start-up fails in turn, until a start-up gets

@@ -128,12 +128,12 @@ TEST_F(PadhostDefaultSettingsTest, AreWrittenIntoTheRegistryOfTheCurrentUser)
 {
     std::string error;
     ASSERT_TRUE(settings.plant(error)) << error;
-    const sim::Registry::Value* padType = machine().registry.value(PluginKey, "P1PadType");
+    const model::Registry::Value* padType = machine().registry.value(PluginKey, "P1PadType");
     ASSERT_NE(padType, nullptr);
     EXPECT_EQ(padType->type, static_cast<DWORD>(REG_DWORD));
     EXPECT_EQ(padType->data, (std::vector<BYTE>{5, 0, 0, 0}));
     EXPECT_EQ(machine().registry.value(PluginKey, "P2PadType")->data, (std::vector<BYTE>{2, 0, 0, 0}));
-    const sim::Registry::Value* up = machine().registry.value(PluginKey, "P1Normal04");
+    const model::Registry::Value* up = machine().registry.value(PluginKey, "P1Normal04");
     ASSERT_NE(up, nullptr);
     EXPECT_EQ(up->type, static_cast<DWORD>(REG_BINARY));
     EXPECT_EQ(up->data, keyRecord(KeyboardGuid, DIK_UP) + keyRecord(GamepadGuid, DIJOFS_POV(0), 0));
@@ -198,7 +198,7 @@ TEST_F(PadhostSettingsTest, ModeChangeIsTheFirstKeyOrButtonBoundToIt)
     };
     const std::string axis = regeditHex(keyRecord(GamepadGuid, DIJOFS_X, 1));
     const std::string hat = regeditHex(keyRecord(GamepadGuid, DIJOFS_POV(0), 9000));
-    const std::string stranger = regeditHex(keyRecord(sim::testGuid(7), DIJOFS_BUTTON(1)));
+    const std::string stranger = regeditHex(keyRecord(model::testGuid(7), DIJOFS_BUTTON(1)));
     const std::string button = regeditHex(keyRecord(GamepadGuid, DIJOFS_BUTTON(4)));
     const std::string key = regeditHex(keyRecord(KeyboardGuid, DIK_TAB));
     const Case cases[] = {

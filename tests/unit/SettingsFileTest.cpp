@@ -19,7 +19,7 @@ protected:
     {
     }
 
-    sim::Registry& registry() { return machine().registry; }
+    model::Registry& registry() { return machine().registry; }
 
     void importFile() { ASSERT_TRUE(registry().loadFile(settingsFile)) << settingsFile; }
     void eraseKey() { registry().reset(); }
@@ -28,7 +28,7 @@ protected:
     {
         golden::StoredValues values;
         for (const std::string& name : registry().valueNames(Key)) {
-            const sim::Registry::Value* value = registry().value(Key, name);
+            const model::Registry::Value* value = registry().value(Key, name);
             values[name] = golden::StoredValue{value->type, value->data};
         }
         return values;

@@ -111,13 +111,13 @@ TEST_F(SimDirectInputTest, EnumerationFiltersByClassAttachmentAndForceFeedback)
 {
     attachKeyboard(1);
     attachPad(2, true);
-    sim::Device& unplugged = attachPad(3);
+    model::Device& unplugged = attachPad(3);
     unplugged.unplug();
-    machine().input.attach(sim::DeviceSpec::gameController(DI8DEVTYPE_DRIVING, sim::testGuid(4), "Wheel"));
-    sim::DeviceSpec pointer = sim::DeviceSpec::mouse(sim::testGuid(5), "Pen");
+    machine().input.attach(model::DeviceSpec::gameController(DI8DEVTYPE_DRIVING, model::testGuid(4), "Wheel"));
+    model::DeviceSpec pointer = model::DeviceSpec::mouse(model::testGuid(5), "Pen");
     pointer.devType = DI8DEVTYPE_SCREENPOINTER;
     machine().input.attach(pointer);
-    create(sim::testGuid(1));
+    create(model::testGuid(1));
 
     auto count = [&](DWORD filter, DWORD flags) {
         unsigned n = 0;
@@ -138,8 +138,8 @@ TEST_F(SimDirectInputTest, EnumerationFiltersByClassAttachmentAndForceFeedback)
 
 TEST_F(SimDirectInputTest, PeekLeavesEventsConsumeRemovesThemFlushDiscardsAll)
 {
-    sim::Device& keyboard = attachKeyboard(1);
-    acquired(sim::testGuid(1), c_dfDIKeyboard, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND, 32);
+    model::Device& keyboard = attachKeyboard(1);
+    acquired(model::testGuid(1), c_dfDIKeyboard, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND, 32);
     keyboard.press(DIK_A);
     keyboard.release(DIK_A);
     keyboard.press(DIK_S);
@@ -161,8 +161,8 @@ TEST_F(SimDirectInputTest, PeekLeavesEventsConsumeRemovesThemFlushDiscardsAll)
 
 TEST_F(SimDirectInputTest, BufferHoldsOneEventLessThanItsSizeAndReportsOverflow)
 {
-    sim::Device& keyboard = attachKeyboard(1);
-    acquired(sim::testGuid(1), c_dfDIKeyboard, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND, 4);
+    model::Device& keyboard = attachKeyboard(1);
+    acquired(model::testGuid(1), c_dfDIKeyboard, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND, 4);
     for (int i = 0; i < 3; ++i) {
         keyboard.press(DIK_A);
         keyboard.release(DIK_A);
@@ -178,8 +178,8 @@ TEST_F(SimDirectInputTest, BufferHoldsOneEventLessThanItsSizeAndReportsOverflow)
 // and a peek reports the overflow without clearing it.
 TEST_F(SimDirectInputTest, FullBufferKeepsTheOldestEventsAndReportsTheOverflowOnce)
 {
-    sim::Device& keyboard = attachKeyboard(1);
-    acquired(sim::testGuid(1), c_dfDIKeyboard, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND, 4);
+    model::Device& keyboard = attachKeyboard(1);
+    acquired(model::testGuid(1), c_dfDIKeyboard, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND, 4);
     for (DWORD key : {DIK_A, DIK_S, DIK_D}) {
         keyboard.press(key);
         keyboard.release(key);
@@ -203,7 +203,7 @@ TEST_F(SimDirectInputTest, FullBufferKeepsTheOldestEventsAndReportsTheOverflowOn
 TEST_F(SimDirectInputTest, DataWithoutABufferIsRefused)
 {
     attachKeyboard(1);
-    acquired(sim::testGuid(1), c_dfDIKeyboard, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND, 0);
+    acquired(model::testGuid(1), c_dfDIKeyboard, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND, 0);
     DWORD count = 1;
     DIDEVICEOBJECTDATA event;
     EXPECT_EQ(device->GetDeviceData(sizeof(event), &event, &count, 0), DIERR_NOTBUFFERED);
@@ -223,8 +223,8 @@ class AxisScalingTest : public SimDirectInputTest, public ::testing::WithParamIn
 TEST_P(AxisScalingTest, AxisReportsThroughRangeDeadZoneAndSaturation)
 {
     const AxisCase& c = GetParam();
-    sim::Device& pad = attachPad(1);
-    create(sim::testGuid(1));
+    model::Device& pad = attachPad(1);
+    create(model::testGuid(1));
     ASSERT_EQ(device->SetDataFormat(&c_dfDIJoystick), DI_OK);
     ASSERT_EQ(setRange(c.low, c.high), DI_OK);
     ASSERT_EQ(setWord(DIPROP_DEADZONE, c.deadzone), DI_OK);
@@ -247,8 +247,8 @@ INSTANTIATE_TEST_SUITE_P(Axes, AxisScalingTest,
 
 TEST_F(SimDirectInputTest, RawPositionsSpanTheWholeRange)
 {
-    sim::Device& pad = attachPad(1);
-    create(sim::testGuid(1));
+    model::Device& pad = attachPad(1);
+    create(model::testGuid(1));
     ASSERT_EQ(device->SetDataFormat(&c_dfDIJoystick), DI_OK);
     ASSERT_EQ(setRange(0, 255), DI_OK);
     ASSERT_EQ(device->Acquire(), DI_OK);
@@ -263,7 +263,7 @@ TEST_F(SimDirectInputTest, RawPositionsSpanTheWholeRange)
 TEST_F(SimDirectInputTest, PropertiesRefuseValuesDirectInputRefuses)
 {
     attachPad(1);
-    create(sim::testGuid(1));
+    create(model::testGuid(1));
     ASSERT_EQ(device->SetDataFormat(&c_dfDIJoystick), DI_OK);
     EXPECT_EQ(setWord(DIPROP_DEADZONE, 10001), DIERR_INVALIDPARAM);
     EXPECT_EQ(setWord(DIPROP_SATURATION, 10000), DI_OK);
@@ -321,11 +321,11 @@ TEST_F(SimDirectInputTest, GameControllerTakesOnlyTheGainWhileAcquired)
         {"DIPROP_AUTOCENTER", DIPROP_AUTOCENTER, false, DIPROPAUTOCENTER_OFF, DI_OK, DIERR_ACQUIRED},
         {"DIPROP_FFGAIN", DIPROP_FFGAIN, false, 5000, DI_OK, DI_OK},
     };
-    sim::DeviceSpec wheel = sim::DeviceSpec::gameController(DI8DEVTYPE_DRIVING, sim::testGuid(1), "Wheel");
+    model::DeviceSpec wheel = model::DeviceSpec::gameController(DI8DEVTYPE_DRIVING, model::testGuid(1), "Wheel");
     wheel.forceFeedback = true;
-    wheel.autoCenter = sim::AutoCenter::On;
+    wheel.autoCenter = model::AutoCenter::On;
     machine().input.attach(wheel);
-    acquired(sim::testGuid(1), c_dfDIJoystick, DISCL_EXCLUSIVE | DISCL_BACKGROUND, 0);
+    acquired(model::testGuid(1), c_dfDIJoystick, DISCL_EXCLUSIVE | DISCL_BACKGROUND, 0);
     ASSERT_EQ(device->Unacquire(), DI_OK);
     checkPropertyWrites(device, writes, false, "wheel");
     ASSERT_EQ(device->Acquire(), DI_OK);
@@ -337,10 +337,10 @@ TEST_F(SimDirectInputTest, GameControllerTakesOnlyTheGainWhileAcquired)
 
 TEST_F(SimDirectInputTest, AutoCentreNeedsForceFeedback)
 {
-    sim::DeviceSpec stick = sim::DeviceSpec::gameController(DI8DEVTYPE_JOYSTICK, sim::testGuid(1), "Stick");
-    stick.autoCenter = sim::AutoCenter::On;
+    model::DeviceSpec stick = model::DeviceSpec::gameController(DI8DEVTYPE_JOYSTICK, model::testGuid(1), "Stick");
+    stick.autoCenter = model::AutoCenter::On;
     machine().input.attach(stick);
-    create(sim::testGuid(1));
+    create(model::testGuid(1));
     ASSERT_EQ(device->SetDataFormat(&c_dfDIJoystick), DI_OK);
     DIPROPDWORD word = {{sizeof(DIPROPDWORD), sizeof(DIPROPHEADER), 0, DIPH_DEVICE}, 0};
     EXPECT_EQ(device->GetProperty(DIPROP_AUTOCENTER, &word.diph), DIERR_UNSUPPORTED);
@@ -349,8 +349,8 @@ TEST_F(SimDirectInputTest, AutoCentreNeedsForceFeedback)
 
 TEST_F(SimDirectInputTest, AxisRangeIsSetPerObjectById)
 {
-    sim::Device& pad = attachPad(1);
-    create(sim::testGuid(1));
+    model::Device& pad = attachPad(1);
+    create(model::testGuid(1));
     ASSERT_EQ(device->SetDataFormat(&c_dfDIJoystick), DI_OK);
     struct Context {
         IDirectInputDevice8A* device;
@@ -364,16 +364,16 @@ TEST_F(SimDirectInputTest, AxisRangeIsSetPerObjectById)
     };
     ASSERT_EQ(device->EnumObjects(setEach, &context, DIDFT_AXIS), DI_OK);
     EXPECT_EQ(context.axes, 8u);
-    const sim::Connection* connection = pad.connection();
+    const model::Connection* connection = pad.connection();
     ASSERT_NE(connection, nullptr);
-    for (unsigned slot = 0; slot < sim::AxisSlots; ++slot)
+    for (unsigned slot = 0; slot < model::AxisSlots; ++slot)
         EXPECT_EQ(connection->rangeMax[slot], 255);
 }
 
 TEST_F(SimDirectInputTest, ObjectsAreNamedLikeARealDevicesByOffset)
 {
     attachPad(1);
-    create(sim::testGuid(1));
+    create(model::testGuid(1));
     ASSERT_EQ(device->SetDataFormat(&c_dfDIJoystick), DI_OK);
     auto name = [&](DWORD offset) {
         DIDEVICEOBJECTINSTANCEA object = {};
@@ -391,7 +391,7 @@ TEST_F(SimDirectInputTest, ObjectsAreNamedLikeARealDevicesByOffset)
 TEST_F(SimDirectInputTest, ForegroundDeviceLosesAcquisitionWithTheFocus)
 {
     attachKeyboard(1);
-    acquired(sim::testGuid(1), c_dfDIKeyboard, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND, 0);
+    acquired(model::testGuid(1), c_dfDIKeyboard, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND, 0);
     BYTE keys[256];
     machine().desktop.setForeground(machine().desktop.createWindow("other"));
     EXPECT_EQ(device->GetDeviceState(sizeof(keys), keys), DIERR_INPUTLOST);
@@ -404,8 +404,8 @@ TEST_F(SimDirectInputTest, ForegroundDeviceLosesAcquisitionWithTheFocus)
 
 TEST_F(SimDirectInputTest, UnpluggedDeviceCannotBeAcquiredUntilPluggedBack)
 {
-    sim::Device& pad = attachPad(1);
-    acquired(sim::testGuid(1), c_dfDIJoystick, DISCL_EXCLUSIVE | DISCL_BACKGROUND, 0);
+    model::Device& pad = attachPad(1);
+    acquired(model::testGuid(1), c_dfDIJoystick, DISCL_EXCLUSIVE | DISCL_BACKGROUND, 0);
     pad.unplug();
     EXPECT_EQ(device->Poll(), DIERR_INPUTLOST);
     EXPECT_EQ(device->Acquire(), DIERR_UNPLUGGED);
@@ -417,7 +417,7 @@ TEST_F(SimDirectInputTest, UnpluggedDeviceCannotBeAcquiredUntilPluggedBack)
 TEST_F(SimDirectInputTest, CooperativeLevelNeedsARealWindowAndOneModeOfEachKind)
 {
     attachMouse(1);
-    create(sim::testGuid(1));
+    create(model::testGuid(1));
     EXPECT_EQ(device->SetCooperativeLevel(nullptr, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND), E_HANDLE);
     EXPECT_EQ(device->SetCooperativeLevel(window, DISCL_EXCLUSIVE | DISCL_NONEXCLUSIVE | DISCL_FOREGROUND),
               DIERR_INVALIDPARAM);
@@ -427,8 +427,8 @@ TEST_F(SimDirectInputTest, CooperativeLevelNeedsARealWindowAndOneModeOfEachKind)
 
 TEST_F(SimDirectInputTest, MouseStateIsTheMotionSinceTheLastRead)
 {
-    sim::Device& mouse = attachMouse(1);
-    acquired(sim::testGuid(1), c_dfDIMouse, DISCL_EXCLUSIVE | DISCL_FOREGROUND, 32);
+    model::Device& mouse = attachMouse(1);
+    acquired(model::testGuid(1), c_dfDIMouse, DISCL_EXCLUSIVE | DISCL_FOREGROUND, 32);
     mouse.moveMouse(3, -4);
     mouse.moveMouse(2, 0, 120);
     mouse.press(DIMOFS_BUTTON1);
@@ -445,8 +445,8 @@ TEST_F(SimDirectInputTest, MouseStateIsTheMotionSinceTheLastRead)
 
 TEST_F(SimDirectInputTest, EffectPlaysForItsDurationOnTheClock)
 {
-    sim::Device& pad = attachPad(1, true);
-    acquired(sim::testGuid(1), c_dfDIJoystick, DISCL_EXCLUSIVE | DISCL_BACKGROUND, 0);
+    model::Device& pad = attachPad(1, true);
+    acquired(model::testGuid(1), c_dfDIJoystick, DISCL_EXCLUSIVE | DISCL_BACKGROUND, 0);
     DWORD axes[1] = {DIJOFS_X};
     LONG direction[1] = {0};
     DICONSTANTFORCE force = {10000};
@@ -464,7 +464,7 @@ TEST_F(SimDirectInputTest, EffectPlaysForItsDurationOnTheClock)
     ASSERT_EQ(device->CreateEffect(GUID_ConstantForce, &description, &effect, nullptr), DI_OK);
     force.lMagnitude = 1;
     ASSERT_EQ(pad.effects().size(), 1u);
-    const sim::Effect& model = *pad.effects()[0];
+    const model::Effect& model = *pad.effects()[0];
     ASSERT_NE(model.constantForce(), nullptr);
     EXPECT_EQ(model.constantForce()->lMagnitude, 10000);
 
@@ -478,7 +478,7 @@ TEST_F(SimDirectInputTest, EffectPlaysForItsDurationOnTheClock)
     EXPECT_EQ(status, 0u);
     effect->Release();
     EXPECT_TRUE(model.released);
-    EXPECT_EQ(pad.calls(sim::Call::EffectStart), 1u);
+    EXPECT_EQ(pad.calls(model::Call::EffectStart), 1u);
 }
 
 // Microsoft: lpvTypeSpecificParams points to a single DICONSTANTFORCE,
@@ -486,7 +486,7 @@ TEST_F(SimDirectInputTest, EffectPlaysForItsDurationOnTheClock)
 TEST_F(SimDirectInputTest, TypeSpecificParametersMustBeTheRecordOfTheEffectKind)
 {
     attachPad(1, true);
-    acquired(sim::testGuid(1), c_dfDIJoystick, DISCL_EXCLUSIVE | DISCL_BACKGROUND, 0);
+    acquired(model::testGuid(1), c_dfDIJoystick, DISCL_EXCLUSIVE | DISCL_BACKGROUND, 0);
     DWORD axes[1] = {DIJOFS_X};
     LONG direction[1] = {0};
     DIPERIODIC periodic = {10000, 0, 0, 16666};
@@ -529,7 +529,7 @@ TEST_F(SimDirectInputTest, TypeSpecificParametersMustBeTheRecordOfTheEffectKind)
 TEST_F(SimDirectInputTest, EffectsNeedAForceFeedbackDeviceHeldExclusively)
 {
     attachPad(1, true);
-    acquired(sim::testGuid(1), c_dfDIJoystick, DISCL_NONEXCLUSIVE | DISCL_BACKGROUND, 0);
+    acquired(model::testGuid(1), c_dfDIJoystick, DISCL_NONEXCLUSIVE | DISCL_BACKGROUND, 0);
     IDirectInputEffect* effect = nullptr;
     ASSERT_EQ(device->CreateEffect(GUID_Sine, nullptr, &effect, nullptr), DI_OK);
     EXPECT_EQ(effect->Start(1, 0), DIERR_NOTEXCLUSIVEACQUIRED);
@@ -537,20 +537,20 @@ TEST_F(SimDirectInputTest, EffectsNeedAForceFeedbackDeviceHeldExclusively)
 
     attachPad(2);
     IDirectInputDevice8A* plain = nullptr;
-    ASSERT_EQ(directInput->CreateDevice(sim::testGuid(2), &plain, nullptr), DI_OK);
+    ASSERT_EQ(directInput->CreateDevice(model::testGuid(2), &plain, nullptr), DI_OK);
     EXPECT_EQ(plain->CreateEffect(GUID_Sine, nullptr, &effect, nullptr), DIERR_UNSUPPORTED);
     plain->Release();
 }
 
 TEST_F(SimDirectInputTest, ScriptedFailuresAnswerTheChosenResultForTheChosenCount)
 {
-    sim::Device& pad = attachPad(1);
-    acquired(sim::testGuid(1), c_dfDIJoystick, DISCL_EXCLUSIVE | DISCL_BACKGROUND, 0);
-    pad.fail(sim::Call::Poll, DIERR_INPUTLOST, 2);
+    model::Device& pad = attachPad(1);
+    acquired(model::testGuid(1), c_dfDIJoystick, DISCL_EXCLUSIVE | DISCL_BACKGROUND, 0);
+    pad.fail(model::Call::Poll, DIERR_INPUTLOST, 2);
     EXPECT_EQ(device->Poll(), DIERR_INPUTLOST);
     EXPECT_EQ(device->Poll(), DIERR_INPUTLOST);
     EXPECT_EQ(device->Poll(), DI_OK);
-    EXPECT_EQ(pad.calls(sim::Call::Poll), 3u);
+    EXPECT_EQ(pad.calls(model::Call::Poll), 3u);
 
     machine().input.failCreate(E_OUTOFMEMORY);
     IDirectInput8A* second = nullptr;
@@ -563,7 +563,7 @@ TEST_F(SimDirectInputTest, ScriptedFailuresAnswerTheChosenResultForTheChosenCoun
 TEST_F(SimDirectInputTest, EveryObjectIsAccountedForUntilReleased)
 {
     attachPad(1);
-    create(sim::testGuid(1));
+    create(model::testGuid(1));
     EXPECT_EQ(machine().input.liveObjects(), 2);
     device->Release();
     device = nullptr;

@@ -9,7 +9,7 @@ namespace {
 
 class SimRegistryTest : public SimTest {
 protected:
-    sim::Registry& registry() { return machine().registry; }
+    model::Registry& registry() { return machine().registry; }
 
     HKEY open(const char* path, REGSAM access)
     {

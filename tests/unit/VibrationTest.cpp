@@ -18,19 +18,19 @@ protected:
         ASSERT_TRUE(device().Poll());
     }
 
-    DIDevice& device() { return *dInput->getDIDevicePointer(sim::testGuid(1)); }
-    const sim::Effect& smallEffect() const { return *pad.effects()[0]; }
-    const sim::Effect& largeEffect() const { return *pad.effects()[1]; }
-    unsigned starts() const { return pad.calls(sim::Call::EffectStart); }
+    DIDevice& device() { return *dInput->getDIDevicePointer(model::testGuid(1)); }
+    const model::Effect& smallEffect() const { return *pad.effects()[0]; }
+    const model::Effect& largeEffect() const { return *pad.effects()[1]; }
+    unsigned starts() const { return pad.calls(model::Call::EffectStart); }
 
-    sim::Device& pad = attachPad(1, true);
+    model::Device& pad = attachPad(1, true);
     std::unique_ptr<DInput> dInput = std::make_unique<DInput>();
 };
 
 TEST_F(VibrationTest, EffectsAreDescribedAsTheMotorsNeed)
 {
     ASSERT_EQ(pad.effects().size(), 2u);
-    const sim::Effect& small = smallEffect();
+    const model::Effect& small = smallEffect();
     EXPECT_EQ(small.type, GUID_Sine);
     EXPECT_EQ(small.params.dwFlags, DWORD(DIEFF_CARTESIAN | DIEFF_OBJECTOFFSETS));
     EXPECT_EQ(small.params.dwDuration, 3000000u);
@@ -67,12 +67,12 @@ TEST_F(VibrationTest, RepeatedCommandWhilePlayingOnlyAsksTheStatus)
 {
     ASSERT_TRUE(device().SmallVibration(1));
     wait(1000);
-    const unsigned stops = pad.calls(sim::Call::EffectStop);
+    const unsigned stops = pad.calls(model::Call::EffectStop);
     EXPECT_TRUE(device().SmallVibration(1));
     EXPECT_TRUE(device().SmallVibration(1));
     EXPECT_EQ(starts(), 1u);
-    EXPECT_EQ(pad.calls(sim::Call::EffectStop), stops);
-    EXPECT_EQ(pad.calls(sim::Call::EffectGetEffectStatus), 2u);
+    EXPECT_EQ(pad.calls(model::Call::EffectStop), stops);
+    EXPECT_EQ(pad.calls(model::Call::EffectGetEffectStatus), 2u);
 }
 
 TEST_F(VibrationTest, MotorThatStaysOnRestartsWhenTheEffectEnds)
@@ -103,17 +103,17 @@ TEST_F(VibrationTest, SmallMotorStaysSilentWithin2000msOfItsStart)
 TEST_F(VibrationTest, SmallMotorStartIsPrecededByStopAndDownload)
 {
     ASSERT_TRUE(device().SmallVibration(200));
-    EXPECT_EQ(pad.calls(sim::Call::EffectStop), 1u);
-    EXPECT_EQ(pad.calls(sim::Call::EffectDownload), 1u);
+    EXPECT_EQ(pad.calls(model::Call::EffectStop), 1u);
+    EXPECT_EQ(pad.calls(model::Call::EffectDownload), 1u);
     EXPECT_TRUE(smallEffect().downloaded);
 }
 
 TEST_F(VibrationTest, SwitchingOffStopsTheEffectOnce)
 {
     ASSERT_TRUE(device().LargeVibration(255));
-    const unsigned stops = pad.calls(sim::Call::EffectStop);
+    const unsigned stops = pad.calls(model::Call::EffectStop);
     EXPECT_TRUE(device().LargeVibration(0));
-    EXPECT_EQ(pad.calls(sim::Call::EffectStop), stops + 1);
+    EXPECT_EQ(pad.calls(model::Call::EffectStop), stops + 1);
     EXPECT_FALSE(largeEffect().playing());
     EXPECT_EQ(starts(), 1u);
 }
@@ -128,7 +128,7 @@ TEST_F(VibrationTest, LargeMotorGainFollowsTheStrength)
         EXPECT_TRUE(device().LargeVibration(c.strength));
         EXPECT_EQ(largeEffect().gain(), c.gain) << int(c.strength);
     }
-    EXPECT_EQ(pad.calls(sim::Call::EffectSetParameters), 3u);
+    EXPECT_EQ(pad.calls(model::Call::EffectSetParameters), 3u);
     EXPECT_EQ(starts(), 1u);
 }
 
@@ -146,7 +146,7 @@ TEST_F(VibrationTest, LargeMotorRestartsAtOnceWhenItWasOff)
 
 TEST_F(VibrationTest, FailedStartIsReported)
 {
-    pad.fail(sim::Call::EffectStart, E_FAIL, 2);
+    pad.fail(model::Call::EffectStart, E_FAIL, 2);
     EXPECT_FALSE(device().LargeVibration(90));
     EXPECT_FALSE(device().SmallVibration(1));
 }
@@ -154,7 +154,7 @@ TEST_F(VibrationTest, FailedStartIsReported)
 TEST_F(VibrationTest, RequestingTheSameKindKeepsTheEffect)
 {
     EXPECT_TRUE(device().setSmallVibrationType(GUID_Sine));
-    EXPECT_EQ(pad.calls(sim::Call::CreateEffect), 2u);
+    EXPECT_EQ(pad.calls(model::Call::CreateEffect), 2u);
     EXPECT_FALSE(smallEffect().released);
 }
 
@@ -166,7 +166,7 @@ TEST_F(VibrationTest, AnotherKindReplacesTheEffect)
     EXPECT_EQ(pad.effects()[2]->type, GUID_SawtoothDown);
     VibrationConfig config = {};
     EXPECT_TRUE(device().getVibrationConfig(config));
-    EXPECT_EQ(config.guid, sim::testGuid(1));
+    EXPECT_EQ(config.guid, model::testGuid(1));
     EXPECT_EQ(config.smallGuid, GUID_SawtoothDown);
     EXPECT_EQ(config.largeGuid, GUID_ConstantForce);
     EXPECT_STREQ(config.name, "Pad 1");
@@ -183,12 +183,12 @@ TEST_F(VibrationTest, NoneOrAnUnknownKindRemovesTheEffect)
         EXPECT_EQ(config.largeGuid, GUID_ConstantForce);
         EXPECT_FALSE(device().SmallVibration(1));
     }
-    EXPECT_EQ(pad.calls(sim::Call::EffectUnload), 3u);
+    EXPECT_EQ(pad.calls(model::Call::EffectUnload), 3u);
 }
 
 TEST_F(VibrationTest, FailedCreationLeavesNoEffect)
 {
-    pad.fail(sim::Call::CreateEffect, E_OUTOFMEMORY);
+    pad.fail(model::Call::CreateEffect, E_OUTOFMEMORY);
     EXPECT_FALSE(device().setLargeVibrationType(GUID_Square));
     EXPECT_FALSE(device().LargeVibration(10));
     EXPECT_TRUE(device().isVibration());
@@ -199,7 +199,7 @@ TEST_F(VibrationTest, DestructionUnloadsSmallThenLargeBeforeTheDevice)
     dInput.reset();
     EXPECT_TRUE(smallEffect().released);
     EXPECT_TRUE(largeEffect().released);
-    EXPECT_EQ(pad.calls(sim::Call::EffectUnload), 2u);
+    EXPECT_EQ(pad.calls(model::Call::EffectUnload), 2u);
     EXPECT_EQ(pad.connection(), nullptr);
 }
 
@@ -210,7 +210,7 @@ TEST_F(NoForceFeedbackTest, DeviceWithoutForceFeedbackRefusesMotorsAndEffects)
     attachPad(1);
     DInput dInput;
     ASSERT_TRUE(dInput.init(instance));
-    DIDevice& device = *dInput.getDIDevicePointer(sim::testGuid(1));
+    DIDevice& device = *dInput.getDIDevicePointer(model::testGuid(1));
     EXPECT_FALSE(device.SmallVibration(1));
     EXPECT_FALSE(device.LargeVibration(1));
     EXPECT_FALSE(device.setSmallVibrationType(GUID_Sine));

@@ -10,7 +10,7 @@ namespace {
 
 using Action = ScriptEvent::Action;
 
-sim::Device& simDevice(Device device)
+model::Device& simDevice(Device device)
 {
     const GUID& instance =
         device == Device::Keyboard ? KeyboardGuid : device == Device::Mouse ? MouseGuid : GamepadGuid;
@@ -19,7 +19,7 @@ sim::Device& simDevice(Device device)
 
 void perform(const ScriptEvent& event)
 {
-    sim::Device& device = simDevice(event.device);
+    model::Device& device = simDevice(event.device);
     switch (event.action) {
     case Action::Press:
         device.press(event.offset);
@@ -48,10 +48,10 @@ const bool ScriptPlayer::PersonAtDialogs = false;
 
 ScriptPlayer::ScriptPlayer(HostWindow& window) : window(window)
 {
-    sim::Input& input = sim::machine().input;
+    model::Input& input = sim::machine().input;
     input.attachSystemKeyboard();
     input.attachSystemMouse();
-    input.attach(sim::DeviceSpec::gameController(DI8DEVTYPE_GAMEPAD, GamepadGuid, "padhost gamepad"));
+    input.attach(model::DeviceSpec::gameController(DI8DEVTYPE_GAMEPAD, GamepadGuid, "padhost gamepad"));
 }
 
 ScriptPlayer::~ScriptPlayer() = default;
@@ -70,10 +70,10 @@ void ScriptPlayer::letGo()
     for (const Control& control : held)
         simDevice(control.device).release(control.offset);
     held.clear();
-    sim::Device& gamepad = simDevice(Device::Gamepad);
+    model::Device& gamepad = simDevice(Device::Gamepad);
     for (DWORD axis : {DIJOFS_X, DIJOFS_Y, DIJOFS_Z, DIJOFS_RX, DIJOFS_RY, DIJOFS_RZ})
         gamepad.moveAxis(axis, 0.0);
-    gamepad.setPov(0, sim::PovCentred);
+    gamepad.setPov(0, model::PovCentred);
 }
 
 }  // namespace padhost

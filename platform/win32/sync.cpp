@@ -1,6 +1,6 @@
 // The critical sections of Win32, the same on every platform that is not
 // Windows.
-#include "sim/win32.h"
+#include "win32/win32.h"
 
 #include <mutex>
 #include <new>

@@ -1,6 +1,6 @@
-// DirectInput 8 on the simulated PC: the interface that DirectInput8Create
+// DirectInput 8 over the device model: the interface that DirectInput8Create
 // gives, the standard data formats and the GUIDs.
-#include "sim/dinput_objects.h"
+#include "model/dinput_objects.h"
 
 #include <array>
 
@@ -82,7 +82,7 @@ const DIDATAFORMAT c_dfDIJoystick = {
     sizeof(DIJOYSTATE),   DWORD(joystickFormatObjects.size()), joystickFormatObjects.data()};
 }
 
-namespace sim {
+namespace model {
 
 namespace {
 
@@ -163,7 +163,7 @@ private:
 
 }  // namespace
 
-}  // namespace sim
+}  // namespace model
 
 extern "C" HRESULT WINAPI DirectInput8Create(HINSTANCE, DWORD version, REFIID riid, LPVOID* out, LPUNKNOWN outer)
 {
@@ -171,7 +171,7 @@ extern "C" HRESULT WINAPI DirectInput8Create(HINSTANCE, DWORD version, REFIID ri
         return DIERR_INVALIDPARAM;
     *out = nullptr;
     HRESULT scripted = S_OK;
-    if (sim::input().enterCreate(scripted))
+    if (model::input().enterCreate(scripted))
         return scripted;
     if (version < DIRECTINPUT_VERSION)
         return DIERR_OLDDIRECTINPUTVERSION;
@@ -181,6 +181,6 @@ extern "C" HRESULT WINAPI DirectInput8Create(HINSTANCE, DWORD version, REFIID ri
         return DIERR_NOINTERFACE;
     if (outer != nullptr)
         return DIERR_NOAGGREGATION;
-    *out = static_cast<IDirectInput8A*>(new sim::DirectInput);
+    *out = static_cast<IDirectInput8A*>(new model::DirectInput);
     return DI_OK;
 }

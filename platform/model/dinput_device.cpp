@@ -1,13 +1,13 @@
-// IDirectInputDevice8A and IDirectInputEffect of the simulated PC: each call
+// IDirectInputDevice8A and IDirectInputEffect over the device model: each call
 // is counted on its device, may be scripted to fail, and otherwise answers
 // from the device's state as DirectInput 8 documents it.
-#include "sim/dinput_objects.h"
+#include "model/dinput_objects.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
-namespace sim {
+namespace model {
 
 namespace {
 
@@ -649,4 +649,4 @@ private:
 
 IDirectInputDevice8A* createDeviceObject(const std::shared_ptr<Device>& device) { return new DeviceView(device); }
 
-}  // namespace sim
+}  // namespace model

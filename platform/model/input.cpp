@@ -1,10 +1,10 @@
-#include "sim/input.h"
+#include "model/input.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-namespace sim {
+namespace model {
 
 namespace {
 
@@ -644,4 +644,4 @@ void Input::reset()
     live = 0;
 }
 
-}  // namespace sim
+}  // namespace model

@@ -6,7 +6,7 @@
 #include <cctype>
 #include <string>
 
-namespace sim {
+namespace model {
 
 inline bool foldedEqual(char a, char b)
 {
@@ -27,4 +27,4 @@ struct LessNoCase {
     }
 };
 
-}  // namespace sim
+}  // namespace model

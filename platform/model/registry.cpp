@@ -1,6 +1,6 @@
-#include "sim/registry.h"
+#include "model/registry.h"
 
-#include "sim/nocase.h"
+#include "model/nocase.h"
 
 #include "regedit/RegeditText.h"
 
@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace sim {
+namespace model {
 
 namespace {
 
@@ -324,4 +324,4 @@ LONG Registry::closeKey(HKEY key)
     return handles.erase(key) != 0 ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }
 
-}  // namespace sim
+}  // namespace model

@@ -1,9 +1,9 @@
-// DirectInput 8 as the simulated PC offers it: the interfaces with the methods
+// DirectInput 8 as the builds off Windows declare it: the interfaces with the methods
 // the plugin calls, the records with their DirectInput 8 layout, the standard
 // data formats and the GUIDs the plugin names.
 #pragma once
 
-#include "sim/win32.h"
+#include "win32/win32.h"
 
 #define DIRECTINPUT_VERSION 0x0800
 

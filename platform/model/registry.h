@@ -1,16 +1,16 @@
-// The simulated PC's registry: HKEY_CURRENT_USER with typed values, the
+// The in-memory registry: HKEY_CURRENT_USER with typed values, the
 // handles the registry calls open on it, failures on demand, and regedit
 // export text for settings that outlive one run.
 #pragma once
 
-#include "sim/nocase.h"
-#include "sim/win32.h"
+#include "model/nocase.h"
+#include "win32/win32.h"
 
 #include <map>
 #include <string>
 #include <vector>
 
-namespace sim {
+namespace model {
 
 class Registry {
 public:
@@ -84,4 +84,4 @@ private:
     uintptr_t nextHandle = 0x2000;
 };
 
-}  // namespace sim
+}  // namespace model

@@ -1,26 +1,27 @@
-// The simulated PC's input devices: plain state that tests and tools move,
-// and what the plugin's DirectInput 8 objects made of it.
+// The input devices behind DirectInput: plain state that a platform (the
+// simulated PC's tests and tools, or the Linux backend's real devices)
+// moves, and what the plugin's DirectInput 8 objects made of it.
 //
 // A device is attached with a DeviceSpec, then played like a user would:
 //
-//     sim::Device& pad = sim::machine().input.attach(
-//         sim::DeviceSpec::gameController(DI8DEVTYPE_GAMEPAD, sim::testGuid(1), "Pad"));
+//     model::Device& pad = sim::machine().input.attach(
+//         model::DeviceSpec::gameController(DI8DEVTYPE_GAMEPAD, model::testGuid(1), "Pad"));
 //     pad.moveAxis(DIJOFS_X, -1.0);      // stick fully left
 //     pad.press(DIJOFS_BUTTON(3));
-//     pad.fail(sim::Call::Poll, DIERR_NOTACQUIRED, 5);
-//     pad.calls(sim::Call::Acquire);    // how often the plugin asked
+//     pad.fail(model::Call::Poll, DIERR_NOTACQUIRED, 5);
+//     pad.calls(model::Call::Acquire);    // how often the plugin asked
 //
 // Objects are addressed by their offset in the device's standard data format
 // (c_dfDIKeyboard, c_dfDIMouse or c_dfDIJoystick), as the plugin's bindings are.
 #pragma once
 
-#include "sim/dinput.h"
+#include "win32/dinput.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-namespace sim {
+namespace model {
 
 // The DirectInput calls that a test can count and make fail, per device.
 enum class Call : unsigned {
@@ -341,4 +342,4 @@ Input& input();
 // Whether a device of this DI8DEVTYPE is listed for a DI8DEVCLASS.
 bool inDeviceClass(BYTE type, DWORD devClass);
 
-}  // namespace sim
+}  // namespace model

@@ -1,4 +1,4 @@
-// The Win32 calls the plugin makes, as the simulated PC answers them.
+// The Win32 calls the plugin makes, as the builds off Windows declare them.
 // Only what the plugin and its tools use is declared here; names and values
 // are those of Win32, sizes those of the 32-bit platform wherever a record
 // holds no pointer.

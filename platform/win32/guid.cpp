@@ -1,4 +1,4 @@
-#include "sim/win32.h"
+#include "win32/win32.h"
 
 #include <cstring>
 

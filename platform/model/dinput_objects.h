@@ -1,13 +1,13 @@
-// The DirectInput objects of the simulated PC, as thin views over its devices.
+// The DirectInput objects, as thin views over the model's devices.
 #pragma once
 
-#include "sim/input.h"
+#include "model/input.h"
 
 #include <memory>
 
-namespace sim {
+namespace model {
 
 // A new IDirectInputDevice8A on the device, as CreateDevice hands it out.
 IDirectInputDevice8A* createDeviceObject(const std::shared_ptr<Device>& device);
 
-}  // namespace sim
+}  // namespace model

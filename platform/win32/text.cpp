@@ -1,5 +1,5 @@
 // The string calls of Win32, the same on every platform that is not Windows.
-#include "sim/win32.h"
+#include "win32/win32.h"
 
 #include <cstdarg>
 #include <cstdint>
