@@ -13,7 +13,10 @@ struct KeyName {
     const char* name;
 };
 
-// The keys of a 104-key keyboard, named as Windows names them.
+// The keys of a 104-key keyboard, named as Windows names them, then the
+// other keys that DirectInput has a code for (the key beside the left Shift
+// of ISO keyboards, F13 to F15, the Japanese and Brazilian keys, the media,
+// browser and power keys).
 const KeyName keyNames[] = {
     {DIK_ESCAPE, "Esc"}, {DIK_1, "1"}, {DIK_2, "2"}, {DIK_3, "3"}, {DIK_4, "4"}, {DIK_5, "5"}, {DIK_6, "6"},
     {DIK_7, "7"}, {DIK_8, "8"}, {DIK_9, "9"}, {DIK_0, "0"}, {DIK_MINUS, "-"}, {DIK_EQUALS, "="},
@@ -36,6 +39,16 @@ const KeyName keyNames[] = {
     {DIK_LEFT, "Left"}, {DIK_RIGHT, "Right"}, {DIK_END, "End"}, {DIK_DOWN, "Down"}, {DIK_NEXT, "Page Down"},
     {DIK_INSERT, "Insert"}, {DIK_DELETE, "Delete"}, {DIK_LWIN, "Left Windows"}, {DIK_RWIN, "Right Windows"},
     {DIK_APPS, "Application"},
+    {DIK_OEM_102, "OEM 102"}, {DIK_F13, "F13"}, {DIK_F14, "F14"}, {DIK_F15, "F15"}, {DIK_KANA, "Kana"},
+    {DIK_ABNT_C1, "ABNT C1"}, {DIK_CONVERT, "Convert"}, {DIK_NOCONVERT, "No Convert"}, {DIK_YEN, "Yen"},
+    {DIK_ABNT_C2, "ABNT C2"}, {DIK_NUMPADEQUALS, "Num ="}, {DIK_PREVTRACK, "Prev Track"}, {DIK_AT, "@"},
+    {DIK_COLON, ":"}, {DIK_UNDERLINE, "_"}, {DIK_KANJI, "Kanji"}, {DIK_STOP, "Stop"}, {DIK_AX, "AX"},
+    {DIK_UNLABELED, "Unlabeled"}, {DIK_NEXTTRACK, "Next Track"}, {DIK_MUTE, "Mute"}, {DIK_CALCULATOR, "Calculator"},
+    {DIK_PLAYPAUSE, "Play/Pause"}, {DIK_MEDIASTOP, "Media Stop"}, {DIK_VOLUMEDOWN, "Volume Down"},
+    {DIK_VOLUMEUP, "Volume Up"}, {DIK_WEBHOME, "Web Home"}, {DIK_NUMPADCOMMA, "Num ,"}, {DIK_POWER, "Power"},
+    {DIK_SLEEP, "Sleep"}, {DIK_WAKE, "Wake"}, {DIK_WEBSEARCH, "Web Search"}, {DIK_WEBFAVORITES, "Web Favorites"},
+    {DIK_WEBREFRESH, "Web Refresh"}, {DIK_WEBSTOP, "Web Stop"}, {DIK_WEBFORWARD, "Web Forward"},
+    {DIK_WEBBACK, "Web Back"}, {DIK_MYCOMPUTER, "My Computer"}, {DIK_MAIL, "Mail"}, {DIK_MEDIASELECT, "Media Select"},
 };
 
 const GUID* const joystickAxisGuids[AxisSlots] = {&GUID_XAxis,  &GUID_YAxis,  &GUID_ZAxis,  &GUID_RxAxis,

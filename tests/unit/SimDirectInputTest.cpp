@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -386,6 +387,34 @@ TEST_F(SimDirectInputTest, ObjectsAreNamedLikeARealDevicesByOffset)
     EXPECT_EQ(name(DIJOFS_POV(0)), "POV 0");
     EXPECT_EQ(name(DIJOFS_BUTTON(7)), "Button 7");
     EXPECT_EQ(name(0x50), "?");
+}
+
+// DirectInput documents a code for keys beyond those of a 104-key keyboard
+// (the key beside the left Shift of ISO keyboards, F13, the Japanese keys,
+// the media keys): a keyboard reports them like any other.
+TEST_F(SimDirectInputTest, KeyboardReportsEveryKeyDirectInputHasACodeFor)
+{
+    model::Device& keyboard = attachKeyboard(1);
+    acquired(model::testGuid(1), c_dfDIKeyboard, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND, 32);
+    const DWORD keys[] = {DIK_OEM_102, DIK_F13, DIK_KANA,  DIK_CONVERT,    DIK_NOCONVERT,
+                          DIK_YEN,     DIK_NUMPADEQUALS, DIK_MUTE, DIK_MEDIASELECT};
+    for (DWORD key : keys) {
+        SCOPED_TRACE(key);
+        DIDEVICEOBJECTINSTANCEA object = {};
+        object.dwSize = sizeof(object);
+        ASSERT_EQ(device->GetObjectInfo(&object, key, DIPH_BYOFFSET), DI_OK);
+        EXPECT_NE(std::string(object.tszName), "");
+        keyboard.press(key);
+        BYTE state[256] = {};
+        ASSERT_EQ(device->GetDeviceState(sizeof state, state), DI_OK);
+        EXPECT_EQ(state[key], 0x80);
+        keyboard.release(key);
+        std::vector<DIDEVICEOBJECTDATA> events;
+        ASSERT_EQ(readEvents(32, 0, &events), 2u);
+        EXPECT_EQ(events[0].dwOfs, key);
+        EXPECT_EQ(events[0].dwData, 0x80u);
+        EXPECT_EQ(events[1].dwData, 0u);
+    }
 }
 
 TEST_F(SimDirectInputTest, ForegroundDeviceLosesAcquisitionWithTheFocus)
