@@ -8,30 +8,55 @@
 
 #include "model/input.h"
 
+#include <vector>
+
 namespace linuxhost {
 
-class LinuxHost final : public model::InputHost {
+// The plugin reads its devices in rounds: a read acquires, polls and reads
+// each device in use once. A round begins when a call repeats one made in
+// the round before it, or when the tick count has moved on since the round
+// began.
+class ReadRounds {
+public:
+    ReadRounds() { calls.reserve(MaxCalls); }
+    bool begins(const model::Device& device, model::Call call, DWORD now);
+
+private:
+    static constexpr size_t MaxCalls = 32;
+    struct DeviceCall {
+        const model::Device* device;
+        model::Call call;
+    };
+    std::vector<DeviceCall> calls;
+    DWORD began = 0;
+};
+
+class LinuxHost final : public model::InputHost, private X11Desktop::Listener {
 public:
     DWORD now() const override;
     bool isWindow(HWND window) const override;
     HWND foreground() const override;
     void updateDevices(model::Input& input) override;
-    void updateDevice(model::Device& device) override;
+    void updateDevice(model::Device& device, model::Call call) override;
     void effectChanged(model::Device& device, const model::Effect& effect) override;
+    void connectionChanged(model::Device& device) override;
 
     // What the process holds for the plugin: the X connection, the
     // controllers and SDL, the parallel ports. The devices of the model stay.
     void release();
 
 private:
-    void readKeyboard(model::Device& keyboard);
-    void readMouse(model::Device& mouse);
+    // What the X display sends, into the system keyboard and mouse.
+    void keyChanged(BYTE scanCode, bool down) override;
+    void buttonChanged(unsigned button, bool down) override;
+    void mouseMoved(LONG dx, LONG dy) override;
+    void focusLost() override;
 
-    mutable X11Desktop x11;
+    mutable X11Desktop x11{*this};
+    ReadRounds rounds;  // of the system keyboard and mouse
     SdlControllers controllers;
-    bool systemDevices = false;
-    bool pointerKnown = false;
-    X11Desktop::Pointer lastPointer;
+    model::Device* keyboard = nullptr;
+    model::Device* mouse = nullptr;
 };
 
 // The host of the process, installed behind the model on first use.

@@ -208,6 +208,7 @@ public:
         effectsChanged(*device, *connection);
         connection->released = true;
         device->disconnect(*connection);
+        connectionChanged();
         input().objectReleased();
         delete this;
         return 0;
@@ -310,7 +311,7 @@ public:
     HRESULT Acquire() override
     {
         HRESULT scripted = S_OK;
-        update();
+        update(Call::Acquire);
         if (device->enter(Call::Acquire, scripted))
             return scripted;
         if (!device->attached())
@@ -326,6 +327,7 @@ public:
             return DIERR_OTHERAPPHASPRIO;
         connection->acquired = true;
         connection->lost = false;
+        connectionChanged();
         return DI_OK;
     }
 
@@ -339,13 +341,14 @@ public:
             return DI_NOEFFECT;
         connection->unacquire();
         effectsChanged(*device, *connection);
+        connectionChanged();
         return DI_OK;
     }
 
     HRESULT Poll() override
     {
         HRESULT result = S_OK;
-        update();
+        update(Call::Poll);
         if (device->enter(Call::Poll, result) || !readable(result))
             return result;
         return device->isKeyboard() || device->isPointer() ? DI_NOEFFECT : DI_OK;
@@ -354,7 +357,7 @@ public:
     HRESULT GetDeviceState(DWORD size, LPVOID data) override
     {
         HRESULT result = S_OK;
-        update();
+        update(Call::GetDeviceState);
         if (device->enter(Call::GetDeviceState, result) || !readable(result))
             return result;
         if (data == nullptr || size != connection->format->dwDataSize)
@@ -366,7 +369,7 @@ public:
     HRESULT GetDeviceData(DWORD recordSize, LPDIDEVICEOBJECTDATA records, LPDWORD inOut, DWORD flags) override
     {
         HRESULT result = S_OK;
-        update();
+        update(Call::GetDeviceData);
         if (device->enter(Call::GetDeviceData, result))
             return result;
         if (recordSize != sizeof(DIDEVICEOBJECTDATA) || inOut == nullptr || (flags & ~DIGDD_PEEK) != 0)
@@ -411,6 +414,7 @@ public:
             return DIERR_ACQUIRED;
         connection->window = window;
         connection->cooperativeLevel = flags;
+        connectionChanged();
         return DI_OK;
     }
 
@@ -462,7 +466,9 @@ public:
 
 private:
     // The device as the hardware has it now.
-    void update() const { input().host().updateDevice(*device); }
+    void update(Call call) const { input().host().updateDevice(*device, call); }
+
+    void connectionChanged() const { input().host().connectionChanged(*device); }
 
     bool readable(HRESULT& result)
     {

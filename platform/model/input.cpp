@@ -367,6 +367,7 @@ void Device::loseAcquisition(Connection& connection)
         return;
     connection.unacquire();
     connection.lost = true;
+    input().host().connectionChanged(*this);
 }
 
 void Device::unplug()
@@ -495,6 +496,18 @@ bool Device::enter(Call call, HRESULT& scripted)
 }
 
 const Connection* Device::connection() const { return connections.empty() ? nullptr : connections.back(); }
+
+bool Device::boundToWindow() const
+{
+    return std::any_of(connections.begin(), connections.end(),
+                       [](const Connection* connection) { return connection->window != nullptr; });
+}
+
+bool Device::acquired() const
+{
+    return std::any_of(connections.begin(), connections.end(),
+                       [](const Connection* connection) { return connection->acquired; });
+}
 
 void Device::connect(Connection& connection)
 {

@@ -210,6 +210,10 @@ public:
     void clearCalls();
 
     // --- what the plugin did ---
+    // Whether a DirectInput object on the device is bound to a window, or
+    // acquired.
+    bool boundToWindow() const;
+    bool acquired() const;
     AutoCenter autoCenter() const { return autoCentre; }
     // The newest DirectInput object on the device that is not released.
     const Connection* connection() const;
@@ -277,10 +281,13 @@ public:
     virtual HWND foreground() const = 0;
     // Before an enumeration or a device creation: attaches what was plugged in.
     virtual void updateDevices(Input&) {}
-    // Before the plugin acquires, polls or reads the device.
-    virtual void updateDevice(Device&) {}
+    // Before the plugin acquires, polls or reads the device (the call says which).
+    virtual void updateDevice(Device&, Call) {}
     // After the plugin created, changed, started, stopped or released an effect.
     virtual void effectChanged(Device&, const Effect&) {}
+    // After a DirectInput object on the device was bound to a window or
+    // acquired, or let go of its acquisition (unacquired, lost, released).
+    virtual void connectionChanged(Device&) {}
 
 protected:
     ~InputHost() = default;
