@@ -173,10 +173,7 @@ void X11Desktop::apply()
             stopFocus();
         letGo(followed & ~target);
         followed = target;
-        if (target == 0)
-            XSync(own, True);  // nothing that came is wanted any more
-        else
-            XFlush(own);
+        XFlush(own);
         takeState(started & (Keys | Buttons), focusStarts);
     }
     busy = false;
