@@ -4,7 +4,6 @@
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 wine_tools=$root/tests/wine
-wine_session=$root/build/windows/wine
 
 required_packages=(
     cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev
@@ -49,9 +48,10 @@ build_preset() {
     cmake --build --preset "$preset"
 }
 
-# A Wine session stopped on every way out, so that no display or wineserver
-# outlives the script.
+# The Wine session in DIR stopped on every way out, so that no display or
+# wineserver outlives the script.
 stop_wine_session_on_exit() {
-    trap '"$wine_tools/wine-session" stop "$wine_session"' EXIT
+    # shellcheck disable=SC2064 # the folder is the one given now
+    trap "$(printf '%q stop %q' "$wine_tools/wine-session" "$1")" EXIT
     trap 'exit 130' INT TERM
 }
