@@ -1,16 +1,13 @@
 #include "settings.h"
 
-#include "regedit/RegeditText.h"
-
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <climits>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace linuxhost {
 
@@ -106,6 +103,21 @@ std::string readWhole(const std::string& path, std::string& text)
     return problem;
 }
 
+// Reads the whole file. False with nothing in `text` when there is no file,
+// and also, with the reason and the path on stderr, when it cannot be read.
+bool readSettingsFile(const std::string& path, std::string& text)
+{
+    text.clear();
+    if (access(path.c_str(), F_OK) != 0 && errno == ENOENT && !isLink(path))
+        return false;
+    const std::string problem = readWhole(path, text);
+    if (problem.empty())
+        return true;
+    text.clear();
+    std::fprintf(stderr, "padOstrakin: %s: %s; the defaults are used\n", path.c_str(), problem.c_str());
+    return false;
+}
+
 bool fail(const std::string& what, const std::string& path)
 {
     std::fprintf(stderr, "padOstrakin: the settings were not saved: %s %s: %s\n", what.c_str(), path.c_str(),
@@ -126,19 +138,6 @@ std::string settingsPath()
         base = std::string(home != nullptr ? home : "") + "/.config";
     }
     return base + "/" + SettingsDirectory + "/" + SettingsFileName;
-}
-
-bool readSettingsFile(const std::string& path, std::string& text)
-{
-    text.clear();
-    if (access(path.c_str(), F_OK) != 0 && errno == ENOENT && !isLink(path))
-        return false;
-    const std::string problem = readWhole(path, text);
-    if (problem.empty())
-        return true;
-    text.clear();
-    std::fprintf(stderr, "padOstrakin: %s: %s; the defaults are used\n", path.c_str(), problem.c_str());
-    return false;
 }
 
 bool saveSettingsFile(const std::string& settingsFile, const std::string& text)

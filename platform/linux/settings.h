@@ -14,11 +14,6 @@ namespace linuxhost {
 // Where the settings live for the current environment.
 std::string settingsPath();
 
-// Reads the whole file. False with nothing in `text` when there is no file,
-// and also, with the reason and the path on stderr, when it cannot be read
-// (a dangling link, no permission, a folder in its place).
-bool readSettingsFile(const std::string& path, std::string& text);
-
 // Writes beside the file and renames over it, so that the old settings stay
 // whole until the new ones are on the disk; a file linked into place is
 // written where the link points. False, with the reason on stderr, when they
