@@ -455,33 +455,39 @@ TEST_F(PluginOnX, TheLibraryIdentifiesAsAControllerPlugin)
     EXPECT_EQ(calls().PADquery(), 3);
 }
 
-// What a process holds in memory, in kB.
-long residentKb(pid_t process)
+// A number from a process's status file ("VmRSS", "PPid", ...), or -1.
+long processStatus(pid_t process, const std::string& field)
 {
     std::ifstream status("/proc/" + std::to_string(process) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(field + ":", 0) == 0)
+            return std::stol(line.substr(field.size() + 1));
     }
     return -1;
 }
 
-// The Xvfb that serves this test's display, or 0.
+// What a process holds in memory, in kB.
+long residentKb(pid_t process) { return processStatus(process, "VmRSS"); }
+
+// The Xvfb that serves this test's display: the one that the test
+// program's own xvfb-run started beside it, never another program's.
 pid_t xServer()
 {
     const char* display = std::getenv("DISPLAY");
     DIR* processes = opendir("/proc");
     pid_t found = 0;
-    while (dirent* entry = processes != nullptr ? readdir(processes) : nullptr) {
+    while (dirent* entry = processes != nullptr && display != nullptr ? readdir(processes) : nullptr) {
         std::ifstream file(std::string("/proc/") + entry->d_name + "/cmdline");
         std::vector<std::string> arguments;
         for (std::string argument; std::getline(file, argument, '\0');)
             arguments.push_back(argument);
         const bool xvfb = !arguments.empty() && arguments[0].size() >= 4 &&
                           arguments[0].compare(arguments[0].size() - 4, 4, "Xvfb") == 0;
-        if (xvfb && display != nullptr && std::find(arguments.begin(), arguments.end(), display) != arguments.end())
-            found = static_cast<pid_t>(std::stol(entry->d_name));
+        if (!xvfb || std::find(arguments.begin(), arguments.end(), display) == arguments.end())
+            continue;
+        const pid_t server = static_cast<pid_t>(std::stol(entry->d_name));
+        if (processStatus(server, "PPid") == getppid())
+            found = server;
     }
     if (processes != nullptr)
         closedir(processes);
