@@ -6,6 +6,7 @@
 #include "Pad/PSXLptPad.h"
 #include "PSXButtonAndAxis.h"
 #include "PSXDevice.h"
+#include "PSXLpt.h"
 #include "resources/resource.h"
 
 #include <algorithm>
@@ -39,19 +40,37 @@ const char DIAxisName[] = "DIAxisDeadzone&Saturation";
 const char* const PadConfigTypeNames[PadConfigTypeCount] = {"Normal", "Mouse"};
 constexpr DWORD SecondPortSEL = 5;
 
-// The 32-bit parallel-port values besides the base port, in stored order.
+// The 32-bit parallel-port values besides the base port, in stored order,
+// with what they may hold.
 struct LPTValue {
     const char* name;
     bool (PSXPort::*set)(DWORD);
     DWORD LPTConfigData::*field;
+    const char* allowed;
 };
+const char PinRange[] = "no pin of the connector (1 to 36)";
 const LPTValue LPTValues[] = {
-    {"PSXLPTDAT", &PSXPort::setDAT, &LPTConfigData::dat},
-    {"PSXLPTSEL", &PSXPort::setSEL, &LPTConfigData::sel},
-    {"PSXLPTACK", &PSXPort::setACK, &LPTConfigData::ack},
-    {"PSXLPTWait", &PSXPort::setWait, &LPTConfigData::wait},
+    {"PSXLPTDAT", &PSXPort::setDAT, &LPTConfigData::dat, PinRange},
+    {"PSXLPTSEL", &PSXPort::setSEL, &LPTConfigData::sel, PinRange},
+    {"PSXLPTACK", &PSXPort::setACK, &LPTConfigData::ack, PinRange},
+    {"PSXLPTWait", &PSXPort::setWait, &LPTConfigData::wait, "above 100"},
 };
 const char LPTPortName[] = "PSXLPTPort";
+const char LPTPortRange[] = "no printer port's base address (0x378, 0x278, 0x3BC, 0x2BC or 0x140)";
+
+std::string guidText(const GUID& guid)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "{%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
+                  static_cast<unsigned long>(guid.Data1), guid.Data2, guid.Data3, guid.Data4[0], guid.Data4[1],
+                  guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5], guid.Data4[6], guid.Data4[7]);
+    return text;
+}
+
+PadConfigType keyConfigTypeOf(PSX::PadType padType)
+{
+    return padType == PSX::Mouse ? PadConfigType::Mouse : PadConfigType::Normal;
+}
 
 std::string portValueName(int port, const char* name) { return "P" + std::to_string(port + 1) + name; }
 
@@ -129,7 +148,16 @@ PSX::PadType Config::getPadType(int port)
 
 bool Config::setLoadedPluginParameterLPT(PSXLptPad* pad, PSXDevice*, int port)
 {
-    return pad->setLPTConfigData(ports[port].lptConfigData);
+    const LPTConfigData& wiring = ports[port].lptConfigData;
+    if (!refusedLPTValue[port].empty()) {
+        refusal = refusedLPTValue[port];
+        return false;
+    }
+    if (!pad->setLPTConfigData(wiring)) {
+        refusal = "its parallel-port wiring cannot work: " + PSXLpt::wiringProblem(wiring);
+        return false;
+    }
+    return true;
 }
 
 bool Config::setLoadedPluginParameterDI(PSXPad*, DIPSXDevice* device, int port)
@@ -140,13 +168,14 @@ bool Config::setLoadedPluginParameterDI(PSXPad*, DIPSXDevice* device, int port)
         PAD_DIAG("Config::setLoadedPluginParameterDI() not match PSXLPT and pppad.");
         return false;
     }
-    const PadConfigType type = settings.padType == PSX::Mouse ? PadConfigType::Mouse : PadConfigType::Normal;
-    const KeyConfigSet& bindings = *settings.getKeyConfigSet(type);
+    const KeyConfigSet& bindings = *settings.getKeyConfigSet(keyConfigTypeOf(settings.padType));
     bool handedOver = true;
     for (int id = 0; id < ButtonAndAxisCount; ++id) {
         for (const DeviceKeyConfig& entry : bindings[id]) {
             if (!device->addKeyConfig(id, entry)) {
                 PAD_DIAG("Config::setLoadedPluginParameterDI() addKeyConfig() error.\n");
+                if (handedOver)
+                    refusal = "its bindings name a device that is not attached, " + guidText(entry.guid);
                 handedOver = false;
             }
         }
@@ -155,6 +184,18 @@ bool Config::setLoadedPluginParameterDI(PSXPad*, DIPSXDevice* device, int port)
     device->addDIAxisDataConfig(vdiad);
     PAD_DIAG("Config::setLoadedPluginParameterDI() addDIAxisDataConfig() OK.\n");
     return handedOver;
+}
+
+bool Config::bindsAnything(int port) const
+{
+    if (port < 0 || port >= PortCount)
+        return false;
+    const PSXPort& settings = ports[port];
+    for (int id = 0; id < ButtonAndAxisCount; ++id) {
+        if (!settings.getKeyConfigList(keyConfigTypeOf(settings.padType), id)->empty())
+            return true;
+    }
+    return false;
 }
 
 // Effect records that name an absent device are refused by the input source
@@ -203,6 +244,7 @@ bool Config::termForSave()
 
 void Config::loadAll()
 {
+    foundValues = false;
     for (PSXPort& port : ports)
         port.clearSetAside();
     absentDIAxisData.clear();
@@ -328,7 +370,15 @@ std::vector<BYTE> Config::loadBinary(const char* name)
     std::vector<BYTE> bytes(MaxBinaryValueSize, 0);
     const DWORD length = loadKeyValue(name, bytes.data(), MaxBinaryValueSize);
     bytes.resize(std::min(length, MaxBinaryValueSize));
+    foundValues = foundValues || length > 0;
     return bytes;
+}
+
+bool Config::loadDword(const std::string& name, DWORD& value)
+{
+    const bool found = loadKeyValue(name.c_str(), value) != 0;
+    foundValues = foundValues || found;
+    return found;
 }
 
 void Config::loadPadType()
@@ -338,7 +388,7 @@ void Config::loadPadType()
         PSXPort& settings = ports[port];
         settings.padType = PSX::DigitalPad;
         DWORD value;
-        if (loadKeyValue(portValueName(port, "PadType").c_str(), value))
+        if (loadDword(portValueName(port, "PadType"), value))
             settings.padType = static_cast<PSX::PadType>(value);
     }
 }
@@ -357,14 +407,25 @@ void Config::loadLPT()
         settings.lptConfigData = DefaultLPTConfigData;
         if (port == 1)
             settings.lptConfigData.sel = SecondPortSEL;
+        refusedLPTValue[port].clear();
         DWORD value;
-        if (loadKeyValue(portValueName(port, LPTPortName).c_str(), value))
-            settings.setPort(static_cast<WORD>(value & 0xFFFF));
+        if (loadDword(portValueName(port, LPTPortName), value) && !settings.setPort(static_cast<WORD>(value & 0xFFFF)))
+            refuseLPTValue(port, LPTPortName, value & 0xFFFF, true, LPTPortRange);
         for (const LPTValue& stored : LPTValues) {
-            if (loadKeyValue(portValueName(port, stored.name).c_str(), value))
-                (settings.*stored.set)(value);
+            if (loadDword(portValueName(port, stored.name), value) && !(settings.*stored.set)(value))
+                refuseLPTValue(port, stored.name, value, false, stored.allowed);
         }
     }
+}
+
+// The first value refused is the one the user hears of.
+void Config::refuseLPTValue(int port, const char* name, DWORD value, bool hex, const char* allowed)
+{
+    if (!refusedLPTValue[port].empty())
+        return;
+    char number[16];
+    std::snprintf(number, sizeof number, hex ? "0x%lX" : "%lu", static_cast<unsigned long>(value));
+    refusedLPTValue[port] = "the stored " + portValueName(port, name) + ", " + number + ", is " + allowed;
 }
 
 void Config::storeLPT(std::vector<StoredValue>& values) const

@@ -47,6 +47,12 @@ public:
     virtual bool setLoadedPluginParameterLPT(PSXLptPad* pad, PSXDevice* device, int port);
     virtual bool setLoadedPluginParameterDI(PSXPad* pad, DIPSXDevice* device, int port);
     virtual bool setLoadedPluginParameterFFB(PSXPad* pad, DIPSXDevice* device, int port);
+    // Why the last hand-over refused the settings, for the user.
+    const std::string& handOverProblem() const { return refusal; }
+    // Whether the port's controller kind has a binding to play.
+    bool bindsAnything(int port) const;
+    // Whether the last load found any value in the store.
+    bool foundStoredSettings() const { return foundValues; }
     virtual HWND getParentWindow() = 0;
 
     // Where the store keeps the settings, as the user finds them.
@@ -216,6 +222,11 @@ private:
     void storeDIFFB(std::vector<StoredValue>& values) const;
 
     std::vector<BYTE> loadBinary(const char* name);
+    bool loadDword(const std::string& name, DWORD& value);
+    // Loading keeps a parallel-port value it refuses out of the port's
+    // wiring, and notes it here, so that the port does not start as PSXLPT
+    // on a default in its place.
+    void refuseLPTValue(int port, const char* name, DWORD value, bool hex, const char* allowed);
     // Writes each value up to the first one the store refuses; the number written.
     size_t writeValues(const std::vector<StoredValue>& values, bool& outOfMemory);
     bool writeValue(const StoredValue& value);
@@ -227,4 +238,7 @@ private:
 
     // Named only in diagnostics, which the shipped build leaves out.
     [[maybe_unused]] const char* storeName;
+    std::string refusal;
+    std::array<std::string, PortCount> refusedLPTValue;
+    bool foundValues = false;
 };
