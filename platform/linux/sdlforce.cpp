@@ -170,19 +170,23 @@ void PadForce::effectChanged(const model::Effect& effect, DWORD now)
 {
     const auto rumbled = std::find(rumbleEffects.begin(), rumbleEffects.end(), &effect);
     if (effect.released) {
-        const auto created = hapticEffects.find(&effect);
-        if (created != hapticEffects.end()) {
-            SDL_HapticDestroyEffect(haptic, created->second);
-            hapticEffects.erase(created);
-        }
-        if (rumbled != rumbleEffects.end())
-            rumbleEffects.erase(rumbled);
-    } else if (rumbled == rumbleEffects.end() && (playHaptic(effect) || !rumbles)) {
-        return;
+        forget(effect);
     } else if (rumbled == rumbleEffects.end()) {
+        if (playHaptic(effect) || !rumbles)
+            return;
         rumbleEffects.push_back(&effect);
     }
     rumble(now);
+}
+
+void PadForce::forget(const model::Effect& effect)
+{
+    const auto created = hapticEffects.find(&effect);
+    if (created != hapticEffects.end()) {
+        SDL_HapticDestroyEffect(haptic, created->second);
+        hapticEffects.erase(created);
+    }
+    rumbleEffects.erase(std::remove(rumbleEffects.begin(), rumbleEffects.end(), &effect), rumbleEffects.end());
 }
 
 // False when SDL does not play the effect's kind on the pad.

@@ -51,6 +51,7 @@ public:
 
 private:
     bool playHaptic(const model::Effect& effect);
+    void forget(const model::Effect& effect);
     void rumble(DWORD now);
 
     SDL_Joystick* joystick;

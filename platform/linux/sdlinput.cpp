@@ -102,13 +102,13 @@ void SdlControllers::updateSdl()
     SDL_FilterEvents(keepEvent, this);
 }
 
+// Runs with SDL's queue locked: it calls nothing of SDL's.
 int SDLCALL SdlControllers::keepEvent(void* controllers, SDL_Event* event)
 {
     const SDL_JoystickID source = eventSource(*event);
     const auto& list = static_cast<SdlControllers*>(controllers)->controllers;
-    return source < 0 || std::none_of(list.begin(), list.end(), [&](const Controller& controller) {
-        return SDL_JoystickInstanceID(controller.joystick) == source;
-    });
+    return source < 0 || std::none_of(list.begin(), list.end(),
+                                      [&](const Controller& controller) { return controller.id == source; });
 }
 
 void SdlControllers::update(model::Input& input)
@@ -123,9 +123,8 @@ void SdlControllers::update(model::Input& input)
     const int count = SDL_NumJoysticks();
     for (int index = 0; index < count; ++index) {
         const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
-        const bool known = std::any_of(controllers.begin(), controllers.end(), [&](const Controller& controller) {
-            return SDL_JoystickInstanceID(controller.joystick) == id;
-        });
+        const bool known = std::any_of(controllers.begin(), controllers.end(),
+                                       [&](const Controller& controller) { return controller.id == id; });
         if (!known)
             open(input, index);
     }
@@ -166,7 +165,8 @@ void SdlControllers::open(model::Input& input, int index)
         spec.forceFeedback = force->present();
         device = &input.attach(spec);
     }
-    controllers.push_back(Controller{device, joystick, gamepad, std::move(layout), std::move(force), product, ordinal});
+    controllers.push_back(Controller{device, joystick, SDL_JoystickInstanceID(joystick), gamepad, std::move(layout),
+                                     std::move(force), product, ordinal});
 }
 
 void SdlControllers::close(Controller& controller)

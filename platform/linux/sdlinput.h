@@ -46,6 +46,7 @@ private:
     struct Controller {
         model::Device* device;
         SDL_Joystick* joystick;
+        SDL_JoystickID id;
         SDL_GameController* gamepad;  // null for a joystick SDL has no mapping for
         std::unique_ptr<PadLayout> layout;
         std::unique_ptr<PadForce> force;

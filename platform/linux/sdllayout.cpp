@@ -232,15 +232,15 @@ BYTE joystickType(SDL_JoystickType type)
     }
 }
 
-unsigned count(int reported, unsigned most) { return std::min<unsigned>(std::max(0, reported), most); }
+unsigned upTo(unsigned most, int reported) { return std::min<unsigned>(std::max(0, reported), most); }
 
 class JoystickLayout final : public PadLayout {
 public:
     explicit JoystickLayout(SDL_Joystick* joystick)
         : joystick(joystick),
-          axes(count(SDL_JoystickNumAxes(joystick), MaxAxes)),
-          buttons(count(SDL_JoystickNumButtons(joystick), MaxButtons)),
-          hats(count(SDL_JoystickNumHats(joystick), MaxHats))
+          axes(upTo(MaxAxes, SDL_JoystickNumAxes(joystick))),
+          buttons(upTo(MaxButtons, SDL_JoystickNumButtons(joystick))),
+          hats(upTo(MaxHats, SDL_JoystickNumHats(joystick)))
     {
     }
 

@@ -21,8 +21,7 @@ struct PadModel {
     Uint16 buttons = 15;
     Uint16 hats = 0;
     bool rumbles = false;
-    Uint32 buttonMask = 0;  // the game-controller buttons it has, in SDL's order; 0 for the first `buttons`
-    const char* mapping = nullptr;  // SDL's mapping of its raw controls, if not SDL's own
+    std::string mapping = {};  // SDL's mapping of its raw controls, if not SDL's own
 };
 
 // SDL maps an Xbox 360 pad as Linux's xpad driver reports it: the triggers
@@ -32,15 +31,14 @@ const PadModel Xbox360Pad{"Xbox 360 Controller", 0x045E, 0x028E, SDL_JOYSTICK_TY
 // The Sony pads as Linux's hid-playstation driver reports them (L2 and R2 on
 // axes 2 and 5, the right stick on 3 and 4, the D-pad on a hat), with the
 // touchpad's click and the DualSense's Mute button that SDL's own drivers add.
-#define PLAYSTATION_MAPPING                                                                                    \
-    "a:b0,b:b1,y:b2,x:b3,leftshoulder:b4,rightshoulder:b5,back:b8,start:b9,guide:b10,leftstick:b11,"           \
-    "rightstick:b12,touchpad:b13,dpup:h0.1,dpright:h0.2,dpdown:h0.4,dpleft:h0.8,leftx:a0,lefty:a1,lefttrigger:a2," \
-    "rightx:a3,righty:a4,righttrigger:a5"
-const PadModel DualShock4Pad{"PS4 Controller",       0x054C, 0x09CC, SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 14, 1, false, 0,
-                             PLAYSTATION_MAPPING};
-const PadModel DualSensePad{"DualSense Wireless Controller", 0x054C, 0x0CE6, SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 1,
-                            false, 0, PLAYSTATION_MAPPING ",misc1:b14"};
-#undef PLAYSTATION_MAPPING
+const std::string PlayStationMapping =
+    "a:b0,b:b1,y:b2,x:b3,leftshoulder:b4,rightshoulder:b5,back:b8,start:b9,guide:b10,leftstick:b11,rightstick:b12,"
+    "touchpad:b13,dpup:h0.1,dpright:h0.2,dpdown:h0.4,dpleft:h0.8,leftx:a0,lefty:a1,lefttrigger:a2,rightx:a3,"
+    "righty:a4,righttrigger:a5";
+const PadModel DualShock4Pad{"PS4 Controller", 0x054C, 0x09CC, SDL_JOYSTICK_TYPE_GAMECONTROLLER,
+                             6, 14, 1, false, PlayStationMapping};
+const PadModel DualSensePad{"DualSense Wireless Controller", 0x054C, 0x0CE6, SDL_JOYSTICK_TYPE_GAMECONTROLLER,
+                            6, 15, 1, false, PlayStationMapping + ",misc1:b14"};
 
 class VirtualPad {
 public:
@@ -69,7 +67,6 @@ public:
         desc.nhats = model.hats;
         desc.vendor_id = model.vendor;
         desc.product_id = model.product;
-        desc.button_mask = model.buttonMask;
         desc.name = model.name;
         desc.userdata = this;
         if (model.rumbles)
@@ -77,7 +74,7 @@ public:
         const int index = SDL_JoystickAttachVirtualEx(&desc);
         if (index < 0)
             return;
-        if (model.mapping != nullptr)
+        if (!model.mapping.empty())
             addMapping(index);
         id = SDL_JoystickGetDeviceInstanceID(index);
         open(index);
