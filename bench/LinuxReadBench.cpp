@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,7 +94,7 @@ std::string settingsFor(const Case& session, const uint8_t (&pad)[16])
 struct Desk {
     ConfigHome home;
     XClient emulator;
-    VirtualPad pad;
+    VirtualPad pad{PadModel{"Virtual Controller"}};
 };
 Desk* desk = nullptr;
 
@@ -137,8 +138,9 @@ void readPort1(benchmark::State& state, const std::string& file, const Case& ses
         state.SkipWithError("the plugin did not load");
         return;
     }
+    // The first of its kind keeps SDL's GUID as its instance GUID.
     uint8_t pad[16];
-    desk->pad.instance(pad);
+    std::memcpy(pad, desk->pad.guid().data, sizeof pad);
     desk->home.write(settingsFor(session, pad));
     desk->emulator.takeFocus();
     if (calls->PADinit(1) != 0 || calls->PADopen(static_cast<HWND>(desk->emulator.hostWindow())) != 0) {

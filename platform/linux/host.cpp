@@ -91,6 +91,8 @@ void LinuxHost::mouseMoved(LONG dx, LONG dy) { mouse->moveMouse(dx, dy); }
 // loses the focus, as DirectInput's do.
 void LinuxHost::focusLost() { model::input().focusChanged(nullptr); }
 
+bool LinuxHost::playsEffect(model::Device& device, REFGUID kind) { return controllers.playsEffect(device, kind); }
+
 void LinuxHost::effectChanged(model::Device& device, const model::Effect& effect)
 {
     controllers.effectChanged(device, effect);

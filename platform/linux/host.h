@@ -38,6 +38,7 @@ public:
     HWND foreground() const override;
     void updateDevices(model::Input& input) override;
     void updateDevice(model::Device& device, model::Call call) override;
+    bool playsEffect(model::Device& device, REFGUID kind) override;
     void effectChanged(model::Device& device, const model::Effect& effect) override;
     void connectionChanged(model::Device& device) override;
 
