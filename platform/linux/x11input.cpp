@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <poll.h>
 
 namespace linuxhost {
 
@@ -292,10 +293,13 @@ void X11Desktop::takeState(unsigned interests, bool withFocus)
     }
 }
 
+// Xlib may hold events that came with the replies apart from its queue:
+// reading after the queue runs empty takes those in too, so that none is
+// left behind where a look at the connection would not see it.
 void X11Desktop::takeEventsBefore(unsigned long request)
 {
     XEvent event;
-    while (XEventsQueued(own, QueuedAlready) > 0) {
+    while (XEventsQueued(own, QueuedAfterReading) > 0) {
         XPeekEvent(own, &event);
         if (event.xany.serial >= request)
             break;
@@ -306,7 +310,7 @@ void X11Desktop::takeEventsBefore(unsigned long request)
 
 void X11Desktop::takeEvents()
 {
-    if (own == nullptr)
+    if (own == nullptr || !eventsWaiting())
         return;
     busy = true;
     XEvent event;
@@ -325,6 +329,17 @@ void X11Desktop::takeEvents()
     }
     busy = false;
     apply();
+}
+
+// Asking the socket whether the server sent anything costs one system call,
+// where Xlib's own look costs two. Every way in here leaves no event inside
+// Xlib but in its queue.
+bool X11Desktop::eventsWaiting() const
+{
+    if (XEventsQueued(own, QueuedAlready) > 0)
+        return true;
+    pollfd socket{ConnectionNumber(own), POLLIN, 0};
+    return poll(&socket, 1, 0) != 0;
 }
 
 void X11Desktop::handle(XEvent& event)

@@ -78,6 +78,7 @@ private:
     void watchHostWindowsBelow(Window parent, int depth);
     void takeState(unsigned interests, bool focus);
     void takeEventsBefore(unsigned long request);
+    bool eventsWaiting() const;
     void handle(XEvent& event);
     void handleRawInput(XGenericEventCookie& cookie);
     void handleFocus(const XFocusChangeEvent& event);
