@@ -1,19 +1,16 @@
 // The window classes of dialog controls, answering the messages the plugin
 // sends as their Win32 counterparts do: buttons (push, check box, radio),
 // single-line edit fields, drop-down lists, list boxes and statics.
-#include "sim/dialogs.h"
+#include "model/dialogs.h"
 
 #include "model/nocase.h"
-#include "sim/machine.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace sim {
+namespace model {
 
 namespace {
-
-Desktop& desktop() { return machine().desktop; }
 
 LRESULT copyText(const std::string& text, WPARAM size, LPARAM buffer)
 {
@@ -335,4 +332,4 @@ Window::Procedure controlProcedure(const std::string& className)
     return defaultWindowProcedure;
 }
 
-}  // namespace sim
+}  // namespace model

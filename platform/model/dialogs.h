@@ -1,13 +1,14 @@
-// The scripted user's view of a running modal dialog, and the behaviour of
-// the window classes a dialog is made of.
+// The user's view of a running modal dialog (a scripted user's, or the real
+// one's on a platform that shows it), and the behaviour of the window classes
+// a dialog is made of.
 #pragma once
 
-#include "sim/desktop.h"
+#include "model/desktop.h"
 
 #include <string>
 #include <vector>
 
-namespace sim {
+namespace model {
 
 // Handed to the dialog user (Desktop::setDialogUser) while a dialog is modal.
 // What the user does goes through the dialog's messages, as on Windows: the
@@ -94,4 +95,4 @@ Window::Procedure controlProcedure(const std::string& className);
 // Sends WM_COMMAND with a notification code from a control to its dialog.
 void notifyParent(HWND control, WORD code);
 
-}  // namespace sim
+}  // namespace model
