@@ -183,6 +183,9 @@ LRESULT editProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CLEAR:
         replaceSelection(window, "");
         return 0;
+    case EM_REPLACESEL:
+        replaceSelection(window, textOf(lParam));
+        return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         notifyFocus(window, message, EN_SETFOCUS, EN_KILLFOCUS);

@@ -71,7 +71,7 @@ public:
     virtual void foregroundChanged(HWND) {}
     // A dialog and its controls were created, are about to be destroyed, or
     // one of them changed (its text, state, entries, enabling or size).
-    virtual void dialogCreated(HWND) {}
+    virtual void dialogCreated(HWND, const DialogTemplate&) {}
     virtual void dialogDestroyed(HWND) {}
     virtual void windowChanged(HWND) {}
     virtual int messageBox(HWND, const std::string&, const std::string&, UINT) { return IDOK; }

@@ -139,7 +139,7 @@ INT_PTR Desktop::runDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, 
     const size_t record = shownDialogs.size();
     shownDialogs.push_back(ShownDialog{source->id, owner, -1});
     HWND dialog = createDialog(*source, owner, procedure);
-    host().dialogCreated(dialog);
+    host().dialogCreated(dialog, *source);
     const HWND previousFocus = focus;
     modals.push_back(Modal{dialog, false, 0});
     setForeground(dialog);
@@ -363,6 +363,51 @@ void ModalDialog::clear(int id)
         return;
     desktop.send(target, EM_SETSEL, 0, -1);
     desktop.send(target, WM_CLEAR, 0, 0);
+}
+
+void ModalDialog::edit(int id, const std::string& text)
+{
+    HWND target = reach(id);
+    if (target == nullptr)
+        return;
+    const std::string& old = desktop.window(target)->text;
+    size_t first = 0;
+    while (first < old.size() && first < text.size() && old[first] == text[first])
+        ++first;
+    size_t kept = 0;
+    while (kept < old.size() - first && kept < text.size() - first &&
+           old[old.size() - 1 - kept] == text[text.size() - 1 - kept])
+        ++kept;
+    const std::string inserted = text.substr(first, text.size() - first - kept);
+    desktop.send(target, EM_SETSEL, first, static_cast<LPARAM>(old.size() - kept));
+    if (inserted.empty())
+        desktop.send(target, WM_CLEAR, 0, 0);
+    else
+        desktop.send(target, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(inserted.c_str()));
+}
+
+// Return presses the default push button, Escape "Cancel", each reported as
+// its click; a disabled one is not pressed.
+void ModalDialog::press(UINT key)
+{
+    if (ended())
+        return;
+    int id = IDCANCEL;
+    if (key == VK_RETURN) {
+        id = IDOK;
+        for (HWND control : desktop.children(dialog)) {
+            const Window& item = *desktop.window(control);
+            if (model::equalNoCase(item.className, "Button") && (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+                id = item.id;
+                break;
+            }
+        }
+    } else if (key != VK_ESCAPE) {
+        return;
+    }
+    HWND button = item(id);
+    if (button == nullptr || desktop.window(button)->enabled)
+        desktop.send(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
 }
 
 void ModalDialog::selectLines(int id, const std::vector<int>& lines)

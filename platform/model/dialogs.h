@@ -64,6 +64,12 @@ public:
     // Selects all of an edit field's text and deletes it (one change, none
     // when the field is empty).
     void clear(int id);
+    // An edit that leaves the field with `text` (a key typed or erased, a
+    // paste): the part that differs is selected and replaced, one change.
+    void edit(int id, const std::string& text);
+    // Return or Escape pressed where the focused control does not take the
+    // key: the dialog manager presses the default push button or "Cancel".
+    void press(UINT key);
     // In a multiple-selection list box, clicks the lines whose state must
     // change, so that exactly `lines` end up selected (LBN_SELCHANGE per
     // click with LBS_NOTIFY).
