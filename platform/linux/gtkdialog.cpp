@@ -210,8 +210,17 @@ void DialogView::sync(HWND window)
         }
         return;
     }
-    if (Control* control = find(window))
-        syncControl(*control, *source);
+    Control* control = find(window);
+    if (control == nullptr)
+        return;
+    syncControl(*control, *source);
+    // Checking an automatic radio button unchecks the others of its group.
+    if (control->kind == Kind::RadioButton) {
+        for (Control* other : controls) {
+            if (other->kind == Kind::RadioButton && other != control)
+                syncControl(*other, *desktop().window(other->handle));
+        }
+    }
 }
 
 void DialogView::syncAll()

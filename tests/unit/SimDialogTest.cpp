@@ -1,6 +1,6 @@
 // The simulated dialog manager: modal dialogs from a module's templates,
 // their controls and messages, and the scripted user.
-#include "ControlChecks.h"
+#include "CheckTemplate.h"
 #include "SimTest.h"
 
 #include <algorithm>
@@ -229,22 +229,8 @@ TEST_F(SimDialogTest, EndDialogOutsideAModalDialogFails)
 
 // --- the controls, held to the answers Windows gives (ControlsOnWineTest) ---
 
-constexpr int ChecksDialog = 9;
-
-std::vector<model::ControlTemplate> checkControls()
-{
-    std::vector<model::ControlTemplate> controls;
-    for (const controlchecks::Control& c : controlchecks::CheckControls)
-        controls.push_back(model::ControlTemplate{c.text, c.id, c.className, c.style, c.x, c.y, c.cx, c.cy});
-    return controls;
-}
-const std::vector<model::ControlTemplate> ChecksControls = checkControls();
-const model::DialogTemplate ChecksDialogs[] = {
-    {ChecksDialog, controlchecks::Caption, controlchecks::DialogStyle, controlchecks::FontName,
-     controlchecks::PointSize, 0, 0, controlchecks::DialogWidth, controlchecks::DialogHeight, ChecksControls.data(),
-     ChecksControls.size()},
-};
-const model::ResourceTable ChecksResources = {ChecksDialogs, 1};
+using controlchecks::ChecksDialog;
+using controlchecks::ChecksResources;
 
 // The check dialog as a modal dialog of the simulated PC, with the user
 // running each check inside it.
