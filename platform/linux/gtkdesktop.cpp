@@ -85,7 +85,7 @@ model::BaseUnits measureBaseUnits(const char* fontName, int pointSize)
     return model::BaseUnits{(width / 26 + 1) / 2, height};
 }
 
-GtkDesktop::GtkDesktop(const model::ResourceTable& resources) : resources(resources)
+GtkDesktop::GtkDesktop(const model::ResourceTable& resources) : resources{&resources}
 {
     dialogDisplay = reinterpret_cast<unsigned long>(gdk_x11_display_get_xdisplay(gdk_display_get_default()));
     host().setOwnWindows(ownWindow);
@@ -123,7 +123,15 @@ void GtkDesktop::idleUntil(uint64_t until)
     }
 }
 
-const model::DialogTemplate* GtkDesktop::dialogTemplate(HINSTANCE, int id) const { return resources.dialog(id); }
+// The process has one module with dialogs, the plugin; a test adds its own.
+const model::DialogTemplate* GtkDesktop::dialogTemplate(HINSTANCE, int id) const
+{
+    for (const model::ResourceTable* table : resources) {
+        if (const model::DialogTemplate* found = table->dialog(id))
+            return found;
+    }
+    return nullptr;
+}
 
 const GtkDesktop::FontMeasure& GtkDesktop::measure(const model::DialogTemplate& dialog) const
 {

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace linuxhost {
 
@@ -19,8 +20,11 @@ class DialogView;
 
 class GtkDesktop final : public model::DesktopHost {
 public:
-    // Installs itself behind the process's desktop; gtk_init must have run.
+    // Installs itself behind the process's desktop, with the templates of a
+    // module; gtk_init must have run.
     explicit GtkDesktop(const model::ResourceTable& resources);
+    // The templates of another module.
+    void addResources(const model::ResourceTable& more) { resources.push_back(&more); }
     ~GtkDesktop();
     GtkDesktop(const GtkDesktop&) = delete;
     GtkDesktop& operator=(const GtkDesktop&) = delete;
@@ -55,7 +59,7 @@ private:
     void armTimer();
     static int timerFired(void* self);
 
-    const model::ResourceTable& resources;
+    std::vector<const model::ResourceTable*> resources;
     mutable std::map<std::string, FontMeasure> fonts;
     std::map<HWND, std::unique_ptr<DialogView>> views;
     unsigned timerSource = 0;

@@ -2,7 +2,11 @@
 
 #include "model/nocase.h"
 
+#include <X11/extensions/XInput2.h>
+#include <gdk/gdkx.h>
+
 #include <algorithm>
+#include <chrono>
 
 namespace linuxhost {
 
@@ -14,6 +18,46 @@ LONG width(const RECT& rect) { return rect.right - rect.left; }
 LONG height(const RECT& rect) { return rect.bottom - rect.top; }
 
 bool isClass(const model::Window& window, const char* name) { return model::equalNoCase(window.className, name); }
+
+// Keys and buttons pressed while an action held the dialog (a capture waits
+// for one) were that action's: they do not reach the dialog afterwards.
+Time heldUntil = 0;
+
+// GDK reads keys and buttons through XInput 2 where the server has it.
+bool heldInput(const XEvent& event)
+{
+    switch (event.type) {
+    case KeyPress:
+    case KeyRelease:
+        return event.xkey.time <= heldUntil;
+    case ButtonPress:
+    case ButtonRelease:
+        return event.xbutton.time <= heldUntil;
+    case GenericEvent:
+        break;
+    default:
+        return false;
+    }
+    const XGenericEventCookie& cookie = event.xcookie;
+    if (cookie.data == nullptr)
+        return false;
+    switch (cookie.evtype) {
+    case XI_KeyPress:
+    case XI_KeyRelease:
+    case XI_ButtonPress:
+    case XI_ButtonRelease:
+        return static_cast<const XIDeviceEvent*>(cookie.data)->time <= heldUntil;
+    default:
+        return false;
+    }
+}
+
+GdkFilterReturn dropHeldInput(GdkXEvent* native, GdkEvent*, gpointer)
+{
+    return heldInput(*static_cast<XEvent*>(native)) ? GDK_FILTER_REMOVE : GDK_FILTER_CONTINUE;
+}
+
+constexpr auto HoldingAction = std::chrono::milliseconds(100);
 
 }  // namespace
 
@@ -32,6 +76,7 @@ DialogView::DialogView(HWND dialog, const std::string& styleName, int lineHeight
     gtk_container_add(GTK_CONTAINER(toplevel), layout);
     for (HWND handle : desktop().children(dialog))
         create(handle, *desktop().window(handle));
+    gdk_window_add_filter(nullptr, dropHeldInput, nullptr);
     g_signal_connect(toplevel, "delete-event", G_CALLBACK(closing), this);
     g_signal_connect(toplevel, "key-press-event", G_CALLBACK(keyPressed), this);
     g_signal_connect_after(toplevel, "set-focus", G_CALLBACK(focusMoved), this);
@@ -40,6 +85,7 @@ DialogView::DialogView(HWND dialog, const std::string& styleName, int lineHeight
 
 DialogView::~DialogView()
 {
+    gdk_window_remove_filter(nullptr, dropHeldInput, nullptr);
     g_signal_handlers_disconnect_by_data(toplevel, this);
     gtk_widget_destroy(toplevel);
     for (Control* control : controls)
@@ -190,9 +236,14 @@ template <class Action> void DialogView::act(Action action)
 {
     if (syncing > 0 || user == nullptr)
         return;
+    const auto start = std::chrono::steady_clock::now();
     action(*user);
-    if (desktop().isWindow(dialog))
-        syncAll();
+    if (!desktop().isWindow(dialog))
+        return;
+    syncAll();
+    GdkWindow* window = gtk_widget_get_window(toplevel);
+    if (window != nullptr && std::chrono::steady_clock::now() - start > HoldingAction)
+        heldUntil = gdk_x11_get_server_time(window);
 }
 
 void DialogView::sync(HWND window)

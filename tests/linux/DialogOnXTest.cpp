@@ -5,8 +5,10 @@
 #include "CheckTemplate.h"
 #include "LinuxTestSupport.h"
 
+#include "PSEmuPro.h"
 #include "gtkdesktop.h"
 #include "host.h"
+#include "resources/resource.h"
 #include "model/dialogs.h"
 
 #include <gdk/gdkx.h>
@@ -69,7 +71,8 @@ void expectWidgetsShowTheControls(HWND dialog)
         } else if (GTK_IS_BUTTON(widget)) {
             EXPECT_EQ(gtk_button_get_label(GTK_BUTTON(widget)), control.text) << control.id;
         }
-        if (GTK_IS_TREE_VIEW(widget))
+        // A list box scrolls in a frame, a sunken static sits in one.
+        if (GTK_IS_TREE_VIEW(widget) || GTK_IS_FRAME(gtk_widget_get_parent(widget)))
             widget = gtk_widget_get_parent(widget);
         GtkAllocation place{};
         gtk_widget_get_allocation(widget, &place);
@@ -254,6 +257,31 @@ TEST_F(PersonOnGtk, EscapeAndTheCloseBoxActAsCancel)
         EXPECT_TRUE(idleUntil([] { return std::count(seen.messages.begin(), seen.messages.end(), WM_CLOSE) > 0; }));
         EXPECT_TRUE(cancelled());
     });
+}
+
+// The plugin's About box: the library's name and version on its template.
+TEST(AboutOnGtk, ShowsTheLibrarysNameAndVersionAndClosesWithOK)
+{
+    gtkDesktop->addResources(model::pluginResources);
+    std::vector<std::string> texts;
+    model::desktop().setDialogUser([&](model::ModalDialog& dialog) {
+        gtkDesktop->show(dialog);
+        EXPECT_EQ(dialog.templateId(), IDD_ABOUT);
+        expectWidgetsShowTheControls(dialog.window());
+        for (int id : {IDC_ABOUT_NAME, IDC_ABOUT_VERSION, IDC_ABOUT_AUTHOR})
+            texts.push_back(gtk_label_get_text(GTK_LABEL(widgetOf(GetDlgItem(dialog.window(), id)))));
+        xdotool("mousemove " + centreOf(dialog.window(), IDC_ABOUT_OK) + " click 1");
+        for (int waited = 0; !dialog.ended() && waited < 5000; waited += 10)
+            dialog.wait(10);
+        EXPECT_TRUE(dialog.ended());
+    });
+    PADabout();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0], "Ostrakin Pad Plugin");
+    EXPECT_EQ(texts[1], "Version 1.02");
+    EXPECT_EQ(texts[2].rfind("Written by ", 0), 0u) << texts[2];
+    ASSERT_FALSE(model::desktop().dialogsShown().empty());
+    EXPECT_EQ(model::desktop().dialogsShown().back().result, IDC_ABOUT_OK);
 }
 
 }  // namespace
