@@ -10,11 +10,13 @@
 #include "host.h"
 #include "resources/resource.h"
 #include "model/dialogs.h"
+#include "model/input.h"
 
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -282,6 +284,56 @@ TEST(AboutOnGtk, ShowsTheLibrarysNameAndVersionAndClosesWithOK)
     EXPECT_EQ(texts[2].rfind("Written by ", 0), 0u) << texts[2];
     ASSERT_FALSE(model::desktop().dialogsShown().empty());
     EXPECT_EQ(model::desktop().dialogsShown().back().result, IDC_ABOUT_OK);
+}
+
+// "Test" plays the chosen effect until the dialog's one-second timer, which
+// GLib's loop delivers, stops it.
+TEST(SettingsDialogOnGtk, TestPlaysTheChosenEffectForOneSecond)
+{
+    linuxtest::ConfigHome home;
+    home.write(std::string("REGEDIT4\n\n") + linuxtest::PluginKey + "\n\"P1PadType\"=dword:00000004\n");
+    gtkDesktop->addResources(model::pluginResources);
+    model::DeviceSpec layout = model::DeviceSpec::gameController(DI8DEVTYPE_GAMEPAD, model::testGuid(90), "Rumble Pad");
+    layout.forceFeedback = true;
+    model::Device& pad = model::input().attach(layout);
+    const auto smallMotorPlaying = [&pad] {
+        return std::any_of(pad.effects().begin(), pad.effects().end(),
+                           [](const std::unique_ptr<model::Effect>& effect) { return effect->playing(); });
+    };
+    struct Seen {
+        bool before = false;
+        bool during = false;
+        bool after = true;
+    } seen;
+    struct Moment {
+        std::function<void()> check;
+    };
+    model::desktop().setDialogUser([&](model::ModalDialog& dialog) {
+        ASSERT_EQ(dialog.entries(IDC_COMBO_DI_FFB_DEVICE), (std::vector<std::string>{"Rumble Pad"}));
+        // The group is the generic dialog's; its controls answer all the same.
+        SendDlgItemMessageA(dialog.window(), IDC_COMBO_SMALL_MOTOR, CB_SETCURSEL, 3, 0);
+        dialog.command(IDC_COMBO_SMALL_MOTOR, CBN_SELENDOK);
+        seen.before = smallMotorPlaying();
+        dialog.command(IDC_BUTTON_SMALL_TEST, BN_CLICKED);
+        Moment during{[&] { seen.during = smallMotorPlaying(); }};
+        Moment after{[&] {
+            seen.after = smallMotorPlaying();
+            dialog.close();
+        }};
+        const auto run = [](gpointer moment) -> gboolean {
+            static_cast<Moment*>(moment)->check();
+            return G_SOURCE_REMOVE;
+        };
+        g_timeout_add(800, run, &during);
+        g_timeout_add(1400, run, &after);
+        gtkDesktop->attend(dialog);
+    });
+    EXPECT_EQ(PADconfigure(), 0);
+    pad.unplug();
+    EXPECT_FALSE(seen.before);
+    EXPECT_TRUE(seen.during);
+    EXPECT_FALSE(seen.after);
+    EXPECT_EQ(pad.effects().front()->type, GUID_Sine);
 }
 
 }  // namespace
