@@ -24,6 +24,7 @@ namespace {
 
 using linuxtest::bindingRecord;
 using linuxtest::hexBytes;
+using linuxtest::pressCloseBox;
 using linuxtest::SysKeyboard;
 using linuxtest::xdotool;
 
@@ -197,21 +198,6 @@ std::string startingSettings()
     return std::string("REGEDIT4\n\n") + linuxtest::PluginKey + "\n" + "\"P1PadType\"=dword:00000001\n" +
            bindingLine("P1Normal04", {KeyUp, KeyW}) + "\"P2PadType\"=dword:00000001\n" +
            bindingLine("P2Normal04", {KeyUp});
-}
-
-void pressCloseBox(Window window)
-{
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = window;
-    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    close.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &close);
-    XCloseDisplay(display);
 }
 
 class ConfigProgram : public ::testing::Test {

@@ -120,6 +120,7 @@ protected:
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Gtk, ControlsTest, GtkDialogs);
 
+using controlchecks::codesOf;
 using controlchecks::Commands;
 using controlchecks::seen;
 using linuxtest::xdotool;
@@ -130,16 +131,6 @@ std::string centreOf(HWND dialog, int id)
     RECT rect{};
     GetWindowRect(GetDlgItem(dialog, id), &rect);
     return std::to_string((rect.left + rect.right) / 2) + " " + std::to_string((rect.top + rect.bottom) / 2);
-}
-
-std::vector<int> codesOf(int id)
-{
-    std::vector<int> codes;
-    for (const auto& command : seen.commands) {
-        if (command.first == id)
-            codes.push_back(command.second);
-    }
-    return codes;
 }
 
 class PersonOnGtk : public GtkDialogs {
@@ -244,18 +235,7 @@ TEST_F(PersonOnGtk, EscapeAndTheCloseBoxActAsCancel)
 
     seen = controlchecks::Seen();
     withDialog([this](HWND dialog) {
-        Display* display = XOpenDisplay(nullptr);
-        ASSERT_NE(display, nullptr);
-        const Window window = gdk_x11_window_get_xid(gtk_widget_get_window(widgetOf(dialog)));
-        XEvent close{};
-        close.xclient.type = ClientMessage;
-        close.xclient.window = window;
-        close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-        close.xclient.format = 32;
-        close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-        close.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display, window, False, NoEventMask, &close);
-        XCloseDisplay(display);
+        linuxtest::pressCloseBox(gdk_x11_window_get_xid(gtk_widget_get_window(widgetOf(dialog))));
         EXPECT_TRUE(idleUntil([] { return std::count(seen.messages.begin(), seen.messages.end(), WM_CLOSE) > 0; }));
         EXPECT_TRUE(cancelled());
     });

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,6 +99,18 @@ inline INT_PTR CALLBACK checkDialogProcedure(HWND, UINT message, WPARAM wParam, 
 }
 
 using Commands = std::vector<std::pair<int, int>>;
+
+// The notifications one control sent, in order, without those left out
+// (its focus changes, say).
+inline std::vector<int> codesOf(int id, std::initializer_list<int> leftOut = {})
+{
+    std::vector<int> codes;
+    for (const auto& command : seen.commands) {
+        if (command.first == id && std::find(leftOut.begin(), leftOut.end(), command.second) == leftOut.end())
+            codes.push_back(command.second);
+    }
+    return codes;
+}
 
 // The notifications a mouse pick in a drop-down list sends, in order, once
 // the list has the focus: the selection change comes after the list closed.

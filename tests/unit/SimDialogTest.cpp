@@ -267,6 +267,7 @@ INSTANTIATE_TYPED_TEST_SUITE_P(SimulatedPC, ControlsTest, SimulatedDialogs);
 
 // --- the scripted user on the check dialog ---
 
+using controlchecks::codesOf;
 using controlchecks::Commands;
 using controlchecks::seen;
 namespace ids = controlchecks;
@@ -300,17 +301,6 @@ protected:
         ids::fill(dialog, ids::MultiList, LB_ADDSTRING, {"X : Keyboard", "Y : Keyboard", "Button 1 : Pad"});
     }
 };
-
-// The notifications one control sent, without its focus changes.
-std::vector<int> codesOf(int id, std::initializer_list<int> focus = {})
-{
-    std::vector<int> codes;
-    for (const auto& command : seen.commands) {
-        if (command.first == id && std::find(focus.begin(), focus.end(), command.second) == focus.end())
-            codes.push_back(command.second);
-    }
-    return codes;
-}
 
 TEST_F(SimUserTest, ChoosingAnEntrySendsWhatAMousePickSends)
 {
