@@ -26,16 +26,28 @@ std::string styleName(const model::DialogTemplate& dialog)
 }
 
 // The template's font on every widget of its dialogs, and widgets compact
-// enough for the template's sizes, as Windows' controls are.
+// enough for the template's sizes, as Windows' controls are. "@" stands for
+// the dialog's widget name.
+const char DialogStyle[] = R"(
+@, @ * { font-family: "FONT"; font-size: SIZEpt; }
+@ button, @ entry, @ combobox button { min-height: 0; min-width: 0; padding: 0 4px; }
+@ combobox arrow { min-height: 0; min-width: 12px; }
+@ radiobutton radio { min-width: 12px; min-height: 12px; margin: 0 4px 0 0; }
+@ frame > label { margin: 0 2px; }
+)";
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
 void installStyle(const model::DialogTemplate& dialog)
 {
-    const std::string self = "#" + styleName(dialog);
-    const std::string css = self + ", " + self + " * { font-family: \"" + dialog.fontName +
-                            "\"; font-size: " + std::to_string(dialog.pointSize) + "pt; }\n" + self + " button, " +
-                            self + " entry, " + self + " combobox button { min-height: 0; min-width: 0; padding: 0 4px; }\n" +
-                            self + " combobox arrow { min-height: 0; min-width: 12px; }\n" + self +
-                            " radiobutton radio { min-width: 12px; min-height: 12px; margin: 0 4px 0 0; }\n" + self +
-                            " frame > label { margin: 0 2px; }\n";
+    std::string css = DialogStyle;
+    replaceAll(css, "@", "#" + styleName(dialog));
+    replaceAll(css, "FONT", dialog.fontName);
+    replaceAll(css, "SIZE", std::to_string(dialog.pointSize));
     GtkCssProvider* provider = gtk_css_provider_new();
     gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
     gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(provider),
