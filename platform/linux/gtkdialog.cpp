@@ -121,25 +121,75 @@ DialogView::Control* DialogView::controlOf(GtkWidget* widget) const
     return nullptr;
 }
 
+// A list box: one column of text lines in a scrolled frame, each line
+// selected only as the model says.
+GtkWidget* DialogView::createList(Control& control, DWORD style)
+{
+    GtkListStore* lines = gtk_list_store_new(1, G_TYPE_STRING);
+    control.inner = gtk_tree_view_new_with_model(GTK_TREE_MODEL(lines));
+    g_object_unref(lines);
+    GtkTreeView* view = GTK_TREE_VIEW(control.inner);
+    gtk_tree_view_set_headers_visible(view, FALSE);
+    gtk_tree_view_set_enable_search(view, FALSE);
+    gtk_tree_view_append_column(
+        view, gtk_tree_view_column_new_with_attributes("", gtk_cell_renderer_text_new(), "text", 0, nullptr));
+    GtkTreeSelection* selection = gtk_tree_view_get_selection(view);
+    gtk_tree_selection_set_mode(selection, GTK_SELECTION_MULTIPLE);
+    gtk_tree_selection_set_select_function(selection, lineSelectable, this, nullptr);
+    GtkWidget* frame = gtk_scrolled_window_new(nullptr, nullptr);
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(frame), GTK_POLICY_NEVER,
+                                   (style & WS_VSCROLL) != 0 ? GTK_POLICY_AUTOMATIC : GTK_POLICY_NEVER);
+    gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(frame),
+                                        (style & WS_BORDER) != 0 ? GTK_SHADOW_IN : GTK_SHADOW_NONE);
+    gtk_container_add(GTK_CONTAINER(frame), control.inner);
+    return frame;
+}
+
+// A static: its text at the top, aligned as its style says, wrapped; a
+// sunken one in a frame.
+GtkWidget* DialogView::createStatic(Control& control, const std::string& text, DWORD style)
+{
+    const DWORD alignment = style & SS_TYPEMASK;
+    control.inner = gtk_label_new(text.c_str());
+    GtkLabel* label = GTK_LABEL(control.inner);
+    gtk_label_set_xalign(label, alignment == SS_CENTER ? 0.5f : alignment == SS_RIGHT ? 1.0f : 0.0f);
+    gtk_label_set_yalign(label, 0.0f);
+    gtk_label_set_line_wrap(label, TRUE);
+    gtk_label_set_justify(label, alignment == SS_CENTER ? GTK_JUSTIFY_CENTER
+                                 : alignment == SS_RIGHT ? GTK_JUSTIFY_RIGHT
+                                                         : GTK_JUSTIFY_LEFT);
+    if ((style & SS_SUNKEN) == 0)
+        return control.inner;
+    GtkWidget* frame = gtk_frame_new(nullptr);
+    gtk_frame_set_shadow_type(GTK_FRAME(frame), GTK_SHADOW_IN);
+    gtk_container_add(GTK_CONTAINER(frame), control.inner);
+    return frame;
+}
+
+GtkWidget* DialogView::createButton(Control& control, const std::string& text, DWORD style)
+{
+    const DWORD type = style & BS_TYPEMASK;
+    if (type == BS_GROUPBOX) {
+        control.kind = Kind::GroupBox;
+        control.inner = gtk_frame_new(text.c_str());
+    } else if (type == BS_AUTORADIOBUTTON || type == BS_RADIOBUTTON) {
+        control.kind = Kind::RadioButton;
+        control.partner = gtk_radio_button_new(nullptr);
+        g_object_ref_sink(control.partner);
+        control.inner = gtk_radio_button_new_with_label_from_widget(GTK_RADIO_BUTTON(control.partner), text.c_str());
+    } else {
+        control.kind = Kind::PushButton;
+        control.inner = gtk_button_new_with_label(text.c_str());
+    }
+    return control.inner;
+}
+
 void DialogView::create(HWND handle, const model::Window& source)
 {
     auto* control = new Control{this, handle, source.id, Kind::Static, nullptr, nullptr, nullptr, {}, {}};
     const DWORD style = source.style;
     if (isClass(source, "Button")) {
-        const DWORD type = style & BS_TYPEMASK;
-        if (type == BS_GROUPBOX) {
-            control->kind = Kind::GroupBox;
-            control->inner = control->outer = gtk_frame_new(source.text.c_str());
-        } else if (type == BS_AUTORADIOBUTTON || type == BS_RADIOBUTTON) {
-            control->kind = Kind::RadioButton;
-            control->partner = gtk_radio_button_new(nullptr);
-            control->inner = control->outer =
-                gtk_radio_button_new_with_label_from_widget(GTK_RADIO_BUTTON(control->partner), source.text.c_str());
-            g_object_ref_sink(control->partner);
-        } else {
-            control->kind = Kind::PushButton;
-            control->inner = control->outer = gtk_button_new_with_label(source.text.c_str());
-        }
+        control->outer = createButton(*control, source.text, style);
     } else if (isClass(source, "Edit")) {
         control->kind = Kind::Edit;
         control->inner = control->outer = gtk_entry_new();
@@ -153,40 +203,9 @@ void DialogView::create(HWND handle, const model::Window& source)
         gtk_widget_set_size_request(gtk_bin_get_child(GTK_BIN(control->inner)), -1, lineHeight);
     } else if (isClass(source, "ListBox")) {
         control->kind = Kind::List;
-        GtkListStore* lines = gtk_list_store_new(1, G_TYPE_STRING);
-        control->inner = gtk_tree_view_new_with_model(GTK_TREE_MODEL(lines));
-        g_object_unref(lines);
-        gtk_tree_view_set_headers_visible(GTK_TREE_VIEW(control->inner), FALSE);
-        gtk_tree_view_set_enable_search(GTK_TREE_VIEW(control->inner), FALSE);
-        gtk_tree_view_append_column(GTK_TREE_VIEW(control->inner),
-                                    gtk_tree_view_column_new_with_attributes("", gtk_cell_renderer_text_new(), "text",
-                                                                             0, nullptr));
-        GtkTreeSelection* selection = gtk_tree_view_get_selection(GTK_TREE_VIEW(control->inner));
-        gtk_tree_selection_set_mode(selection, GTK_SELECTION_MULTIPLE);
-        gtk_tree_selection_set_select_function(selection, lineSelectable, this, nullptr);
-        control->outer = gtk_scrolled_window_new(nullptr, nullptr);
-        gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(control->outer), GTK_POLICY_NEVER,
-                                       (style & WS_VSCROLL) != 0 ? GTK_POLICY_AUTOMATIC : GTK_POLICY_NEVER);
-        gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(control->outer),
-                                            (style & WS_BORDER) != 0 ? GTK_SHADOW_IN : GTK_SHADOW_NONE);
-        gtk_container_add(GTK_CONTAINER(control->outer), control->inner);
+        control->outer = createList(*control, style);
     } else {
-        // A static: its text at the top, aligned as its style says, wrapped.
-        const DWORD alignment = style & SS_TYPEMASK;
-        const float x = alignment == SS_CENTER ? 0.5f : alignment == SS_RIGHT ? 1.0f : 0.0f;
-        control->inner = gtk_label_new(source.text.c_str());
-        gtk_label_set_xalign(GTK_LABEL(control->inner), x);
-        gtk_label_set_yalign(GTK_LABEL(control->inner), 0.0f);
-        gtk_label_set_line_wrap(GTK_LABEL(control->inner), TRUE);
-        gtk_label_set_justify(GTK_LABEL(control->inner), alignment == SS_CENTER ? GTK_JUSTIFY_CENTER
-                                                         : alignment == SS_RIGHT ? GTK_JUSTIFY_RIGHT
-                                                                                 : GTK_JUSTIFY_LEFT);
-        control->outer = control->inner;
-        if ((style & SS_SUNKEN) != 0) {
-            control->outer = gtk_frame_new(nullptr);
-            gtk_frame_set_shadow_type(GTK_FRAME(control->outer), GTK_SHADOW_IN);
-            gtk_container_add(GTK_CONTAINER(control->outer), control->inner);
-        }
+        control->outer = createStatic(*control, source.text, style);
     }
     if (control->kind != Kind::GroupBox && control->kind != Kind::Static)
         gtk_widget_set_can_focus(control->inner, (style & WS_TABSTOP) != 0 || control->kind == Kind::Edit);

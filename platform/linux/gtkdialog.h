@@ -50,6 +50,9 @@ private:
     Control* find(HWND window) const;
     Control* controlOf(GtkWidget* widget) const;
     void create(HWND handle, const model::Window& source);
+    GtkWidget* createButton(Control& control, const std::string& text, DWORD style);
+    GtkWidget* createList(Control& control, DWORD style);
+    GtkWidget* createStatic(Control& control, const std::string& text, DWORD style);
     void connect(Control& control);
     void syncControl(Control& control, const model::Window& source);
     void syncEntries(Control& control, const model::Window& source);
