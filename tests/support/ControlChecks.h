@@ -224,6 +224,20 @@ TYPED_TEST_P(ControlsTest, SettingAnEditFieldsTextReportsAChange)
     });
 }
 
+TYPED_TEST_P(ControlsTest, ReplacingAnEditFieldsSelectionReportsOneChange)
+{
+    using namespace controlchecks;
+    this->withDialog([](HWND dialog) {
+        SetDlgItemTextA(dialog, Field, "12345");
+        sendItem(dialog, Field, EM_SETSEL, 1, 3);
+        seen.commands.clear();
+        sendItem(dialog, Field, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("xy"));
+        EXPECT_EQ(itemText(dialog, Field), "1xy45");
+        EXPECT_EQ(sendItem(dialog, Field, EM_GETSEL), MAKELRESULT(3, 3));
+        EXPECT_EQ(seen.commands, (Commands{{Field, EN_UPDATE}, {Field, EN_CHANGE}}));
+    });
+}
+
 TYPED_TEST_P(ControlsTest, EditFieldSelection)
 {
     using namespace controlchecks;
@@ -432,7 +446,8 @@ TYPED_TEST_P(ControlsTest, WsprintfFormatsAsWindowsDoes)
 }
 
 REGISTER_TYPED_TEST_SUITE_P(ControlsTest, GetDlgItemIntConvertsAsWindowsDoes, WsprintfFormatsAsWindowsDoes,
-                            SettingAnEditFieldsTextReportsAChange, EditFieldSelection, DropDownListEntriesAndSelection,
+                            SettingAnEditFieldsTextReportsAChange, ReplacingAnEditFieldsSelectionReportsOneChange,
+                            EditFieldSelection, DropDownListEntriesAndSelection,
                             DropDownListKeepsItsClosedHeightWhenItsListIsSized,
                             AutomaticRadioButtonsCheckWithinTheirGroup, MultipleSelectionListBox,
                             WindowTimersRepeatUntilKilled);

@@ -365,6 +365,56 @@ TEST_F(SimUserTest, TypingChangesTheFieldOneCharacterAtATime)
          });
 }
 
+// What a real user's edit leaves in a field arrives as one change that
+// replaces only the part that differs.
+TEST_F(SimUserTest, AnEditReplacesThePartThatDiffersInOneChange)
+{
+    play([](HWND dialog) { SetDlgItemTextA(dialog, ids::Field, "2500"); },
+         [](model::ModalDialog& dialog) {
+             const struct {
+                 const char* text;
+                 LRESULT caret;
+             } edits[] = {{"25100", 3}, {"2100", 1}, {"9", 1}, {"", 0}, {"77", 2}};
+             for (const auto& edit : edits) {
+                 seen.commands.clear();
+                 dialog.edit(ids::Field, edit.text);
+                 EXPECT_EQ(dialog.text(ids::Field), edit.text);
+                 EXPECT_EQ(codesOf(ids::Field, {EN_SETFOCUS}), (std::vector<int>{EN_UPDATE, EN_CHANGE})) << edit.text;
+                 EXPECT_EQ(ids::sendItem(dialog.window(), ids::Field, EM_GETSEL), MAKELRESULT(edit.caret, edit.caret))
+                     << edit.text;
+             }
+             seen.commands.clear();
+             dialog.edit(ids::Field, "77");
+             EXPECT_TRUE(seen.commands.empty()) << "the same text is no change";
+         });
+}
+
+// Return presses the default push button, Escape "Cancel", as clicks.
+TEST_F(SimUserTest, ReturnAndEscapePressTheDefaultButtonAndCancel)
+{
+    play([](model::ModalDialog& dialog) {
+        dialog.press(VK_RETURN);
+        dialog.press(VK_ESCAPE);
+        dialog.press('A');
+        EXPECT_EQ(seen.commands, (Commands{{IDOK, BN_CLICKED}, {IDCANCEL, BN_CLICKED}}))
+            << "the check dialog has no default push button: Return is IDOK";
+    });
+}
+
+TEST_F(SimDialogTest, ReturnPressesTheDefaultPushButtonUnlessItIsDisabled)
+{
+    seen.endOnCommand = false;
+    user([](model::ModalDialog& dialog) {
+        dialog.press(VK_RETURN);
+        EnableWindow(GetDlgItem(dialog.window(), IdOK), FALSE);
+        dialog.press(VK_RETURN);
+    });
+    run();
+    ASSERT_FALSE(seen.commands.empty());
+    EXPECT_EQ(seen.commands.front(), std::make_pair(IdOK, 0));
+    EXPECT_EQ(std::count(seen.commands.begin(), seen.commands.end(), std::make_pair(IdOK, 0)), 1);
+}
+
 TEST_F(SimUserTest, TheControlActedOnTakesTheFocus)
 {
     play([](model::ModalDialog& dialog) {
