@@ -88,8 +88,13 @@ DialogView::~DialogView()
     gdk_window_remove_filter(nullptr, dropHeldInput, nullptr);
     g_signal_handlers_disconnect_by_data(toplevel, this);
     gtk_widget_destroy(toplevel);
-    for (Control* control : controls)
+    for (Control* control : controls) {
+        if (control->partner != nullptr) {
+            gtk_widget_destroy(control->partner);
+            g_object_unref(control->partner);
+        }
         delete control;
+    }
 }
 
 GtkWidget* DialogView::widget(HWND window) const
