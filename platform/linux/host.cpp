@@ -82,6 +82,8 @@ void LinuxHost::readMouse(model::Device& mouse)
     }
 }
 
+bool LinuxHost::playsEffect(model::Device& device, REFGUID kind) { return controllers.playsEffect(device, kind); }
+
 void LinuxHost::effectChanged(model::Device& device, const model::Effect& effect)
 {
     controllers.effectChanged(device, effect);

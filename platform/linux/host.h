@@ -23,6 +23,7 @@ public:
     HWND foreground() const override;
     void updateDevices(model::Input& input) override;
     void updateDevice(model::Device& device) override;
+    bool playsEffect(model::Device& device, REFGUID kind) override;
     void effectChanged(model::Device& device, const model::Effect& effect) override;
 
     // What the process holds for the plugin: the X connection, the
