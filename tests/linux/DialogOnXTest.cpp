@@ -4,13 +4,13 @@
 // and keyboard (xdotool) reaching the dialog as the user's actions.
 #include "CheckTemplate.h"
 #include "LinuxTestSupport.h"
+#include "VirtualPad.h"
 
 #include "PSEmuPro.h"
 #include "gtkdesktop.h"
 #include "host.h"
 #include "resources/resource.h"
 #include "model/dialogs.h"
-#include "model/input.h"
 
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
@@ -266,38 +266,35 @@ TEST(AboutOnGtk, ShowsTheLibrarysNameAndVersionAndClosesWithOK)
     EXPECT_EQ(model::desktop().dialogsShown().back().result, IDC_ABOUT_OK);
 }
 
-// "Test" plays the chosen effect until the dialog's one-second timer, which
-// GLib's loop delivers, stops it.
+// "Test" plays the chosen effect on the chosen pad until the dialog's
+// one-second timer, which GLib's loop delivers, stops it.
 TEST(SettingsDialogOnGtk, TestPlaysTheChosenEffectForOneSecond)
 {
     linuxtest::ConfigHome home;
     home.write(std::string("REGEDIT4\n\n") + linuxtest::PluginKey + "\n\"P1PadType\"=dword:00000004\n");
     gtkDesktop->addResources(model::pluginResources);
-    model::DeviceSpec layout = model::DeviceSpec::gameController(DI8DEVTYPE_GAMEPAD, model::testGuid(90), "Rumble Pad");
-    layout.forceFeedback = true;
-    model::Device& pad = model::input().attach(layout);
-    const auto smallMotorPlaying = [&pad] {
-        return std::any_of(pad.effects().begin(), pad.effects().end(),
-                           [](const std::unique_ptr<model::Effect>& effect) { return effect->playing(); });
-    };
+    linuxtest::PadModel rumbling{"Rumbling Pad"};
+    rumbling.rumbles = true;
+    linuxtest::VirtualPad pad(rumbling);
+    ASSERT_NE(pad.joystick, nullptr) << SDL_GetError();
     struct Seen {
-        bool before = false;
-        bool during = false;
-        bool after = true;
+        Uint16 before = 1;
+        Uint16 during = 0;
+        Uint16 after = 1;
     } seen;
     struct Moment {
         std::function<void()> check;
     };
     model::desktop().setDialogUser([&](model::ModalDialog& dialog) {
-        ASSERT_EQ(dialog.entries(IDC_COMBO_DI_FFB_DEVICE), (std::vector<std::string>{"Rumble Pad"}));
+        ASSERT_EQ(dialog.entries(IDC_COMBO_DI_FFB_DEVICE), (std::vector<std::string>{"Rumbling Pad"}));
         // The group is the generic dialog's; its controls answer all the same.
         SendDlgItemMessageA(dialog.window(), IDC_COMBO_SMALL_MOTOR, CB_SETCURSEL, 3, 0);
         dialog.command(IDC_COMBO_SMALL_MOTOR, CBN_SELENDOK);
-        seen.before = smallMotorPlaying();
+        seen.before = pad.rumble.high;
         dialog.command(IDC_BUTTON_SMALL_TEST, BN_CLICKED);
-        Moment during{[&] { seen.during = smallMotorPlaying(); }};
+        Moment during{[&] { seen.during = pad.rumble.high; }};
         Moment after{[&] {
-            seen.after = smallMotorPlaying();
+            seen.after = pad.rumble.high;
             dialog.close();
         }};
         const auto run = [](gpointer moment) -> gboolean {
@@ -309,11 +306,9 @@ TEST(SettingsDialogOnGtk, TestPlaysTheChosenEffectForOneSecond)
         gtkDesktop->attend(dialog);
     });
     EXPECT_EQ(PADconfigure(), 0);
-    pad.unplug();
-    EXPECT_FALSE(seen.before);
-    EXPECT_TRUE(seen.during);
-    EXPECT_FALSE(seen.after);
-    EXPECT_EQ(pad.effects().front()->type, GUID_Sine);
+    EXPECT_EQ(seen.before, 0);
+    EXPECT_GT(seen.during, 0);
+    EXPECT_EQ(seen.after, 0);
 }
 
 }  // namespace
