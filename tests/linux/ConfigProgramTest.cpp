@@ -380,7 +380,7 @@ TEST_F(PluginButtons, AboutShowsTheAboutBox)
     EXPECT_TRUE(returned);
 }
 
-TEST_F(PluginButtons, WithoutADisplayConfigureAnswersMinusOneAndSaysWhy)
+TEST_F(PluginButtons, WithoutADisplayConfigureAnswersMinusOneAndBothSayWhy)
 {
     PluginLibrary plugin(PADOSTRAKIN_PLUGIN_FILE);
     ASSERT_NE(plugin.configure, nullptr) << dlerror();
@@ -391,9 +391,13 @@ TEST_F(PluginButtons, WithoutADisplayConfigureAnswersMinusOneAndSaysWhy)
     setenv("DISPLAY", display.c_str(), 1);
     EXPECT_EQ(answer, -1);
     EXPECT_NE(errors.find("cannot open the X display"), std::string::npos) << errors;
+    unsetenv("DISPLAY");
+    const std::string aboutErrors = errorsOf([&] { plugin.about(); });
+    setenv("DISPLAY", display.c_str(), 1);
+    EXPECT_NE(aboutErrors.find("cannot open the X display"), std::string::npos) << aboutErrors;
 }
 
-TEST_F(PluginButtons, WithoutTheProgramConfigureAnswersMinusOneAndSaysWhere)
+TEST_F(PluginButtons, WithoutTheProgramConfigureAnswersMinusOneAndBothSayWhere)
 {
     const std::string alone = home.path() + "/padOstrakin.so";
     ASSERT_EQ(std::system(("cp '" PADOSTRAKIN_PLUGIN_FILE "' '" + alone + "'").c_str()), 0);
@@ -404,6 +408,8 @@ TEST_F(PluginButtons, WithoutTheProgramConfigureAnswersMinusOneAndSaysWhere)
     EXPECT_EQ(answer, -1);
     EXPECT_NE(errors.find(home.path() + "/padOstrakin-config: No such file or directory"), std::string::npos)
         << errors;
+    const std::string aboutErrors = errorsOf([&] { plugin.about(); });
+    EXPECT_NE(aboutErrors.find("cannot show the dialog"), std::string::npos) << aboutErrors;
 }
 
 }  // namespace
