@@ -80,6 +80,7 @@ void Kernel::reset()
     handles.clear();
     console = false;
     consoleOutput.clear();
+    debugLog.clear();
     timeBegins = 0;
     timeEnds = 0;
     lastError = ERROR_SUCCESS;
@@ -217,6 +218,12 @@ BOOL WINAPI FreeConsole(void) { return kernel().freeConsole() ? TRUE : FALSE; }
 HANDLE WINAPI GetStdHandle(DWORD which) { return kernel().stdHandle(which); }
 
 DWORD WINAPI GetLastError(void) { return kernel().lastError; }
+
+void WINAPI OutputDebugStringA(LPCSTR text)
+{
+    if (text != nullptr)
+        kernel().outputDebugString(text);
+}
 
 MMRESULT WINAPI timeBeginPeriod(UINT period)
 {
