@@ -637,7 +637,7 @@ TEST_F(ConfigDialogTest, SettingsOfAbsentDevicesStayOutOfTheListsAndAreSavedAsTh
     storeBinary("P2Normal14", keyRecord(unplugged, DIJOFS_BUTTON(1)));
     storeBinary("DIAxisDeadzone&Saturation", axisRecord(unplugged, 1000, 8000) + axisRecord(present, 700, 9000));
     storeBinary("P1DIFFB", effectRecord(unplugged, GUID_Sine, GUID_Square));
-    EXPECT_TRUE(run([](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run([](model::ModalDialog& dialog) {
         EXPECT_EQ(dialog.entries(IDC_LIST_KEY), Texts({"Up : Keyboard 1", "W : Keyboard 1"}));
         EXPECT_EQ(dialog.entries(IDC_COMBO_DI_AXIS_DEVICE), Texts({"Pad 3"}));
         EXPECT_EQ(dialog.text(IDC_EDIT_DEADZONE), "700");
@@ -656,7 +656,7 @@ TEST_F(ConfigDialogTest, SettingsOfAbsentDevicesStayOutOfTheListsAndAreSavedAsTh
     EXPECT_EQ(storedBinary("P1DIFFB"), effectRecord(unplugged, GUID_Sine, GUID_Square));
 
     // Opening the dialog again finds them as it left them.
-    EXPECT_TRUE(run([](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run([](model::ModalDialog& dialog) {
         EXPECT_EQ(dialog.entries(IDC_LIST_KEY), Texts({"Up : Keyboard 1"}));
         dialog.click(IDC_BUTTON_OK);
     }));
@@ -672,7 +672,7 @@ TEST_F(ConfigDialogTest, BindingsOfAbsentDevicesCountTowardsTheLimit)
     for (DWORD n = 0; n < PSXPort::KeyConfigLimit; ++n)
         absent = absent + keyRecord(model::testGuid(2), DIJOFS_BUTTON(n));
     storeBinary("P1Normal16", absent);
-    EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run([&](model::ModalDialog& dialog) {
         ASSERT_TRUE(dialog.choose(IDC_COMBO_KEY, "Mode Change"));
         EXPECT_EQ(dialog.entries(IDC_LIST_KEY), Texts());
         machine().clock.at(100, [&] { keyboard.press(DIK_X); });
@@ -1117,7 +1117,7 @@ TEST_F(ConfigDialogTest, OKWithAWriteThatFailsTellsTheUserAndKeepsWhatTheStoreHe
         const size_t boxes = machine().desktop.messageBoxes().size();
         machine().registry.failWrite(nth, ERROR_NO_SYSTEM_RESOURCES);
         HWND shown = nullptr;
-        EXPECT_FALSE(run([&](sim::ModalDialog& dialog) {
+        EXPECT_FALSE(run([&](model::ModalDialog& dialog) {
             shown = dialog.window();
             ASSERT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, "AnalogPad"));
             dialog.click(IDC_BUTTON_OK);
@@ -1125,14 +1125,14 @@ TEST_F(ConfigDialogTest, OKWithAWriteThatFailsTellsTheUserAndKeepsWhatTheStoreHe
         EXPECT_EQ(lastResult(), IDC_BUTTON_OK);
         EXPECT_EQ(machine().registry.exportText(), before);
         ASSERT_EQ(machine().desktop.messageBoxes().size(), boxes + 1);
-        const sim::Desktop::MessageBox& box = machine().desktop.messageBoxes().back();
+        const model::Desktop::MessageBox& box = machine().desktop.messageBoxes().back();
         EXPECT_EQ(box.text, std::string("The settings were not saved: the value \"") + name +
                                 "\" cannot be written to HKEY_CURRENT_USER\\Software\\Vision Thing\\PSEmu "
                                 "Pro\\PAD\\padOstrakin. The settings stored before are kept.");
         EXPECT_EQ(box.caption, "padOstrakin");
         EXPECT_EQ(box.owner, shown);
     }
-    EXPECT_TRUE(run([](sim::ModalDialog& dialog) { dialog.click(IDC_BUTTON_OK); }));
+    EXPECT_TRUE(run([](model::ModalDialog& dialog) { dialog.click(IDC_BUTTON_OK); }));
     EXPECT_EQ(storedCount(), 101u);
     EXPECT_EQ(storedDword("P2PadType"), DWORD(PSX::DigitalPad));
 }
@@ -1146,7 +1146,7 @@ TEST_F(ConfigDialogTest, OKThatCannotPutTheStoreBackSaysSo)
     RecordingSource source;
     host.texts["P1PadType"] = "2";
     host.writesBeforeRefusal = 5;
-    EXPECT_FALSE(run(fpse, source, [](sim::ModalDialog& dialog) { dialog.click(IDC_BUTTON_OK); }));
+    EXPECT_FALSE(run(fpse, source, [](model::ModalDialog& dialog) { dialog.click(IDC_BUTTON_OK); }));
     ASSERT_FALSE(machine().desktop.messageBoxes().empty());
     EXPECT_EQ(machine().desktop.messageBoxes().back().text,
               "The settings were not saved: the value \"P1PSXLPTSEL\" cannot be written to the host's settings, "
@@ -1175,7 +1175,7 @@ TEST_F(ConfigDialogTest, OKWhenMemoryRunsOutSavesAllOrNothing)
         SCOPED_TRACE(nth);
         const size_t boxes = machine().desktop.messageBoxes().size();
         bool failed = false;
-        const bool saved = run(fpse, source, [&](sim::ModalDialog& dialog) {
+        const bool saved = run(fpse, source, [&](model::ModalDialog& dialog) {
             dialog.choose(IDC_COMBO_PADTYPE, "Dualshock");
             heap::failAllocation(nth);
             dialog.click(IDC_BUTTON_OK);
@@ -1244,7 +1244,7 @@ TEST_F(ConfigureExportTest, AnswersMinusOneWhenOKCannotSave)
     attachKeyboard(1);
     storePadType(0, PSX::Mouse);
     machine().registry.failWrite(50, ERROR_NO_SYSTEM_RESOURCES);
-    machine().desktop.setDialogUser([](sim::ModalDialog& dialog) {
+    machine().desktop.setDialogUser([](model::ModalDialog& dialog) {
         ASSERT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, "AnalogPad"));
         dialog.click(IDC_BUTTON_OK);
     });
@@ -1261,7 +1261,7 @@ TEST_F(ConfigureExportTest, BindingsOfAnUnpluggedPadSurviveOKAndPlayWhenItIsBack
     attachKeyboard(1);
     storeBinding(0, PadConfigType::Normal, 4, 2, DIJOFS_BUTTON(3));
     storeBinding(0, PadConfigType::Normal, 14, 1, DIK_X);
-    machine().desktop.setDialogUser([](sim::ModalDialog& dialog) { dialog.click(IDC_BUTTON_OK); });
+    machine().desktop.setDialogUser([](model::ModalDialog& dialog) { dialog.click(IDC_BUTTON_OK); });
     ASSERT_EQ(PADconfigure(), 0);
 
     model::Device& pad = attachPad(2);
