@@ -33,6 +33,12 @@ private:
 
 class LinuxHost final : public model::InputHost, private X11Desktop::Listener {
 public:
+    // A window of the process's own (the settings dialog) given as the
+    // handle a host would give for it: a pointer to the variable that holds
+    // its display. Null for any other window.
+    using OwnWindows = HWND (*)(HWND window);
+    void setOwnWindows(OwnWindows lookup) { ownWindows = lookup; }
+
     DWORD now() const override;
     bool isWindow(HWND window) const override;
     HWND foreground() const override;
@@ -53,6 +59,8 @@ private:
     void mouseMoved(LONG dx, LONG dy) override;
     void focusLost() override;
 
+    OwnWindows ownWindows = nullptr;
+    mutable HWND window = nullptr;  // as the plugin named it
     mutable X11Desktop x11{*this};
     ReadRounds rounds;  // of the system keyboard and mouse
     SdlControllers controllers;
