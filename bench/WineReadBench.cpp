@@ -79,13 +79,13 @@ double now()
     return double(counter.QuadPart) / double(frequency.QuadPart);
 }
 
-// Microseconds per call of `call`, over `count` calls.
-template <class Call> double microseconds(int count, Call call)
+// Seconds spent in `count` calls of `call`.
+template <class Call> double seconds(int count, Call call)
 {
     const double start = now();
     for (int n = 0; n < count; ++n)
         call();
-    return (now() - start) * 1e6 / count;
+    return now() - start;
 }
 
 double median(std::vector<double> values)
@@ -95,8 +95,9 @@ double median(std::vector<double> values)
     return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-// The keyboard and the mouse read directly, with the plugin's formats and
-// cooperative levels: what a read cannot go below.
+// The keyboard and the mouse read directly through objects of this
+// program's own, with the plugin's data formats: what a read cannot go
+// below. They are acquired without exclusive access, beside the plugin's.
 class Floor {
 public:
     explicit Floor(HWND window)
@@ -104,8 +105,8 @@ public:
         if (FAILED(DirectInput8Create(GetModuleHandleA(nullptr), DIRECTINPUT_VERSION, IID_IDirectInput8A,
                                       reinterpret_cast<LPVOID*>(&directInput), nullptr)))
             return;
-        keyboard = create(GUID_SysKeyboard, c_dfDIKeyboard, window, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
-        mouse = create(GUID_SysMouse, c_dfDIMouse, window, DISCL_EXCLUSIVE | DISCL_FOREGROUND);
+        keyboard = create(GUID_SysKeyboard, c_dfDIKeyboard, window);
+        mouse = create(GUID_SysMouse, c_dfDIMouse, window);
     }
     ~Floor()
     {
@@ -119,34 +120,34 @@ public:
     Floor(const Floor&) = delete;
     Floor& operator=(const Floor&) = delete;
 
-    // Times `reads` state reads of the devices that `setting` binds; 0 when
-    // they cannot be acquired. They are let go again afterwards, for the
-    // plugin's own devices.
-    double read(Setting setting, int reads)
+    // Acquires the devices that `setting` binds, and only those.
+    bool acquire(Setting setting)
     {
-        if (keyboard == nullptr || mouse == nullptr || !acquire(keyboard) || !acquire(mouse))
-            return 0;
-        BYTE keys[256];
-        DIMOUSESTATE motion;
-        const double time = setting == Setting::Keyboard ? microseconds(reads, [&] {
-            keyboard->GetDeviceState(sizeof keys, keys);
-        })
-                                                         : microseconds(reads, [&] {
-                                                               keyboard->GetDeviceState(sizeof keys, keys);
-                                                               mouse->GetDeviceState(sizeof motion, &motion);
-                                                           });
+        return keyboard != nullptr && mouse != nullptr && acquire(keyboard) &&
+               (setting == Setting::Keyboard || acquire(mouse));
+    }
+    void release()
+    {
         keyboard->Unacquire();
         mouse->Unacquire();
-        return time;
+    }
+
+    // One read of the devices that `setting` binds.
+    void read(Setting setting)
+    {
+        keyboard->GetDeviceState(sizeof keys, keys);
+        if (setting == Setting::KeyboardAndMouse)
+            mouse->GetDeviceState(sizeof motion, &motion);
     }
 
 private:
-    IDirectInputDevice8A* create(const GUID& guid, const DIDATAFORMAT& format, HWND window, DWORD level)
+    IDirectInputDevice8A* create(const GUID& guid, const DIDATAFORMAT& format, HWND window)
     {
         IDirectInputDevice8A* device = nullptr;
         if (FAILED(directInput->CreateDevice(guid, &device, nullptr)))
             return nullptr;
-        if (FAILED(device->SetDataFormat(&format)) || FAILED(device->SetCooperativeLevel(window, level))) {
+        if (FAILED(device->SetDataFormat(&format)) ||
+            FAILED(device->SetCooperativeLevel(window, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND))) {
             device->Release();
             return nullptr;
         }
@@ -161,6 +162,15 @@ private:
     LPDIRECTINPUT8A directInput = nullptr;
     IDirectInputDevice8A* keyboard = nullptr;
     IDirectInputDevice8A* mouse = nullptr;
+    BYTE keys[256] = {};
+    DIMOUSESTATE motion = {};
+};
+
+// Microseconds per read of the plugin and of the floor, timed in the same
+// stretch of time.
+struct ReadTimes {
+    double read = 0;
+    double floor = 0;
 };
 
 // One plugin DLL, loaded for one round.
@@ -193,21 +203,33 @@ public:
         shutdown();
     }
 
-    // Microseconds per PADreadPort1 once the devices are acquired; 0 when
-    // the reads never find them.
-    double read(Setting setting, HWND window, int reads)
+    // PADreadPort1 and the floor's reads in turn, in blocks, once every
+    // device reads; all zero when the devices never read.
+    ReadTimes read(Setting setting, HWND window, Floor& floor, int reads)
     {
+        ReadTimes times;
         if (!plantSettings(setting) || !start(window))
-            return 0;
+            return times;
         HostRecord record;
         // A read at rest answers no button pressed once every device reads.
         const bool reading = waitFor([&] {
             std::memset(&record, HostFill, sizeof record);
             return readPort1(&record) == 0 && record.buttons == 0xFFFF;
         });
-        const double time = reading ? microseconds(reads, [&] { readPort1(&record); }) : 0;
+        if (reading && floor.acquire(setting)) {
+            constexpr int Block = 50;
+            double readSeconds = 0;
+            double floorSeconds = 0;
+            for (int done = 0; done < reads; done += Block) {
+                const int count = std::min(Block, reads - done);
+                readSeconds += seconds(count, [&] { readPort1(&record); });
+                floorSeconds += seconds(count, [&] { floor.read(setting); });
+            }
+            times = ReadTimes{readSeconds * 1e6 / reads, floorSeconds * 1e6 / reads};
+        }
+        floor.release();
         stop();
-        return time;
+        return times;
     }
 
     // Milliseconds per start and stop with the keyboard-only settings.
@@ -216,11 +238,11 @@ public:
         if (!plantSettings(Setting::Keyboard))
             return 0;
         bool started = true;
-        const double time = microseconds(cycles, [&] {
+        const double time = seconds(cycles, [&] {
             started = start(window) && started;
             stop();
         });
-        return started ? time / 1000 : 0;
+        return started ? time * 1000 / cycles : 0;
     }
 
 private:
@@ -237,9 +259,11 @@ private:
     ReadCall readPort1 = nullptr;
 };
 
-// Each figure of one plugin, or of the floor, round by round.
+// Each figure of one plugin, round by round.
 struct Figures {
     std::vector<double> read[2];
+    std::vector<double> floor[2];
+    std::vector<double> ratio[2];
     std::vector<double> cycle;
 };
 
@@ -278,16 +302,11 @@ bool measured(double value, const char* what, const char* plugin)
     return false;
 }
 
-// One round: the floor, then each plugin in turn.
-bool measureRound(const Options& options, HWND window, Floor& floor, Figures& floorFigures,
-                  std::vector<Figures>& figures)
+// One round: each plugin in turn. The floor's DirectInput objects live only
+// while reads are timed: a start and stop must make DirectInput's set-up as
+// a host's process that reads through the plugin alone makes it.
+bool measureRound(const Options& options, HWND window, std::vector<Figures>& figures)
 {
-    for (Setting setting : Settings) {
-        const double time = floor.read(setting, options.reads);
-        if (!measured(time, SettingNames[int(setting)], "floor"))
-            return false;
-        floorFigures.read[int(setting)].push_back(time);
-    }
     for (size_t n = 0; n < options.plugins.size(); ++n) {
         Plugin plugin(options.plugins[n]);
         if (!plugin.loaded()) {
@@ -295,10 +314,13 @@ bool measureRound(const Options& options, HWND window, Floor& floor, Figures& fl
             return false;
         }
         for (Setting setting : Settings) {
-            const double time = plugin.read(setting, window, options.reads);
-            if (!measured(time, SettingNames[int(setting)], options.plugins[n]))
+            Floor floor(window);
+            const ReadTimes times = plugin.read(setting, window, floor, options.reads);
+            if (!measured(times.read, SettingNames[int(setting)], options.plugins[n]))
                 return false;
-            figures[n].read[int(setting)].push_back(time);
+            figures[n].read[int(setting)].push_back(times.read);
+            figures[n].floor[int(setting)].push_back(times.floor);
+            figures[n].ratio[int(setting)].push_back(times.read / times.floor);
         }
         const double cycle = plugin.cycle(window, options.cycles);
         if (!measured(cycle, "a start and stop", options.plugins[n]))
@@ -308,17 +330,16 @@ bool measureRound(const Options& options, HWND window, Floor& floor, Figures& fl
     return true;
 }
 
-void report(const Options& options, const Figures& floorFigures, const std::vector<Figures>& figures)
+void report(const Options& options, const std::vector<Figures>& figures)
 {
     std::printf("%d reads, %d start/stop cycles, median of %d rounds\n", options.reads, options.cycles,
                 options.rounds);
     for (size_t n = 0; n < figures.size(); ++n) {
         std::printf("%s\n", options.plugins[n]);
         for (Setting setting : Settings) {
-            const double read = median(figures[n].read[int(setting)]);
-            const double floor = median(floorFigures.read[int(setting)]);
-            std::printf("  %-15s read %8.1f us  floor %8.1f us  read/floor %5.2f\n", SettingNames[int(setting)],
-                        read, floor, read / floor);
+            const int i = int(setting);
+            std::printf("  %-15s read %8.1f us  floor %8.1f us  read/floor %5.2f\n", SettingNames[i],
+                        median(figures[n].read[i]), median(figures[n].floor[i]), median(figures[n].ratio[i]));
         }
         std::printf("  start/stop cycle %8.2f ms\n", median(figures[n].cycle));
     }
@@ -338,15 +359,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the benchmark's window did not get the focus\n");
         return 1;
     }
-    Floor floor(window.handle());
-    Figures floorFigures;
     std::vector<Figures> figures(options.plugins.size());
     bool complete = true;
     for (int round = 0; round < options.rounds && complete; ++round)
-        complete = measureRound(options, window.handle(), floor, floorFigures, figures);
+        complete = measureRound(options, window.handle(), figures);
     StoredSettings::erase();
     if (!complete)
         return 1;
-    report(options, floorFigures, figures);
+    report(options, figures);
     return 0;
 }
