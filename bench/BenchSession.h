@@ -7,7 +7,7 @@
 #include "PSEmuPro.h"
 #include "StoredRecords.h"
 #include "sim/machine.h"
-#include "sim/resources.h"
+#include "model/resources.h"
 
 #include <cstdio>
 #include <map>
@@ -23,7 +23,7 @@ public:
     PluginSession()
     {
         sim::machine().reset();
-        module = sim::machine().kernel.loadModule("padOstrakin", sim::pluginResources);
+        module = sim::machine().kernel.loadModule("padOstrakin", model::pluginResources);
         DllMain(module, DLL_PROCESS_ATTACH, nullptr);
         window = sim::machine().desktop.createWindow("emulator");
         sim::machine().desktop.setForeground(window);
