@@ -2,8 +2,6 @@
 
 #include "parport.h"
 
-#include <algorithm>
-
 namespace linuxhost {
 
 DWORD LinuxHost::now() const { return GetTickCount(); }
@@ -28,33 +26,12 @@ void LinuxHost::updateDevices(model::Input& input)
     controllers.update(input);
 }
 
-bool ReadRounds::begins(const model::Device& device, model::Call call, DWORD now)
-{
-    const bool repeated = std::any_of(calls.begin(), calls.end(), [&](const DeviceCall& made) {
-        return made.device == &device && made.call == call;
-    });
-    const bool begins = repeated || now != began || calls.size() == MaxCalls;
-    if (begins) {
-        calls.clear();
-        began = now;
-    }
-    calls.push_back({&device, call});
-    return begins;
-}
-
-// What the X server sent is taken in once a round of reads: as fresh as for
-// every call, without reading the connection again for each call of the
-// round. Game controllers are polled devices: their state comes in when the
-// plugin acquires or polls them, and reads report it as of then.
-void LinuxHost::updateDevice(model::Device& device, model::Call call)
+void LinuxHost::updateDevice(model::Device& device)
 {
     if (&device == keyboard || &device == mouse) {
-        if (rounds.begins(device, call, now()))
-            x11.takeEvents();
+        x11.takeEvents();
         return;
     }
-    if (call != model::Call::Acquire && call != model::Call::Poll)
-        return;
     if (!controllers.owns(device))
         controllers.update(model::input());  // a controller pulled out may be back
     controllers.updateDevice(device);

@@ -8,28 +8,7 @@
 
 #include "model/input.h"
 
-#include <vector>
-
 namespace linuxhost {
-
-// The plugin reads its devices in rounds: a read acquires, polls and reads
-// each device in use once. A round begins when a call repeats one made in
-// the round before it, or when the tick count has moved on since the round
-// began.
-class ReadRounds {
-public:
-    ReadRounds() { calls.reserve(MaxCalls); }
-    bool begins(const model::Device& device, model::Call call, DWORD now);
-
-private:
-    static constexpr size_t MaxCalls = 32;
-    struct DeviceCall {
-        const model::Device* device;
-        model::Call call;
-    };
-    std::vector<DeviceCall> calls;
-    DWORD began = 0;
-};
 
 class LinuxHost final : public model::InputHost, private X11Desktop::Listener {
 public:
@@ -43,7 +22,7 @@ public:
     bool isWindow(HWND window) const override;
     HWND foreground() const override;
     void updateDevices(model::Input& input) override;
-    void updateDevice(model::Device& device, model::Call call) override;
+    void updateDevice(model::Device& device) override;
     bool playsEffect(model::Device& device, REFGUID kind) override;
     void effectChanged(model::Device& device, const model::Effect& effect) override;
     void connectionChanged(model::Device& device) override;
@@ -62,7 +41,6 @@ private:
     OwnWindows ownWindows = nullptr;
     mutable HWND window = nullptr;  // as the plugin named it
     mutable X11Desktop x11{*this};
-    ReadRounds rounds;  // of the system keyboard and mouse
     SdlControllers controllers;
     model::Device* keyboard = nullptr;
     model::Device* mouse = nullptr;

@@ -73,6 +73,10 @@ struct DeviceSpec {
     unsigned povs = 0;
     bool forceFeedback = false;
     AutoCenter autoCenter = AutoCenter::Unsupported;  // only a force-feedback device has one
+    // Its driver delivers data only when asked (Poll), as gameport joysticks
+    // and some drivers do; keyboards, mice and USB game controllers deliver
+    // on their own.
+    bool polled = false;
 
     static DeviceSpec keyboard(const GUID& instance, const std::string& name);
     static DeviceSpec mouse(const GUID& instance, const std::string& name);
@@ -116,6 +120,7 @@ struct Connection {
     DWORD bufferSize = 0;
     DWORD gain = 10000;
     LONG motion[3] = {};          // mouse motion since the last state read
+    BYTE polledState[256] = {};   // what the last Poll of a polled device fetched, in the format's layout
     LONG scaled[AxisSlots] = {};  // game-controller axes as this connection reports them
     std::vector<Effect*> effects;
 
@@ -282,8 +287,8 @@ public:
     virtual HWND foreground() const = 0;
     // Before an enumeration or a device creation: attaches what was plugged in.
     virtual void updateDevices(Input&) {}
-    // Before the plugin acquires, polls or reads the device (the call says which).
-    virtual void updateDevice(Device&, Call) {}
+    // Before the plugin acquires, polls or reads the device.
+    virtual void updateDevice(Device&) {}
     // Whether the force-feedback device can play effects of this kind.
     virtual bool playsEffect(Device&, REFGUID) { return true; }
     // After the plugin created, changed, started, stopped or released an effect.
