@@ -11,31 +11,70 @@
 #include "Pad/PSXLptPad.h"
 #include "Pad/PSXMouse.h"
 
+#include <cstdio>
 #include <new>
 
-OstrakinManager::OstrakinManager(HINSTANCE hInstance) : hInstance(hInstance), hWnd(nullptr), currentPort(0) {}
+OstrakinManager::OstrakinManager(HINSTANCE hInstance)
+    : hInstance(hInstance),
+      hWnd(nullptr),
+      currentPort(0),
+      started(),
+      opens(0),
+      shutdownsLeft(0),
+      readable(false)
+{
+}
 
-OstrakinManager::~OstrakinManager() { shutdown(); }
+OstrakinManager::~OstrakinManager() { destroy(); }
 
 bool OstrakinManager::init(PSX::EmulatorType emulatorType, int portIndex, void* hostParameter)
 {
+    if (portIndex < 0 || portIndex >= PortCount)
+        return false;
     currentPort = portIndex;
-    // Whatever init replaces, the controller it leaves is not open yet.
-    live.withdraw();
+    if (!started[portIndex]) {
+        started[portIndex] = true;
+        ++shutdownsLeft;
+    }
+    return build(emulatorType, hostParameter);
+}
+
+// Every started port anew, from the settings as stored now. Whatever this
+// replaces, the controllers it leaves are not open yet.
+bool OstrakinManager::build(PSX::EmulatorType emulatorType, void* hostParameter)
+{
+    withdraw();
+    readable = false;
+    keyListener.release();
     try {
         createConfig(emulatorType, mconfig, hostParameter);
         if (!mconfig->load())
             return false;
-        // The controller refers to the input source about to be replaced.
-        mpad.reset();
-        createDevice(mdevice);
-        if (!mdevice->init(hInstance))
+        // The controllers refer to the input sources about to be replaced,
+        // and those to the devices they share.
+        for (Port& port : ports)
+            port.pad.reset();
+        for (Port& port : ports)
+            port.device.reset();
+        dInput.reset();
+        for (int port = 0; port < PortCount; ++port) {
+            if (started[port])
+                createDevice(port, ports[port].device);
+        }
+        if (dInput && !dInput->init(hInstance))
             return false;
-        createPad(mpad);
-        mpad->setDevice(mdevice.get());
-        // The stored settings come first: a parallel-port controller touches
-        // only the port the user chose. Handing them over allocates too.
-        return setLoadedPluginParameter() && mpad->init();
+        for (int port = 0; port < PortCount; ++port) {
+            if (!started[port])
+                continue;
+            createPad(port, ports[port].pad);
+            ports[port].pad->setDevice(ports[port].device.get());
+            // The stored settings come first: a parallel-port controller
+            // touches only the port the user chose. Handing them over
+            // allocates too.
+            if (!setLoadedPluginParameter(port) || !ports[port].pad->init())
+                return false;
+        }
+        return true;
     } catch (const std::bad_alloc&) {
         PAD_DIAG("OstrakinManager::init() 'new' failed.\n");
         return false;
@@ -47,64 +86,151 @@ bool OstrakinManager::init(PSX::EmulatorType emulatorType, int portIndex, void* 
 
 bool OstrakinManager::open(HWND window)
 {
-    live.withdraw();
+    withdraw();
     hWnd = window;
-    if (!mpad || !mdevice || !mdevice->open(window))
+    if (!openPorts(window)) {
+        readable = false;
         return false;
-    live.publish(mpad.get());
+    }
+    // Once for the host's first open, not again for each port.
+    if (opens == 0)
+        reportPortsBindingNothing();
+    // Without a keyboard to listen to, the host hears of no key; the game plays.
+    keyListener.open(hInstance, window);
+    ++opens;
+    readable = true;
+    publish();
     return true;
 }
 
-// The controller stays readable after close; the reads wait out the close
-// itself with no controller.
+bool OstrakinManager::openPorts(HWND window)
+{
+    if (startedCount() == 0)
+        return false;
+    for (int port = 0; port < PortCount; ++port) {
+        if (started[port] && (!ports[port].pad || !ports[port].device || !ports[port].device->open(window)))
+            return false;
+    }
+    return true;
+}
+
+// A port that binds nothing still plays, as a controller on which nothing
+// is pressed; the user learns why.
+void OstrakinManager::reportPortsBindingNothing()
+{
+    for (int port = 0; port < PortCount; ++port) {
+        const auto* source = dynamic_cast<const DIPSXDevice*>(ports[port].device.get());
+        if (started[port] && source != nullptr && source->bindsNothing()) {
+            char line[160];
+            std::snprintf(line, sizeof line,
+                          "padOstrakin: controller port %d has nothing bound: it answers with nothing pressed\n",
+                          port + 1);
+            OutputDebugStringA(line);
+        }
+    }
+}
+
+// The controllers stay readable after close; the reads wait out the close
+// itself with no controller. The keyboard is let go until the next open.
 void OstrakinManager::close()
 {
-    PSXPad* const opened = live.withdraw();
-    if (mdevice)
-        mdevice->close();
-    live.publish(opened);
+    if (opens > 1) {
+        --opens;
+        return;
+    }
+    opens = 0;
+    withdraw();
+    keyListener.close();
+    for (Port& port : ports) {
+        if (port.device)
+            port.device->close();
+    }
+    publish();
 }
 
 void OstrakinManager::shutdown()
 {
-    live.withdraw();
-    mpad.reset();
-    mdevice.reset();
+    if (shutdownsLeft > 1) {
+        --shutdownsLeft;
+        return;
+    }
+    destroy();
+    started.fill(false);
+    shutdownsLeft = 0;
+}
+
+void OstrakinManager::destroy()
+{
+    withdraw();
+    readable = false;
+    opens = 0;
+    keyListener.release();
+    for (Port& port : ports)
+        port.pad.reset();
+    for (Port& port : ports)
+        port.device.reset();
+    dInput.reset();
     mconfig.reset();
+}
+
+void OstrakinManager::publish()
+{
+    for (int hostPort = 0; hostPort < PortCount; ++hostPort) {
+        const int other = PortCount - 1 - hostPort;
+        const int served = started[hostPort] ? hostPort : started[other] ? other : -1;
+        live[hostPort].publish(readable && served >= 0 ? ports[served].pad.get() : nullptr);
+    }
+    keys.publish(opens > 0 ? &keyListener : nullptr);
+}
+
+void OstrakinManager::withdraw()
+{
+    for (LivePad& reads : live)
+        reads.withdraw();
+    keys.withdraw();
+}
+
+int OstrakinManager::startedCount() const
+{
+    int count = 0;
+    for (bool isStarted : started)
+        count += isStarted ? 1 : 0;
+    return count;
 }
 
 bool OstrakinManager::about(PSX::EmulatorType emulatorType, void* hostParameter)
 {
-    // The box ends with shutdown; the reads answer no controller from now.
-    live.withdraw();
+    // The box ends with nothing built; the reads answer no controller from now.
+    destroy();
     try {
         createConfig(emulatorType, mconfig, hostParameter);
     } catch (const std::bad_alloc&) {
         PAD_DIAG("OstrakinManager::about() 'new' failed.\n");
-        shutdown();
+        destroy();
         return false;
     }
     const bool shown = mconfig->about(hostParameter);
-    shutdown();
+    destroy();
     return shown;
 }
 
 bool OstrakinManager::config(PSX::EmulatorType emulatorType, void* hostParameter)
 {
-    shutdown();
+    destroy();
+    std::unique_ptr<PSXDevice>& source = ports[currentPort].device;
     try {
         createConfig(emulatorType, mconfig, hostParameter);
-        createDevice(mdevice);
+        createDevice(currentPort, source);
     } catch (const std::bad_alloc&) {
         PAD_DIAG("OstrakinManager::config() 'new' failed.\n");
-        shutdown();
+        destroy();
         return false;
     }
-    mconfig->setDevice(mdevice.get());
+    mconfig->setDevice(source.get());
     const bool confirmed = mconfig->openDialog(hInstance);
     if (!confirmed)
         PAD_DIAG("OstrakinManager::config() openDialog() error.\n");
-    shutdown();
+    destroy();
     return confirmed;
 }
 
@@ -127,21 +253,24 @@ bool OstrakinManager::createConfig(PSX::EmulatorType emulatorType, std::unique_p
     return true;
 }
 
-bool OstrakinManager::createDevice(std::unique_ptr<PSXDevice>& inputSource)
+bool OstrakinManager::createDevice(int port, std::unique_ptr<PSXDevice>& inputSource)
 {
     inputSource.reset();
-    if (mconfig->getPadType(currentPort) == PSX::PSXLPT)
+    if (mconfig->getPadType(port) == PSX::PSXLPT) {
         inputSource = std::make_unique<DummyPSXDevice>();
-    else
-        inputSource = std::make_unique<DIPSXDevice>();
+    } else {
+        if (!dInput)
+            dInput = std::make_shared<DInput>();
+        inputSource = std::make_unique<DIPSXDevice>(dInput, port);
+    }
     PAD_DIAG("OstrakinManager::createDevice() OK.\n");
     return true;
 }
 
-bool OstrakinManager::createPad(std::unique_ptr<PSXPad>& controller)
+bool OstrakinManager::createPad(int port, std::unique_ptr<PSXPad>& controller)
 {
     controller.reset();
-    const PSX::PadType padType = mconfig->getPadType(currentPort);
+    const PSX::PadType padType = mconfig->getPadType(port);
     switch (padType) {
     case PSX::PSXLPT:
         controller = std::make_unique<PSXLptPad>();
@@ -169,14 +298,16 @@ bool OstrakinManager::createPad(std::unique_ptr<PSXPad>& controller)
     return true;
 }
 
-bool OstrakinManager::setLoadedPluginParameter()
+bool OstrakinManager::setLoadedPluginParameter(int port)
 {
-    if (auto* lptPad = dynamic_cast<PSXLptPad*>(mpad.get()))
-        return mconfig->setLoadedPluginParameterLPT(lptPad, mdevice.get(), currentPort);
-    if (auto* directInput = dynamic_cast<DIPSXDevice*>(mdevice.get())) {
-        if (!mconfig->setLoadedPluginParameterDI(mpad.get(), directInput, currentPort))
+    PSXPad* const pad = ports[port].pad.get();
+    PSXDevice* const device = ports[port].device.get();
+    if (auto* lptPad = dynamic_cast<PSXLptPad*>(pad))
+        return mconfig->setLoadedPluginParameterLPT(lptPad, device, port);
+    if (auto* directInput = dynamic_cast<DIPSXDevice*>(device)) {
+        if (!mconfig->setLoadedPluginParameterDI(pad, directInput, port))
             return false;
-        return mconfig->setLoadedPluginParameterFFB(mpad.get(), directInput, currentPort);
+        return mconfig->setLoadedPluginParameterFFB(pad, directInput, port);
     }
     PAD_DIAG("OstrakinManager::setLoadedPluginParameter() abnormal Pad and Device error.\n");
     return false;

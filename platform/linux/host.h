@@ -19,6 +19,9 @@ public:
     void updateDevice(model::Device& device) override;
     void effectChanged(model::Device& device, const model::Effect& effect) override;
 
+    // The X keysym of the key with this DirectInput code, 0 if none.
+    unsigned long keysymOf(BYTE scanCode) const;
+
     // What the process holds for the plugin: the X connection, the
     // controllers and SDL, the parallel ports. The devices of the model stay.
     void release();

@@ -5,6 +5,7 @@
 
 #include "platform.h"
 
+#include <cstdio>
 #include <fcntl.h>
 #include <string>
 #include <strings.h>
@@ -78,6 +79,12 @@ BOOL WINAPI WriteFile(HANDLE handle, LPCVOID data, DWORD size, LPDWORD written, 
 BOOL WINAPI AllocConsole(void) { return TRUE; }
 
 BOOL WINAPI FreeConsole(void) { return TRUE; }
+
+void WINAPI OutputDebugStringA(LPCSTR text)
+{
+    if (text != nullptr)
+        std::fputs(text, stderr);
+}
 
 HANDLE WINAPI GetStdHandle(DWORD which)
 {

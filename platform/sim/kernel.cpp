@@ -88,6 +88,7 @@ void Kernel::reset()
     handles.clear();
     console = false;
     consoleOutput.clear();
+    debugText.clear();
     timeBegins = 0;
     timeEnds = 0;
     lastError = ERROR_SUCCESS;
@@ -225,6 +226,8 @@ BOOL WINAPI FreeConsole(void) { return kernel().freeConsole() ? TRUE : FALSE; }
 HANDLE WINAPI GetStdHandle(DWORD which) { return kernel().stdHandle(which); }
 
 DWORD WINAPI GetLastError(void) { return kernel().lastError; }
+
+void WINAPI OutputDebugStringA(LPCSTR text) { kernel().outputDebugString(text); }
 
 MMRESULT WINAPI timeBeginPeriod(UINT period)
 {

@@ -31,6 +31,9 @@ public:
     bool consoleAllocated() const { return console; }
     const std::string& consoleText() const { return consoleOutput; }
 
+    // What OutputDebugStringA wrote, in order.
+    const std::string& debugOutput() const { return debugText; }
+
     // timeBeginPeriod/timeEndPeriod calls, and periods still begun.
     unsigned timeBeginPeriodCalls() const { return timeBegins; }
     unsigned timeEndPeriodCalls() const { return timeEnds; }
@@ -50,6 +53,7 @@ public:
     bool allocConsole();
     bool freeConsole();
     HANDLE stdHandle(DWORD which) const;
+    void outputDebugString(LPCSTR text) { debugText += text != nullptr ? text : ""; }
     void beginPeriod() { ++timeBegins; }
     void endPeriod() { ++timeEnds; }
     DWORD lastError = ERROR_SUCCESS;
@@ -69,6 +73,7 @@ private:
     uintptr_t nextHandle = 0x100;
     bool console = false;
     std::string consoleOutput;
+    std::string debugText;
     unsigned timeBegins = 0;
     unsigned timeEnds = 0;
 };

@@ -1,5 +1,7 @@
 // The configuration kept in the registry area of the PSEmu Pro host, and the
-// plugin's About box.
+// plugin's About box. Its dialog offers every controller kind: the host
+// interface passes the game's own exchange on (PADstartPoll, PADpoll), so
+// motors and a real controller on the parallel port both take part.
 #pragma once
 
 #include "Config/Config.h"
@@ -25,14 +27,6 @@ public:
     DWORD loadKeyValue(const char* name, DWORD& value) override;
     DWORD saveKeyValue(const char* name, const BYTE* data, DWORD count) override;
     DWORD saveKeyValue(const char* name, DWORD value) override;
-
-protected:
-    // The dialog offers the kinds from DigitalPad to AnalogPad, and the
-    // key and axis groups only.
-    void initPadTypeCombo() override;
-    int getPadTypeCount() override;
-    bool repaintPadTypeCombo() override;
-    void repaintPadTypeChanged() override;
 
 private:
     // Opens the key, creating it when it does not exist yet.

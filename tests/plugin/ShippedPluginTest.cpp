@@ -128,8 +128,12 @@ TEST_F(ShippedPluginTest, UnloadingRunsTheDetachStep)
 TEST_F(ShippedPluginTest, ReloadedPluginStartsAfresh)
 {
     bindKeyboard();
+    machine().registry.setDword(Key, "P2PadType", 2);
     ASSERT_EQ(call().PADinit(2), 0);
-    EXPECT_EQ(call().PADopen(window), -1);
+    ASSERT_EQ(call().PADopen(window), 0);
+    padhost::PadData secondPort = padhost::freshRecord();
+    call().PADreadPort1(&secondPort);
+    EXPECT_EQ(secondPort.controllerType, 1);
     plugin.reset();
     std::string error;
     plugin = padhost::PluginLibrary::load(PADOSTRAKIN_PLUGIN_FILE, error);
