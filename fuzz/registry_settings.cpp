@@ -1,7 +1,8 @@
 // Values of any type and content in the plugin's registry key, loaded as the
 // plugin loads them, then a start of the plugin on them through its exports:
 // both ports read on a PC with a keyboard, a mouse and a force-feedback
-// gamepad. Nothing crashes, and every registry key opened is closed again.
+// gamepad, each alone and both at once. Nothing crashes, and every registry
+// key opened is closed again.
 #include "Config/ConfigPSEmuPro.h"
 #include "Devices.h"
 #include "PSEmuPro.h"
@@ -24,17 +25,33 @@ void attachDevices(model::Input& input)
     input.attach(gamepad);
 }
 
+// Each port alone, then both at once as pcsxr starts them, with the game's
+// exchange and the host's question for keys.
 void playBothPorts(HWND window)
 {
+    PadData record;
     for (LONG port = 1; port <= 2; ++port) {
         PADinit(port);
         PADopen(window);
-        PadData record;
         PADreadPort1(&record);
         PADreadPort2(&record);
         PADclose();
         PADshutdown();
     }
+    PADinit(1);
+    PADinit(2);
+    PADopen(window);
+    PADopen(window);
+    for (int port = 1; port <= 2; ++port) {
+        PADstartPoll(port);
+        for (unsigned char byte : {0x42, 0x00, 0x01, 0x80, 0x00, 0x00, 0x00, 0x00})
+            PADpoll(byte);
+    }
+    PADkeypressed();
+    PADclose();
+    PADclose();
+    PADshutdown();
+    PADshutdown();
 }
 
 }  // namespace
