@@ -82,6 +82,8 @@ unsigned long LinuxHost::keysymOf(BYTE scanCode) const
     return keycode != 0 ? x11.keysym(keycode) : 0;
 }
 
+bool LinuxHost::playsEffect(model::Device& device, REFGUID kind) { return controllers.playsEffect(device, kind); }
+
 void LinuxHost::effectChanged(model::Device& device, const model::Effect& effect)
 {
     controllers.effectChanged(device, effect);

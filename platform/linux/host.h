@@ -17,6 +17,7 @@ public:
     HWND foreground() const override;
     void updateDevices(model::Input& input) override;
     void updateDevice(model::Device& device) override;
+    bool playsEffect(model::Device& device, REFGUID kind) override;
     void effectChanged(model::Device& device, const model::Effect& effect) override;
 
     // The X keysym of the key with this DirectInput code, 0 if none.
