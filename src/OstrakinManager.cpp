@@ -49,7 +49,7 @@ bool OstrakinManager::build(PSX::EmulatorType emulatorType, void* hostParameter)
     try {
         createConfig(emulatorType, mconfig, hostParameter);
         if (!mconfig->load())
-            return false;
+            return refuse(currentPort, "its settings cannot be read");
         // The controllers refer to the input sources about to be replaced,
         // and those to the devices they share.
         for (Port& port : ports)
@@ -62,26 +62,40 @@ bool OstrakinManager::build(PSX::EmulatorType emulatorType, void* hostParameter)
                 createDevice(port, ports[port].device);
         }
         if (dInput && !dInput->init(hInstance))
-            return false;
+            return refuse(currentPort, "the input devices cannot be prepared");
         for (int port = 0; port < PortCount; ++port) {
-            if (!started[port])
-                continue;
-            createPad(port, ports[port].pad);
-            ports[port].pad->setDevice(ports[port].device.get());
-            // The stored settings come first: a parallel-port controller
-            // touches only the port the user chose. Handing them over
-            // allocates too.
-            if (!setLoadedPluginParameter(port) || !ports[port].pad->init())
+            if (started[port] && !buildPort(port))
                 return false;
         }
         return true;
     } catch (const std::bad_alloc&) {
         PAD_DIAG("OstrakinManager::init() 'new' failed.\n");
-        return false;
+        return refuse(currentPort, "the memory ran out");
     } catch (...) {
         PAD_DIAG("OstrakinManager::init() abnormal error.\n");
-        return false;
+        return refuse(currentPort, "an unexpected error stopped it");
     }
+}
+
+bool OstrakinManager::buildPort(int port)
+{
+    try {
+        createPad(port, ports[port].pad);
+    } catch (PSX::PadType padType) {
+        PAD_DIAG("OstrakinManager::init() abnormal error.\n");
+        char reason[64];
+        std::snprintf(reason, sizeof reason, "the stored controller kind %ld is none of 0 to 5",
+                      static_cast<long>(padType));
+        return refuse(port, reason);
+    }
+    ports[port].pad->setDevice(ports[port].device.get());
+    // The stored settings come first: a parallel-port controller touches
+    // only the port the user chose. Handing them over allocates too.
+    if (!setLoadedPluginParameter(port))
+        return refuse(port, mconfig->handOverProblem());
+    if (!ports[port].pad->init())
+        return refuse(port, "the parallel port cannot be reached");
+    return true;
 }
 
 bool OstrakinManager::open(HWND window)
@@ -108,10 +122,25 @@ bool OstrakinManager::openPorts(HWND window)
     if (startedCount() == 0)
         return false;
     for (int port = 0; port < PortCount; ++port) {
-        if (started[port] && (!ports[port].pad || !ports[port].device || !ports[port].device->open(window)))
+        if (!started[port])
+            continue;
+        if (!ports[port].pad || !ports[port].device)
             return false;
+        if (!ports[port].device->open(window))
+            return refuse(port, "its devices cannot be opened with the emulator's window");
     }
+    for (int port = 0; port < PortCount; ++port)
+        report.opened(port);
     return true;
+}
+
+// Telling needs no memory, so that running out of it can be told too.
+bool OstrakinManager::refuse(int port, const char* reason)
+{
+    char text[400];
+    std::snprintf(text, sizeof text, "does not start: %s", reason);
+    report.tell(port, text, mconfig ? mconfig->settingsLocation() : nullptr);
+    return false;
 }
 
 // A port that binds nothing still plays, as a controller on which nothing
@@ -121,13 +150,19 @@ void OstrakinManager::reportPortsBindingNothing()
     for (int port = 0; port < PortCount; ++port) {
         const auto* source = dynamic_cast<const DIPSXDevice*>(ports[port].device.get());
         if (started[port] && source != nullptr && source->bindsNothing()) {
-            char line[160];
-            std::snprintf(line, sizeof line,
-                          "padOstrakin: controller port %d has nothing bound: it answers with nothing pressed\n",
-                          port + 1);
-            OutputDebugStringA(line);
+            char text[200];
+            std::snprintf(text, sizeof text, "opens as a controller that presses nothing: %s",
+                          nothingBoundReason(port));
+            report.tell(port, text, mconfig ? mconfig->settingsLocation() : nullptr);
         }
     }
+}
+
+const char* OstrakinManager::nothingBoundReason(int port) const
+{
+    if (mconfig && !mconfig->bindsAnything(port) && !mconfig->foundStoredSettings())
+        return "no settings are stored";
+    return "its settings bind no key, button or axis";
 }
 
 // The controllers stay readable after close; the reads wait out the close

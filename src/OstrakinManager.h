@@ -17,9 +17,11 @@
 #include "KeyListener.h"
 #include "Live.h"
 #include "PSXTypes.h"
+#include "StartReport.h"
 
 #include <array>
 #include <memory>
+#include <string>
 
 class Config;
 class DInput;
@@ -73,12 +75,19 @@ private:
     };
 
     bool build(PSX::EmulatorType emulatorType, void* hostParameter);
+    bool buildPort(int port);
     bool createConfig(PSX::EmulatorType emulatorType, std::unique_ptr<Config>& store, void* hostParameter);
     bool createDevice(int port, std::unique_ptr<PSXDevice>& inputSource);
     bool createPad(int port, std::unique_ptr<PSXPad>& controller);
     bool setLoadedPluginParameter(int port);
     bool openPorts(HWND window);
+    // Tells the user why the port does not start; false.
+    bool refuse(int port, const char* reason);
+    bool refuse(int port, const std::string& reason) { return refuse(port, reason.c_str()); }
+    // Tells the user of each port that binds nothing, and so answers with
+    // nothing pressed, why.
     void reportPortsBindingNothing();
+    const char* nothingBoundReason(int port) const;
     // Hands the controllers and the key listener to the readers, or takes
     // them away.
     void publish();
@@ -101,6 +110,7 @@ private:
     std::array<LivePad, PortCount> live;
     KeyListener keyListener;
     Live<KeyListener> keys;
+    StartReport report;
     // Declared in this order so that destruction runs controllers first,
     // then input sources, then the devices they share.
     std::unique_ptr<Config> mconfig;

@@ -88,7 +88,7 @@ void Kernel::reset()
     handles.clear();
     console = false;
     consoleOutput.clear();
-    debugText.clear();
+    debugLog.clear();
     timeBegins = 0;
     timeEnds = 0;
     lastError = ERROR_SUCCESS;
@@ -227,7 +227,11 @@ HANDLE WINAPI GetStdHandle(DWORD which) { return kernel().stdHandle(which); }
 
 DWORD WINAPI GetLastError(void) { return kernel().lastError; }
 
-void WINAPI OutputDebugStringA(LPCSTR text) { kernel().outputDebugString(text); }
+void WINAPI OutputDebugStringA(LPCSTR text)
+{
+    if (text != nullptr)
+        kernel().outputDebugString(text);
+}
 
 MMRESULT WINAPI timeBeginPeriod(UINT period)
 {

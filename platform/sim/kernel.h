@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace sim {
 
@@ -31,8 +32,8 @@ public:
     bool consoleAllocated() const { return console; }
     const std::string& consoleText() const { return consoleOutput; }
 
-    // What OutputDebugStringA wrote, in order.
-    const std::string& debugOutput() const { return debugText; }
+    // The strings given to the system's debug log (OutputDebugStringA), in order.
+    const std::vector<std::string>& debugStrings() const { return debugLog; }
 
     // timeBeginPeriod/timeEndPeriod calls, and periods still begun.
     unsigned timeBeginPeriodCalls() const { return timeBegins; }
@@ -53,7 +54,7 @@ public:
     bool allocConsole();
     bool freeConsole();
     HANDLE stdHandle(DWORD which) const;
-    void outputDebugString(LPCSTR text) { debugText += text != nullptr ? text : ""; }
+    void outputDebugString(const char* text) { debugLog.push_back(text); }
     void beginPeriod() { ++timeBegins; }
     void endPeriod() { ++timeEnds; }
     DWORD lastError = ERROR_SUCCESS;
@@ -73,7 +74,7 @@ private:
     uintptr_t nextHandle = 0x100;
     bool console = false;
     std::string consoleOutput;
-    std::string debugText;
+    std::vector<std::string> debugLog;
     unsigned timeBegins = 0;
     unsigned timeEnds = 0;
 };

@@ -93,7 +93,9 @@ typedef HMENU__* HMENU;
 #define ERROR_ACCESS_DENIED 5L
 #define ERROR_INVALID_HANDLE 6L
 #define ERROR_INVALID_PARAMETER 87L
+#define ERROR_NOT_ENOUGH_MEMORY 8L
 #define ERROR_MORE_DATA 234L
+#define ERROR_NO_SYSTEM_RESOURCES 1450L
 
 // --- GUIDs -----------------------------------------------------------------
 struct GUID {
@@ -182,6 +184,7 @@ BOOL WINAPI AllocConsole(void);
 BOOL WINAPI FreeConsole(void);
 HANDLE WINAPI GetStdHandle(DWORD nStdHandle);
 DWORD WINAPI GetLastError(void);
+void WINAPI OutputDebugStringA(LPCSTR lpOutputString);
 int WINAPI lstrlenA(LPCSTR lpString);
 int WINAPI lstrcmpA(LPCSTR lpString1, LPCSTR lpString2);
 LPSTR WINAPI lstrcpyA(LPSTR lpString1, LPCSTR lpString2);
@@ -238,6 +241,7 @@ LONG WINAPI RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, 
                              LPDWORD lpcbData);
 LONG WINAPI RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData,
                            DWORD cbData);
+LONG WINAPI RegDeleteValueA(HKEY hKey, LPCSTR lpValueName);
 LONG WINAPI RegCloseKey(HKEY hKey);
 }
 
@@ -344,6 +348,7 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define USER_TIMER_MINIMUM 0x0000000A
 
 #define MB_OK 0x00000000u
+#define MB_ICONERROR 0x00000010u
 #define MB_ICONEXCLAMATION 0x00000030u
 
 extern "C" {

@@ -338,6 +338,22 @@ TEST_F(PluginOnX, AGameControllerDrivesSticksAndButtonsAndMayBePulledOutAndBack)
     EXPECT_EQ(data.rightStickY, 0x80);
 }
 
+// What pcsxr's "Error opening Controller 1 plugin!" leaves out: one line on
+// standard error with the port, the reason and the settings file.
+TEST_F(PluginOnX, AStartThatFailsSaysWhyOnStandardErrorOnce)
+{
+    home.write(settingsText(1, 9, {}));
+    ASSERT_NE(emulator.display, nullptr) << "no X display";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(calls().PADinit(1), -1);
+    EXPECT_EQ(calls().PADopen(static_cast<HWND>(emulator.hostWindow())), -1);
+    EXPECT_EQ(calls().PADopen(static_cast<HWND>(emulator.hostWindow())), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "padOstrakin: port 1 does not start: the stored controller kind 9 is none of 0 to 5; settings: "
+              "HKEY_CURRENT_USER\\Software\\Vision Thing\\PSEmu Pro\\PAD\\padOstrakin in " +
+                  home.settingsFile() + "\n");
+}
+
 TEST_F(PluginOnX, ConfigureNamesTheSettingsFileAndAboutPrintsNameAndVersion)
 {
     testing::internal::CaptureStderr();

@@ -5,6 +5,7 @@
 #include "DIPSXDevice.h"
 #include "FakeFPSEHost.h"
 #include "FakePSXDevice.h"
+#include "HeapCounter.h"
 #include "PluginTest.h"
 #include "StoredRecords.h"
 #include "resources/resource.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <new>
 #include <string>
@@ -607,6 +609,65 @@ TEST_F(ConfigDialogTest, BindingListShowsObjectAndDeviceNames)
     }));
 }
 
+// A game controller that is not plugged in: its bindings, axis record and
+// effect setting stay out of the lists, and "OK" writes them back as they
+// were, after those of the devices present.
+TEST_F(ConfigDialogTest, SettingsOfAbsentDevicesStayOutOfTheListsAndAreSavedAsTheyWere)
+{
+    const GUID unplugged = model::testGuid(2);
+    const GUID present = model::testGuid(3);
+    attachPad(3);
+    storeBinary("P1Normal04", keyRecord(model::testGuid(1), DIK_UP) + keyRecord(unplugged, DIJOFS_BUTTON(3)) +
+                                  keyRecord(model::testGuid(1), DIK_W));
+    storeBinary("P2Normal14", keyRecord(unplugged, DIJOFS_BUTTON(1)));
+    storeBinary("DIAxisDeadzone&Saturation", axisRecord(unplugged, 1000, 8000) + axisRecord(present, 700, 9000));
+    storeBinary("P1DIFFB", effectRecord(unplugged, GUID_Sine, GUID_Square));
+    EXPECT_TRUE(run([](sim::ModalDialog& dialog) {
+        EXPECT_EQ(dialog.entries(IDC_LIST_KEY), Texts({"Up : Keyboard 1", "W : Keyboard 1"}));
+        EXPECT_EQ(dialog.entries(IDC_COMBO_DI_AXIS_DEVICE), Texts({"Pad 3"}));
+        EXPECT_EQ(dialog.text(IDC_EDIT_DEADZONE), "700");
+        EXPECT_EQ(dialog.entries(IDC_COMBO_DI_FFB_DEVICE), Texts());
+        dialog.selectLines(IDC_LIST_KEY, {1});
+        dialog.click(IDC_BUTTON_DELETE);
+        EXPECT_EQ(dialog.entries(IDC_LIST_KEY), Texts({"Up : Keyboard 1"}));
+        dialog.click(IDC_RADIO_2P);
+        ASSERT_TRUE(dialog.choose(IDC_COMBO_KEY, "Cross"));
+        EXPECT_EQ(dialog.entries(IDC_LIST_KEY), Texts());
+        dialog.click(IDC_BUTTON_OK);
+    }));
+    EXPECT_EQ(storedBinary("P1Normal04"), keyRecord(model::testGuid(1), DIK_UP) + keyRecord(unplugged, DIJOFS_BUTTON(3)));
+    EXPECT_EQ(storedBinary("P2Normal14"), keyRecord(unplugged, DIJOFS_BUTTON(1)));
+    EXPECT_EQ(storedBinary("DIAxisDeadzone&Saturation"), axisRecord(present, 700, 9000) + axisRecord(unplugged, 1000, 8000));
+    EXPECT_EQ(storedBinary("P1DIFFB"), effectRecord(unplugged, GUID_Sine, GUID_Square));
+
+    // Opening the dialog again finds them as it left them.
+    EXPECT_TRUE(run([](sim::ModalDialog& dialog) {
+        EXPECT_EQ(dialog.entries(IDC_LIST_KEY), Texts({"Up : Keyboard 1"}));
+        dialog.click(IDC_BUTTON_OK);
+    }));
+    EXPECT_EQ(storedBinary("P1Normal04"), keyRecord(model::testGuid(1), DIK_UP) + keyRecord(unplugged, DIJOFS_BUTTON(3)));
+    EXPECT_EQ(storedBinary("DIAxisDeadzone&Saturation"), axisRecord(present, 700, 9000) + axisRecord(unplugged, 1000, 8000));
+}
+
+// The per-identifier limit counts the bindings of absent devices too, so
+// that everything saved loads again.
+TEST_F(ConfigDialogTest, BindingsOfAbsentDevicesCountTowardsTheLimit)
+{
+    std::vector<BYTE> absent;
+    for (DWORD n = 0; n < PSXPort::KeyConfigLimit; ++n)
+        absent = absent + keyRecord(model::testGuid(2), DIJOFS_BUTTON(n));
+    storeBinary("P1Normal16", absent);
+    EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
+        ASSERT_TRUE(dialog.choose(IDC_COMBO_KEY, "Mode Change"));
+        EXPECT_EQ(dialog.entries(IDC_LIST_KEY), Texts());
+        machine().clock.at(100, [&] { keyboard.press(DIK_X); });
+        dialog.click(IDC_BUTTON_ADD);
+        EXPECT_EQ(dialog.entries(IDC_LIST_KEY), Texts());
+        dialog.click(IDC_BUTTON_OK);
+    }));
+    EXPECT_EQ(storedBinary("P1Normal16"), absent);
+}
+
 TEST_F(ConfigDialogTest, AddCapturesAButtonOrAnAxisAsTheIdentifierTakes)
 {
     model::Device& pad = attachPad(2);
@@ -1024,6 +1085,101 @@ TEST_F(ConfigDialogTest, OKOnAStoreClosedForWritingFails)
     EXPECT_TRUE(run([](sim::ModalDialog& dialog) { dialog.click(IDCANCEL); }));
 }
 
+// A write that fails part-way through "OK": the user is told which value,
+// the store keeps every value it held (of whatever type) and gains none,
+// and the dialog fails. The order of the writes is the stored order.
+TEST_F(ConfigDialogTest, OKWithAWriteThatFailsTellsTheUserAndKeepsWhatTheStoreHeld)
+{
+    storeDword("P1PadType", PSX::Mouse);
+    storeBinary("P1Normal04", keyRecord(model::testGuid(1), DIK_UP));
+    machine().registry.setString(Key, "P2PadType", "not a number");
+    machine().registry.setString(Key, "Other", "not the plugin's");
+    const std::string before = machine().registry.exportText();
+    const std::pair<size_t, const char*> failures[] = {
+        {1, "Version"}, {2, "P1PadType"}, {20, "P1Normal06"}, {100, "P2DIFFB"}};
+    for (const auto& [nth, name] : failures) {
+        SCOPED_TRACE(name);
+        const size_t boxes = machine().desktop.messageBoxes().size();
+        machine().registry.failWrite(nth, ERROR_NO_SYSTEM_RESOURCES);
+        HWND shown = nullptr;
+        EXPECT_FALSE(run([&](sim::ModalDialog& dialog) {
+            shown = dialog.window();
+            ASSERT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, "AnalogPad"));
+            dialog.click(IDC_BUTTON_OK);
+        }));
+        EXPECT_EQ(lastResult(), IDC_BUTTON_OK);
+        EXPECT_EQ(machine().registry.exportText(), before);
+        ASSERT_EQ(machine().desktop.messageBoxes().size(), boxes + 1);
+        const sim::Desktop::MessageBox& box = machine().desktop.messageBoxes().back();
+        EXPECT_EQ(box.text, std::string("The settings were not saved: the value \"") + name +
+                                "\" cannot be written to HKEY_CURRENT_USER\\Software\\Vision Thing\\PSEmu "
+                                "Pro\\PAD\\padOstrakin. The settings stored before are kept.");
+        EXPECT_EQ(box.caption, "padOstrakin");
+        EXPECT_EQ(box.owner, shown);
+    }
+    EXPECT_TRUE(run([](sim::ModalDialog& dialog) { dialog.click(IDC_BUTTON_OK); }));
+    EXPECT_EQ(storedCount(), 101u);
+    EXPECT_EQ(storedDword("P2PadType"), DWORD(PSX::DigitalPad));
+}
+
+// A store that takes the first writes and then refuses every one cannot be
+// put back either: the user is told that too.
+TEST_F(ConfigDialogTest, OKThatCannotPutTheStoreBackSaysSo)
+{
+    FakeFPSEHost host;
+    ConfigFPSE fpse(&host.hostInterface);
+    RecordingSource source;
+    host.texts["P1PadType"] = "2";
+    host.writesBeforeRefusal = 5;
+    EXPECT_FALSE(run(fpse, source, [](sim::ModalDialog& dialog) { dialog.click(IDC_BUTTON_OK); }));
+    ASSERT_FALSE(machine().desktop.messageBoxes().empty());
+    EXPECT_EQ(machine().desktop.messageBoxes().back().text,
+              "The settings were not saved: the value \"P1PSXLPTSEL\" cannot be written to the host's settings, "
+              "section padOstrakin. The settings stored before could not all be put back; check them before playing.");
+}
+
+// Memory running out anywhere in "OK", allocation after allocation: either
+// everything is saved, or the user is told and the store holds what it did.
+TEST_F(ConfigDialogTest, OKWhenMemoryRunsOutSavesAllOrNothing)
+{
+    FakeFPSEHost host;
+    ConfigFPSE fpse(&host.hostInterface);
+    RecordingSource source;
+    host.texts["P1PadType"] = "2";
+    host.texts["P1Normal04"] = hex(keyRecord(filledGuid(1), DIK_UP));
+    const auto heldTexts = [&] {
+        std::map<std::string, std::string> held;
+        for (const auto& [key, text] : host.texts) {
+            if (!text.empty())  // the host reads an empty text as no text
+                held[key] = text;
+        }
+        return held;
+    };
+    const auto before = heldTexts();
+    for (size_t nth = 1;; ++nth) {
+        SCOPED_TRACE(nth);
+        const size_t boxes = machine().desktop.messageBoxes().size();
+        bool failed = false;
+        const bool saved = run(fpse, source, [&](sim::ModalDialog& dialog) {
+            dialog.choose(IDC_COMBO_PADTYPE, "Dualshock");
+            heap::failAllocation(nth);
+            dialog.click(IDC_BUTTON_OK);
+            failed = heap::stopFailing();
+        });
+        if (!failed) {
+            EXPECT_TRUE(saved);
+            EXPECT_EQ(host.texts["P1PadType"], "5");
+            EXPECT_EQ(host.texts.size(), 100u);
+            break;
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(heldTexts(), before);
+        ASSERT_EQ(machine().desktop.messageBoxes().size(), boxes + 1);
+        EXPECT_EQ(machine().desktop.messageBoxes().back().text.rfind("The settings were not saved: ", 0), 0u);
+        ASSERT_LT(nth, 10000u);
+    }
+}
+
 TEST_F(ConfigDialogTest, OneDialogAtATimeAndNoneWithoutAnInputSource)
 {
     ConfigPSEmuPro second;
@@ -1066,6 +1222,40 @@ TEST_F(ConfigureExportTest, AnswersZeroAfterTheDialogAndLeavesTheManagerEmpty)
     EXPECT_EQ(PADconfigure(), -1);
     EXPECT_EQ(manager().configuration(), nullptr);
     machine().desktop.failDialogs(false);
+}
+
+TEST_F(ConfigureExportTest, AnswersMinusOneWhenOKCannotSave)
+{
+    attachKeyboard(1);
+    storePadType(0, PSX::Mouse);
+    machine().registry.failWrite(50, ERROR_NO_SYSTEM_RESOURCES);
+    machine().desktop.setDialogUser([](sim::ModalDialog& dialog) {
+        ASSERT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, "AnalogPad"));
+        dialog.click(IDC_BUTTON_OK);
+    });
+    EXPECT_EQ(PADconfigure(), -1);
+    EXPECT_EQ(machine().registry.valueCount(Key), 1u);
+    EXPECT_EQ(machine().registry.value(Key, "P1PadType")->data, std::vector<BYTE>({2, 0, 0, 0}));
+    EXPECT_EQ(machine().desktop.messageBoxes().size(), 1u);
+}
+
+// A user who presses "OK" with the game controller unplugged keeps its
+// bindings; with it plugged in again they play.
+TEST_F(ConfigureExportTest, BindingsOfAnUnpluggedPadSurviveOKAndPlayWhenItIsBack)
+{
+    attachKeyboard(1);
+    storeBinding(0, PadConfigType::Normal, 4, 2, DIJOFS_BUTTON(3));
+    storeBinding(0, PadConfigType::Normal, 14, 1, DIK_X);
+    machine().desktop.setDialogUser([](sim::ModalDialog& dialog) { dialog.click(IDC_BUTTON_OK); });
+    ASSERT_EQ(PADconfigure(), 0);
+
+    model::Device& pad = attachPad(2);
+    ASSERT_EQ(PADinit(1), 0);
+    ASSERT_EQ(PADopen(window), 0);
+    pad.press(DIJOFS_BUTTON(3));
+    EXPECT_EQ(read().pad.buttons, 0xFFEF) << "UP";
+    PADclose();
+    PADshutdown();
 }
 
 }  // namespace

@@ -138,9 +138,9 @@ TEST_F(ConfigPSEmuProTest, FailedWritesLeaveTheEarlierValues)
     registry().writeError = ERROR_ACCESS_DENIED;
     ConfigPSEmuPro second;
     ASSERT_TRUE(second.initForSave());
-    EXPECT_EQ(second.saveKeyValue("P2PadType", static_cast<DWORD>(PSX::Mouse)), 0u);
+    EXPECT_FALSE(second.saveKeyValue("P2PadType", static_cast<DWORD>(PSX::Mouse)));
     const BYTE none = 0;
-    EXPECT_EQ(second.saveKeyValue("P1Normal00", &none, 0), 0u);
+    EXPECT_FALSE(second.saveKeyValue("P1Normal00", &none, 0));
     second.saveAll();
     second.termForSave();
 

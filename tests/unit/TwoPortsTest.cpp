@@ -143,8 +143,10 @@ TEST_F(TwoPortsTest, PortThatBindsNothingPlaysWithNothingPressedAndSaysSo)
     EXPECT_EQ(second.pad.controllerType, 7);
     EXPECT_EQ(second.pad.buttons, 0xFFFF);
     EXPECT_EQ(sticks(second), FieldBytes(4, 0x80));
-    EXPECT_EQ(machine().kernel.debugOutput(),
-              "padOstrakin: controller port 2 has nothing bound: it answers with nothing pressed\n");
+    const std::string settings = "; settings: HKEY_CURRENT_USER\\Software\\Vision Thing\\PSEmu Pro\\PAD\\padOstrakin\n";
+    EXPECT_EQ(machine().kernel.debugStrings(),
+              std::vector<std::string>{"port 2 opens as a controller that presses nothing: its settings bind no key, "
+                                       "button or axis" + settings});
     stopBoth();
 
     // The same for a host that starts the one port, with nothing bound at all.
@@ -152,7 +154,8 @@ TEST_F(TwoPortsTest, PortThatBindsNothingPlaysWithNothingPressedAndSaysSo)
     ASSERT_EQ(PADinit(1), 0);
     ASSERT_EQ(PADopen(window), 0);
     EXPECT_EQ(read(PADreadPort1).pad.buttons, 0xFFFF);
-    EXPECT_NE(machine().kernel.debugOutput().find("controller port 1 has nothing bound"), std::string::npos);
+    EXPECT_EQ(machine().kernel.debugStrings().back(),
+              "port 1 opens as a controller that presses nothing: its settings bind no key, button or axis" + settings);
 }
 
 // Both players with a force-feedback pad each; the dialog stores effects
