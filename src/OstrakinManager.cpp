@@ -152,17 +152,16 @@ void OstrakinManager::reportPortsBindingNothing()
         if (started[port] && source != nullptr && source->bindsNothing()) {
             char text[200];
             std::snprintf(text, sizeof text, "opens as a controller that presses nothing: %s",
-                          nothingBoundReason(port));
+                          nothingBoundReason());
             report.tell(port, text, mconfig ? mconfig->settingsLocation() : nullptr);
         }
     }
 }
 
-const char* OstrakinManager::nothingBoundReason(int port) const
+const char* OstrakinManager::nothingBoundReason() const
 {
-    if (mconfig && !mconfig->bindsAnything(port) && !mconfig->foundStoredSettings())
-        return "no settings are stored";
-    return "its settings bind no key, button or axis";
+    return mconfig && !mconfig->foundStoredSettings() ? "no settings are stored"
+                                                      : "its settings bind no key, button or axis";
 }
 
 // The controllers stay readable after close; the reads wait out the close

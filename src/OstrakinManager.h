@@ -87,7 +87,7 @@ private:
     // Tells the user of each port that binds nothing, and so answers with
     // nothing pressed, why.
     void reportPortsBindingNothing();
-    const char* nothingBoundReason(int port) const;
+    const char* nothingBoundReason() const;
     // Hands the controllers and the key listener to the readers, or takes
     // them away.
     void publish();
