@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     machine.ports.driverInstalled = true;
     const HWND window = machine.desktop.createWindow("emulator");
     machine.desktop.setForeground(window);
-    const HINSTANCE module = machine.kernel.loadModule("padOstrakin", sim::pluginResources);
+    const HINSTANCE module = machine.kernel.loadModule("padOstrakin", model::pluginResources);
     DllMain(module, DLL_PROCESS_ATTACH, nullptr);
     playBothPorts(window);
     DllMain(module, DLL_PROCESS_DETACH, nullptr);

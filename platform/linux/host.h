@@ -12,6 +12,12 @@ namespace linuxhost {
 
 class LinuxHost final : public model::InputHost {
 public:
+    // A window of the process's own (the settings dialog) given as the
+    // handle a host would give for it: a pointer to the variable that holds
+    // its display. Null for any other window.
+    using OwnWindows = HWND (*)(HWND window);
+    void setOwnWindows(OwnWindows lookup) { ownWindows = lookup; }
+
     DWORD now() const override;
     bool isWindow(HWND window) const override;
     HWND foreground() const override;
@@ -31,6 +37,8 @@ private:
     void readKeyboard(model::Device& keyboard);
     void readMouse(model::Device& mouse);
 
+    OwnWindows ownWindows = nullptr;
+    mutable HWND window = nullptr;  // as the plugin named it
     mutable X11Desktop x11;
     SdlControllers controllers;
     bool systemDevices = false;

@@ -2,7 +2,7 @@
 // modules and the multimedia timer resolution.
 #pragma once
 
-#include "sim/resources.h"
+#include "model/resources.h"
 #include "win32/win32.h"
 
 #include <map>
@@ -41,7 +41,7 @@ public:
     int timePeriodsHeld() const { return static_cast<int>(timeBegins) - static_cast<int>(timeEnds); }
 
     // A loaded library: its handle is what DllMain and DialogBoxParamA get.
-    HINSTANCE loadModule(const std::string& name, const ResourceTable& resources = ResourceTable{});
+    HINSTANCE loadModule(const std::string& name, const model::ResourceTable& resources = model::ResourceTable{});
     void unloadModule(HINSTANCE instance);
     const Module* module(HINSTANCE instance) const;
 
@@ -81,7 +81,7 @@ private:
 
 struct Module {
     std::string name;
-    ResourceTable resources;
+    model::ResourceTable resources;
 };
 
 }  // namespace sim

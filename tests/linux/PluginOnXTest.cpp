@@ -354,19 +354,6 @@ TEST_F(PluginOnX, AStartThatFailsSaysWhyOnStandardErrorOnce)
                   home.settingsFile() + "\n");
 }
 
-TEST_F(PluginOnX, ConfigureNamesTheSettingsFileAndAboutPrintsNameAndVersion)
-{
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(calls().PADconfigure(), -1);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find(home.settingsFile()), std::string::npos);
-
-    testing::internal::CaptureStdout();
-    calls().PADabout();
-    const std::string about = testing::internal::GetCapturedStdout();
-    EXPECT_NE(about.find("Ostrakin Pad Plugin"), std::string::npos) << about;
-    EXPECT_NE(about.find("Version 1.02"), std::string::npos) << about;
-}
-
 TEST_F(PluginOnX, TheLibraryIdentifiesAsAControllerPlugin)
 {
     EXPECT_STREQ(calls().PSEgetLibName(), "Ostrakin Pad Plugin");

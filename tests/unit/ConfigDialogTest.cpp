@@ -9,8 +9,8 @@
 #include "PluginTest.h"
 #include "StoredRecords.h"
 #include "resources/resource.h"
-#include "sim/dialogs.h"
-#include "sim/resources.h"
+#include "model/dialogs.h"
+#include "model/resources.h"
 
 #include <algorithm>
 #include <functional>
@@ -23,7 +23,7 @@
 
 namespace {
 
-using User = std::function<void(sim::ModalDialog&)>;
+using User = std::function<void(model::ModalDialog&)>;
 using Texts = std::vector<std::string>;
 
 const Texts NormalKeys = {"UP",          "RIGHT",       "BOTTOM",       "LEFT",        "Triangle",   "Circle",
@@ -56,7 +56,7 @@ const Group Groups[] = {KeyConfigGroup, DIAxisGroup, DIFFBGroup, LPTGroup};
 
 // Which groups are enabled, in the order of Groups: every control of a group
 // must agree, or the group counts as mixed.
-std::string enabledGroups(const sim::ModalDialog& dialog)
+std::string enabledGroups(const model::ModalDialog& dialog)
 {
     std::string state;
     for (const Group& group : Groups) {
@@ -201,14 +201,14 @@ protected:
     size_t storedCount() { return machine().registry.valueNames(Key).size(); }
 
     static constexpr const char* Key = ConfigPSEmuPro::RegistryKey;
-    HINSTANCE module = machine().kernel.loadModule("padOstrakin", sim::pluginResources);
+    HINSTANCE module = machine().kernel.loadModule("padOstrakin", model::pluginResources);
     ConfigPSEmuPro registryConfig;
     DIPSXDevice directInput;
 };
 
 TEST_F(ConfigDialogTest, TemplateComesFromTheResourceScript)
 {
-    const sim::DialogTemplate* dialog = sim::pluginResources.dialog(IDD_CONFIG);
+    const model::DialogTemplate* dialog = model::pluginResources.dialog(IDD_CONFIG);
     ASSERT_NE(dialog, nullptr);
     EXPECT_STREQ(dialog->caption, "Config");
     EXPECT_STREQ(dialog->fontName, "Terminal");
@@ -272,7 +272,7 @@ TEST_F(ConfigDialogTest, TemplateComesFromTheResourceScript)
     ASSERT_EQ(dialog->controlCount, std::size(rows));
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& row = rows[i];
-        const sim::ControlTemplate& control = dialog->controls[i];
+        const model::ControlTemplate& control = dialog->controls[i];
         EXPECT_EQ(control.id, row.id) << "control " << i;
         // OK is 1003, Cancel 2, and the others number on from 1004.
         EXPECT_EQ(row.id, i == 0 ? 1003 : i == 1 ? 2 : 1002 + int(i)) << "control " << i;
@@ -288,7 +288,7 @@ TEST_F(ConfigDialogTest, OpensOnTheFirstPortAndSwitchesPortsWithoutLosingEdits)
     storeDword("P1PadType", PSX::AnalogPad);
     storeDword("P2PadType", PSX::Mouse);
     storeDword("P2PSXLPTWait", 9);
-    const auto user = [&](sim::ModalDialog& dialog) {
+    const auto user = [&](model::ModalDialog& dialog) {
         EXPECT_EQ(dialog.caption(), "Config");
         EXPECT_TRUE(dialog.checked(IDC_RADIO_1P));
         EXPECT_FALSE(dialog.checked(IDC_RADIO_2P));
@@ -316,7 +316,7 @@ TEST_F(ConfigDialogTest, OpensOnTheFirstPortAndSwitchesPortsWithoutLosingEdits)
     };
     EXPECT_TRUE(run(user));
     // The same object opened again starts on the first port as well.
-    EXPECT_TRUE(run([](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run([](model::ModalDialog& dialog) {
         EXPECT_TRUE(dialog.checked(IDC_RADIO_1P));
         EXPECT_EQ(dialog.text(IDC_COMBO_PADTYPE), "AnalogPad");
         dialog.click(IDCANCEL);
@@ -338,7 +338,7 @@ TEST_F(ConfigDialogTest, KindListAndGroupsFollowTheKindInBothStores)
         {"PSXLPT", "0001"},         {"DigitalPad", "1100"}, {"Mouse", "1100"},
         {"AnalogJoystick", "1100"}, {"AnalogPad", "1110"},  {"Dualshock", "1110"},
     };
-    const auto chooseEach = [&](sim::ModalDialog& dialog) {
+    const auto chooseEach = [&](model::ModalDialog& dialog) {
         EXPECT_EQ(dialog.entries(IDC_COMBO_PADTYPE), AllKinds);
         EXPECT_EQ(dialog.text(IDC_COMBO_PADTYPE), "DigitalPad");
         for (const Case& c : cases) {
@@ -362,7 +362,7 @@ TEST_F(ConfigDialogTest, StoredDualshockAndParallelPortKindsShowAsStored)
 {
     storeDword("P1PadType", DWORD(PSX::PSXLPT));
     storeDword("P2PadType", DWORD(PSX::Dualshock));
-    EXPECT_TRUE(run([](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run([](model::ModalDialog& dialog) {
         EXPECT_EQ(dialog.text(IDC_COMBO_PADTYPE), "PSXLPT");
         EXPECT_EQ(enabledGroups(dialog), "0001");
         dialog.click(IDC_RADIO_2P);
@@ -381,7 +381,7 @@ TEST_F(ConfigDialogTest, ParallelPortListsShowTheStoredWiring)
     storeDword("P1PSXLPTSEL", 4);  // a pin the list does not offer
     storeDword("P1PSXLPTACK", 15);
     storeDword("P2PSXLPTDAT", 13);
-    EXPECT_TRUE(run([](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run([](model::ModalDialog& dialog) {
         EXPECT_EQ(dialog.entries(IDC_COMBO_LPT_PORT), Texts({"0x378", "0x278", "0x3BC", "0x2BC", "0x140"}));
         EXPECT_EQ(dialog.entries(IDC_COMBO_DAT), Texts({"10", "13"}));
         EXPECT_EQ(dialog.entries(IDC_COMBO_SEL), Texts({"3", "5", "6", "7", "8"}));
@@ -407,7 +407,7 @@ TEST_F(ConfigDialogTest, ParallelPortPicksAreStoredForThePortShown)
     FakeFPSEHost host;
     ConfigFPSE fpse(&host.hostInterface);
     RecordingSource source;
-    EXPECT_TRUE(run(fpse, source, [](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run(fpse, source, [](model::ModalDialog& dialog) {
         dialog.click(IDC_RADIO_2P);
         ASSERT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, "PSXLPT"));
         ASSERT_TRUE(dialog.choose(IDC_COMBO_LPT_PORT, "0x140"));
@@ -446,7 +446,7 @@ TEST_F(ConfigDialogTest, WaitFieldIsClampedAndIgnoresWhatIsNotANumber)
         host.texts["P1PSXLPTWait"] = "7";
         ConfigFPSE fpse(&host.hostInterface);
         RecordingSource source;
-        EXPECT_TRUE(run(fpse, source, [&](sim::ModalDialog& dialog) {
+        EXPECT_TRUE(run(fpse, source, [&](model::ModalDialog& dialog) {
             EXPECT_EQ(dialog.text(IDC_EDIT_WAIT), "7");
             dialog.clear(IDC_EDIT_WAIT);
             dialog.type(IDC_EDIT_WAIT, c.typed);
@@ -462,7 +462,7 @@ TEST_F(ConfigDialogTest, KeyListFollowsTheKindAndKeepsItForPSXLPT)
     FakeFPSEHost host;
     ConfigFPSE fpse(&host.hostInterface);
     RecordingSource source;
-    EXPECT_TRUE(run(fpse, source, [](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run(fpse, source, [](model::ModalDialog& dialog) {
         EXPECT_EQ(dialog.entries(IDC_COMBO_KEY), NormalKeys);
         EXPECT_EQ(dialog.text(IDC_COMBO_KEY), "UP");
         ASSERT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, "Mouse"));
@@ -493,7 +493,7 @@ TEST_F(ConfigDialogTest, ListsOpenToShowEveryEntryAndTheDialogDrawsAgain)
         {IDC_COMBO_DI_AXIS_DEVICE, 2}, {IDC_COMBO_DI_FFB_DEVICE, 0}, {IDC_COMBO_SMALL_MOTOR, 7},
         {IDC_COMBO_LARGE_MOTOR, 7},
     };
-    const auto redrawing = [this](const sim::ModalDialog& dialog) {
+    const auto redrawing = [this](const model::ModalDialog& dialog) {
         std::vector<int> off;
         if (!machine().desktop.window(dialog.window())->redraw)
             off.push_back(0);
@@ -503,12 +503,12 @@ TEST_F(ConfigDialogTest, ListsOpenToShowEveryEntryAndTheDialogDrawsAgain)
         }
         return off;
     };
-    const LONG closed = sim::Desktop::ClosedComboHeight;
-    EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
+    const LONG closed = sim::Machine::ClosedComboHeight;
+    EXPECT_TRUE(run([&](model::ModalDialog& dialog) {
         for (const Case& c : cases) {
-            const sim::Window& list = *dialog.control(c.id);
+            const model::Window& list = *dialog.control(c.id);
             EXPECT_EQ(list.droppedHeight, closed * (c.entries + 1)) << c.id;
-            const LONG width = (list.rect.right - list.rect.left) * sim::Desktop::PixelsPerUnitX;
+            const LONG width = (list.rect.right - list.rect.left) * sim::Machine::PixelsPerUnitX;
             EXPECT_EQ(list.screen.right - list.screen.left, width) << c.id;
             EXPECT_EQ(list.screen.bottom - list.screen.top, closed) << c.id;
         }
@@ -552,7 +552,7 @@ TEST_F(ConfigDialogTest, AnswersWhatItHandlesAndNothingElse)
         {"dead-zone field entered", WM_COMMAND, MAKEWPARAM(IDC_EDIT_DEADZONE, EN_SETFOCUS), FALSE},
         {"Delete, any notification", WM_COMMAND, MAKEWPARAM(IDC_BUTTON_DELETE, BN_SETFOCUS), TRUE},
     };
-    EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run([&](model::ModalDialog& dialog) {
         const DLGPROC procedure = machine().desktop.window(dialog.window())->dialogProc;
         for (const Case& c : cases)
             EXPECT_EQ(procedure(dialog.window(), c.message, c.wParam, 0), c.answer) << c.name;
@@ -566,7 +566,7 @@ TEST_F(ConfigDialogTest, AnswersWhatItHandlesAndNothingElse)
 // Leaving a number field collapses its selection to the start of the text.
 TEST_F(ConfigDialogTest, LeavingANumberFieldCollapsesItsSelection)
 {
-    const auto selection = [](const sim::ModalDialog& dialog, int id) {
+    const auto selection = [](const model::ModalDialog& dialog, int id) {
         DWORD start = 0;
         DWORD end = 0;
         SendDlgItemMessageA(dialog.window(), id, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
@@ -577,7 +577,7 @@ TEST_F(ConfigDialogTest, LeavingANumberFieldCollapsesItsSelection)
     FakeFPSEHost host;
     ConfigFPSE fpse(&host.hostInterface);
     RecordingSource source;
-    EXPECT_TRUE(run(fpse, source, [&](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run(fpse, source, [&](model::ModalDialog& dialog) {
         dialog.type(IDC_EDIT_DEADZONE, "12");
         EXPECT_EQ(selection(dialog, IDC_EDIT_DEADZONE), std::vector<DWORD>({2, 2}));
         dialog.type(IDC_EDIT_SATURATION, "34");
@@ -599,7 +599,7 @@ TEST_F(ConfigDialogTest, BindingListShowsObjectAndDeviceNames)
     storeBinary("P1Normal04", keyRecord(model::testGuid(1), DIK_UP) + keyRecord(model::testGuid(2), DIJOFS_BUTTON(3)) +
                                   keyRecord(model::testGuid(1), DIK_W));
     storeBinary("P2Normal04", keyRecord(model::testGuid(1), DIK_I));
-    EXPECT_TRUE(run([](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run([](model::ModalDialog& dialog) {
         EXPECT_EQ(dialog.entries(IDC_LIST_KEY), Texts({"Up : Keyboard 1", "W : Keyboard 1", "Button 3 : Pad 2"}));
         ASSERT_TRUE(dialog.choose(IDC_COMBO_KEY, "RIGHT"));
         EXPECT_EQ(dialog.entries(IDC_LIST_KEY), Texts());
@@ -622,7 +622,7 @@ TEST_F(ConfigDialogTest, SettingsOfAbsentDevicesStayOutOfTheListsAndAreSavedAsTh
     storeBinary("P2Normal14", keyRecord(unplugged, DIJOFS_BUTTON(1)));
     storeBinary("DIAxisDeadzone&Saturation", axisRecord(unplugged, 1000, 8000) + axisRecord(present, 700, 9000));
     storeBinary("P1DIFFB", effectRecord(unplugged, GUID_Sine, GUID_Square));
-    EXPECT_TRUE(run([](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run([](model::ModalDialog& dialog) {
         EXPECT_EQ(dialog.entries(IDC_LIST_KEY), Texts({"Up : Keyboard 1", "W : Keyboard 1"}));
         EXPECT_EQ(dialog.entries(IDC_COMBO_DI_AXIS_DEVICE), Texts({"Pad 3"}));
         EXPECT_EQ(dialog.text(IDC_EDIT_DEADZONE), "700");
@@ -641,7 +641,7 @@ TEST_F(ConfigDialogTest, SettingsOfAbsentDevicesStayOutOfTheListsAndAreSavedAsTh
     EXPECT_EQ(storedBinary("P1DIFFB"), effectRecord(unplugged, GUID_Sine, GUID_Square));
 
     // Opening the dialog again finds them as it left them.
-    EXPECT_TRUE(run([](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run([](model::ModalDialog& dialog) {
         EXPECT_EQ(dialog.entries(IDC_LIST_KEY), Texts({"Up : Keyboard 1"}));
         dialog.click(IDC_BUTTON_OK);
     }));
@@ -657,7 +657,7 @@ TEST_F(ConfigDialogTest, BindingsOfAbsentDevicesCountTowardsTheLimit)
     for (DWORD n = 0; n < PSXPort::KeyConfigLimit; ++n)
         absent = absent + keyRecord(model::testGuid(2), DIJOFS_BUTTON(n));
     storeBinary("P1Normal16", absent);
-    EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run([&](model::ModalDialog& dialog) {
         ASSERT_TRUE(dialog.choose(IDC_COMBO_KEY, "Mode Change"));
         EXPECT_EQ(dialog.entries(IDC_LIST_KEY), Texts());
         machine().clock.at(100, [&] { keyboard.press(DIK_X); });
@@ -671,7 +671,7 @@ TEST_F(ConfigDialogTest, BindingsOfAbsentDevicesCountTowardsTheLimit)
 TEST_F(ConfigDialogTest, AddCapturesAButtonOrAnAxisAsTheIdentifierTakes)
 {
     model::Device& pad = attachPad(2);
-    EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run([&](model::ModalDialog& dialog) {
         ASSERT_TRUE(dialog.choose(IDC_COMBO_KEY, "Mode Change"));
         machine().clock.at(700, [&] { keyboard.press(DIK_X); });
         dialog.click(IDC_BUTTON_ADD);
@@ -724,7 +724,7 @@ TEST_F(ConfigDialogTest, CaptureStopsAtOnceOnAnErrorOrAnInput)
         RecordingSource source;
         source.captureStarts = c.starts;
         source.captureAnswer = c.answer;
-        EXPECT_TRUE(run(fpse, source, [](sim::ModalDialog& dialog) {
+        EXPECT_TRUE(run(fpse, source, [](model::ModalDialog& dialog) {
             const DWORD start = GetTickCount();
             dialog.click(IDC_BUTTON_ADD);
             EXPECT_EQ(GetTickCount(), start);
@@ -741,7 +741,7 @@ TEST_F(ConfigDialogTest, CaptureCountsTenSecondsDownInTheTitleAndAddsNothing)
 {
     std::vector<std::string> titles;
     DWORD took = 0;
-    EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run([&](model::ModalDialog& dialog) {
         for (DWORD t = 500; t <= 10500; t += 1000)
             machine().clock.at(t, [&] { titles.push_back(dialog.caption()); });
         const DWORD start = GetTickCount();
@@ -765,7 +765,7 @@ TEST_F(ConfigDialogTest, LongTitleStillFitsWithTheCountdown)
 {
     const std::string longTitle(255, 'T');
     std::string shown;
-    EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run([&](model::ModalDialog& dialog) {
         SetWindowTextA(dialog.window(), longTitle.c_str());
         machine().clock.at(100, [&] { shown = dialog.caption(); });
         dialog.click(IDC_BUTTON_ADD);
@@ -779,7 +779,7 @@ TEST_F(ConfigDialogTest, DeleteRemovesEverySelectedLine)
 {
     storeBinary("P1Normal04",
                 keyRecord(model::testGuid(1), DIK_A) + keyRecord(model::testGuid(1), DIK_B) + keyRecord(model::testGuid(1), DIK_C));
-    EXPECT_TRUE(run([](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run([](model::ModalDialog& dialog) {
         ASSERT_EQ(dialog.entries(IDC_LIST_KEY), Texts({"A : Keyboard 1", "B : Keyboard 1", "C : Keyboard 1"}));
         dialog.click(IDC_BUTTON_DELETE);  // nothing selected
         EXPECT_EQ(dialog.entries(IDC_LIST_KEY).size(), 3u);
@@ -796,7 +796,7 @@ TEST_F(ConfigDialogTest, AxisFieldsAreClampedAndStoredForTheSelectedController)
     attachPad(2);
     attachPad(3);
     storeBinary("DIAxisDeadzone&Saturation", axisRecord(model::testGuid(3), 1000, 8000));
-    EXPECT_TRUE(run([](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run([](model::ModalDialog& dialog) {
         EXPECT_EQ(dialog.entries(IDC_COMBO_DI_AXIS_DEVICE), Texts({"Pad 2", "Pad 3"}));
         EXPECT_EQ(dialog.text(IDC_EDIT_DEADZONE), "500");
         EXPECT_EQ(dialog.text(IDC_EDIT_SATURATION), "9500");
@@ -820,7 +820,7 @@ TEST_F(ConfigDialogTest, AxisFieldsAreClampedAndStoredForTheSelectedController)
 
 TEST_F(ConfigDialogTest, WithoutAGameControllerTheAxisFieldsStoreNothing)
 {
-    EXPECT_TRUE(run([](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run([](model::ModalDialog& dialog) {
         EXPECT_EQ(dialog.entries(IDC_COMBO_DI_AXIS_DEVICE), Texts());
         EXPECT_EQ(dialog.text(IDC_EDIT_DEADZONE), "");
         dialog.type(IDC_EDIT_DEADZONE, "300");
@@ -852,7 +852,7 @@ protected:
 
 TEST_F(MotorTestTest, MotorListsShowTheEffectsOfTheSelectedDeviceAndPort)
 {
-    EXPECT_TRUE(run([](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run([](model::ModalDialog& dialog) {
         // The stored device first, then the one added for the present devices.
         EXPECT_EQ(dialog.entries(IDC_COMBO_DI_FFB_DEVICE), Texts({"FFB 2", "FFB 1"}));
         EXPECT_EQ(dialog.entries(IDC_COMBO_SMALL_MOTOR), Effects);
@@ -883,7 +883,7 @@ TEST_F(MotorTestTest, SecondPortAddressesTheDeviceTheListShows)
 {
     host.texts["P2DIFFB"] = hex(effectRecord(filledGuid(1), GUID_Triangle, GUID_Sine) +
                                 effectRecord(filledGuid(2), GUID_ConstantForce, GUID_SawtoothDown));
-    EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run([&](model::ModalDialog& dialog) {
         dialog.click(IDC_RADIO_2P);
         ASSERT_EQ(dialog.text(IDC_COMBO_DI_FFB_DEVICE), "FFB 2");
         EXPECT_EQ(dialog.text(IDC_COMBO_SMALL_MOTOR), "ConstantForce");
@@ -902,7 +902,7 @@ TEST_F(MotorTestTest, SecondPortAddressesTheDeviceTheListShows)
 
 TEST_F(MotorTestTest, EachTestRunsItsMotorForOneSecond)
 {
-    EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run([&](model::ModalDialog& dialog) {
         dialog.click(IDC_BUTTON_SMALL_TEST);
         EXPECT_EQ(source.calls, Texts({"small effect of 2", "small 2 1"}));
         EXPECT_TRUE(dialog.timerRunning(1));
@@ -922,7 +922,7 @@ TEST_F(MotorTestTest, EachTestRunsItsMotorForOneSecond)
 
 TEST_F(MotorTestTest, TestingAgainRestartsTheSecond)
 {
-    EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run([&](model::ModalDialog& dialog) {
         dialog.click(IDC_BUTTON_LARGE_TEST);
         dialog.wait(800);
         dialog.click(IDC_BUTTON_LARGE_TEST);
@@ -938,7 +938,7 @@ TEST_F(MotorTestTest, TestingAgainRestartsTheSecond)
 TEST_F(MotorTestTest, CloseBoxStopsBothMotorsAndStoresNothing)
 {
     const auto before = host.texts;
-    EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run([&](model::ModalDialog& dialog) {
         dialog.click(IDC_BUTTON_SMALL_TEST);
         dialog.click(IDC_BUTTON_LARGE_TEST);
         ASSERT_TRUE(dialog.choose(IDC_COMBO_SMALL_MOTOR, "Sine"));
@@ -955,7 +955,7 @@ TEST_F(MotorTestTest, CloseBoxStopsBothMotorsAndStoresNothing)
 TEST_F(MotorTestTest, WithoutAForceFeedbackDeviceTheTestsDoNothing)
 {
     RecordingSource plain;
-    EXPECT_TRUE(ConfigDialogTest::run(fpse, plain, [&](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(ConfigDialogTest::run(fpse, plain, [&](model::ModalDialog& dialog) {
         EXPECT_EQ(dialog.entries(IDC_COMBO_DI_FFB_DEVICE), Texts());
         dialog.click(IDC_BUTTON_SMALL_TEST);
         dialog.click(IDC_BUTTON_LARGE_TEST);
@@ -970,12 +970,12 @@ TEST_F(MotorTestTest, WithoutAForceFeedbackDeviceTheTestsDoNothing)
 TEST_F(ConfigDialogTest, CancelAndCloseBoxStoreNothing)
 {
     const std::vector<std::pair<const char*, User>> endings = {
-        {"Cancel", [](sim::ModalDialog& dialog) { dialog.click(IDCANCEL); }},
-        {"close box", [](sim::ModalDialog& dialog) { dialog.close(); }},
+        {"Cancel", [](model::ModalDialog& dialog) { dialog.click(IDCANCEL); }},
+        {"close box", [](model::ModalDialog& dialog) { dialog.close(); }},
     };
     for (const auto& ending : endings) {
         storeDword("P1PadType", PSX::Mouse);
-        EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
+        EXPECT_TRUE(run([&](model::ModalDialog& dialog) {
             ASSERT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, "AnalogPad"));
             dialog.type(IDC_EDIT_WAIT, "0");
             ending.second(dialog);
@@ -990,7 +990,7 @@ TEST_F(ConfigDialogTest, OKWritesEveryValueOfBothPorts)
 {
     storeDword("P2PadType", PSX::AnalogJoystick);
     storeDword("P2PSXLPTWait", 20);
-    EXPECT_TRUE(run([](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run([](model::ModalDialog& dialog) {
         ASSERT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, "Mouse"));
         dialog.click(IDC_BUTTON_OK);
     }));
@@ -1008,7 +1008,7 @@ TEST_F(ConfigDialogTest, DialogThatCannotBeShownFails)
     RecordingSource source;
     machine().desktop.failDialogs(true);
     bool userRan = false;
-    EXPECT_FALSE(run(registryConfig, source, [&](sim::ModalDialog&) { userRan = true; }));
+    EXPECT_FALSE(run(registryConfig, source, [&](model::ModalDialog&) { userRan = true; }));
     EXPECT_FALSE(userRan);
     EXPECT_EQ(source.termConfigCalls, 1);
     EXPECT_EQ(storedCount(), 0u);
@@ -1025,7 +1025,7 @@ TEST_F(ConfigDialogTest, DevicesThatCannotBePreparedEndTheDialogAtOnce)
 {
     RecordingSource source;
     source.initConfigResult = false;
-    EXPECT_FALSE(run(registryConfig, source, [](sim::ModalDialog& dialog) {
+    EXPECT_FALSE(run(registryConfig, source, [](model::ModalDialog& dialog) {
         EXPECT_TRUE(dialog.ended());
         // Initialisation ran to its end all the same.
         EXPECT_EQ(dialog.entries(IDC_COMBO_PADTYPE), AllKinds);
@@ -1045,7 +1045,7 @@ TEST_F(ConfigDialogTest, AFailureInsideTheDialogEndsItAndTheNextOneOpens)
         RecordingSource source;
         source.throwing = call;
         bool result = true;
-        EXPECT_NO_THROW(result = run(registryConfig, source, [](sim::ModalDialog& dialog) {
+        EXPECT_NO_THROW(result = run(registryConfig, source, [](model::ModalDialog& dialog) {
                             dialog.click(IDC_BUTTON_ADD);
                             EXPECT_TRUE(dialog.ended());
                             dialog.click(IDC_BUTTON_OK);
@@ -1056,7 +1056,7 @@ TEST_F(ConfigDialogTest, AFailureInsideTheDialogEndsItAndTheNextOneOpens)
         EXPECT_EQ(storedCount(), 0u) << call;
     }
     RecordingSource source;
-    EXPECT_TRUE(run(registryConfig, source, [](sim::ModalDialog& dialog) { dialog.click(IDC_BUTTON_OK); }));
+    EXPECT_TRUE(run(registryConfig, source, [](model::ModalDialog& dialog) { dialog.click(IDC_BUTTON_OK); }));
     EXPECT_EQ(storedCount(), 100u);
 }
 
@@ -1064,7 +1064,7 @@ TEST_F(ConfigDialogTest, DevicesThatCannotBeReleasedFailTheDialogAfterSaving)
 {
     RecordingSource source;
     source.termConfigResult = false;
-    EXPECT_FALSE(run(registryConfig, source, [](sim::ModalDialog& dialog) { dialog.click(IDC_BUTTON_OK); }));
+    EXPECT_FALSE(run(registryConfig, source, [](model::ModalDialog& dialog) { dialog.click(IDC_BUTTON_OK); }));
     EXPECT_EQ(lastResult(), IDC_BUTTON_OK);
     EXPECT_EQ(storedCount(), 100u);
 }
@@ -1074,7 +1074,7 @@ TEST_F(ConfigDialogTest, OKOnAStoreClosedForWritingFails)
 {
     storeDword("P1PadType", PSX::Mouse);
     machine().registry.readOnly = true;
-    EXPECT_FALSE(run([](sim::ModalDialog& dialog) {
+    EXPECT_FALSE(run([](model::ModalDialog& dialog) {
         ASSERT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, "AnalogPad"));
         dialog.click(IDC_BUTTON_OK);
     }));
@@ -1082,7 +1082,7 @@ TEST_F(ConfigDialogTest, OKOnAStoreClosedForWritingFails)
     EXPECT_EQ(storedCount(), 1u);
     EXPECT_EQ(storedDword("P1PadType"), DWORD(PSX::Mouse));
     // Cancel does not write, so it still succeeds.
-    EXPECT_TRUE(run([](sim::ModalDialog& dialog) { dialog.click(IDCANCEL); }));
+    EXPECT_TRUE(run([](model::ModalDialog& dialog) { dialog.click(IDCANCEL); }));
 }
 
 // A write that fails part-way through "OK": the user is told which value,
@@ -1102,7 +1102,7 @@ TEST_F(ConfigDialogTest, OKWithAWriteThatFailsTellsTheUserAndKeepsWhatTheStoreHe
         const size_t boxes = machine().desktop.messageBoxes().size();
         machine().registry.failWrite(nth, ERROR_NO_SYSTEM_RESOURCES);
         HWND shown = nullptr;
-        EXPECT_FALSE(run([&](sim::ModalDialog& dialog) {
+        EXPECT_FALSE(run([&](model::ModalDialog& dialog) {
             shown = dialog.window();
             ASSERT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, "AnalogPad"));
             dialog.click(IDC_BUTTON_OK);
@@ -1110,14 +1110,14 @@ TEST_F(ConfigDialogTest, OKWithAWriteThatFailsTellsTheUserAndKeepsWhatTheStoreHe
         EXPECT_EQ(lastResult(), IDC_BUTTON_OK);
         EXPECT_EQ(machine().registry.exportText(), before);
         ASSERT_EQ(machine().desktop.messageBoxes().size(), boxes + 1);
-        const sim::Desktop::MessageBox& box = machine().desktop.messageBoxes().back();
+        const model::Desktop::MessageBox& box = machine().desktop.messageBoxes().back();
         EXPECT_EQ(box.text, std::string("The settings were not saved: the value \"") + name +
                                 "\" cannot be written to HKEY_CURRENT_USER\\Software\\Vision Thing\\PSEmu "
                                 "Pro\\PAD\\padOstrakin. The settings stored before are kept.");
         EXPECT_EQ(box.caption, "padOstrakin");
         EXPECT_EQ(box.owner, shown);
     }
-    EXPECT_TRUE(run([](sim::ModalDialog& dialog) { dialog.click(IDC_BUTTON_OK); }));
+    EXPECT_TRUE(run([](model::ModalDialog& dialog) { dialog.click(IDC_BUTTON_OK); }));
     EXPECT_EQ(storedCount(), 101u);
     EXPECT_EQ(storedDword("P2PadType"), DWORD(PSX::DigitalPad));
 }
@@ -1131,7 +1131,7 @@ TEST_F(ConfigDialogTest, OKThatCannotPutTheStoreBackSaysSo)
     RecordingSource source;
     host.texts["P1PadType"] = "2";
     host.writesBeforeRefusal = 5;
-    EXPECT_FALSE(run(fpse, source, [](sim::ModalDialog& dialog) { dialog.click(IDC_BUTTON_OK); }));
+    EXPECT_FALSE(run(fpse, source, [](model::ModalDialog& dialog) { dialog.click(IDC_BUTTON_OK); }));
     ASSERT_FALSE(machine().desktop.messageBoxes().empty());
     EXPECT_EQ(machine().desktop.messageBoxes().back().text,
               "The settings were not saved: the value \"P1PSXLPTSEL\" cannot be written to the host's settings, "
@@ -1160,7 +1160,7 @@ TEST_F(ConfigDialogTest, OKWhenMemoryRunsOutSavesAllOrNothing)
         SCOPED_TRACE(nth);
         const size_t boxes = machine().desktop.messageBoxes().size();
         bool failed = false;
-        const bool saved = run(fpse, source, [&](sim::ModalDialog& dialog) {
+        const bool saved = run(fpse, source, [&](model::ModalDialog& dialog) {
             dialog.choose(IDC_COMBO_PADTYPE, "Dualshock");
             heap::failAllocation(nth);
             dialog.click(IDC_BUTTON_OK);
@@ -1184,7 +1184,7 @@ TEST_F(ConfigDialogTest, OneDialogAtATimeAndNoneWithoutAnInputSource)
 {
     ConfigPSEmuPro second;
     RecordingSource source;
-    EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run([&](model::ModalDialog& dialog) {
         second.setDevice(&source);
         EXPECT_FALSE(second.openDialog(module));
         dialog.click(IDC_BUTTON_OK);
@@ -1203,7 +1203,7 @@ TEST_F(ConfigureExportTest, AnswersZeroAfterTheDialogAndLeavesTheManagerEmpty)
 {
     attachKeyboard(1);
     storePadType(0, PSX::Dualshock);
-    machine().desktop.setDialogUser([](sim::ModalDialog& dialog) {
+    machine().desktop.setDialogUser([](model::ModalDialog& dialog) {
         EXPECT_EQ(dialog.templateId(), IDD_CONFIG);
         dialog.click(IDC_RADIO_2P);
         ASSERT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, "AnalogPad"));
@@ -1215,7 +1215,7 @@ TEST_F(ConfigureExportTest, AnswersZeroAfterTheDialogAndLeavesTheManagerEmpty)
     EXPECT_EQ(machine().registry.value(Key, "P2PadType")->data, std::vector<BYTE>({4, 0, 0, 0}));
     EXPECT_EQ(machine().registry.value(Key, "P1PadType")->data, std::vector<BYTE>({5, 0, 0, 0}));
 
-    machine().desktop.setDialogUser([](sim::ModalDialog& dialog) { dialog.close(); });
+    machine().desktop.setDialogUser([](model::ModalDialog& dialog) { dialog.close(); });
     EXPECT_EQ(PADconfigure(), 0);
 
     machine().desktop.failDialogs(true);
@@ -1229,7 +1229,7 @@ TEST_F(ConfigureExportTest, AnswersMinusOneWhenOKCannotSave)
     attachKeyboard(1);
     storePadType(0, PSX::Mouse);
     machine().registry.failWrite(50, ERROR_NO_SYSTEM_RESOURCES);
-    machine().desktop.setDialogUser([](sim::ModalDialog& dialog) {
+    machine().desktop.setDialogUser([](model::ModalDialog& dialog) {
         ASSERT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, "AnalogPad"));
         dialog.click(IDC_BUTTON_OK);
     });
@@ -1246,7 +1246,7 @@ TEST_F(ConfigureExportTest, BindingsOfAnUnpluggedPadSurviveOKAndPlayWhenItIsBack
     attachKeyboard(1);
     storeBinding(0, PadConfigType::Normal, 4, 2, DIJOFS_BUTTON(3));
     storeBinding(0, PadConfigType::Normal, 14, 1, DIK_X);
-    machine().desktop.setDialogUser([](sim::ModalDialog& dialog) { dialog.click(IDC_BUTTON_OK); });
+    machine().desktop.setDialogUser([](model::ModalDialog& dialog) { dialog.click(IDC_BUTTON_OK); });
     ASSERT_EQ(PADconfigure(), 0);
 
     model::Device& pad = attachPad(2);
