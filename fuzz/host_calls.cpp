@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     model::Device& keyboard = machine.input.attachSystemKeyboard();
     const HWND window = machine.desktop.createWindow("emulator");
     machine.desktop.setForeground(window);
-    const HINSTANCE module = machine.kernel.loadModule("padOstrakin", sim::pluginResources);
+    const HINSTANCE module = machine.kernel.loadModule("padOstrakin", model::pluginResources);
 
     DllMain(module, DLL_PROCESS_ATTACH, nullptr);
     PADinit(1);
