@@ -124,12 +124,17 @@ TEST_F(SharedDevicesTest, EachPortReadsAndDrivesOnlyTheDevicesItBinds)
     EXPECT_FALSE(first.isDevice(model::testGuid(3)));
 
     two.moveAxis(DIJOFS_X, -1.0);
+    one.clearCalls();
+    two.clearCalls();
     ASSERT_TRUE(first.Poll());
+    EXPECT_GT(one.calls(model::Call::GetDeviceState), 0u);
+    EXPECT_EQ(two.calls(model::Call::GetDeviceState), 0u);
+    one.clearCalls();
     ASSERT_TRUE(second.Poll());
+    EXPECT_EQ(one.calls(model::Call::GetDeviceState), 0u);
+    EXPECT_GT(two.calls(model::Call::GetDeviceState), 0u);
     EXPECT_EQ(first.getLeftStickX(), 0x80);
     EXPECT_EQ(second.getLeftStickX(), 0x00);
-    EXPECT_EQ(one.calls(model::Call::GetDeviceState), 1u);
-    EXPECT_EQ(two.calls(model::Call::GetDeviceState), 1u);
 
     second.SmallVibration(1);
     EXPECT_FALSE(one.effects()[0]->playing());
@@ -470,10 +475,10 @@ TEST_F(MidGameTest, KeyboardLosingTheFocusLetsGoOfItsKeysAndNotOfTheControllers)
 TEST_F(MidGameTest, DeviceThatKeepsReportingLostInputCannotHoldTheRead)
 {
     pad.clearCalls();
-    pad.fail(model::Call::Poll, DIERR_INPUTLOST, 1000000);
+    pad.fail(model::Call::GetDeviceState, DIERR_INPUTLOST, 1000000);
     pad.fail(model::Call::Acquire, DIERR_INPUTLOST, 1000000);
     EXPECT_FALSE(source.Poll());
-    EXPECT_EQ(pad.calls(model::Call::Poll), 5u);
+    EXPECT_EQ(pad.calls(model::Call::GetDeviceState), 5u);
     EXPECT_LE(pad.calls(model::Call::Acquire), 15u);
     EXPECT_EQ(source.getButtonData2(), 0xFF);
 }
