@@ -27,6 +27,9 @@ public:
     void effectChanged(model::Device& device, const model::Effect& effect) override;
     void connectionChanged(model::Device& device) override;
 
+    // The X keysym of the key with this DirectInput code, 0 if none.
+    unsigned long keysymOf(BYTE scanCode) const;
+
     // What the process holds for the plugin: the X connection, the
     // controllers and SDL, the parallel ports. The devices of the model stay.
     void release();

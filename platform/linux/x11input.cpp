@@ -3,6 +3,7 @@
 #include "keymap.h"
 #include "x11errors.h"
 
+#include <X11/XKBlib.h>
 #include <X11/extensions/XInput2.h>
 
 #include <algorithm>
@@ -102,6 +103,11 @@ std::vector<Window> pointerAt(Display* display, Window root, bool deep, unsigned
 }  // namespace
 
 X11Desktop::~X11Desktop() { disconnect(); }
+
+unsigned long X11Desktop::keysym(unsigned keycode) const
+{
+    return own != nullptr ? XkbKeycodeToKeysym(own, static_cast<KeyCode>(keycode), 0, 0) : 0;
+}
 
 bool X11Desktop::connect(HWND window)
 {

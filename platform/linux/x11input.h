@@ -62,6 +62,9 @@ public:
     // also the bare root window, where no client has the keyboard.
     bool emulatorHasFocus() const;
 
+    // The keysym of a key code without modifiers; 0 when not connected.
+    unsigned long keysym(unsigned keycode) const;
+
     // Closes the connection; the next connect opens it again.
     void disconnect();
 
