@@ -1,6 +1,6 @@
 // The kernel calls on Linux: real files for the diagnostic log, the process's
-// own standard output and error as its console, and the port driver, whose
-// part the parallel-port devices play (parport.h).
+// own standard output and error as its console, the port driver, whose part
+// the parallel-port devices play (parport.h), and no Windows libraries.
 #include "parport.h"
 
 #include "platform.h"
@@ -87,4 +87,12 @@ HANDLE WINAPI GetStdHandle(DWORD which)
         return handleOf(STDERR_FILENO);
     return INVALID_HANDLE_VALUE;
 }
+
+// Linux has none of the Windows libraries the plugin looks for (XInput): SDL
+// serves every game controller.
+HMODULE WINAPI LoadLibraryA(LPCSTR) { return nullptr; }
+
+FARPROC WINAPI GetProcAddress(HMODULE, LPCSTR) { return nullptr; }
+
+BOOL WINAPI FreeLibrary(HMODULE) { return FALSE; }
 }

@@ -2,15 +2,21 @@
 
 namespace sim {
 
-Machine::Machine() : input(model::input()) { input.setHost(*this); }
+Machine::Machine() : input(model::input())
+{
+    input.setHost(*this);
+    xinput.installLibraries(kernel);
+}
 
 void Machine::reset()
 {
+    xinput.reset();
     input.reset();
     desktop.reset();
     registry.reset();
     ports.reset();
     kernel.reset();
+    xinput.installLibraries(kernel);
     clock.reset();
 }
 

@@ -48,7 +48,8 @@ TEST_P(AutoCenterTest, InitSwitchesAutoCentreOffOnlyWhereItIsOn)
     model::Device& stick = machine().input.attach(setup);
     ASSERT_TRUE(dInput.init(instance));
     EXPECT_EQ(stick.autoCenter(), GetParam().after);
-    EXPECT_EQ(stick.calls(model::Call::GetProperty), 1u);
+    // The enumeration reads its path (is it a pad that XInput serves?), init the auto-centre.
+    EXPECT_EQ(stick.calls(model::Call::GetProperty), 2u);
     // The joypad writes range, dead zone and saturation after the auto-centre.
     EXPECT_EQ(stick.calls(model::Call::SetProperty), GetParam().writes + 4 + 2);
 }
