@@ -326,9 +326,9 @@ void Device::buildCatalogue()
             catalogue.push_back({slot * 4, axisType | DIDFT_MAKEINSTANCE(instance++), joystickAxisGuids[slot],
                                  isPointer() ? mouseAxisNames[slot] : joystickAxisNames[slot]});
     }
+    // A HID hat is named by its usage, whichever it is.
     for (unsigned n = 0; n < plugIn.povs; ++n)
-        catalogue.push_back(
-            {DWORD(DIJOFS_POV(n)), DIDFT_POV | DIDFT_MAKEINSTANCE(n), &GUID_POV, "POV " + std::to_string(n)});
+        catalogue.push_back({DWORD(DIJOFS_POV(n)), DIDFT_POV | DIDFT_MAKEINSTANCE(n), &GUID_POV, "Hat Switch"});
     const DWORD firstButton = isPointer() ? DIMOFS_BUTTON0 : DIJOFS_BUTTON(0);
     for (unsigned n = 0; n < plugIn.buttons; ++n)
         catalogue.push_back(

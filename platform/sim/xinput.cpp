@@ -67,7 +67,7 @@ const char* const XInputPads::LibraryNames[3] = {"xinput1_4.dll", "xinput1_3.dll
 
 // --- XInputPad ---------------------------------------------------------------
 
-XInputPad::XInputPad(DWORD, model::Device& twin) : view(twin) {}
+XInputPad::XInputPad(model::Device& twin) : view(twin) {}
 
 void XInputPad::press(WORD buttons)
 {
@@ -102,11 +102,7 @@ void XInputPad::moveRightStick(SHORT x, SHORT y)
     changed();
 }
 
-void XInputPad::setVibration(const XINPUT_VIBRATION& vibration)
-{
-    speeds = vibration;
-    history.push_back(vibration);
-}
+void XInputPad::setVibration(const XINPUT_VIBRATION& vibration) { speeds = vibration; }
 
 void XInputPad::plugIn()
 {
@@ -142,7 +138,7 @@ XInputPad& XInputPads::connect(DWORD slot)
     Slot& place = slots[slot % SlotCount];
     if (!place.pad) {
         model::Device& twin = machine().input.attach(twinSpec(slot % SlotCount));
-        place.pad = std::make_unique<XInputPad>(slot % SlotCount, twin);
+        place.pad = std::make_unique<XInputPad>(twin);
     } else {
         place.pad->twin().plug();
     }

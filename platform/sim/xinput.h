@@ -19,7 +19,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace sim {
 
@@ -27,7 +26,7 @@ class Kernel;
 
 class XInputPad {
 public:
-    XInputPad(DWORD slot, model::Device& twin);
+    explicit XInputPad(model::Device& twin);
 
     // --- the user ---
     void press(WORD buttons);
@@ -42,8 +41,6 @@ public:
     // --- what the plugin did ---
     // The motor speeds the pad runs at: the last the plugin set.
     const XINPUT_VIBRATION& vibration() const { return speeds; }
-    // Every XInputSetState the pad took, in order.
-    const std::vector<XINPUT_VIBRATION>& vibrationCalls() const { return history; }
     // The pad as DirectInput shows it.
     model::Device& twin() const { return view; }
 
@@ -58,7 +55,6 @@ private:
     XINPUT_GAMEPAD pad{};
     DWORD packetNumber = 0;
     XINPUT_VIBRATION speeds{};
-    std::vector<XINPUT_VIBRATION> history;
     model::Device& view;
 };
 

@@ -426,9 +426,9 @@ TEST_F(DIDeviceTest, JoypadNamesCarryDirectionSuffixes)
     EXPECT_EQ(joypad.getObjectAndInfoName(DIJOFS_X, 1), "X Axis +");
     EXPECT_EQ(joypad.getObjectAndInfoName(DIJOFS_Y, -1), "Y Axis -");
     EXPECT_EQ(joypad.getObjectAndInfoName(DIJOFS_RZ, 0), "Z Rotation");
-    EXPECT_EQ(joypad.getObjectAndInfoName(DIJOFS_POV(0), 18000), "POV 0 South");
-    EXPECT_EQ(joypad.getObjectAndInfoName(DIJOFS_POV(1), 27000), "POV 1 West");
-    EXPECT_EQ(joypad.getObjectAndInfoName(DIJOFS_POV(0), 4500), "POV 0");
+    EXPECT_EQ(joypad.getObjectAndInfoName(DIJOFS_POV(0), 18000), "Hat Switch South");
+    EXPECT_EQ(joypad.getObjectAndInfoName(DIJOFS_POV(1), 27000), "Hat Switch West");
+    EXPECT_EQ(joypad.getObjectAndInfoName(DIJOFS_POV(0), 4500), "Hat Switch");
     EXPECT_EQ(joypad.getObjectAndInfoName(DIJOFS_BUTTON(3), 1), "Button 3");
 }
 

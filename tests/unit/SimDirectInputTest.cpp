@@ -383,7 +383,7 @@ TEST_F(SimDirectInputTest, ObjectsAreNamedLikeARealDevicesByOffset)
     };
     EXPECT_EQ(name(DIJOFS_X), "X Axis");
     EXPECT_EQ(name(DIJOFS_RZ), "Z Rotation");
-    EXPECT_EQ(name(DIJOFS_POV(0)), "POV 0");
+    EXPECT_EQ(name(DIJOFS_POV(0)), "Hat Switch");
     EXPECT_EQ(name(DIJOFS_BUTTON(7)), "Button 7");
     EXPECT_EQ(name(0x50), "?");
 }
