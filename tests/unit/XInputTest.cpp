@@ -9,6 +9,7 @@
 #include "XInput.h"
 
 #include "DirectInputTest.h"
+#include "GoldenSettings.h"
 #include "HeapCounter.h"
 
 #include <algorithm>
@@ -166,6 +167,9 @@ TEST_F(XInputTest, SlotGuidsStayTheSameAndDifferFromEachOther)
         EXPECT_TRUE(DIDeviceXInput::slotGuid(slot) != first) << slot;
     // A GUID of the random kind, which the system's time-based ones never meet.
     EXPECT_EQ(first.Data3 >> 12, 4);
+    // Stored settings name the pads by these.
+    EXPECT_TRUE(first == golden::XInputPad1);
+    EXPECT_TRUE(DIDeviceXInput::slotGuid(1) == golden::XInputPad2);
 }
 
 TEST_F(XInputTest, WithoutXInputThePadPlaysThroughItsDirectInputViewAsBefore)
