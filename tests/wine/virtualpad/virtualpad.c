@@ -6,10 +6,12 @@
  * The directory in $PADOSTRAKIN_VIRTUAL_PADS is the pads' control panel:
  *
  *   xbox.state, joystick.state   what the pad's user holds: the axes, the
- *                                buttons as a bit mask and the hats, as
- *                                decimal numbers on one line ending in a
- *                                newline; replaced whole (written beside
- *                                and renamed into place)
+ *                                buttons as a bit mask and the hats (SDL's
+ *                                bits: 1 up, 2 right, 4 down, 8 left), as
+ *                                numbers on one line ending in a newline;
+ *                                replaced whole (written beside and renamed
+ *                                into place). Read once the pads are
+ *                                attached, and every 2 ms after that
  *   xbox.rumble                  one line "low high" for each rumble Wine
  *                                asked of the Xbox pad
  *   ready                        written once both pads are attached
@@ -120,16 +122,18 @@ static int attach(struct pad* pad)
 }
 
 static struct pad pads[] = {
-    /* An Xbox 360 pad: SDL's automatic mapping takes the buttons in its
-     * game-controller order (A, B, X, Y, Back, Guide, Start, the sticks, the
-     * shoulders, the D-pad) and the axes too (the sticks, then the triggers). */
+    /* An Xbox 360 pad, laid out as Linux's driver reports one: axes left X,
+     * left Y (down positive), left trigger, right X, right Y, right trigger
+     * (each trigger -32768 released to 32767 pressed); buttons A, B, X, Y,
+     * left and right shoulder, Back, Start, Guide, left and right stick; the
+     * D-pad as the hat. */
     {"xbox",
      {.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER, .naxes = 6, .nbuttons = 11, .nhats = 1, .vendor_id = 0x045E,
       .product_id = 0x028E, .name = "Xbox 360 Controller", .Rumble = rumble},
      NULL,
      ""},
-    /* A pad that is no game controller to SDL: its axes, buttons and hat go
-     * through as they are. */
+    /* A pad that is not Xbox-class: axes X, Y, Z and X rotation, twelve
+     * buttons and a hat, as they are. */
     {"joystick",
      {.type = SDL_JOYSTICK_TYPE_UNKNOWN, .naxes = 4, .nbuttons = 12, .nhats = 1, .vendor_id = 0x1209,
       .product_id = 0x5057, .name = "Ostrakin Test Pad"},
@@ -163,6 +167,7 @@ static void* run(void* unused)
     for (size_t i = 0; i < sizeof pads / sizeof pads[0]; ++i) {
         if (!attach(&pads[i]))
             return NULL;
+        apply_state(&pads[i]);
     }
     char ready[600];
     control_path(ready, sizeof ready, "ready", "");
