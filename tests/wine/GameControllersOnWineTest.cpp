@@ -1,11 +1,16 @@
 // The plugin's own classes on the game controllers of the Wine session with
 // virtual pads: an Xbox 360 pad, which shows once, through XInput, with both
-// triggers and rumble; and a pad that is not Xbox-class, read through
-// DirectInput on the cases that the simulated PC runs too.
+// triggers and rumble, also from the dialog's "Test"; and a pad that is not
+// Xbox-class, read through DirectInput on the cases that the simulated PC
+// runs too. The program carries the plugin's dialog templates.
+#include "Config/ConfigFPSE.h"
+#include "ConfigDialog.h"
 #include "DIDeviceJoypad.h"
 #include "DIDeviceXInput.h"
 #include "DIPSXDevice.h"
 #include "DInput.h"
+#include "DialogUser.h"
+#include "FakeFPSEHost.h"
 #include "JoystickChecks.h"
 #include "VirtualPads.h"
 #include "WineDesktop.h"
@@ -334,6 +339,53 @@ TEST_F(XboxPadOnWineTest, MotorsReachThePadsRumbleUntilTheSourceCloses)
     EXPECT_TRUE(rumbled(32892, 19660));
     ASSERT_TRUE(source.close());
     EXPECT_TRUE(rumbled(0, 0));
+}
+
+// "Test" on each motor in the dialog (the FPSE store's, which offers the
+// Dualshock and its force-feedback group) rumbles the pad; closing the
+// dialog stops a running motor at once, well before the second that Wine
+// gives a rumble.
+TEST_F(GameControllersOnWineTest, TestInTheDialogRumblesEachMotorAndClosingStopsIt)
+{
+    FakeFPSEHost host;
+    host.texts["P1PadType"] = "5";
+    host.hostInterface.hWnd = hWnd();
+    ConfigFPSE config(&host.hostInterface);
+    DIPSXDevice dialogSource;
+    config.setDevice(&dialogSource);
+    wine::VirtualPads::forgetRumbles();
+    const auto rumbled = [](unsigned low, unsigned high, DWORD timeoutMs) {
+        return wine::pollFor(
+            [&] {
+                const Rumbles seen = wine::VirtualPads::rumbles();
+                return !seen.empty() && seen.back() == std::make_pair(low, high);
+            },
+            timeoutMs);
+    };
+    std::vector<std::string> devices;
+    bool small = false;
+    bool large = false;
+    bool stoppedAtOnce = false;
+    wine::DialogUser user("Config", [&](HWND window) {
+        wine::ConfigDialog dialog(window);
+        devices = dialog.items(wine::FfbDeviceList);
+        dialog.choose(wine::SmallMotorList, "Sine");
+        dialog.choose(wine::LargeMotorList, "Square");
+        dialog.click(wine::SmallTestButton);
+        small = rumbled(0, 19660, 2000);
+        rumbled(0, 0, 3000);
+        dialog.click(wine::LargeTestButton);
+        large = rumbled(65535, 0, 2000);
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        stoppedAtOnce = rumbled(0, 0, 500);
+    });
+    HINSTANCE instance = programInstance();
+    ASSERT_TRUE(user.run([&] { config.openDialog(instance); }));
+    EXPECT_TRUE(user.found);
+    EXPECT_EQ(devices, std::vector<std::string>{"XInput Controller 1"});
+    EXPECT_TRUE(small) << "the small motor's test did not rumble the pad's high-frequency motor";
+    EXPECT_TRUE(large) << "the large motor's test did not rumble the pad's low-frequency motor";
+    EXPECT_TRUE(stoppedAtOnce) << "closing the dialog left the motor running";
 }
 
 }  // namespace

@@ -249,6 +249,27 @@ TEST_F(PluginSessionTest, OpenWithoutAnyBindingFails)
     expectNoController();
 }
 
+// The DLL finds Wine's XInput when it starts and lets it go at shutdown; with
+// no pad in any slot the session plays the keyboard as ever.
+TEST_F(PluginSessionTest, XInputIsLoadedWhileThePluginRunsAndNoPadChangesNothing)
+{
+    {
+        StoredSettings settings;
+        ASSERT_TRUE(settings.binary("P1Normal04", binding(WineKeyboard, UpKey)));
+    }
+    EXPECT_EQ(GetModuleHandleA("xinput1_4.dll"), nullptr);
+    ASSERT_EQ(init(1), 0);
+    EXPECT_NE(GetModuleHandleA("xinput1_4.dll"), nullptr);
+    ASSERT_EQ(open(), 0);
+    HeldKey up("Up", VK_UP);
+    ASSERT_TRUE(up.isPressed());
+    EXPECT_TRUE(waitFor([] { return read(1).buttons == (0xFFFF & ~(1u << 4)); }));
+    ASSERT_TRUE(up.release());
+    call<PlainCall>("PADclose")();
+    call<PlainCall>("PADshutdown")();
+    EXPECT_EQ(GetModuleHandleA("xinput1_4.dll"), nullptr);
+}
+
 TEST_F(PluginSessionTest, ShutdownEndsTheControllerAndAFreshStartServesAgain)
 {
     {
