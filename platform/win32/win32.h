@@ -95,11 +95,13 @@ typedef HMENU__* HMENU;
 #define ERROR_ACCESS_DENIED 5L
 #define ERROR_INVALID_HANDLE 6L
 #define ERROR_INVALID_PARAMETER 87L
+#define ERROR_NOT_ENOUGH_MEMORY 8L
 #define ERROR_MOD_NOT_FOUND 126L
 #define ERROR_PROC_NOT_FOUND 127L
 #define ERROR_BAD_ARGUMENTS 160L
 #define ERROR_MORE_DATA 234L
 #define ERROR_DEVICE_NOT_CONNECTED 1167L
+#define ERROR_NO_SYSTEM_RESOURCES 1450L
 
 // --- GUIDs -----------------------------------------------------------------
 struct GUID {
@@ -194,6 +196,7 @@ DWORD WINAPI GetLastError(void);
 HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName);
 FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName);
 BOOL WINAPI FreeLibrary(HMODULE hLibModule);
+void WINAPI OutputDebugStringA(LPCSTR lpOutputString);
 int WINAPI lstrlenA(LPCSTR lpString);
 int WINAPI lstrcmpA(LPCSTR lpString1, LPCSTR lpString2);
 LPSTR WINAPI lstrcpyA(LPSTR lpString1, LPCSTR lpString2);
@@ -248,6 +251,7 @@ LONG WINAPI RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, 
                              LPDWORD lpcbData);
 LONG WINAPI RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData,
                            DWORD cbData);
+LONG WINAPI RegDeleteValueA(HKEY hKey, LPCSTR lpValueName);
 LONG WINAPI RegCloseKey(HKEY hKey);
 }
 
@@ -264,6 +268,8 @@ typedef const RECT* LPCRECT;
 typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 
+#define WS_BORDER 0x00800000L
+#define WS_VSCROLL 0x00200000L
 #define WS_GROUP 0x00020000L
 #define WS_TABSTOP 0x00010000L
 #define WS_DISABLED 0x08000000L
@@ -288,7 +294,12 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define IDOK 1
 #define IDCANCEL 2
 
+#define VK_RETURN 0x0D
+#define VK_ESCAPE 0x1B
+
 #define BS_TYPEMASK 0x0000000FL
+#define BS_PUSHBUTTON 0x00000000L
+#define BS_DEFPUSHBUTTON 0x00000001L
 #define BS_CHECKBOX 0x00000002L
 #define BS_AUTOCHECKBOX 0x00000003L
 #define BS_RADIOBUTTON 0x00000004L
@@ -304,8 +315,15 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define BN_SETFOCUS 6
 #define BN_KILLFOCUS 7
 
+#define SS_TYPEMASK 0x0000001FL
+#define SS_CENTER 0x00000001L
+#define SS_RIGHT 0x00000002L
+#define SS_SUNKEN 0x00001000L
+
+#define ES_RIGHT 0x0002L
 #define EM_GETSEL 0x00B0
 #define EM_SETSEL 0x00B1
+#define EM_REPLACESEL 0x00C2
 #define EN_SETFOCUS 0x0100
 #define EN_KILLFOCUS 0x0200
 #define EN_CHANGE 0x0300
@@ -354,6 +372,7 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define USER_TIMER_MINIMUM 0x0000000A
 
 #define MB_OK 0x00000000u
+#define MB_ICONERROR 0x00000010u
 #define MB_ICONEXCLAMATION 0x00000030u
 
 extern "C" {

@@ -158,7 +158,8 @@ TEST_F(PadhostProgramTest, BadFilesAndLinesAreNamedAndEndTheRunWithCodeTwo)
         EXPECT_EQ(output.find("PADinit"), std::string::npos);
     }
     EXPECT_EQ(run({"--frames", "many"}), 2);
-    EXPECT_EQ(errors.find("padhost: --frames takes a count from 0 to 1000000, not many\nusage: padhost"), 0u);
+    EXPECT_EQ(errors, "padhost: --frames takes a count from 0 to 1000000, not many\n"
+                      "usage: padhost [--configure | --about] [OPTION...]; padhost --help lists the options\n");
 }
 
 TEST_F(PadhostProgramTest, APluginThatDoesNotStartEndsTheRunWithCodeOne)
@@ -230,7 +231,7 @@ TEST_F(PadhostProgramTest, SettingsSavedWithOkAreWhatTheNextSessionPlays)
 {
     storeSettings("\"P1PadType\"=dword:00000004\n\"P1Normal04\"=hex:" + regeditHex(keyRecord(KeyboardGuid, DIK_UP)) +
                   "\n");
-    machine().desktop.setDialogUser([](sim::ModalDialog& dialog) { dialog.click(1003); });
+    machine().desktop.setDialogUser([](model::ModalDialog& dialog) { dialog.click(1003); });
     ASSERT_EQ(run({"--configure"}), 0) << errors << output;
     EXPECT_EQ(storedValue("Version"), dword(0x102)) << "OK saved every value";
     ASSERT_EQ(run({"--stored-settings", "--port", "1", "--frames", "2"}), 0) << errors << output;

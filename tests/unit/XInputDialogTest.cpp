@@ -8,8 +8,8 @@
 #include "FakeFPSEHost.h"
 #include "StoredRecords.h"
 #include "resources/resource.h"
-#include "sim/dialogs.h"
-#include "sim/resources.h"
+#include "model/dialogs.h"
+#include "model/resources.h"
 
 #include "DirectInputTest.h"
 
@@ -35,7 +35,7 @@ protected:
     XInputDialogTest() { host.texts["P1PadType"] = "5"; }
     ~XInputDialogTest() override { machine().kernel.unloadModule(module); }
 
-    bool run(std::function<void(sim::ModalDialog&)> user)
+    bool run(std::function<void(model::ModalDialog&)> user)
     {
         machine().desktop.setDialogUser(std::move(user));
         config.setDevice(&source);
@@ -44,7 +44,7 @@ protected:
 
     sim::XInputPad& pad = machine().xinput.connect(0);
     const GUID padGuid = DIDeviceXInput::slotGuid(0);
-    HINSTANCE module = machine().kernel.loadModule("padOstrakin", sim::pluginResources);
+    HINSTANCE module = machine().kernel.loadModule("padOstrakin", model::pluginResources);
     FakeFPSEHost host;
     ConfigFPSE config{&host.hostInterface};
     DIPSXDevice source;
@@ -52,7 +52,7 @@ protected:
 
 TEST_F(XInputDialogTest, AddCapturesThePadsButtonTriggerAndStick)
 {
-    EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run([&](model::ModalDialog& dialog) {
         ASSERT_TRUE(dialog.choose(IDC_COMBO_KEY, "Cross"));
         machine().clock.at(1500, [&] { pad.press(XINPUT_GAMEPAD_A); });
         dialog.click(IDC_BUTTON_ADD);
@@ -81,7 +81,7 @@ TEST_F(XInputDialogTest, AddCapturesThePadsButtonTriggerAndStick)
 
 TEST_F(XInputDialogTest, ThePadHasItsDeadZoneAndSaturation)
 {
-    EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run([&](model::ModalDialog& dialog) {
         EXPECT_EQ(dialog.entries(IDC_COMBO_DI_AXIS_DEVICE), Texts({"XInput Controller 1"}));
         EXPECT_EQ(dialog.text(IDC_EDIT_DEADZONE), "500");
         dialog.clear(IDC_EDIT_DEADZONE);
@@ -93,7 +93,7 @@ TEST_F(XInputDialogTest, ThePadHasItsDeadZoneAndSaturation)
 
 TEST_F(XInputDialogTest, TestRumblesEachMotorForOneSecond)
 {
-    EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run([&](model::ModalDialog& dialog) {
         EXPECT_EQ(dialog.entries(IDC_COMBO_DI_FFB_DEVICE), Texts({"XInput Controller 1"}));
         ASSERT_TRUE(dialog.choose(IDC_COMBO_SMALL_MOTOR, "Sine"));
         ASSERT_TRUE(dialog.choose(IDC_COMBO_LARGE_MOTOR, "SawtoothUp"));
@@ -113,7 +113,7 @@ TEST_F(XInputDialogTest, TestRumblesEachMotorForOneSecond)
 
 TEST_F(XInputDialogTest, AMotorOfNoEffectDoesNotRumble)
 {
-    EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run([&](model::ModalDialog& dialog) {
         dialog.click(IDC_BUTTON_SMALL_TEST);
         dialog.click(IDC_BUTTON_LARGE_TEST);
         EXPECT_EQ(machine().xinput.setStateCalls(0), 0u);
@@ -124,7 +124,7 @@ TEST_F(XInputDialogTest, AMotorOfNoEffectDoesNotRumble)
 TEST_F(XInputDialogTest, MotorsStopWhenTheDialogCloses)
 {
     for (int closing : {IDC_BUTTON_OK, IDCANCEL, 0}) {
-        EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
+        EXPECT_TRUE(run([&](model::ModalDialog& dialog) {
             ASSERT_TRUE(dialog.choose(IDC_COMBO_SMALL_MOTOR, "Square"));
             ASSERT_TRUE(dialog.choose(IDC_COMBO_LARGE_MOTOR, "ConstantForce"));
             dialog.click(IDC_BUTTON_SMALL_TEST);
