@@ -138,6 +138,7 @@ bool DIDeviceXInput::initConfig() { return true; }
 
 bool DIDeviceXInput::PollKeyConfigTerm() { return true; }
 
+// Whether the pad can be read; nothing to take hold of.
 bool DIDeviceXInput::Acquire() { return connected; }
 
 // One XInput call a read while the pad is there, none at all for an empty
@@ -157,6 +158,7 @@ bool DIDeviceXInput::Poll()
         packet = state.dwPacketNumber;
         packetRead = true;
     }
+    // A pad back from being pulled takes the rumble asked for meanwhile.
     sendRumble();
     return true;
 }
@@ -260,26 +262,22 @@ bool DIDeviceXInput::getDeviceData(LPDIDEVICEOBJECTDATA events, DWORD& count)
 {
     const DWORD capacity = count;
     count = 0;
-    const auto report = [&](DWORD offset, DWORD& shown, DWORD now) {
+    // One event for each object whose value changed, as long as there is room;
+    // the others are told by a later read.
+    const auto report = [&](DWORD offset, auto& shown, auto now) {
         if (shown == now || count >= capacity)
             return;
         shown = now;
         if (events != nullptr)
-            events[count] = DIDEVICEOBJECTDATA{offset, now, 0, 0, 0};
+            events[count] = DIDEVICEOBJECTDATA{offset, DWORD(now), 0, 0, 0};
         ++count;
     };
-    for (size_t i = 0; i < std::size(stateAxes); ++i) {
-        DWORD shown = DWORD(reported.*stateAxes[i]);
-        report(DWORD(i * sizeof(LONG)), shown, DWORD(joyState.*stateAxes[i]));
-        reported.*stateAxes[i] = LONG(shown);
-    }
+    for (size_t i = 0; i < std::size(stateAxes); ++i)
+        report(DWORD(i * sizeof(LONG)), reported.*stateAxes[i], joyState.*stateAxes[i]);
     for (size_t i = 0; i < std::size(joyState.rgdwPOV); ++i)
         report(DWORD(DIJOFS_POV(i)), reported.rgdwPOV[i], joyState.rgdwPOV[i]);
-    for (size_t i = 0; i < std::size(joyState.rgbButtons); ++i) {
-        DWORD shown = reported.rgbButtons[i];
-        report(DWORD(DIJOFS_BUTTON(i)), shown, joyState.rgbButtons[i]);
-        reported.rgbButtons[i] = static_cast<BYTE>(shown);
-    }
+    for (size_t i = 0; i < std::size(joyState.rgbButtons); ++i)
+        report(DWORD(DIJOFS_BUTTON(i)), reported.rgbButtons[i], joyState.rgbButtons[i]);
     return true;
 }
 

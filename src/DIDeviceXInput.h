@@ -2,7 +2,8 @@
 // of the input source: it fills the standard joystick state that DirectInput's
 // game controllers report, so that its bindings, dead zone and saturation,
 // key captures and stored records are those of any joypad, and it plays the
-// controller's motors as the pad's rumble.
+// controller's motors as the pad's rumble. It has no DirectInput device:
+// every operation that would ask one answers from XInput instead.
 //
 // Objects, by their offset in the joystick format: the left stick on X and Y,
 // the left trigger on Z, the right stick on Rx and Ry, the right trigger on
