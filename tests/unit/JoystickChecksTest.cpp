@@ -24,7 +24,7 @@ protected:
         joypad = dynamic_cast<DIDeviceJoypad*>(dInput.getDIDevicePointer(model::testGuid(1)));
         ASSERT_NE(joypad, nullptr);
         for (int direction = 0; direction < 4; ++direction)
-            joypad->setButtonAndAxis(UpId + direction, DIJOFS_POV(0), direction * 9000);
+            joypad->setButtonAndAxis(0, UpId + direction, DIJOFS_POV(0), direction * 9000);
         dInput.selectAllDIDevice();
         ASSERT_TRUE(dInput.open(window));
     }
@@ -57,7 +57,7 @@ TEST_F(JoystickChecksTest, TheHatReportsItsAngleAndPressesItsDirections)
         EXPECT_EQ(state().rgdwPOV[0], c.angle);
         const bool pressed[] = {c.north, c.east, c.south, c.west};
         for (int direction = 0; direction < 4; ++direction)
-            EXPECT_EQ(joypad->checkButtonAndAxis(UpId + direction), pressed[direction] ? 1 : 0)
+            EXPECT_EQ(joypad->checkButtonAndAxis(0, UpId + direction), pressed[direction] ? 1 : 0)
                 << c.angle << " direction " << direction;
     }
 }

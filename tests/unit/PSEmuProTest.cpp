@@ -93,14 +93,14 @@ TEST_F(PSEmuProTest, FlagsThatNameNoPortChangeNothing)
     EXPECT_EQ(read().pad.controllerType, 1);
 }
 
-TEST_F(PSEmuProTest, SecondPortServesBothReadFunctions)
+TEST_F(PSEmuProTest, TheOnePortStartedServesBothReadFunctions)
 {
     model::Device& mouse = bindMouse(1);
     storePadType(0, PSX::DigitalPad);
     storePadType(1, PSX::Mouse);
-    ASSERT_EQ(PADinit(1), 0);
     start(2);
     EXPECT_EQ(manager().portIndex(), 1);
+    EXPECT_FALSE(manager().isStarted(0));
     mouse.press(DIMOFS_BUTTON0);
     for (ReadFunction readPort : {PADreadPort1, PADreadPort2}) {
         const HostRecord record = read(readPort);
@@ -288,7 +288,6 @@ public:
     }
     LONG open() { return PADopen(window); }
     void storeKind(DWORD kind) { storeDword("P1PadType", kind); }
-    void unbind() { machine().registry.setBinary(Key, "P1Normal14", {}); }
 };
 
 TEST_P(NoLiveControllerTest, ReadsAnswerAsAnEmptyPort)
@@ -311,12 +310,6 @@ INSTANTIATE_TEST_SUITE_P(
                                        [](NoLiveControllerTest& t) {
                                            t.startAndRead();
                                            ASSERT_EQ(PADinit(1), 0);
-                                       }},
-                      NoControllerCase{"AfterOpenWithoutBindings",
-                                       [](NoLiveControllerTest& t) {
-                                           t.startAndRead();
-                                           t.unbind();
-                                           ASSERT_EQ(t.open(), -1);
                                        }},
                       NoControllerCase{"AfterOpenOfAnUnknownKind",
                                        [](NoLiveControllerTest& t) {

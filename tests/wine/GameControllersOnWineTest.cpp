@@ -149,7 +149,7 @@ protected:
         }
         ASSERT_NE(joypad, nullptr);
         for (int direction = 0; direction < 4; ++direction)
-            joypad->setButtonAndAxis(UpId + direction, DIJOFS_POV(0), direction * 9000);
+            joypad->setButtonAndAxis(0, UpId + direction, DIJOFS_POV(0), direction * 9000);
         dInput.selectAllDIDevice();
         ASSERT_TRUE(dInput.open(hWnd()));
         // Wine's DirectInput knows a pad's state from its next report only.
@@ -203,7 +203,7 @@ TEST_F(JoystickOnWineTest, TheHatReportsItsAngleAndPressesItsDirections)
         EXPECT_TRUE(arrived) << "hat " << c.angle << " reads " << state().rgdwPOV[0];
         const bool pressed[] = {c.north, c.east, c.south, c.west};
         for (int direction = 0; direction < 4; ++direction)
-            EXPECT_EQ(joypad->checkButtonAndAxis(UpId + direction), pressed[direction] ? 1 : 0)
+            EXPECT_EQ(joypad->checkButtonAndAxis(0, UpId + direction), pressed[direction] ? 1 : 0)
                 << c.angle << " direction " << direction;
     }
 }
