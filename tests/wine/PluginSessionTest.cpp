@@ -59,6 +59,18 @@ protected:
             EXPECT_EQ(byte, HostFill);
     }
 
+    // The port's first record with a button pressed, once the held key has
+    // reached the plugin (or the last one read when it never does).
+    static HostRecord readPressed(int port)
+    {
+        HostRecord record = {};
+        EXPECT_TRUE(wine::waitFor([&] {
+            record = read(port);
+            return record.buttons != 0xFFFF;
+        }));
+        return record;
+    }
+
     // Both read functions report what nothing on the bus answers.
     static void expectNoController()
     {
@@ -368,11 +380,7 @@ TEST_F(PluginSessionTest, BothPortsStartedPlayTheirOwnSettings)
     ASSERT_EQ(open(), 0);
     wine::HeldKey up("Up", VK_UP);
     ASSERT_TRUE(up.isPressed());
-    HostRecord first = {};
-    EXPECT_TRUE(wine::waitFor([&] {
-        first = read(1);
-        return first.buttons != 0xFFFF;
-    }));
+    const HostRecord first = readPressed(1);
     EXPECT_EQ(first.controllerType, 7);
     EXPECT_EQ(first.buttons, 0xFFEF);
     const HostRecord second = read(2);
@@ -447,11 +455,7 @@ TEST_F(PluginSessionTest, OpenAfterCloseServesTheSameSettings)
 
     wine::HeldKey up("Up", VK_UP);
     ASSERT_TRUE(up.isPressed());
-    HostRecord record = {};
-    EXPECT_TRUE(wine::waitFor([&] {
-        record = read(1);
-        return record.buttons != 0xFFFF;
-    }));
+    const HostRecord record = readPressed(1);
     EXPECT_EQ(record.controllerType, 5);
     EXPECT_EQ(record.buttons, 0xFFEF);
 }
@@ -472,11 +476,7 @@ TEST_F(PluginSessionTest, BindingOfADeviceThatIsNotThereIsLeftOutOfTheStart)
     ASSERT_EQ(open(), 0);
     wine::HeldKey up("Up", VK_UP);
     ASSERT_TRUE(up.isPressed());
-    HostRecord record = {};
-    EXPECT_TRUE(wine::waitFor([&] {
-        record = read(1);
-        return record.buttons != 0xFFFF;
-    }));
+    const HostRecord record = readPressed(1);
     EXPECT_EQ(record.buttons, 0xFFEF);
     EXPECT_EQ(log.strings(), std::vector<std::string>{"port 1 opens without the bindings of a device that is not "
                                                       "attached, {12345678-9ABC-DEF0-0102-030405060708}; settings: "
