@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace model {
@@ -137,6 +138,10 @@ DeviceSpec DeviceSpec::gameController(BYTE type, const GUID& instance, const std
     setup.axes = 1u << 0 | 1u << 1 | 1u << 2 | 1u << 5;
     setup.buttons = 12;
     setup.povs = 1;
+    char path[96];
+    std::snprintf(path, sizeof path, "\\\\?\\hid#vid_1209&pid_%04x#0&0000&0&0#{4d1e55b2-f16f-11cf-88cb-001111000030}",
+                  unsigned(instance.Data1 & 0xFFFF));
+    setup.path = path;
     return setup;
 }
 
@@ -334,9 +339,9 @@ void Device::buildCatalogue()
             catalogue.push_back({slot * 4, axisType | DIDFT_MAKEINSTANCE(instance++), joystickAxisGuids[slot],
                                  isPointer() ? mouseAxisNames[slot] : joystickAxisNames[slot]});
     }
+    // A HID hat is named by its usage, whichever it is.
     for (unsigned n = 0; n < plugIn.povs; ++n)
-        catalogue.push_back(
-            {DWORD(DIJOFS_POV(n)), DIDFT_POV | DIDFT_MAKEINSTANCE(n), &GUID_POV, "POV " + std::to_string(n)});
+        catalogue.push_back({DWORD(DIJOFS_POV(n)), DIDFT_POV | DIDFT_MAKEINSTANCE(n), &GUID_POV, "Hat Switch"});
     const DWORD firstButton = isPointer() ? DIMOFS_BUTTON0 : DIJOFS_BUTTON(0);
     for (unsigned n = 0; n < plugIn.buttons; ++n)
         catalogue.push_back(
@@ -541,28 +546,47 @@ Effect& Device::addEffect()
     return *created.back();
 }
 
-// DirectInput's mapping of a physical position: inside the dead zone the
-// axis reads its centre, beyond the saturation its end, and in between the
-// position is stretched linearly over the whole half range. The centre is
-// the mean of the range's ends rounded toward zero, as Wine computes it (127
-// for 0 to 255).
+// Windows' MulDiv: the product over the divisor, rounded to the nearest and
+// halves away from zero; -1 for a zero divisor.
+int64_t mulDiv(int64_t number, int64_t numerator, int64_t denominator)
+{
+    if (denominator == 0)
+        return -1;
+    const int64_t product = number * numerator;
+    const int64_t size = (std::llabs(product) + std::llabs(denominator) / 2) / std::llabs(denominator);
+    return (product < 0) != (denominator < 0) ? -size : size;
+}
+
+// DirectInput's mapping of a physical position, in Wine's integer steps:
+// the device reports 0 to 65535 around its centre 32767; inside the dead
+// zone the axis reads its centre, beyond the saturation its end, and in
+// between the position is stretched linearly over the half range. The
+// centre of a range starting at 0 is half its end rounded down (127 for 0
+// to 255), of any other range its middle rounded.
 LONG Device::axisValue(const Connection& connection, unsigned slot) const
 {
-    const double position = axes[slot];
-    const double distance = std::fabs(position) * FullScale;
-    const double dead = connection.deadzone[slot];
-    const double saturated = connection.saturation[slot];
-    double fraction = 1.0;
-    if (distance <= dead)
-        fraction = 0.0;
-    else if (distance < saturated)
-        fraction = (distance - dead) / (saturated - dead);
+    constexpr int64_t LogicalMax = 65535;
+    constexpr int64_t LogicalCentre = LogicalMax >> 1;
+    const int64_t value = std::llround(axes[slot] * RawCentre + RawCentre) - LogicalCentre;
     const int64_t low = connection.rangeMin[slot];
     const int64_t high = connection.rangeMax[slot];
-    const int64_t centre = (low + high) / 2;
-    const int64_t half = position >= 0 ? high - centre : centre - low;
-    const int64_t offset = std::llround(fraction * double(half));
-    return static_cast<LONG>(position >= 0 ? centre + offset : centre - offset);
+    const int64_t centre = low == 0 ? high >> 1 : std::llround((low + high) / 2.0);
+    // Each half runs from its lower end to its upper: the low half from the
+    // saturation to the dead zone, the high half from the dead zone to the
+    // saturation.
+    const bool lowHalf = value <= 0;
+    const int64_t reach = lowHalf ? -LogicalCentre : LogicalMax - LogicalCentre;
+    const int64_t dead = mulDiv(reach, connection.deadzone[slot], FullScale);
+    const int64_t saturated = mulDiv(reach, connection.saturation[slot], FullScale);
+    const int64_t from = lowHalf ? saturated : dead;
+    const int64_t to = lowHalf ? dead : saturated;
+    const int64_t bottom = lowHalf ? low : centre;
+    const int64_t top = lowHalf ? centre : high;
+    if (value <= from)
+        return static_cast<LONG>(bottom);
+    if (value >= to)
+        return static_cast<LONG>(top);
+    return static_cast<LONG>(bottom + mulDiv(value - from, top - bottom, to - from));
 }
 
 void Device::readState(Connection& connection, void* data) const

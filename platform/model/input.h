@@ -77,11 +77,14 @@ struct DeviceSpec {
     // and some drivers do; keyboards, mice and USB game controllers deliver
     // on their own.
     bool polled = false;
+    // The device interface path that DIPROP_GUIDANDPATH reports; none for a
+    // device without one (Wine's keyboard and mouse).
+    std::string path;
 
     static DeviceSpec keyboard(const GUID& instance, const std::string& name);
     static DeviceSpec mouse(const GUID& instance, const std::string& name);
     // Joystick, gamepad, wheel and the other game-controller types: X, Y, Z,
-    // Rz, 12 buttons and a hat unless changed.
+    // Rz, 12 buttons and a hat unless changed, on a HID device path.
     static DeviceSpec gameController(BYTE type, const GUID& instance, const std::string& name);
     // The keyboard and mouse that Wine offers.
     static DeviceSpec systemKeyboard();

@@ -98,6 +98,7 @@ inline constexpr GUID DIPROP_SATURATION = {6, 0, 0, {}};
 inline constexpr GUID DIPROP_FFGAIN = {7, 0, 0, {}};
 inline constexpr GUID DIPROP_FFLOAD = {8, 0, 0, {}};
 inline constexpr GUID DIPROP_AUTOCENTER = {9, 0, 0, {}};
+inline constexpr GUID DIPROP_GUIDANDPATH = {12, 0, 0, {}};
 #define DIPROPAXISMODE_ABS 0
 #define DIPROPAXISMODE_REL 1
 #define DIPROPAUTOCENTER_OFF 0
@@ -369,6 +370,13 @@ struct DIPROPRANGE {
     DIPROPHEADER diph;
     LONG lMin;
     LONG lMax;
+};
+
+// The device's setup class and its device interface path.
+struct DIPROPGUIDANDPATH {
+    DIPROPHEADER diph;
+    GUID guidClass;
+    WCHAR wszPath[MAX_PATH];
 };
 
 // The application-data member is 32 bits wide here, which keeps the

@@ -287,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(Axes, AxisScalingTest,
                          ::testing::Values(AxisCase{0, 255, 0, 10000, 0.0, 127}, AxisCase{0, 255, 0, 10000, 1.0, 255},
                                            AxisCase{0, 255, 0, 10000, -1.0, 0}, AxisCase{0, 255, 500, 9500, 0.04, 127},
                                            AxisCase{0, 255, 500, 9500, 0.96, 255},
-                                           AxisCase{0, 255, 500, 9500, 0.5, 191}, AxisCase{0, 255, 500, 9500, -0.5, 63},
+                                           AxisCase{0, 255, 500, 9500, 0.5, 191}, AxisCase{0, 255, 500, 9500, -0.5, 64},
                                            AxisCase{0, 255, 2000, 8000, -0.9, 0},
                                            AxisCase{-1000, 1000, 0, 10000, 0.25, 250},
                                            AxisCase{0, 65535, 0, 10000, -1.0, 0}));
@@ -430,7 +430,7 @@ TEST_F(SimDirectInputTest, ObjectsAreNamedLikeARealDevicesByOffset)
     };
     EXPECT_EQ(name(DIJOFS_X), "X Axis");
     EXPECT_EQ(name(DIJOFS_RZ), "Z Rotation");
-    EXPECT_EQ(name(DIJOFS_POV(0)), "POV 0");
+    EXPECT_EQ(name(DIJOFS_POV(0)), "Hat Switch");
     EXPECT_EQ(name(DIJOFS_BUTTON(7)), "Button 7");
     EXPECT_EQ(name(0x50), "?");
 }
