@@ -118,14 +118,20 @@ TEST_F(XInputSessionTest, APadPulledMidGameReadsReleasedAndPlaysAgainWhenBack)
     EXPECT_EQ(pressed(read()), CrossBit);
 }
 
-// As with a DirectInput pad, bindings that name a pad not plugged in stop
-// the start.
-TEST_F(XInputSessionTest, BindingsOfAnEmptySlotMakeTheStartFail)
+// As with a DirectInput pad, bindings that name a pad not plugged in are
+// left out of the start: the pad in slot 0 plays, and the user learns which
+// one is missing.
+TEST_F(XInputSessionTest, BindingsOfAnEmptySlotWaitForItsPad)
 {
-    storeDualshockOnThePad();
     storeXInputBinding(13, DIJOFS_BUTTON(1), 0, 2);
-    EXPECT_EQ(PADinit(1), -1);
-    EXPECT_EQ(PADopen(window), -1);
+    start();
+    ASSERT_FALSE(machine().kernel.debugStrings().empty());
+    EXPECT_NE(machine().kernel.debugStrings().back().find("opens without the bindings of a device that is not "
+                                                          "attached, {9CA60DEA-7CB0-4D61-8ADF-FAED57BE1902}"),
+              std::string::npos)
+        << machine().kernel.debugStrings().back();
+    pad.press(XINPUT_GAMEPAD_A);
+    EXPECT_EQ(pressed(read()), CrossBit);
 }
 
 TEST_F(XInputSessionTest, XInputIsLoadedWhileThePluginRunsAndFreedAtShutdown)
