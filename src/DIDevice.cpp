@@ -172,9 +172,6 @@ bool DIDevice::readState()
     return false;
 }
 
-// What GetCapabilities said once the data format was set (init).
-bool DIDevice::needsPolling() const { return (caps.dwFlags & (DIDC_POLLEDDEVICE | DIDC_POLLEDDATAFORMAT)) != 0; }
-
 void DIDevice::clearState() { std::memset(getDeviceState(), 0, getDeviceStateSize()); }
 
 bool DIDevice::Acquire()
@@ -192,6 +189,25 @@ void DIDevice::reacquire()
 {
     for (int retry = 0; retry < InputLostRetries && pDevice->Acquire() == DIERR_INPUTLOST; ++retry) {
     }
+}
+
+BindingProbe DIDevice::locateStick(const PSX::KeyData&) { return BindingProbe::none(); }
+
+int DIDevice::checkButtonAndAxis(int port, int id)
+{
+    const std::vector<PSX::KeyData>& bound = bindings(port, id);
+    if (id >= 0 && id <= ModeChangeId) {
+        return std::any_of(bound.begin(), bound.end(),
+                           [this](const PSX::KeyData& binding) { return locateButton(binding).pressed(); })
+                   ? 1
+                   : 0;
+    }
+    for (const PSX::KeyData& binding : bound) {
+        const unsigned char value = locateStick(binding).value();
+        if (value != AxisCentre)
+            return value;
+    }
+    return AxisCentre;
 }
 
 bool DIDevice::initConfig()

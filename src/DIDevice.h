@@ -3,6 +3,7 @@
 // force-feedback effects that render the controller's motors.
 #pragma once
 
+#include "BindingProbe.h"
 #include "PSXButtonAndAxis.h"
 #include "PSXTypes.h"
 
@@ -24,8 +25,6 @@ public:
     virtual bool open(HWND hWnd);
     virtual bool close();
     virtual bool Poll();
-    // Bindings are kept per controller port: both ports may read one device.
-    virtual int checkButtonAndAxis(int port, int id) = 0;
     virtual bool SmallVibration(unsigned char value);
     virtual bool LargeVibration(unsigned char strength);
     virtual bool initConfig();
@@ -54,9 +53,26 @@ public:
     virtual DWORD getBufferSize() const;
     virtual bool getDeviceData(LPDIDEVICEOBJECTDATA events, DWORD& count);
 
-    // Whether `port` binds anything to `id`: a device without a binding
-    // answers checkButtonAndAxis with 0 or 0x80 and need not be asked.
-    bool hasBindings(int port, int id) const { return buttonAndAxis[port].hasBindings(static_cast<unsigned>(id)); }
+    // Where the value of a binding lies in the state, found once when a port
+    // opens: for a binding of a button identifier whether it is active, for
+    // one of a stick identifier the stick's byte. A binding that can never
+    // tell anything gives a probe that reads nothing.
+    virtual BindingProbe locateButton(const PSX::KeyData& binding) = 0;
+    virtual BindingProbe locateStick(const PSX::KeyData& binding);
+    BindingProbe locate(int id, const PSX::KeyData& binding)
+    {
+        return id <= ModeChangeId ? locateButton(binding) : locateStick(binding);
+    }
+
+    // Bindings are kept per controller port: both ports may read one device.
+    // A button identifier is 1 if one of its bindings is active, a stick
+    // takes the first value of its bindings other than 0x80, from the state
+    // of the last Poll.
+    int checkButtonAndAxis(int port, int id);
+    const std::vector<PSX::KeyData>& bindings(int port, int id) const
+    {
+        return buttonAndAxis[port].bindings(static_cast<unsigned>(id));
+    }
     // Whether `port` binds anything on the device.
     bool hasKeyConfig(int port) const { return buttonAndAxis[port].hasButtonAndAxisKeyData(); }
 
@@ -72,19 +88,6 @@ protected:
 
     // Reads the buffered events and binds the first one that `qualifies`.
     bool captureEvent(PSX::KeyData& result, CaptureRule qualifies);
-
-    // The shared answer to checkButtonAndAxis: a button identifier is 1 if one
-    // of its bindings is pressed, a stick takes its first value other than 0x80.
-    template <class Pressed, class AxisValue>
-    int checkBindings(int port, int id, Pressed isPressed, AxisValue axisValue) const
-    {
-        const PSXButtonAndAxis& bindings = buttonAndAxis[port];
-        const unsigned identifier = static_cast<unsigned>(id);
-        if (id >= 0 && id <= ModeChangeId)
-            return bindings.anyActive(identifier, isPressed) ? 1 : 0;
-        return bindings.firstValue(identifier, AxisCentre,
-                                   [&](const PSX::KeyData& binding) { return axisValue(binding.dwOfs); });
-    }
 
     static constexpr unsigned char AxisCentre = 0x80;
     // What the motors play at: the small one at a fixed gain, the large one
@@ -121,7 +124,8 @@ protected:
 private:
     // Fills the state buffer, acquiring the device if needed.
     bool readState();
-    bool needsPolling() const;
+    // What GetCapabilities said once the data format was set (init).
+    bool needsPolling() const { return (caps.dwFlags & (DIDC_POLLEDDEVICE | DIDC_POLLEDDATAFORMAT)) != 0; }
     // Asks for the acquisition again, retrying a few times while input is lost.
     void reacquire();
 

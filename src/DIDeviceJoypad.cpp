@@ -17,19 +17,7 @@ constexpr LONG AxisRestLow = 127;
 constexpr LONG AxisRestHigh = 128;
 constexpr DWORD CaptureLow = 0x70;
 constexpr DWORD CaptureHigh = 0x90;
-constexpr DWORD PovCentredBits = 0xFFFF;
 constexpr DWORD DegreesPerDirection = 9000;
-
-// The directions (North, East, South, West) a hat sets in each 45-degree
-// sector, clockwise from North.
-const bool sectorDirections[8][4] = {
-    {true, false, false, false}, {true, true, false, false}, {false, true, false, false}, {false, true, true, false},
-    {false, false, true, false}, {false, false, true, true}, {false, false, false, true}, {true, false, false, true},
-};
-
-unsigned hatSector(DWORD angle) { return angle >= 33750 ? 0 : (angle + 2250) / 4500; }
-
-bool povCentred(DWORD angle) { return (angle & PovCentredBits) == PovCentredBits; }
 
 // A captured hat angle, rounded to the nearest of the four directions.
 LONG hatDirection(DWORD angle) { return angle >= 31500 ? 0 : LONG((angle + 4500) / 9000 * 9000); }
@@ -43,9 +31,10 @@ DIDeviceJoypad::DIDeviceJoypad(LPDIRECTINPUTDEVICE8A device, const DIDEVICEINSTA
       joyState(),
       deadzone(DefaultDeadzone),
       saturation(DefaultSaturation),
-      povDirection(),
+      shownPovs(),
       povUsed(false)
 {
+    std::fill(std::begin(shownPovs), std::end(shownPovs), PovCentred);
 }
 
 bool DIDeviceJoypad::init() { return DIDevice::init() && initAxes(deadzone, saturation); }
@@ -104,15 +93,19 @@ bool DIDeviceJoypad::Poll()
 {
     if (!DIDevice::Poll())
         return false;
-    decodeUsedPovs();
+    showUsedPovs();
     return true;
 }
 
-void DIDeviceJoypad::decodeUsedPovs()
+// The hats' bindings read the hats as the last read showed them once a hat
+// was bound; until then they stay centred.
+void DIDeviceJoypad::showUsedPovs()
 {
     if (povUsed)
-        decodePovs();
+        showPovs();
 }
+
+void DIDeviceJoypad::showPovs() { std::memcpy(shownPovs, joyState.rgdwPOV, sizeof shownPovs); }
 
 // Axes centred, hats centred, buttons up.
 void DIDeviceJoypad::clearState()
@@ -122,16 +115,7 @@ void DIDeviceJoypad::clearState()
                        &joyState.rglSlider[0], &joyState.rglSlider[1]})
         *axis = AxisRestLow;
     std::fill(std::begin(joyState.rgdwPOV), std::end(joyState.rgdwPOV), PovCentred);
-    decodePovs();
-}
-
-void DIDeviceJoypad::decodePovs()
-{
-    for (int pov = 0; pov < PovCount; ++pov) {
-        const DWORD angle = joyState.rgdwPOV[pov];
-        for (int direction = 0; direction < DirectionCount; ++direction)
-            povDirection[pov][direction] = !povCentred(angle) && sectorDirections[hatSector(angle)][direction];
-    }
+    showPovs();
 }
 
 void DIDeviceJoypad::setButtonAndAxis(int port, int id, DWORD dwOfs, LONG dwInfo)
@@ -141,49 +125,37 @@ void DIDeviceJoypad::setButtonAndAxis(int port, int id, DWORD dwOfs, LONG dwInfo
     buttonAndAxis[port].addButtonAndAxisKeyData(static_cast<unsigned>(id), dwOfs, dwInfo);
 }
 
-int DIDeviceJoypad::checkButtonAndAxis(int port, int id)
-{
-    return checkBindings(
-        port, id, [this](const PSX::KeyData& binding) { return checkButton(binding); },
-        [this](DWORD dwOfs) { return checkAxis(dwOfs); });
-}
-
-LONG DIDeviceJoypad::axisAt(DWORD dwOfs) const
-{
-    LONG value;
-    std::memcpy(&value, reinterpret_cast<const BYTE*>(&joyState) + dwOfs, sizeof(value));
-    return value;
-}
-
-bool DIDeviceJoypad::checkButton(const PSX::KeyData& binding) const
+BindingProbe DIDeviceJoypad::locateButton(const PSX::KeyData& binding)
 {
     const DWORD dwOfs = binding.dwOfs;
+    const BYTE* const state = reinterpret_cast<const BYTE*>(&joyState);
     if (dwOfs <= LastAxis) {
-        const LONG value = axisAt(dwOfs);
-        return (binding.dwInfo == 1 && value > AxisRestHigh) || (binding.dwInfo == -1 && value < AxisRestLow);
+        if (binding.dwInfo == 1)
+            return BindingProbe::above(state + dwOfs, AxisRestHigh);
+        if (binding.dwInfo == -1)
+            return BindingProbe::below(state + dwOfs, AxisRestLow);
+        return BindingProbe::none();
     }
     if (dwOfs <= LastPov) {
         const DWORD pov = (dwOfs - FirstPov) / 4;
         const DWORD direction = DWORD(binding.dwInfo) / DegreesPerDirection;
         if (pov < PovCount && direction < DirectionCount)
-            return povDirection[pov][direction];
-        PAD_DIAG("DIDeviceJoypad::checkButton() POV error. ");
-        return false;
+            return BindingProbe::hatDirection(&shownPovs[pov], direction);
+        PAD_DIAG("DIDeviceJoypad::locateButton() POV error. ");
+        return BindingProbe::none();
     }
     if (dwOfs <= LastButton)
-        return isPressedData(reinterpret_cast<const BYTE*>(&joyState)[dwOfs]);
-    PAD_DIAG("DIDeviceJoypad::checkButton() PSX::KeyData.dwOfs over error. ");
-    return false;
+        return BindingProbe::heldBit(state + dwOfs);
+    PAD_DIAG("DIDeviceJoypad::locateButton() PSX::KeyData.dwOfs over error. ");
+    return BindingProbe::none();
 }
 
-unsigned char DIDeviceJoypad::checkAxis(DWORD dwOfs) const
+BindingProbe DIDeviceJoypad::locateStick(const PSX::KeyData& binding)
 {
-    if (dwOfs <= LastAxis) {
-        const LONG value = axisAt(dwOfs);
-        return value == AxisRestLow ? AxisCentre : static_cast<unsigned char>(value & 0xFF);
-    }
-    PAD_DIAG("DIDeviceJoypad::checkAxis() dwOfs over error. ");
-    return AxisCentre;
+    if (binding.dwOfs <= LastAxis)
+        return BindingProbe::axisByte(reinterpret_cast<const BYTE*>(&joyState) + binding.dwOfs, AxisRestLow);
+    PAD_DIAG("DIDeviceJoypad::locateStick() dwOfs over error. ");
+    return BindingProbe::none();
 }
 
 LONG DIDeviceJoypad::captureDirection(DWORD data)
@@ -202,7 +174,7 @@ bool DIDeviceJoypad::captureButton(const DIDEVICEOBJECTDATA& event, PSX::KeyData
         qualifies = info != 0;
     } else if (event.dwOfs <= LastPov) {
         info = hatDirection(event.dwData);
-        qualifies = !povCentred(event.dwData);
+        qualifies = !BindingProbe::hatCentred(event.dwData);
     } else {
         qualifies = isPressedData(event.dwData);
     }

@@ -10,7 +10,8 @@ public:
 
     bool init() override;
     bool Poll() override;
-    int checkButtonAndAxis(int port, int id) override;
+    BindingProbe locateButton(const PSX::KeyData& binding) override;
+    BindingProbe locateStick(const PSX::KeyData& binding) override;
     std::string getObjectAndInfoName(DWORD dwOfs, LONG dwInfo) override;
     bool PollKeyConfigButton(PSX::KeyData& result) override;
     bool PollKeyConfigAxis(PSX::KeyData& result) override;
@@ -20,8 +21,6 @@ public:
     void* getDeviceState() override;
 
     bool initAxes(DWORD deadzone, DWORD saturation);
-    bool checkButton(const PSX::KeyData& binding) const;
-    unsigned char checkAxis(DWORD dwOfs) const;
     static BOOL CALLBACK EnumAxesCallback(LPCDIDEVICEOBJECTINSTANCEA object, LPVOID device);
 
 protected:
@@ -40,8 +39,8 @@ protected:
     // A dead zone and saturation the axes can take: the dead zone below the saturation.
     static bool validAxesRange(DWORD deadzone, DWORD saturation);
     void clearState() override;
-    // Sets the hat directions from the hats of the state, once a binding asks for them.
-    void decodeUsedPovs();
+    // Lets the hat bindings see the hats of the state, once a hat is bound.
+    void showUsedPovs();
 
     DIJOYSTATE joyState;
 
@@ -49,11 +48,11 @@ private:
     static bool captureButton(const DIDEVICEOBJECTDATA& event, PSX::KeyData& result);
     static bool captureAxis(const DIDEVICEOBJECTDATA& event, PSX::KeyData& result);
     static LONG captureDirection(DWORD data);
-    void decodePovs();
-    LONG axisAt(DWORD dwOfs) const;
+    void showPovs();
 
     DWORD deadzone;
     DWORD saturation;
-    bool povDirection[PovCount][DirectionCount];
+    // The hats as their bindings see them.
+    DWORD shownPovs[PovCount];
     bool povUsed;
 };

@@ -8,11 +8,10 @@ DIDeviceKeyboard::DIDeviceKeyboard(LPDIRECTINPUTDEVICE8A device, const DIDEVICEI
 {
 }
 
-int DIDeviceKeyboard::checkButtonAndAxis(int port, int id)
+// Keys drive no stick: the base's locateStick reads nothing.
+BindingProbe DIDeviceKeyboard::locateButton(const PSX::KeyData& key)
 {
-    return checkBindings(
-        port, id, [this](const PSX::KeyData& key) { return key.dwOfs < KeyCount && isPressedData(keyState[key.dwOfs]); },
-        [](DWORD) { return AxisCentre; });
+    return key.dwOfs < KeyCount ? BindingProbe::heldBit(&keyState[key.dwOfs]) : BindingProbe::none();
 }
 
 std::string DIDeviceKeyboard::getObjectAndInfoName(DWORD dwOfs, LONG) { return getObjectName(dwOfs); }

@@ -75,39 +75,47 @@ LONG DIDeviceMouse::motion(DWORD dwOfs) const
     return motions[dwOfs / 4];
 }
 
-int DIDeviceMouse::checkButtonAndAxis(int port, int id)
+// The X, Y or Z motion an offset up to LastMotion names.
+const void* DIDeviceMouse::motionAt(DWORD dwOfs) const
 {
-    return checkBindings(
-        port, id, [this](const PSX::KeyData& binding) { return checkButton(binding); },
-        [this](DWORD dwOfs) { return checkAxis(dwOfs); });
+    return reinterpret_cast<const BYTE*>(&mouseState) + dwOfs / 4 * sizeof(LONG);
 }
 
-bool DIDeviceMouse::checkButton(const PSX::KeyData& binding) const
+BindingProbe DIDeviceMouse::locateButton(const PSX::KeyData& binding)
 {
     if (binding.dwOfs <= LastMotion) {
-        const LONG value = motion(binding.dwOfs);
-        return (binding.dwInfo == 1 && value > 0) || (binding.dwInfo == -1 && value < 0);
+        if (binding.dwInfo == 1)
+            return BindingProbe::above(motionAt(binding.dwOfs), 0);
+        if (binding.dwInfo == -1)
+            return BindingProbe::below(motionAt(binding.dwOfs), 0);
+        return BindingProbe::none();
     }
     if (binding.dwOfs <= LastButton)
-        return isPressedData(reinterpret_cast<const BYTE*>(&mouseState)[binding.dwOfs]);
-    PAD_DIAG("DIDeviceMouse::checkButton() PSX::KeyData.dwOfs over error. ");
-    return false;
+        return BindingProbe::heldBit(reinterpret_cast<const BYTE*>(&mouseState) + binding.dwOfs);
+    PAD_DIAG("DIDeviceMouse::locateButton() PSX::KeyData.dwOfs over error. ");
+    return BindingProbe::none();
 }
 
-unsigned char DIDeviceMouse::checkAxis(DWORD dwOfs)
+BindingProbe DIDeviceMouse::locateStick(const PSX::KeyData& binding)
 {
-    if (dwOfs > LastMotion) {
-        PAD_DIAG("DIDeviceMouse::checkAxis() dwOfs over error. ");
-        return AxisCentre;
+    if (binding.dwOfs > LastMotion) {
+        PAD_DIAG("DIDeviceMouse::locateStick() dwOfs over error. ");
+        return BindingProbe::none();
     }
-    LONG& total = accumulated[dwOfs / 4];
-    const int64_t value = int64_t(total) + motion(dwOfs);
+    return BindingProbe::motion(motionAt(binding.dwOfs), &accumulated[binding.dwOfs / 4], stickMotion);
+}
+
+// The motion of a movement so far gives the stick's byte up to the limit of
+// one byte; what lies beyond it is carried into the next read.
+unsigned char DIDeviceMouse::stickMotion(LONG& carried, LONG moved)
+{
+    const int64_t value = int64_t(carried) + moved;
     if (value > MotionUp) {
-        total = clampMotion(value - MotionUp);
+        carried = clampMotion(value - MotionUp);
         return 0xFF;
     }
     if (value < MotionDown) {
-        total = clampMotion(value - MotionDown);
+        carried = clampMotion(value - MotionDown);
         return 0x00;
     }
     return static_cast<unsigned char>(value - MotionDown);

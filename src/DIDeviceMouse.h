@@ -11,16 +11,14 @@ public:
 
     bool init() override;
     bool Poll() override;
-    int checkButtonAndAxis(int port, int id) override;
+    BindingProbe locateButton(const PSX::KeyData& binding) override;
+    BindingProbe locateStick(const PSX::KeyData& binding) override;
     std::string getObjectAndInfoName(DWORD dwOfs, LONG dwInfo) override;
     bool PollKeyConfigButton(PSX::KeyData& result) override;
     bool PollKeyConfigAxis(PSX::KeyData& result) override;
     void setButtonAndAxis(int port, int id, DWORD dwOfs, LONG dwInfo) override;
     DWORD getDeviceStateSize() const override;
     void* getDeviceState() override;
-
-    bool checkButton(const PSX::KeyData& binding) const;
-    unsigned char checkAxis(DWORD dwOfs);
 
 private:
     // Offsets in the standard mouse format: X, Y, Z motion, then buttons.
@@ -31,6 +29,8 @@ private:
     static bool captureButton(const DIDEVICEOBJECTDATA& event, PSX::KeyData& result);
     static bool captureAxis(const DIDEVICEOBJECTDATA& event, PSX::KeyData& result);
     static LONG captureDirection(DWORD data);
+    static unsigned char stickMotion(LONG& carried, LONG moved);
+    const void* motionAt(DWORD dwOfs) const;
     LONG motion(DWORD dwOfs) const;
     void clearState() override;
 

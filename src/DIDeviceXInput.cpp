@@ -186,7 +186,7 @@ void DIDeviceXInput::readPad(const XINPUT_GAMEPAD& pad)
     joyState.rgdwPOV[0] = dpadAngle(pad.wButtons, PovCentred);
     for (size_t i = 0; i < std::size(buttons); ++i)
         joyState.rgbButtons[i] = (pad.wButtons & buttons[i].mask) != 0 ? ButtonDown : 0;
-    decodeUsedPovs();
+    showUsedPovs();
 }
 
 // A stick from -32768 to 32767: both halves reach their end, and the two

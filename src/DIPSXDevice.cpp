@@ -2,12 +2,6 @@
 
 #include "Debug.h"
 
-namespace {
-
-constexpr unsigned char AxisCentre = 0x80;
-
-}  // namespace
-
 DIPSXDevice::DIPSXDevice() : DIPSXDevice(std::make_shared<DInput>(), 0) {}
 
 DIPSXDevice::DIPSXDevice(std::shared_ptr<DInput> shared, int port)
@@ -28,6 +22,7 @@ bool DIPSXDevice::init(HINSTANCE& hInstance)
 void DIPSXDevice::forgetDevices()
 {
     devices.clear();
+    bindingTable.clear();
     nameDevice = nullptr;
     nameGuid = GUID();
 }
@@ -39,6 +34,7 @@ bool DIPSXDevice::open(HWND hWnd)
         return false;
     dInput->selectKeyConfigDIDevice();
     devices.clear();
+    bindingTable.clear();
     if (dInput->selectedDevices().empty())
         return true;
     if (!dInput->open(hWnd))
@@ -47,6 +43,7 @@ bool DIPSXDevice::open(HWND hWnd)
         if (device->hasKeyConfig(port))
             devices.push_back(device);
     }
+    bindingTable.build(devices, port);
     return true;
 }
 
@@ -86,47 +83,13 @@ bool DIPSXDevice::Poll()
     return result;
 }
 
-unsigned char DIPSXDevice::getButtonData(int first)
-{
-    unsigned bits = 0;
-    for (int bit = 0; bit < 8; ++bit) {
-        for (DIDevice* device : devices) {
-            if (device->hasBindings(port, first + bit) && device->checkButtonAndAxis(port, first + bit) != 0) {
-                bits |= 1u << bit;
-                break;
-            }
-        }
-    }
-    return static_cast<unsigned char>(~bits);
-}
-
-unsigned char DIPSXDevice::getAxisData(int id)
-{
-    for (DIDevice* device : devices) {
-        if (!device->hasBindings(port, id))
-            continue;
-        const unsigned char value = static_cast<unsigned char>(device->checkButtonAndAxis(port, id));
-        if (value != AxisCentre)
-            return value;
-    }
-    return AxisCentre;
-}
-
-unsigned char DIPSXDevice::getButtonData1() { return getButtonData(0); }
-unsigned char DIPSXDevice::getButtonData2() { return getButtonData(8); }
-unsigned char DIPSXDevice::getRightStickX() { return getAxisData(RightStickXId); }
-unsigned char DIPSXDevice::getRightStickY() { return getAxisData(RightStickYId); }
-unsigned char DIPSXDevice::getLeftStickX() { return getAxisData(LeftStickXId); }
-unsigned char DIPSXDevice::getLeftStickY() { return getAxisData(LeftStickYId); }
-
-bool DIPSXDevice::isModeChange()
-{
-    for (DIDevice* device : devices) {
-        if (device->hasBindings(port, ModeChangeId) && device->checkButtonAndAxis(port, ModeChangeId) != 0)
-            return true;
-    }
-    return false;
-}
+unsigned char DIPSXDevice::getButtonData1() { return bindingTable.buttonByte(0); }
+unsigned char DIPSXDevice::getButtonData2() { return bindingTable.buttonByte(1); }
+unsigned char DIPSXDevice::getRightStickX() { return bindingTable.stick(RightStickXId); }
+unsigned char DIPSXDevice::getRightStickY() { return bindingTable.stick(RightStickYId); }
+unsigned char DIPSXDevice::getLeftStickX() { return bindingTable.stick(LeftStickXId); }
+unsigned char DIPSXDevice::getLeftStickY() { return bindingTable.stick(LeftStickYId); }
+bool DIPSXDevice::isModeChange() { return bindingTable.modeChange(); }
 
 void DIPSXDevice::SmallVibration(unsigned char value)
 {
@@ -160,6 +123,7 @@ bool DIPSXDevice::initConfig(HINSTANCE& hInstance, HWND hDlg)
     if (!dInput->open(hDlg) || !dInput->initConfig())
         return false;
     devices = dInput->selectedDevices();
+    bindingTable.build(devices, port);
     return true;
 }
 
@@ -184,6 +148,9 @@ bool DIPSXDevice::addKeyConfig(int id, const DeviceKeyConfig& entry)
     }
     for (const PSX::KeyData& keyData : entry.keyDataList)
         device->setButtonAndAxis(port, id, keyData.dwOfs, keyData.dwInfo);
+    // Bound after the port opened: read from now on, as far as the device is read.
+    if (!devices.empty())
+        bindingTable.build(devices, port);
     return true;
 }
 

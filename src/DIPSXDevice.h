@@ -8,6 +8,7 @@
 // only the devices it binds.
 #pragma once
 
+#include "BindingTable.h"
 #include "DInput.h"
 #include "PSXDevice.h"
 
@@ -70,8 +71,6 @@ private:
     using Capture = bool (DIDevice::*)(PSX::KeyData&);
 
     void forgetDevices();
-    unsigned char getButtonData(int first);
-    unsigned char getAxisData(int id);
     bool applyDIAxisData();
     int capture(KeyConfig& result, Capture deviceCapture);
     DIDevice* lookUpName(const GUID& device);
@@ -83,6 +82,8 @@ private:
     int port;
     // The devices this port binds, once open; during the dialog every device.
     std::vector<DIDevice*> devices;
+    // The bindings of this port on those devices, as a read evaluates them.
+    BindingTable bindingTable;
     DIDevice* nameDevice;
     GUID nameGuid;
     std::vector<DIAxisData> diAxisData;

@@ -54,6 +54,12 @@ void PSXButtonAndAxis::addButtonAndAxisKeyData(unsigned id, const PSX::KeyData& 
         bindings.push_back(binding);
 }
 
+const std::vector<PSX::KeyData>& PSXButtonAndAxis::bindings(unsigned id) const
+{
+    static const std::vector<PSX::KeyData> noBindings;
+    return id < keyData.size() ? keyData[id] : noBindings;
+}
+
 bool PSXButtonAndAxis::hasButtonAndAxisKeyData() const
 {
     return std::any_of(keyData.begin(), keyData.end(), [](const auto& bindings) { return !bindings.empty(); });

@@ -18,32 +18,9 @@ public:
     void addButtonAndAxisKeyData(unsigned id, DWORD dwOfs, LONG dwInfo);
     void addButtonAndAxisKeyData(unsigned id, const PSX::KeyData& keyData);
     bool hasButtonAndAxisKeyData() const;
-    bool hasBindings(unsigned id) const { return id < keyData.size() && !keyData[id].empty(); }
-
-    // True as soon as one binding of `id` satisfies `isActive`.
-    template <class Predicate> bool anyActive(unsigned id, Predicate isActive) const
-    {
-        if (id >= keyData.size())
-            return false;
-        for (const PSX::KeyData& binding : keyData[id]) {
-            if (isActive(binding))
-                return true;
-        }
-        return false;
-    }
-
-    // The first value of a binding of `id` that is not `none`, else `none`.
-    template <class Value> unsigned char firstValue(unsigned id, unsigned char none, Value valueOf) const
-    {
-        if (id >= keyData.size())
-            return none;
-        for (const PSX::KeyData& binding : keyData[id]) {
-            const unsigned char value = valueOf(binding);
-            if (value != none)
-                return value;
-        }
-        return none;
-    }
+    // The bindings of `id` in the order they were bound; none for an
+    // identifier above 20.
+    const std::vector<PSX::KeyData>& bindings(unsigned id) const;
 
 private:
     std::array<std::vector<PSX::KeyData>, ButtonAndAxisCount> keyData;

@@ -4,6 +4,8 @@
 #include "DirectInputTest.h"
 #include "HeapCounter.h"
 
+#include <random>
+
 namespace {
 
 class DIPSXDeviceTest : public DirectInputTest {
@@ -236,6 +238,144 @@ TEST_F(DIPSXDeviceTest, MouseMotionDrivesTheRightStick)
     EXPECT_EQ(source.getRightStickX(), 0x80 - 30);
     EXPECT_EQ(source.getRightStickY(), 0x80 + 14);
     EXPECT_EQ(source.getButtonData2(), 0xF7);
+}
+
+// The mouse's motion bound to two sticks is taken in the order of the
+// answer's stick bytes: the first stick takes what the movement carried and
+// leaves the excess beyond one byte to the next.
+TEST_F(DIPSXDeviceTest, MouseMotionOnTwoSticksIsCarriedInStickOrder)
+{
+    model::Device& mouse = attachMouse(1);
+    attachPad(2);
+    ASSERT_TRUE(source.init(instance));
+    bind(RightStickXId, 1, {{DIMOFS_X, 0}});
+    bind(LeftStickXId, 1, {{DIMOFS_X, 0}});
+    bind(LeftStickXId, 2, {{DIJOFS_X, 0}});
+    ASSERT_TRUE(source.open(window));
+    ASSERT_TRUE(source.Poll());
+    mouse.moveMouse(100, 0);
+    ASSERT_TRUE(source.Poll());
+    // 200 so far: 0xFF with 73 carried; then 73 + 100 again: 0xFF with 46.
+    EXPECT_EQ(source.getRightStickX(), 0xFF);
+    EXPECT_EQ(source.getLeftStickX(), 0xFF);
+    mouse.moveMouse(10, 0);
+    ASSERT_TRUE(source.Poll());
+    // 56 and 10: 0x80 + 66, twice, with nothing more carried.
+    EXPECT_EQ(source.getRightStickX(), 0x80 + 66);
+    EXPECT_EQ(source.getLeftStickX(), 0x80 + 66);
+}
+
+// A binding handed over after the port opened counts from the next read on,
+// on the devices the port reads.
+TEST_F(DIPSXDeviceTest, BindingAddedAfterOpenIsRead)
+{
+    model::Device& pad = attachPad(1);
+    ASSERT_TRUE(source.init(instance));
+    bind(14, 1, {{DIJOFS_BUTTON(0), 0}});
+    ASSERT_TRUE(source.open(window));
+    bind(13, 1, {{DIJOFS_BUTTON(1), 0}});
+    bind(LeftStickYId, 1, {{DIJOFS_Y, 0}});
+    pad.press(DIJOFS_BUTTON(1));
+    pad.moveAxis(DIJOFS_Y, -1.0);
+    ASSERT_TRUE(source.Poll());
+    EXPECT_EQ(source.getButtonData2(), 0xDF);
+    EXPECT_EQ(source.getLeftStickY(), 0x00);
+}
+
+// Many sets of bindings of every kind on a keyboard, a mouse and two game
+// controllers, each read in many states: every byte a read answers is what
+// the devices answer for its identifiers, a button pressed if any device
+// presses it, a stick from the first device in their order off the centre.
+TEST_F(DIPSXDeviceTest, EveryBindingReadsAsItsDevicesAnswerIt)
+{
+    model::Device& keyboard = attachKeyboard(1);
+    model::Device& mouse = attachMouse(2);
+    model::Device* const pads[] = {&attachPad(3), &attachPad(4)};
+    std::mt19937 random(17);
+    const auto pick = [&](unsigned count) { return unsigned(random() % count); };
+    const LONG hatDirections[] = {0, 9000, 18000, 27000, 4500, 36000};
+    const DWORD padAxes[] = {DIJOFS_X, DIJOFS_Y, DIJOFS_Z, DIJOFS_RX};
+
+    for (int set = 0; set < 40; ++set) {
+        auto dInput = std::make_shared<DInput>();
+        DIPSXDevice port(dInput, 0);
+        ASSERT_TRUE(port.init(instance));
+        const auto bindTo = [&](int id, unsigned n, PSX::KeyData key) {
+            ASSERT_TRUE(port.addKeyConfig(id, entry(n, {key})));
+        };
+        for (int binding = 0; binding < 30; ++binding) {
+            const int button = int(pick(ModeChangeId + 1));
+            switch (pick(8)) {
+            case 0:
+                bindTo(button, 1, {DWORD(DIK_Q + pick(6)), 0});
+                break;
+            case 1:
+                bindTo(button, 2, {DWORD(DIMOFS_BUTTON0 + pick(4)), 0});
+                break;
+            case 2:
+                bindTo(button, 2, {DWORD(pick(10)), LONG(pick(3)) - 1});
+                break;
+            case 3:
+                bindTo(button, 3 + pick(2), {DWORD(DIJOFS_BUTTON(pick(6))), 0});
+                break;
+            case 4:
+                bindTo(button, 3 + pick(2), {DWORD(DIJOFS_POV(pick(2))), hatDirections[pick(6)]});
+                break;
+            case 5:
+                bindTo(button, 3 + pick(2), {padAxes[pick(4)], pick(2) == 0 ? 1 : -1});
+                break;
+            case 6:
+                bindTo(RightStickXId + int(pick(4)), 3 + pick(2), {padAxes[pick(4)], 0});
+                break;
+            default:
+                bindTo(button, 3 + pick(2), {0x1D + pick(2) * 0x33, 0});
+                break;
+            }
+        }
+        ASSERT_TRUE(port.open(window));
+        const std::vector<DIDevice*> devices = dInput->selectedDevices();
+
+        for (int read = 0; read < 25; ++read) {
+            for (int key = 0; key < 6; ++key)
+                pick(2) == 0 ? keyboard.press(DIK_Q + key) : keyboard.release(DIK_Q + key);
+            for (int button = 0; button < 4; ++button)
+                pick(2) == 0 ? mouse.press(DIMOFS_BUTTON0 + button) : mouse.release(DIMOFS_BUTTON0 + button);
+            mouse.moveMouse(LONG(pick(5)) - 2, LONG(pick(5)) - 2);
+            for (model::Device* pad : pads) {
+                for (int button = 0; button < 6; ++button)
+                    pick(2) == 0 ? pad->press(DIJOFS_BUTTON(button)) : pad->release(DIJOFS_BUTTON(button));
+                for (unsigned hat = 0; hat < 2; ++hat)
+                    pad->setPov(hat, pick(4) == 0 ? 0xFFFFFFFF : pick(36000));
+                for (DWORD axis : padAxes)
+                    pad->moveAxis(axis, double(pick(5)) / 2 - 1);
+            }
+            ASSERT_TRUE(port.Poll());
+
+            unsigned pressed = 0;
+            for (int id = 0; id <= ModeChangeId; ++id) {
+                for (DIDevice* device : devices) {
+                    if (device->checkButtonAndAxis(0, id) != 0)
+                        pressed |= 1u << id;
+                }
+            }
+            EXPECT_EQ(port.getButtonData1(), (~pressed) & 0xFF) << "set " << set << ", read " << read;
+            EXPECT_EQ(port.getButtonData2(), (~pressed >> 8) & 0xFF) << "set " << set << ", read " << read;
+            EXPECT_EQ(port.isModeChange(), (pressed >> ModeChangeId & 1) != 0) << "set " << set;
+            unsigned char (DIPSXDevice::*const sticks[])() = {&DIPSXDevice::getRightStickX, &DIPSXDevice::getRightStickY,
+                                                              &DIPSXDevice::getLeftStickX, &DIPSXDevice::getLeftStickY};
+            for (int stick = 0; stick < 4; ++stick) {
+                int expected = 0x80;
+                for (DIDevice* device : devices) {
+                    const int value = device->checkButtonAndAxis(0, RightStickXId + stick);
+                    if (value != 0x80) {
+                        expected = value;
+                        break;
+                    }
+                }
+                EXPECT_EQ((port.*sticks[stick])(), expected) << "set " << set << ", stick " << stick;
+            }
+        }
+    }
 }
 
 TEST_F(DIPSXDeviceTest, KeyConfigNeedsAPresentDeviceAndAnIdentifierUpTo20)

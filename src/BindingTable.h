@@ -1,0 +1,78 @@
+// One controller port's bindings over the devices it reads, each resolved
+// once, when the port opens, to where its value lies in its device's state:
+// a read evaluates them from this flat table, with no device asked and no
+// binding looked up.
+//
+// The table keeps the order in which the devices answer: a stick takes the
+// first value other than 0x80, in the order of the devices (keyboards, then
+// mice, then game controllers) and of each device's bindings.
+#pragma once
+
+#include "BindingProbe.h"
+#include "PSXTypes.h"
+
+#include <array>
+#include <vector>
+
+class DIDevice;
+
+class BindingTable {
+public:
+    // Resolves the bindings of `port` on `devices`, in their order, in
+    // place of those resolved before.
+    void build(const std::vector<DIDevice*>& devices, int port);
+    void clear();
+
+    // The button byte of identifiers 0 to 7 (byte 0) or 8 to 15 (byte 1),
+    // active low.
+    unsigned char buttonByte(int byte) const { return static_cast<unsigned char>(~buttons[byte].pressedBits()); }
+    bool modeChange() const { return buttons[ModeChangeGroup].pressedBits() != 0; }
+    // The stick identifier's byte, 0x80 with no binding off the centre.
+    unsigned char stick(int id) const
+    {
+        for (const BindingProbe& probe : sticks[id - RightStickXId]) {
+            const unsigned char value = probe.value();
+            if (value != BindingProbe::Centre)
+                return value;
+        }
+        return BindingProbe::Centre;
+    }
+
+private:
+    // The bindings of up to eight button identifiers, each with its bit.
+    struct Buttons {
+        struct Held {
+            const BYTE* byte;
+            unsigned bit;
+        };
+        struct Other {
+            BindingProbe probe;
+            unsigned bit;
+        };
+        std::vector<Held> keys;
+        std::vector<Other> others;
+
+        void add(const BindingProbe& probe, unsigned bit);
+        void clear();
+        unsigned pressedBits() const
+        {
+            unsigned bits = 0;
+            for (const Held& key : keys) {
+                if (BindingProbe::held(key.byte))
+                    bits |= key.bit;
+            }
+            for (const Other& other : others) {
+                if (other.probe.pressed())
+                    bits |= other.bit;
+            }
+            return bits;
+        }
+    };
+
+    static constexpr int ModeChangeGroup = 2;
+    static constexpr int StickCount = LeftStickYId - RightStickXId + 1;
+
+    // The button bytes' identifiers, then the mode change.
+    std::array<Buttons, 3> buttons;
+    std::array<std::vector<BindingProbe>, StickCount> sticks;
+};
