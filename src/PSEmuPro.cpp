@@ -1,6 +1,6 @@
 #include "PSEmuPro.h"
 
-#include "CriticalSection.h"
+#include "ControlCalls.h"
 #include "Debug.h"
 #include "OstrakinManager.h"
 #include "Pad/PSXPad.h"
@@ -39,19 +39,18 @@ unsigned char controllerTypeOf(unsigned char identification)
 
 LONG result(bool succeeded) { return succeeded ? 0 : -1; }
 
-// Hosts call the control exports from more than one thread (a window thread
-// beside the emulation thread): the calls run one at a time. The reads take
-// no part; the manager withdraws the controller from them (OstrakinManager.h).
-CriticalSection controlCalls;
-
-// Runs one control export and answers 0 if it succeeded, -1 if not. No
-// exception reaches the host, which would end it: one answers as a failure,
-// and the manager stays usable for the next call, since every start builds
-// everything anew.
+// Runs one control export and answers 0 if it succeeded, -1 if not or if
+// its turn was refused (ControlCalls.h). No exception reaches the host,
+// which would end it: one answers as a failure, and the manager stays
+// usable for the next call, since every start builds everything anew.
 template <typename Call>
 LONG control(Call call)
 {
-    const CriticalSection::Hold hold(controlCalls);
+    const ControlCalls::Turn turn(controlCalls);
+    if (!turn.admitted()) {
+        PAD_DIAG("control export refused.\n");
+        return -1;
+    }
     try {
         return result(call());
     } catch (...) {
@@ -60,10 +59,28 @@ LONG control(Call call)
     }
 }
 
+// Runs one read. No exception reaches the host either (on Linux a read may
+// attach a controller plugged back, which allocates): a read that fails
+// answers as a port where nothing answers.
+template <typename Read, typename Empty>
+LONG guardedRead(Read read, Empty empty)
+{
+    try {
+        return read();
+    } catch (...) {
+        PAD_DIAG("read abnormal error.\n");
+        return empty();
+    }
+}
+
 LONG readLivePad(PadData* record)
 {
-    const LivePad::Read reading(ostrakinManager->livePad());
-    return readController(reading.pad(), record);
+    return guardedRead(
+        [record] {
+            const LivePad::Read reading(ostrakinManager->livePad());
+            return readController(reading.pad(), record);
+        },
+        [record] { return readController(nullptr, record); });
 }
 
 }  // namespace
@@ -103,11 +120,10 @@ LONG CALLBACK PADinit(LONG flags)
 LONG CALLBACK PADshutdown(void)
 {
     PAD_DIAG("PADshutdown()\n");
-    control([] {
+    return control([] {
         ostrakinManager->shutdown();
         return true;
     });
-    return 0;
 }
 
 LONG CALLBACK PADopen(HWND window)
@@ -123,12 +139,11 @@ LONG CALLBACK PADopen(HWND window)
 LONG CALLBACK PADclose(void)
 {
     PAD_DIAG("PADclose()\n");
-    control([] {
+    return control([] {
         debugLog->setWindow(nullptr);
         ostrakinManager->close();
         return true;
     });
-    return 0;
 }
 
 LONG CALLBACK PADconfigure(void)

@@ -1,11 +1,13 @@
 // The exported host interface, called as a PSEmu Pro host calls it, on the
 // settings stored in the registry.
+#include "DeviceUpdateHook.h"
 #include "HeapCounter.h"
 #include "PadTest.h"
 #include "PluginTest.h"
 
 #include <cstring>
 #include <functional>
+#include <new>
 
 namespace {
 
@@ -391,6 +393,32 @@ TEST_F(OutOfMemoryTest, EveryAllocationOfTheStartUpFailsCleanly)
             break;
     }
     EXPECT_GT(nth, 20u);
+}
+
+// On Linux a read attaches the controllers plugged back in, which
+// allocates. A read that fails there answers an empty port, and the next one
+// the controller again.
+TEST_F(PSEmuProTest, AReadThatFailsAnswersAnEmptyPortAndThrowsNothing)
+{
+    attachKeyboard(3).press(DIK_X);
+    storeBinding(0, PadConfigType::Normal, 14, 3, DIK_X);
+    start();
+    for (ReadFunction readPort : {PADreadPort1, PADreadPort2}) {
+        bool failing = true;
+        {
+            const DeviceUpdateHook outOfMemory([&](model::Device&) {
+                if (failing) {
+                    failing = false;
+                    throw std::bad_alloc();
+                }
+            });
+            HostRecord record = freshRecord();
+            EXPECT_NO_THROW(EXPECT_EQ(readPort(&record.pad), 0));
+            EXPECT_FALSE(failing);
+            expectNothingAnswers(record);
+        }
+        EXPECT_EQ(read(readPort).pad.buttons & CrossBit, 0);
+    }
 }
 
 TEST_F(PSEmuProTest, AboutAndConfigureRebuildAtTheNextOpen)
