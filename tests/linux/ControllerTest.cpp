@@ -1,8 +1,10 @@
 // Game controllers through the real backend's DirectInput: SDL virtual
 // joysticks enumerated with stable instance GUIDs, their axes scaled with
-// dead zone and saturation, their hats and buttons, and a pad pulled out
-// while acquired.
+// dead zone and saturation, their hats and buttons, a pad pulled out while
+// acquired, and pads plugged in while the plugin reads.
+#include "HeapCounter.h"
 #include "LinuxTestSupport.h"
+#include "PSEmuPro.h"
 #include "sdlinput.h"
 
 #include "platform.h"
@@ -10,7 +12,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
 
 using namespace linuxtest;
 
@@ -24,9 +29,19 @@ BOOL CALLBACK collect(LPCDIDEVICEINSTANCEA instance, LPVOID list)
 
 class VirtualJoystick {
 public:
-    VirtualJoystick(int axes, int buttons, int hats)
+    // A product id other than 0 makes a pad of another product (SDL takes
+    // the ids into the GUID only with a vendor id).
+    VirtualJoystick(int axes, int buttons, int hats, Uint16 product = 0)
     {
-        const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, axes, buttons, hats);
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = Uint16(axes);
+        desc.nbuttons = Uint16(buttons);
+        desc.nhats = Uint16(hats);
+        desc.vendor_id = product != 0 ? 0x1209 : 0;
+        desc.product_id = product;
+        const int index = SDL_JoystickAttachVirtualEx(&desc);
         joystick = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
         id = joystick != nullptr ? SDL_JoystickInstanceID(joystick) : -1;
     }
@@ -199,6 +214,70 @@ TEST_F(ControllerTest, APadPulledOutFailsItsReadsAndComesBackUnderItsGuid)
     EXPECT_EQ(device->Acquire(), DI_OK);
     SDL_JoystickSetVirtualButton(back.joystick, 2, 1);
     EXPECT_EQ(state().rgbButtons[2], 0x80);
+}
+
+// The plugin through its exports, with Cross on the first button of a pad.
+class PlugInWhileReadingTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { SDL_InitSubSystem(SDL_INIT_JOYSTICK); }
+
+    void SetUp() override
+    {
+        ASSERT_NE(emulator.display, nullptr);
+        ASSERT_NE(pad.joystick, nullptr) << SDL_GetError();
+        uint8_t device[16];
+        const GUID instance = pad.instance(0);
+        std::memcpy(device, &instance, sizeof device);
+        home.write(settingsText(1, 1, {{"P1Normal14", bindingRecord(device, DIJOFS_BUTTON(0))}}));
+        DllMain(module, DLL_PROCESS_ATTACH, nullptr);
+        emulator.takeFocus();
+        ASSERT_EQ(PADinit(1), 0);
+        ASSERT_EQ(PADopen(static_cast<HWND>(emulator.hostWindow())), 0);
+    }
+    void TearDown() override
+    {
+        PADclose();
+        PADshutdown();
+        DllMain(module, DLL_PROCESS_DETACH, nullptr);
+    }
+
+    static bool crossHeld(const PadData& record) { return (record.buttons & 1u << 14) == 0; }
+
+    char moduleTag = 0;
+    HINSTANCE module = reinterpret_cast<HINSTANCE>(&moduleTag);
+    XClient emulator;
+    ConfigHome home;
+    VirtualJoystick pad{2, 4, 0};
+};
+
+// Attaching a pad that comes back, or a new one, allocates inside the read.
+// When memory runs out there, the read answers an empty port and throws
+// nothing, and a later read plays the pad.
+TEST_F(PlugInWhileReadingTest, AReadThatRunsOutOfMemoryAnswersAnEmptyPort)
+{
+    PadData record{};
+    SDL_JoystickSetVirtualButton(pad.joystick, 0, 1);
+    PADreadPort1(&record);
+    ASSERT_TRUE(crossHeld(record));
+    pad.detach();
+    PADreadPort1(&record);
+    ASSERT_FALSE(crossHeld(record));
+
+    // Never seen before in this process.
+    static Uint16 product = 0x7000;
+    VirtualJoystick back(2, 4, 0), another(2, 4, 0, ++product);
+    ASSERT_NE(another.joystick, nullptr) << SDL_GetError();
+    SDL_JoystickSetVirtualButton(back.joystick, 0, 1);
+    std::memset(&record, 0xA5, sizeof record);
+    heap::failAllocation(1);
+    EXPECT_NO_THROW(EXPECT_EQ(PADreadPort1(&record), 0));
+    ASSERT_TRUE(heap::stopFailing()) << "the read allocated nothing";
+    EXPECT_EQ(record.controllerType, 4);
+    EXPECT_EQ(record.buttons, 0xFFFF);
+
+    for (int attempt = 0; attempt < 100 && !crossHeld(record); ++attempt)
+        PADreadPort1(&record);
+    EXPECT_TRUE(crossHeld(record));
 }
 
 }  // namespace
