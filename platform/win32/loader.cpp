@@ -1,8 +1,12 @@
 #include "win32/loader.h"
 
-#include <cstdlib>
-
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
+
+// How the C++ runtime registers the destructors of a library's static
+// objects: for exit(), and for the unloading of the library named by the
+// handle.
+extern "C" int __cxa_atexit(void (*function)(void*), void* argument, void* library);
+extern "C" void* __dso_handle;
 
 namespace loader {
 
@@ -23,20 +27,20 @@ bool detach(LPVOID reserved)
     return true;
 }
 
-void endProcess() { detach(ProcessEnding); }
+void endProcess(void*) { detach(ProcessEnding); }
 
 }  // namespace
 
-// exit() calls what was registered with atexit() first and only then the
-// destructors of the libraries; dlclose() calls the library's destructors
-// first and only then what the library registered with atexit() (glibc
-// calls such functions when the library that registered them is unloaded).
-// So whichever comes first tells which it is.
+// The end of the process is registered as the library's static destructors
+// are. exit() calls what is registered so first, and the library's own
+// destructors after it; dlclose() calls the library's destructors first, and
+// what is registered for the library after them. So whichever of the two
+// comes first tells which it is.
 void attachLibrary(HINSTANCE module)
 {
     attached = module;
     DllMain(module, DLL_PROCESS_ATTACH, nullptr);
-    std::atexit(endProcess);
+    __cxa_atexit(endProcess, nullptr, &__dso_handle);
 }
 
 bool detachLibrary() { return detach(nullptr); }
