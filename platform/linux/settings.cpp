@@ -1,17 +1,13 @@
 #include "settings.h"
 
-#include "regedit/RegeditText.h"
-
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace linuxhost {
 
@@ -19,49 +15,6 @@ namespace {
 
 constexpr char SettingsDirectory[] = "padOstrakin";
 constexpr char SettingsFileName[] = "padOstrakin.reg";
-
-std::vector<std::string> physicalLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-std::string joined(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    return text;
-}
-
-bool continues(const std::string& line)
-{
-    size_t end = line.find_last_not_of(" \t\r");
-    return end != std::string::npos && line[end] == '\\';
-}
-
-bool startsKey(const std::string& line)
-{
-    size_t first = line.find_first_not_of(" \t");
-    return first != std::string::npos && line[first] == '[';
-}
-
-// Blanks the logical line that starts at `index`; for a key line also the
-// values below it, which would otherwise land in the key before.
-void dropLine(std::vector<std::string>& lines, size_t index)
-{
-    const bool key = startsKey(lines[index]);
-    bool more = true;
-    for (size_t i = index; i < lines.size() && more; ++i) {
-        more = continues(lines[i]);
-        lines[i].clear();
-    }
-    for (size_t i = index + 1; key && i < lines.size() && !startsKey(lines[i]); ++i)
-        lines[i].clear();
-}
 
 bool makeDirectories(const std::string& path)
 {
@@ -98,6 +51,73 @@ std::string fileBehind(const std::string& path)
     return target;
 }
 
+bool readAll(int fd, std::string& text)
+{
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n == 0;
+        text.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+bool isLink(const std::string& path)
+{
+    struct stat link {};
+    return lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+}
+
+std::string linkTarget(const std::string& path)
+{
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = readlink(path.c_str(), &target[0], target.size());
+    target.resize(length > 0 ? static_cast<size_t>(length) : 0);
+    return target;
+}
+
+// The file's whole text, or what stands in the way of it. Only a regular
+// file is read: a folder in its place, or a pipe that nobody writes to,
+// must not stop the plugin.
+std::string readWhole(const std::string& path, std::string& text)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT && isLink(path))
+            return "the link points to " + linkTarget(path) + ", which does not exist";
+        return std::string("cannot be read: ") + std::strerror(errno);
+    }
+    struct stat file {};
+    std::string problem;
+    if (fstat(fd, &file) != 0)
+        problem = std::string("cannot be read: ") + std::strerror(errno);
+    else if (S_ISDIR(file.st_mode))
+        problem = std::string("cannot be read: ") + std::strerror(EISDIR);
+    else if (!S_ISREG(file.st_mode))
+        problem = "cannot be read: it is not a regular file";
+    else if (!readAll(fd, text))
+        problem = std::string("cannot be read: ") + std::strerror(errno);
+    ::close(fd);
+    return problem;
+}
+
+// Reads the whole file. False with nothing in `text` when there is no file,
+// and also, with the reason and the path on stderr, when it cannot be read.
+bool readSettingsFile(const std::string& path, std::string& text)
+{
+    text.clear();
+    if (access(path.c_str(), F_OK) != 0 && errno == ENOENT && !isLink(path))
+        return false;
+    const std::string problem = readWhole(path, text);
+    if (problem.empty())
+        return true;
+    text.clear();
+    std::fprintf(stderr, "padOstrakin: %s: %s; the defaults are used\n", path.c_str(), problem.c_str());
+    return false;
+}
+
 bool fail(const std::string& what, const std::string& path)
 {
     std::fprintf(stderr, "padOstrakin: the settings were not saved: %s %s: %s\n", what.c_str(), path.c_str(),
@@ -118,29 +138,6 @@ std::string settingsPath()
         base = std::string(home != nullptr ? home : "") + "/.config";
     }
     return base + "/" + SettingsDirectory + "/" + SettingsFileName;
-}
-
-void loadSettingsText(const std::string& text, const std::string& origin, model::Registry& registry)
-{
-    std::vector<std::string> lines = physicalLines(text);
-    std::vector<regedit::Key> keys;
-    regedit::ParseError error;
-    while (!regedit::parse(joined(lines), keys, error)) {
-        const size_t index = static_cast<size_t>(error.line > 0 ? error.line - 1 : 0);
-        std::fprintf(stderr, "padOstrakin: %s:%d: %s\n", origin.c_str(), error.line, error.message.c_str());
-        if (index == 0 || index >= lines.size()) {
-            std::fprintf(stderr, "padOstrakin: %s is not a settings file; the defaults are used\n", origin.c_str());
-            return;
-        }
-        std::fprintf(stderr, "padOstrakin: %s:%d: the line is left out, the rest is loaded\n", origin.c_str(),
-                     error.line);
-        dropLine(lines, index);
-    }
-    for (const regedit::Key& key : keys) {
-        registry.createKey(key.path);
-        for (const regedit::Value& value : key.values)
-            registry.setValue(key.path, value.name, value.type, value.data);
-    }
 }
 
 bool saveSettingsFile(const std::string& settingsFile, const std::string& text)
@@ -176,11 +173,10 @@ LONG SettingsStore::openKey(HKEY parent, LPCSTR subKey, REGSAM access, PHKEY res
         registry.reset();
         changed = false;
         path = settingsPath();
-        std::ifstream file(path, std::ios::binary);
-        if (file) {
-            std::ostringstream text;
-            text << file.rdbuf();
-            loadSettingsText(text.str(), path, registry);
+        std::string text;
+        if (readSettingsFile(path, text)) {
+            for (const std::string& message : loadSettingsText(text, path, registry))
+                std::fprintf(stderr, "padOstrakin: %s\n", message.c_str());
         }
     }
     return registry.openKey(parent, subKey, access, result, disposition);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "model/registry.h"
+#include "settingstext.h"
 
 #include <string>
 
@@ -12,11 +13,6 @@ namespace linuxhost {
 
 // Where the settings live for the current environment.
 std::string settingsPath();
-
-// The text turned into registry content. A line that is not understood is
-// reported on stderr with its place and left out (with the values of a key
-// line that is not understood); everything else is kept.
-void loadSettingsText(const std::string& text, const std::string& origin, model::Registry& registry);
 
 // Writes beside the file and renames over it, so that the old settings stay
 // whole until the new ones are on the disk; a file linked into place is

@@ -208,12 +208,17 @@ bool Registry::importText(const std::string& text)
     regedit::ParseError error;
     if (!regedit::parse(text, parsed, error))
         return false;
+    import(parsed);
+    return true;
+}
+
+void Registry::import(const std::vector<regedit::Key>& parsed)
+{
     for (const regedit::Key& key : parsed) {
         makeKey(key.path);
         for (const regedit::Value& value : key.values)
             setValue(key.path, value.name, value.type, value.data);
     }
-    return true;
 }
 
 bool Registry::saveFile(const std::string& path) const

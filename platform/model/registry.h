@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/nocase.h"
+#include "regedit/RegeditText.h"
 #include "win32/win32.h"
 
 #include <map>
@@ -52,6 +53,8 @@ public:
     // understood. Keys of other hives than HKEY_CURRENT_USER are refused.
     std::string exportText() const;
     bool importText(const std::string& text);
+    // Merges keys as regedit text holds them.
+    void import(const std::vector<regedit::Key>& parsed);
     bool saveFile(const std::string& path) const;
     bool loadFile(const std::string& path);
 

@@ -247,19 +247,13 @@ std::string parseValueLine(const std::string& line, bool wideTexts, Value& value
     return parseValueData(trim(line.substr(pos + 1)), wideTexts, value);
 }
 
-bool fail(ParseError& error, int line, const std::string& message)
-{
-    error.line = line;
-    error.message = message;
-    return false;
-}
-
 const char Utf8ByteOrderMark[] = "\xEF\xBB\xBF";
 const char Utf16ByteOrderMark[] = "\xFF\xFE";
 
 // The text as 8-bit characters: UTF-16LE, as regedit writes today, becomes
 // UTF-8 with its line ends where they were; 8-bit text stays as it is,
-// without a UTF-8 byte-order mark.
+// without a UTF-8 byte-order mark. UTF-16 that cannot be read gives false,
+// the problem, and the whole lines before it.
 bool decodeText(const std::string& bytes, std::string& text, ParseError& error)
 {
     if (bytes.compare(0, 2, Utf16ByteOrderMark) != 0) {
@@ -269,8 +263,66 @@ bool decodeText(const std::string& bytes, std::string& text, ParseError& error)
     const std::string problem = utf16ToUtf8(bytes.data() + 2, bytes.size() - 2, text);
     if (problem.empty())
         return true;
-    return fail(error, 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n')), problem);
+    error = ParseError{1 + static_cast<int>(std::count(text.begin(), text.end(), '\n')), problem, LeftOut::Rest};
+    const size_t lastEnd = text.rfind('\n');
+    text.erase(lastEnd == std::string::npos ? 0 : lastEnd + 1);
+    return false;
 }
+
+bool isHeader(const std::string& line) { return line == Regedit4Header || line == Regedit5Header; }
+
+// The keys and values of the lines after the header.
+class Reader {
+public:
+    Reader(bool wideTexts, std::vector<Key>& keys, std::vector<ParseError>& problems)
+        : wideTexts(wideTexts), keys(keys), problems(problems)
+    {
+    }
+
+    void read(const Line& line)
+    {
+        if (line.text.front() == '[')
+            readKey(line);
+        else if (!inBadKey)
+            readValue(line);
+    }
+
+private:
+    void readKey(const Line& line)
+    {
+        Key key;
+        inBadKey = !parseKeyLine(line.text, key.path);
+        if (inBadKey)
+            report(line, "a key of " + std::string(CurrentUserRoot) + " expected, not " + line.text,
+                   LeftOut::KeyAndItsValues);
+        else
+            keys.push_back(std::move(key));
+    }
+
+    void readValue(const Line& line)
+    {
+        if (keys.empty()) {
+            report(line, "a value before the first [key]", LeftOut::Line);
+            return;
+        }
+        Value value;
+        const std::string problem = parseValueLine(line.text, wideTexts, value);
+        if (problem.empty())
+            keys.back().values.push_back(std::move(value));
+        else
+            report(line, problem, LeftOut::Line);
+    }
+
+    void report(const Line& line, const std::string& message, LeftOut leftOut)
+    {
+        problems.push_back(ParseError{line.number, message, leftOut});
+    }
+
+    const bool wideTexts;
+    std::vector<Key>& keys;
+    std::vector<ParseError>& problems;
+    bool inBadKey = false;  // the values below a key line not understood belong to no key
+};
 
 }  // namespace
 
@@ -281,39 +333,42 @@ bool sameName(const std::string& a, const std::string& b)
            });
 }
 
-bool parse(const std::string& text, std::vector<Key>& keys, ParseError& error)
+void parseLeniently(const std::string& text, std::vector<Key>& keys, std::vector<ParseError>& problems)
 {
     keys.clear();
+    problems.clear();
     std::string source;
-    if (!decodeText(text, source, error))
-        return false;
+    ParseError undecoded;
+    const bool decoded = decodeText(text, source, undecoded);
     const std::vector<Line> lines = logicalLines(source);
-    if (lines.empty() || (lines[0].text != Regedit4Header && lines[0].text != Regedit5Header))
-        return fail(error, lines.empty() ? 1 : lines[0].number,
-                    std::string("the text must start with \"") + Regedit4Header + "\" or \"" + Regedit5Header + "\"");
-    const bool wideTexts = lines[0].text == Regedit5Header;
-
-    std::vector<Key> parsed;
-    for (size_t i = 1; i < lines.size(); ++i) {
-        const Line& line = lines[i];
-        if (line.text.front() == '[') {
-            Key key;
-            if (!parseKeyLine(line.text, key.path))
-                return fail(error, line.number,
-                            "a key of " + std::string(CurrentUserRoot) + " expected, not " + line.text);
-            parsed.push_back(key);
-            continue;
-        }
-        if (parsed.empty())
-            return fail(error, line.number, "a value before the first [key]");
-        Value value;
-        const std::string problem = parseValueLine(line.text, wideTexts, value);
-        if (!problem.empty())
-            return fail(error, line.number, problem);
-        parsed.back().values.push_back(std::move(value));
+    if (lines.empty() && !decoded) {
+        undecoded.leftOut = LeftOut::Everything;
+        problems.push_back(undecoded);
+        return;
     }
-    keys = std::move(parsed);
-    return true;
+    if (lines.empty() || !isHeader(lines[0].text)) {
+        problems.push_back(ParseError{lines.empty() ? 1 : lines[0].number,
+                                      std::string("the text must start with \"") + Regedit4Header + "\" or \"" +
+                                          Regedit5Header + "\"",
+                                      LeftOut::Everything});
+        return;
+    }
+    Reader reader(lines[0].text == Regedit5Header, keys, problems);
+    for (size_t i = 1; i < lines.size(); ++i)
+        reader.read(lines[i]);
+    if (!decoded)
+        problems.push_back(undecoded);
+}
+
+bool parse(const std::string& text, std::vector<Key>& keys, ParseError& error)
+{
+    std::vector<ParseError> problems;
+    parseLeniently(text, keys, problems);
+    if (problems.empty())
+        return true;
+    keys.clear();
+    error = problems.front();
+    return false;
 }
 
 }  // namespace regedit

@@ -26,9 +26,18 @@ struct Key {
     std::vector<Value> values;
 };
 
+// What a problem leaves out of the keys that a lenient read gives.
+enum class LeftOut {
+    Line,             // the line it is on
+    KeyAndItsValues,  // a key line not understood, and the values below it
+    Rest,             // the line and everything after it
+    Everything,       // the whole text: it is not regedit text
+};
+
 struct ParseError {
     int line = 0;  // 1 for the first line of the text
     std::string message;
+    LeftOut leftOut = LeftOut::Everything;
 };
 
 // Key paths and value names compare as the registry compares them: without
@@ -43,5 +52,11 @@ bool sameName(const std::string& a, const std::string& b);
 // that is not understood to its last line gives false and the first
 // problem, and leaves `keys` empty.
 bool parse(const std::string& text, std::vector<Key>& keys, ParseError& error);
+
+// Reads the same text as parse(), keeping whatever is understood: each
+// problem, in the order of the text, leaves out what it says and nothing
+// more. A text that parse() reads gives the same keys and no problem;
+// otherwise the first problem is the one parse() gives.
+void parseLeniently(const std::string& text, std::vector<Key>& keys, std::vector<ParseError>& problems);
 
 }  // namespace regedit

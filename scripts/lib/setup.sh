@@ -4,12 +4,11 @@
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 wine_tools=$root/tests/wine
-wine_session=$root/build/windows/wine
 
 required_packages=(
     cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev
     g++-mingw-w64-i686 wine wine32:i386 wine64 xvfb xdotool
-    libx11-dev libxi-dev libsdl2-dev xauth
+    libx11-dev libxi-dev libsdl2-dev xauth python3
     gcc-mipsel-linux-gnu binutils-mipsel-linux-gnu pcsxr libgl1-mesa-dri
     clang libclang-rt-14-dev llvm
 )
@@ -49,9 +48,10 @@ build_preset() {
     cmake --build --preset "$preset"
 }
 
-# A Wine session stopped on every way out, so that no display or wineserver
-# outlives the script.
+# The Wine session in DIR stopped on every way out, so that no display or
+# wineserver outlives the script.
 stop_wine_session_on_exit() {
-    trap '"$wine_tools/wine-session" stop "$wine_session"' EXIT
+    # shellcheck disable=SC2064 # the folder is the one given now
+    trap "$(printf '%q stop %q' "$wine_tools/wine-session" "$1")" EXIT
     trap 'exit 130' INT TERM
 }

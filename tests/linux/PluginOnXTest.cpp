@@ -53,11 +53,11 @@ protected:
 
     // Reads until the record shows what xdotool did; the X server takes the
     // events of another client in its own time.
-    template <class Condition> padhost::PadData readUntil(Condition condition)
+    template <class Condition> padhost::PadData readUntil(Condition condition, int port = 1)
     {
         padhost::PadData data{};
         for (int attempt = 0; attempt < 2000; ++attempt) {
-            calls().PADreadPort1(&data);
+            (port == 1 ? calls().PADreadPort1 : calls().PADreadPort2)(&data);
             if (condition(data))
                 break;
         }
@@ -110,6 +110,37 @@ TEST_F(PluginOnX, EachKeyPressesItsButtonByScanCodeExtendedKeysIncluded)
         xdotool(std::string("keyup ") + key.key);
         data = readUntil([&](const padhost::PadData& d) { return !pressed(d, key.button); });
         EXPECT_EQ(data.buttons, 0xFFFF);
+    }
+}
+
+// The keyboard settings that the README offers users: on either port, each
+// key it names presses its button and nothing else.
+TEST_F(PluginOnX, TheKeyboardExamplePlaysEveryKeyItNamesOnEitherPort)
+{
+    std::ifstream file(KEYBOARD_EXAMPLE, std::ios::binary);
+    std::ostringstream example;
+    example << file.rdbuf();
+    const struct {
+        const char* key;
+        int button;
+    } keys[] = {{"space", 0},  {"Return", Start}, {"Up", Up},     {"Right", 5},      {"Down", 6},
+                {"Left", 7},   {"e", 8},          {"t", 9},       {"w", L1},         {"r", R1},
+                {"s", Triangle}, {"d", Circle},   {"x", Cross},   {"z", Square}};
+    for (int port : {1, 2}) {
+        SCOPED_TRACE(port);
+        start(port, example.str());
+        for (const auto& key : keys) {
+            SCOPED_TRACE(key.key);
+            xdotool(std::string("keydown ") + key.key);
+            const padhost::PadData data =
+                readUntil([&](const padhost::PadData& d) { return pressed(d, key.button); }, port);
+            EXPECT_EQ(data.controllerType, 4);
+            EXPECT_EQ(data.buttons, static_cast<uint16_t>(~(1u << key.button)));
+            xdotool(std::string("keyup ") + key.key);
+            EXPECT_EQ(readUntil([](const padhost::PadData& d) { return d.buttons == 0xFFFF; }, port).buttons, 0xFFFF);
+        }
+        calls().PADclose();
+        calls().PADshutdown();
     }
 }
 

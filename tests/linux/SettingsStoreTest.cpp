@@ -1,19 +1,24 @@
 // The settings file: where it lives, the settings file kept with the tests
-// loading and saving byte for byte as in the other builds, a save that
-// cannot be written keeping the old file whole, and a damaged file loading
-// what it can with a clear message.
+// in both forms regedit writes loading and saving byte for byte as in the
+// other builds, a save that cannot be written keeping the old file whole, a
+// damaged file loading what it can with a clear message, and a file that
+// cannot be read named with the reason.
 #include "LinuxTestSupport.h"
 #include "SettingsFileChecks.h"
 #include "settings.h"
+#include "Utf16Text.h"
+
+#include <algorithm>
+#include <functional>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace linuxtest;
 
 namespace {
 
 const char* const Key = ConfigPSEmuPro::RegistryKey;
-const std::string GoldenFile = std::string(PADOSTRAKIN_TEST_DATA_DIR) + "/settings.reg";
 
 std::string fileText(const std::string& path)
 {
@@ -25,14 +30,20 @@ std::string fileText(const std::string& path)
 
 class LinuxSettingsFile : public ::testing::Test {
 protected:
-    void importFile() { home.write(fileText(GoldenFile)); }
+    explicit LinuxSettingsFile(const char* fileName = "settings.reg")
+        : goldenFile(std::string(PADOSTRAKIN_TEST_DATA_DIR) + "/" + fileName)
+    {
+    }
+
+    void importFile() { home.write(fileText(goldenFile)); }
     void eraseKey() { std::remove(home.settingsFile().c_str()); }
 
     // The values as the file holds them.
     golden::StoredValues storedValues()
     {
         model::Registry registry;
-        linuxhost::loadSettingsText(home.read(), home.settingsFile(), registry);
+        EXPECT_EQ(linuxhost::loadSettingsText(home.read(), home.settingsFile(), registry),
+                  std::vector<std::string>());
         golden::StoredValues values;
         for (const std::string& name : registry.valueNames(Key)) {
             const model::Registry::Value* value = registry.value(Key, name);
@@ -41,12 +52,22 @@ protected:
         return values;
     }
 
+    const std::string goldenFile;
     ConfigHome home;
 };
 
+// The file in its REGEDIT4 form, and as today's regedit writes it: UTF-16LE
+// with a byte-order mark, CRLF, long values continued over lines.
+class Regedit5File : public LinuxSettingsFile {
+protected:
+    Regedit5File() : LinuxSettingsFile("settings-regedit5.reg") {}
+};
+
+using BothForms = ::testing::Types<LinuxSettingsFile, Regedit5File>;
+
 }  // namespace
 
-INSTANTIATE_TYPED_TEST_SUITE_P(LinuxSettings, SettingsFileTest, LinuxSettingsFile);
+INSTANTIATE_TYPED_TEST_SUITE_P(LinuxSettings, SettingsFileTest, BothForms);
 
 namespace {
 
@@ -170,22 +191,83 @@ const DamageCase damages[] = {
     {"no settings file at all", "P1PadType=4\n%s\n", 1, PSX::DigitalPad, PSX::DigitalPad},
 };
 
+// The same text as today's regedit writes it: its header, CRLF, UTF-16LE
+// after a byte-order mark.
+std::string asRegedit5(const std::string& text)
+{
+    std::string lines = text.compare(0, 8, "REGEDIT4") == 0 ? "Windows Registry Editor Version 5.00" + text.substr(8)
+                                                             : text;
+    std::string crlf;
+    for (char c : lines)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return Utf16ByteOrderMark + utf16(crlf);
+}
+
 TEST_F(SettingsStoreTest, ADamagedFileLoadsWhatItCanAndSaysWhereItIsDamaged)
 {
     for (const DamageCase& damage : damages) {
-        SCOPED_TRACE(damage.what);
         char text[512];
         std::snprintf(text, sizeof text, damage.text, PluginKey, PluginKey);
-        home.write(text);
+        for (const std::string& form : {std::string(text), asRegedit5(text)}) {
+            SCOPED_TRACE(std::string(damage.what) + (form == text ? "" : ", as regedit 5 writes it"));
+            home.write(form);
+            testing::internal::CaptureStderr();
+            ConfigPSEmuPro config;
+            EXPECT_TRUE(config.load());
+            const std::string message = testing::internal::GetCapturedStderr();
+            EXPECT_NE(message.find("padOstrakin: " + home.settingsFile() + ":" +
+                                   std::to_string(damage.lineInMessage) + ": "),
+                      std::string::npos)
+                << message;
+            EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+            EXPECT_EQ(config.ports[0].padType, damage.port1);
+            EXPECT_EQ(config.ports[1].padType, damage.port2);
+        }
+    }
+}
+
+// A file that is there but cannot be read: the plugin starts on the
+// defaults and says why, naming the file.
+TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsNamedWithTheReason)
+{
+    const std::string file = home.settingsFile();
+    const std::string missing = home.path() + "/moved-away.reg";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a folder in its place", [&] { mkdir(file.c_str(), 0755); }, "cannot be read: Is a directory"},
+        {"a dangling link", [&] { ASSERT_EQ(symlink(missing.c_str(), file.c_str()), 0); },
+         "the link points to " + missing + ", which does not exist"},
+        {"a link to itself", [&] { ASSERT_EQ(symlink(file.c_str(), file.c_str()), 0); },
+         "cannot be read: Too many levels of symbolic links"},
+        {"a pipe that no one writes to", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); },
+         "cannot be read: it is not a regular file"},
+        // Permissions do not stop root.
+        {"no permission to read it",
+         [&] {
+             home.write(settingsText(1, 5, {}));
+             chmod(file.c_str(), geteuid() == 0 ? 0644 : 0);
+         },
+         geteuid() == 0 ? "" : "cannot be read: Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove(file.c_str());
+        mkdir((home.path() + "/padOstrakin").c_str(), 0755);
+        c.make();
         testing::internal::CaptureStderr();
         ConfigPSEmuPro config;
         EXPECT_TRUE(config.load());
         const std::string message = testing::internal::GetCapturedStderr();
-        EXPECT_NE(message.find(home.settingsFile() + ":" + std::to_string(damage.lineInMessage) + ": "),
-                  std::string::npos)
-            << message;
-        EXPECT_EQ(config.ports[0].padType, damage.port1);
-        EXPECT_EQ(config.ports[1].padType, damage.port2);
+        if (c.reason.empty()) {
+            EXPECT_EQ(message, "");
+            continue;
+        }
+        EXPECT_EQ(message, "padOstrakin: " + file + ": " + c.reason + "; the defaults are used\n");
+        EXPECT_EQ(config.ports[0].padType, PSX::DigitalPad);
     }
 }
 

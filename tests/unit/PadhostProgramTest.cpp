@@ -158,7 +158,8 @@ TEST_F(PadhostProgramTest, BadFilesAndLinesAreNamedAndEndTheRunWithCodeTwo)
         EXPECT_EQ(output.find("PADinit"), std::string::npos);
     }
     EXPECT_EQ(run({"--frames", "many"}), 2);
-    EXPECT_EQ(errors.find("padhost: --frames takes a count from 0 to 1000000, not many\nusage: padhost"), 0u);
+    EXPECT_EQ(errors, "padhost: --frames takes a count from 0 to 1000000, not many\n"
+                      "usage: padhost [--configure | --about] [OPTION...]; padhost --help lists the options\n");
 }
 
 TEST_F(PadhostProgramTest, APluginThatDoesNotStartEndsTheRunWithCodeOne)

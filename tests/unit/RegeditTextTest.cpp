@@ -207,5 +207,54 @@ TEST(RegeditTextTest, TheFirstProblemIsReportedWithItsLine)
     }
 }
 
+// Read leniently, a damaged text keeps all it understands; each problem
+// says on which line it is and what it left out.
+TEST(RegeditTextTest, ALenientReadLeavesOutOnlyWhatEachProblemNames)
+{
+    using namespace std::string_literals;
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> kept;
+        std::vector<std::pair<int, LeftOut>> problems;
+    };
+    const std::string key = "[HKEY_CURRENT_USER\\A]\n";
+    const Case cases[] = {
+        {"a whole text", "REGEDIT4\n" + key + "\"V\"=dword:1\n", {"[A]", "V=4:\x01\0\0\0"s}, {}},
+        {"a value not understood", "REGEDIT4\n" + key + "\"V\"=dword:x\n\"W\"=dword:2\n",
+         {"[A]", "W=4:\x02\0\0\0"s}, {{3, LeftOut::Line}}},
+        {"a value continued over lines", "REGEDIT4\n" + key + "\"V\"=hex:01,\\\n  zz\n\"W\"=hex:02\n",
+         {"[A]", "W=3:\x02"}, {{3, LeftOut::Line}}},
+        {"a value before the first key", "REGEDIT4\n\"V\"=dword:1\n" + key + "\"W\"=dword:2\n",
+         {"[A]", "W=4:\x02\0\0\0"s}, {{2, LeftOut::Line}}},
+        {"a key not understood, with its values",
+         "REGEDIT4\n[HKEY_LOCAL_MACHINE\\B]\n\"V\"=dword:1\n" + key + "\"W\"=dword:2\n\"X\"=-\n",
+         {"[A]", "W=4:\x02\0\0\0"s}, {{2, LeftOut::KeyAndItsValues}, {6, LeftOut::Line}}},
+        {"UTF-16 cut in half", Utf16ByteOrderMark + utf16("REGEDIT4\n" + key + "\"W\"=dword:2\n\"V\"=dword:1") + "\x31",
+         {"[A]", "W=4:\x02\0\0\0"s}, {{4, LeftOut::Rest}}},
+        {"UTF-16 broken in its header", Utf16ByteOrderMark + utf16("REGED") + "\x49", {}, {{1, LeftOut::Everything}}},
+        {"no header", "[HKEY_CURRENT_USER\\A]\n\"V\"=dword:1\n", {}, {{1, LeftOut::Everything}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Key> keys(1);
+        std::vector<ParseError> problems(1);
+        parseLeniently(c.text, keys, problems);
+        EXPECT_EQ(described(keys), c.kept);
+        std::vector<std::pair<int, LeftOut>> found;
+        for (const ParseError& problem : problems)
+            found.emplace_back(problem.line, problem.leftOut);
+        EXPECT_EQ(found, c.problems);
+
+        std::vector<Key> strictKeys;
+        ParseError error;
+        EXPECT_EQ(parse(c.text, strictKeys, error), c.problems.empty());
+        if (!problems.empty()) {
+            EXPECT_EQ(error.line, problems[0].line);
+            EXPECT_EQ(error.message, problems[0].message);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace regedit

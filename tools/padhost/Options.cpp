@@ -117,6 +117,11 @@ bool parseOptions(int argc, const char* const argv[], Options& options, std::str
     return checkCombination(options, given, error);
 }
 
+const char* usageLine()
+{
+    return "usage: padhost [--configure | --about] [OPTION...]; padhost --help lists the options\n";
+}
+
 const char* usage()
 {
     return "usage: padhost [--plugin PATH] [--settings FILE | --stored-settings] [--script FILE]\n"
@@ -132,7 +137,7 @@ const char* usage()
            "the mouse's motion.\n"
            "\n"
            "  --plugin PATH    the plugin file (default: the one built next to padhost)\n"
-           "  --settings FILE  the plugin's settings as regedit text (REGEDIT4), written into\n"
+           "  --settings FILE  the plugin's settings as regedit writes them, written into\n"
            "                   HKEY_CURRENT_USER before the plugin starts (default: the\n"
            "                   built-in default.reg)\n"
            "  --stored-settings\n"
@@ -193,9 +198,9 @@ const char* usage()
            "Exit codes: 0 after a session that started on every port, after PADconfigure\n"
            "answered 0 (the dialog was shown and closed, whichever way), or after the About\n"
            "box; 1 when the plugin, the window or the settings cannot be set up, the plugin\n"
-           "does not start on a port, or PADconfigure answered otherwise (no dialog, or\n"
-           "the settings could not be saved); 2 for a bad command line, settings file or\n"
-           "script (with file:line).\n";
+           "does not start on a port, scripted input did not reach the PC, or PADconfigure\n"
+           "answered otherwise (no dialog, or the settings could not be saved); 2 for a bad\n"
+           "command line, settings file or script (with file:line).\n";
 }
 
 }  // namespace padhost

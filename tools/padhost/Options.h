@@ -29,6 +29,8 @@ struct Options {
 // does not understand.
 bool parseOptions(int argc, const char* const argv[], Options& options, std::string& error);
 
+// The whole help text, and the line that follows a bad command line.
 const char* usage();
+const char* usageLine();
 
 }  // namespace padhost

@@ -139,7 +139,7 @@ int runPadhost(int argc, const char* const argv[], std::ostream& out, std::ostre
     Options options;
     std::string error;
     if (!parseOptions(argc, argv, options, error)) {
-        err << "padhost: " << error << '\n' << usage();
+        err << "padhost: " << error << '\n' << usageLine();
         return BadInput;
     }
     if (options.help) {

@@ -12,6 +12,14 @@
 
 namespace padhost {
 
+// What became of one scripted event: played, skipped because the PC cannot
+// play it, or lost on its way to the PC.
+struct EventOutcome {
+    enum class Fate { Played, Skipped, Lost };
+    Fate fate = Fate::Played;
+    std::string why;  // for a skipped or lost event
+};
+
 class ScriptPlayer {
 public:
     // Whether the PC has padhost's gamepad: the simulated PC gets one, Wine
@@ -28,9 +36,9 @@ public:
     ScriptPlayer(const ScriptPlayer&) = delete;
     ScriptPlayer& operator=(const ScriptPlayer&) = delete;
 
-    // Plays the events of one frame and waits until they have arrived. The
-    // result tells, for each event, why it was skipped, or is empty.
-    std::vector<std::string> play(const std::vector<ScriptEvent>& events);
+    // Plays the events of one frame and waits until they have arrived; the
+    // result tells what became of each.
+    std::vector<EventOutcome> play(const std::vector<ScriptEvent>& events);
 
     // Releases whatever is still held and brings the gamepad back to rest.
     void letGo();

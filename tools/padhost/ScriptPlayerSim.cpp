@@ -56,13 +56,13 @@ ScriptPlayer::ScriptPlayer(HostWindow& window) : window(window)
 
 ScriptPlayer::~ScriptPlayer() = default;
 
-std::vector<std::string> ScriptPlayer::play(const std::vector<ScriptEvent>& events)
+std::vector<EventOutcome> ScriptPlayer::play(const std::vector<ScriptEvent>& events)
 {
     for (const ScriptEvent& event : events) {
         perform(event);
         hold(event);
     }
-    return std::vector<std::string>(events.size());
+    return std::vector<EventOutcome>(events.size());
 }
 
 void ScriptPlayer::letGo()

@@ -39,19 +39,19 @@ std::string pressCommand(Action action, const Control& control)
     return (down ? " keydown " : " keyup ") + std::string(keysym);
 }
 
-// The xdotool command for an event, or empty with the reason in `skipped`.
-std::string commandFor(const ScriptEvent& event, std::string& skipped)
+// The xdotool command for an event, or empty with the reason it is skipped.
+std::string commandFor(const ScriptEvent& event, EventOutcome& outcome)
 {
-    if (event.device == Device::Gamepad) {
-        skipped = "skipped: Wine offers no game controller";
+    const auto skip = [&](const char* why) {
+        outcome = EventOutcome{EventOutcome::Fate::Skipped, why};
         return std::string();
-    }
+    };
+    if (event.device == Device::Gamepad)
+        return skip("Wine offers no game controller");
     if (event.action == Action::MoveMouse)
         return " mousemove_relative -- " + std::to_string(event.dx) + " " + std::to_string(event.dy);
     const std::string command = pressCommand(event.action, Control{event.device, event.offset});
-    if (command.empty())
-        skipped = "skipped: X has no key for it";
-    return command;
+    return command.empty() ? skip("X has no key for it") : command;
 }
 
 void dropKeyMessages(HWND window)
@@ -104,23 +104,23 @@ ScriptPlayer::ScriptPlayer(HostWindow& window) : window(window) {}
 
 ScriptPlayer::~ScriptPlayer() { letGo(); }
 
-std::vector<std::string> ScriptPlayer::play(const std::vector<ScriptEvent>& events)
+std::vector<EventOutcome> ScriptPlayer::play(const std::vector<ScriptEvent>& events)
 {
-    std::vector<std::string> notes(events.size());
+    std::vector<EventOutcome> outcomes(events.size());
     std::string commands;
     for (size_t i = 0; i < events.size(); ++i) {
-        commands += commandFor(events[i], notes[i]);
-        if (notes[i].empty())
+        commands += commandFor(events[i], outcomes[i]);
+        if (outcomes[i].fate == EventOutcome::Fate::Played)
             hold(events[i]);
     }
     if (commands.empty())
-        return notes;
+        return outcomes;
     const std::string problem = typeIntoWindow(window.handle(), commands);
-    for (size_t i = 0; i < events.size(); ++i) {
-        if (notes[i].empty() && !problem.empty())
-            notes[i] = "not played: " + problem;
+    for (EventOutcome& outcome : outcomes) {
+        if (outcome.fate == EventOutcome::Fate::Played && !problem.empty())
+            outcome = EventOutcome{EventOutcome::Fate::Lost, problem};
     }
-    return notes;
+    return outcomes;
 }
 
 void ScriptPlayer::letGo()

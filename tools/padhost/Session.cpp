@@ -47,7 +47,16 @@ bool Session::run()
             out << "--- port " << port << " ---\n";
         started = runPort(port) && started;
     }
-    return started;
+    return allInputArrived() && started;
+}
+
+bool Session::allInputArrived()
+{
+    if (lostEvents == 0)
+        return true;
+    out << "padhost: " << lostEvents << " of " << sentEvents
+        << " scripted events did not reach the PC (" << whyLost << "): the reads do not show the script\n";
+    return false;
 }
 
 bool Session::runPort(int port)
@@ -133,12 +142,20 @@ void Session::playFrames(int port)
 void Session::playFrame(int frame)
 {
     const std::vector<ScriptEvent> events = script.eventsOf(frame);
-    const std::vector<std::string> notes = player.play(events);
+    const std::vector<EventOutcome> outcomes = player.play(events);
     for (size_t i = 0; i < events.size(); ++i) {
+        const EventOutcome& outcome = outcomes[i];
         out << "frame " << frame << ": " << describe(events[i]);
-        if (!notes[i].empty())
-            out << " (" << notes[i] << ')';
+        if (outcome.fate == EventOutcome::Fate::Skipped)
+            out << " (skipped: " << outcome.why << ')';
+        if (outcome.fate == EventOutcome::Fate::Lost)
+            out << " (not played: " << outcome.why << ')';
         out << '\n';
+        if (outcome.fate == EventOutcome::Fate::Skipped)
+            continue;
+        ++sentEvents;
+        if (outcome.fate == EventOutcome::Fate::Lost && lostEvents++ == 0)
+            whyLost = outcome.why;
     }
 }
 

@@ -18,11 +18,14 @@ public:
     Session(const PluginExports& plugin, HostWindow& window, ScriptPlayer& player, const Script& script,
             const Options& options, std::ostream& out);
 
-    // False when the plugin did not start on one of the ports.
+    // False when the plugin did not start on one of the ports, or when
+    // scripted input did not reach the PC, so that the reads do not show
+    // the script.
     bool run();
 
 private:
     void identify();
+    bool allInputArrived();
     bool runPort(int port);
     bool portOffered(int port);
     bool start(int port);
@@ -41,6 +44,9 @@ private:
     const Options& options;
     std::ostream& out;
     int32_t offeredPorts = 0;
+    int sentEvents = 0;
+    int lostEvents = 0;
+    std::string whyLost;  // the first lost event's reason
 };
 
 }  // namespace padhost
