@@ -1,7 +1,7 @@
 // The library entry point: the manager and the log live from process attach
-// to the detach of an unloading.
-#include "ControlCalls.h"
+// to the detach step of an unloading.
 #include "Debug.h"
+#include "HostCalls.h"
 #include "OstrakinManager.h"
 #include "Plugin.h"
 
@@ -22,13 +22,15 @@ void unload()
 // The process is ending. Windows has ended the other threads already,
 // perhaps inside a read or a control call, and on Linux exit() may have come
 // from inside a read on this very thread (Xlib's, when the X server goes
-// away), while other threads still run. Releasing would wait for those
-// calls, or for threads that are gone (DirectInput's own), and touch what
-// the running ones use; the system takes everything back anyway. So
-// everything stays as it is, and later control calls are refused.
-void endProcess()
+// away), while other threads still run. Or a host unloads the library from
+// inside one of its calls (a signal handler that interrupted a read, before
+// it exits). Releasing would wait for those calls, or for threads that are
+// gone (DirectInput's own), and free what the calls still use; the system
+// takes everything back anyway. So everything stays as it is, and later
+// control calls are refused.
+void leaveAsItIs()
 {
-    controlCalls.endProcess();
+    hostCalls.endProcess();
 #ifdef PADOSTRAKIN_DIAGNOSTICS
     if (debugLog != nullptr)
         debugLog->closeFile();
@@ -37,12 +39,15 @@ void endProcess()
 
 }  // namespace
 
+// At a detach the result tells whether the library let go of what it holds:
+// FALSE when it left everything as it is. Windows does not look at it; the
+// loader on other platforms keeps the platform's resources too then.
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
 {
     switch (reason) {
     case DLL_PROCESS_ATTACH:
         pluginInstance = instance;
-        controlCalls.attach();
+        hostCalls.attach();
         ostrakinManager = new OstrakinManager(instance);
         debugLog = new Debug(3);
 #ifdef PADOSTRAKIN_DIAGNOSTICS
@@ -52,12 +57,14 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
         break;
     case DLL_PROCESS_DETACH:
         PAD_DIAG("DllMain() DLL_PROCESS_DETACH\n");
-        // A null reserved argument: the library is unloaded, the process goes on.
-        if (reserved == nullptr)
+        // A null reserved argument: the library is unloaded and the process
+        // goes on, unless this thread is inside one of the library's calls.
+        if (reserved == nullptr && !HostCalls::Call::underWay()) {
             unload();
-        else
-            endProcess();
-        break;
+            break;
+        }
+        leaveAsItIs();
+        return FALSE;
     default:
         break;
     }

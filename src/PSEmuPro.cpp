@@ -1,6 +1,6 @@
 #include "PSEmuPro.h"
 
-#include "ControlCalls.h"
+#include "HostCalls.h"
 #include "Debug.h"
 #include "OstrakinManager.h"
 #include "Pad/PSXPad.h"
@@ -40,13 +40,13 @@ unsigned char controllerTypeOf(unsigned char identification)
 LONG result(bool succeeded) { return succeeded ? 0 : -1; }
 
 // Runs one control export and answers 0 if it succeeded, -1 if not or if
-// its turn was refused (ControlCalls.h). No exception reaches the host,
-// which would end it: one answers as a failure, and the manager stays
-// usable for the next call, since every start builds everything anew.
+// its turn was refused (HostCalls.h). No exception reaches the host, which
+// would end it: one answers as a failure, and the manager stays usable for
+// the next call, since every start builds everything anew.
 template <typename Call>
 LONG control(Call call)
 {
-    const ControlCalls::Turn turn(controlCalls);
+    const HostCalls::Turn turn(hostCalls);
     if (!turn.admitted()) {
         PAD_DIAG("control export refused.\n");
         return -1;
@@ -59,12 +59,16 @@ LONG control(Call call)
     }
 }
 
-// Runs one read. No exception reaches the host either (on Linux a read may
-// attach a controller plugged back, which allocates): a read that fails
-// answers as a port where nothing answers.
+// Runs one read; a read nested in another call answers as a port where
+// nothing answers (HostCalls.h). No exception reaches the host either (on
+// Linux a read may attach a controller plugged back, which allocates): a
+// read that fails answers the same.
 template <typename Read, typename Empty>
 LONG guardedRead(Read read, Empty empty)
 {
+    const HostCalls::Call call;
+    if (call.nested())
+        return empty();
     try {
         return read();
     } catch (...) {

@@ -23,8 +23,7 @@ bool detach(LPVOID reserved)
         return false;
     const HINSTANCE module = attached;
     attached = nullptr;
-    DllMain(module, DLL_PROCESS_DETACH, reserved);
-    return true;
+    return DllMain(module, DLL_PROCESS_DETACH, reserved) != FALSE;
 }
 
 void endProcess(void*) { detach(ProcessEnding); }

@@ -12,8 +12,10 @@ namespace loader {
 // Called from the library's constructor.
 void attachLibrary(HINSTANCE module);
 // Called from the library's destructor: runs the detach step of an
-// unloading and answers true, or answers false when the process's end has
-// come first (what the platform holds must then stay as it is too).
+// unloading and answers whether the library let go of what it holds. False
+// when the process's end has come first, or when the entry point answered
+// FALSE, having left everything as it is: what the platform holds must then
+// stay as it is too.
 bool detachLibrary();
 
 }  // namespace loader

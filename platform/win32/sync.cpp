@@ -1,11 +1,9 @@
-// The critical sections and thread identities of Win32, the same on every
-// platform that is not Windows.
+// The critical sections of Win32, the same on every platform that is not
+// Windows.
 #include "win32/win32.h"
 
 #include <mutex>
 #include <new>
-
-#include <unistd.h>
 
 namespace {
 
@@ -27,7 +25,4 @@ void WINAPI DeleteCriticalSection(LPCRITICAL_SECTION section) { criticalSection(
 void WINAPI EnterCriticalSection(LPCRITICAL_SECTION section) { criticalSection(section).lock(); }
 
 void WINAPI LeaveCriticalSection(LPCRITICAL_SECTION section) { criticalSection(section).unlock(); }
-
-// The kernel's id of the thread: unique among the live threads, never 0.
-DWORD WINAPI GetCurrentThreadId(void) { return static_cast<DWORD>(gettid()); }
 }

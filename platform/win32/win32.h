@@ -93,7 +93,9 @@ typedef HMENU__* HMENU;
 #define ERROR_ACCESS_DENIED 5L
 #define ERROR_INVALID_HANDLE 6L
 #define ERROR_INVALID_PARAMETER 87L
+#define ERROR_NOT_ENOUGH_MEMORY 8L
 #define ERROR_MORE_DATA 234L
+#define ERROR_NO_SYSTEM_RESOURCES 1450L
 
 // --- GUIDs -----------------------------------------------------------------
 struct GUID {
@@ -172,7 +174,6 @@ void WINAPI InitializeCriticalSection(LPCRITICAL_SECTION lpCriticalSection);
 void WINAPI DeleteCriticalSection(LPCRITICAL_SECTION lpCriticalSection);
 void WINAPI EnterCriticalSection(LPCRITICAL_SECTION lpCriticalSection);
 void WINAPI LeaveCriticalSection(LPCRITICAL_SECTION lpCriticalSection);
-DWORD WINAPI GetCurrentThreadId(void);
 HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
                           LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition,
                           DWORD dwFlagsAndAttributes, HANDLE hTemplateFile);
@@ -183,6 +184,7 @@ BOOL WINAPI AllocConsole(void);
 BOOL WINAPI FreeConsole(void);
 HANDLE WINAPI GetStdHandle(DWORD nStdHandle);
 DWORD WINAPI GetLastError(void);
+void WINAPI OutputDebugStringA(LPCSTR lpOutputString);
 int WINAPI lstrlenA(LPCSTR lpString);
 int WINAPI lstrcmpA(LPCSTR lpString1, LPCSTR lpString2);
 LPSTR WINAPI lstrcpyA(LPSTR lpString1, LPCSTR lpString2);
@@ -237,6 +239,7 @@ LONG WINAPI RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, 
                              LPDWORD lpcbData);
 LONG WINAPI RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData,
                            DWORD cbData);
+LONG WINAPI RegDeleteValueA(HKEY hKey, LPCSTR lpValueName);
 LONG WINAPI RegCloseKey(HKEY hKey);
 }
 
@@ -343,6 +346,7 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define USER_TIMER_MINIMUM 0x0000000A
 
 #define MB_OK 0x00000000u
+#define MB_ICONERROR 0x00000010u
 #define MB_ICONEXCLAMATION 0x00000030u
 
 extern "C" {

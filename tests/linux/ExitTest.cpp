@@ -1,9 +1,11 @@
-// Linux emulators that end without PADclose or PADshutdown: one whose X
-// server goes away while it reads the controller (Xlib then calls exit()
-// from inside a read, or from the host's own drawing), and one that returns
-// from main while a second thread reads on. Each process ends within
-// seconds. Every host is this program started again with --host, on an X
-// server of the check's own that the check can stop.
+// Linux emulators that end with the plugin open: one whose X server goes
+// away while it reads the controller (Xlib then calls exit() from inside a
+// read, or from the host's own drawing), one that returns from main while a
+// second thread reads on, and one whose SIGINT handler closes and unloads
+// the plugin and exits, on the thread it interrupted in the middle of a
+// read (as pcsxr's does). Each process ends within seconds. Every host is
+// this program started again with --host, on an X server of the check's own
+// that the check can stop.
 //
 //   linux_exit_tests [gtest options]
 //   linux_exit_tests --host HOW PLUGIN.so       one host, on $DISPLAY
@@ -17,6 +19,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <ostream>
@@ -27,19 +30,22 @@ using namespace linuxtest;
 
 namespace {
 
+enum class End { XServerStops, MainReturns, Interrupted };
+
 struct Ending {
     const char* name;
     bool readsOnASecondThread;
-    bool hostDraws;      // the host makes its own X round trip every frame
-    bool xServerStops;   // else the host returns from main
-    int exitStatus;      // Xlib's I/O error handler exits with 1
+    bool hostDraws;  // the host makes its own X round trip every frame
+    End end;
+    int exitStatus;  // Xlib's I/O error handler exits with 1
 };
 
 const Ending endings[] = {
-    {"MainThreadReadsWhenTheXServerStops", false, false, true, 1},
-    {"MainThreadDrawsAndReadsWhenTheXServerStops", false, true, true, 1},
-    {"SecondThreadReadsWhenTheXServerStops", true, false, true, 1},
-    {"SecondThreadReadsWhileMainReturns", true, false, false, 0},
+    {"MainThreadReadsWhenTheXServerStops", false, false, End::XServerStops, 1},
+    {"MainThreadDrawsAndReadsWhenTheXServerStops", false, true, End::XServerStops, 1},
+    {"SecondThreadReadsWhenTheXServerStops", true, false, End::XServerStops, 1},
+    {"SecondThreadReadsWhileMainReturns", true, false, End::MainReturns, 0},
+    {"SignalHandlerUnloadsDuringARead", false, false, End::Interrupted, 0},
 };
 
 void PrintTo(const Ending& ending, std::ostream* out) { *out << ending.name; }
@@ -49,12 +55,21 @@ constexpr int HostFailed = 3;
 constexpr char Reading[] = "reading\n";
 
 std::atomic<unsigned long> secondThreadReads{0};
+// Unloaded only by the SIGINT handler: the process ends with the plugin open.
+padhost::PluginLibrary* plugin = nullptr;
+
+void closeUnloadAndExit(int)
+{
+    plugin->exports().PADclose();
+    plugin->exports().PADshutdown();
+    delete plugin;
+    std::exit(0);
+}
 
 int host(const Ending& ending, const char* pluginFile)
 {
     std::string error;
-    // Unloaded by no one: the process ends with the plugin open.
-    padhost::PluginLibrary* plugin = padhost::PluginLibrary::load(pluginFile, error).release();
+    plugin = padhost::PluginLibrary::load(pluginFile, error).release();
     auto* emulator = new XClient;
     if (plugin == nullptr || emulator->display == nullptr)
         return HostFailed;
@@ -73,9 +88,11 @@ int host(const Ending& ending, const char* pluginFile)
         while (secondThreadReads < 1000)
             std::this_thread::yield();
     }
+    if (ending.end == End::Interrupted)
+        signal(SIGINT, closeUnloadAndExit);
     if (write(STDOUT_FILENO, Reading, sizeof Reading - 1) < 0)
         return HostFailed;
-    if (!ending.xServerStops)
+    if (ending.end == End::MainReturns)
         return 0;
     for (;;) {
         if (ending.hostDraws)
@@ -144,6 +161,8 @@ public:
         return true;
     }
 
+    void interrupt() { kill(pid, SIGINT); }
+
     void stop()
     {
         if (pid > 0) {
@@ -184,8 +203,10 @@ TEST_P(ExitTest, TheHostsProcessEndsWithinSeconds)
     Child emulator;
     ASSERT_TRUE(emulator.start({self, "--host", ending.name, PADOSTRAKIN_PLUGIN_FILE}));
     ASSERT_EQ(emulator.firstLine(), Reading) << "the host did not start the plugin";
-    if (ending.xServerStops)
+    if (ending.end == End::XServerStops)
         xServer.stop();
+    else if (ending.end == End::Interrupted)
+        emulator.interrupt();
     int status = 0;
     ASSERT_TRUE(emulator.ended(EndWithin, status)) << "the host did not end within 10 s";
     EXPECT_EQ(status, ending.exitStatus);

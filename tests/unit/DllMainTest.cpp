@@ -95,8 +95,7 @@ TEST_F(DllMainTest, DetachWithoutAttachIsHarmless)
 
 bool sameAnswer(const HostRecord& a, const HostRecord& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// A session with Cross held, whose process ends without PADclose or
-// PADshutdown.
+// A session with Cross held that ends without PADclose or PADshutdown.
 class ProcessEndTest : public DllMainTest {
 protected:
     void SetUp() override
@@ -111,7 +110,7 @@ protected:
         liveObjects = machine().input.liveObjects();
     }
 
-    void endProcess() { EXPECT_EQ(DllMain(module, DLL_PROCESS_DETACH, ProcessEnding), TRUE); }
+    void endProcess() { EXPECT_EQ(DllMain(module, DLL_PROCESS_DETACH, ProcessEnding), FALSE); }
 
     // Nothing was released: a thread that reads on until the process is
     // gone still finds its controller.
@@ -156,6 +155,26 @@ TEST_F(ProcessEndTest, FromInsideAReadOnTheSameThreadWaitsForNothing)
         EXPECT_TRUE(sameAnswer(read(), live));
     }
     EXPECT_TRUE(ended);
+    expectNothingReleased();
+}
+
+// pcsxr's SIGINT handler closes and unloads its plugins, and exits, on the
+// thread it interrupted, maybe in the middle of a read.
+TEST_F(ProcessEndTest, AnUnloadingFromInsideAReadKeepsEverything)
+{
+    bool unloaded = false;
+    {
+        const DeviceUpdateHook signalHandler([&](model::Device&) {
+            if (unloaded)
+                return;
+            unloaded = true;
+            EXPECT_EQ(PADclose(), -1);
+            EXPECT_EQ(PADshutdown(), -1);
+            EXPECT_EQ(DllMain(module, DLL_PROCESS_DETACH, nullptr), FALSE);
+        });
+        EXPECT_TRUE(sameAnswer(read(), live));
+    }
+    EXPECT_TRUE(unloaded);
     expectNothingReleased();
 }
 
