@@ -13,7 +13,7 @@
 #include "Pad/PSXMouse.h"
 #include "StoredRecords.h"
 #include "sim/machine.h"
-#include "sim/resources.h"
+#include "model/resources.h"
 
 #include <benchmark/benchmark.h>
 
@@ -78,7 +78,7 @@ public:
     PluginSession()
     {
         sim::machine().reset();
-        module = sim::machine().kernel.loadModule("padOstrakin", sim::pluginResources);
+        module = sim::machine().kernel.loadModule("padOstrakin", model::pluginResources);
         DllMain(module, DLL_PROCESS_ATTACH, nullptr);
         window = sim::machine().desktop.createWindow("emulator");
         sim::machine().desktop.setForeground(window);

@@ -19,7 +19,7 @@ void checkNumber(ConfigFPSE& store, const char* name)
         FUZZ_REQUIRE(value == Untouched);
         return;
     }
-    FUZZ_REQUIRE(store.saveKeyValue(name, value) == sizeof value);
+    FUZZ_REQUIRE(store.saveKeyValue(name, value));
     DWORD again = ~value;
     FUZZ_REQUIRE(store.loadKeyValue(name, again) != 0);
     FUZZ_REQUIRE(again == value);
@@ -32,7 +32,7 @@ void checkBytes(ConfigFPSE& store, const char* name)
     FUZZ_REQUIRE(count <= Config::MaxBinaryValueSize);
     if (count == 0)
         return;
-    FUZZ_REQUIRE(store.saveKeyValue(name, bytes.data(), count) == count);
+    FUZZ_REQUIRE(store.saveKeyValue(name, bytes.data(), count));
     std::vector<BYTE> again(Config::MaxBinaryValueSize);
     FUZZ_REQUIRE(store.loadKeyValue(name, again.data(), Config::MaxBinaryValueSize) == count);
     FUZZ_REQUIRE(std::memcmp(again.data(), bytes.data(), count) == 0);

@@ -1,7 +1,10 @@
 // Values of any type and content in the plugin's registry key, loaded as the
 // plugin loads them, then a start of the plugin on them through its exports:
-// both ports read on a PC with a keyboard, a mouse and a force-feedback
-// gamepad. Nothing crashes, and every registry key opened is closed again.
+// both ports read on a PC with a keyboard, a mouse, a force-feedback gamepad
+// and a printer port with its port-I/O driver, so that every controller kind
+// starts as far as its settings let it: the parallel-port wiring rule and
+// exchange, the effects of the motors. Nothing crashes, and every registry
+// key opened is closed again.
 #include "Config/ConfigPSEmuPro.h"
 #include "Devices.h"
 #include "PSEmuPro.h"
@@ -53,9 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_REQUIRE(machine.registry.openHandles() == 0);
 
     attachDevices(machine.input);
+    machine.ports.driverInstalled = true;
     const HWND window = machine.desktop.createWindow("emulator");
     machine.desktop.setForeground(window);
-    const HINSTANCE module = machine.kernel.loadModule("padOstrakin", sim::pluginResources);
+    const HINSTANCE module = machine.kernel.loadModule("padOstrakin", model::pluginResources);
     DllMain(module, DLL_PROCESS_ATTACH, nullptr);
     playBothPorts(window);
     DllMain(module, DLL_PROCESS_DETACH, nullptr);

@@ -11,6 +11,7 @@
 #include "Pad/PSXLptPad.h"
 #include "Pad/PSXMouse.h"
 
+#include <cstdio>
 #include <new>
 
 OstrakinManager::OstrakinManager(HINSTANCE hInstance) : hInstance(hInstance), hWnd(nullptr), currentPort(0) {}
@@ -25,23 +26,33 @@ bool OstrakinManager::init(PSX::EmulatorType emulatorType, int portIndex, void* 
     try {
         createConfig(emulatorType, mconfig, hostParameter);
         if (!mconfig->load())
-            return false;
+            return refuse("its settings cannot be read");
         // The controller refers to the input source about to be replaced.
         mpad.reset();
         createDevice(mdevice);
         if (!mdevice->init(hInstance))
-            return false;
+            return refuse("the input devices cannot be prepared");
         createPad(mpad);
         mpad->setDevice(mdevice.get());
         // The stored settings come first: a parallel-port controller touches
         // only the port the user chose. Handing them over allocates too.
-        return setLoadedPluginParameter() && mpad->init();
+        if (!setLoadedPluginParameter())
+            return refuse(mconfig->handOverProblem());
+        if (!mpad->init())
+            return refuse("the parallel port cannot be reached");
+        return true;
     } catch (const std::bad_alloc&) {
         PAD_DIAG("OstrakinManager::init() 'new' failed.\n");
-        return false;
+        return refuse("the memory ran out");
+    } catch (PSX::PadType padType) {
+        PAD_DIAG("OstrakinManager::init() abnormal error.\n");
+        char reason[64];
+        std::snprintf(reason, sizeof reason, "the stored controller kind %ld is none of 0 to 5",
+                      static_cast<long>(padType));
+        return refuse(reason);
     } catch (...) {
         PAD_DIAG("OstrakinManager::init() abnormal error.\n");
-        return false;
+        return refuse("an unexpected error stopped it");
     }
 }
 
@@ -49,10 +60,29 @@ bool OstrakinManager::open(HWND window)
 {
     live.withdraw();
     hWnd = window;
-    if (!mpad || !mdevice || !mdevice->open(window))
+    if (!mpad || !mdevice)
         return false;
+    if (!mdevice->open(window))
+        return refuse(openProblem());
     live.publish(mpad.get());
+    report.opened(currentPort);
     return true;
+}
+
+// Telling needs no memory, so that running out of it can be told too.
+bool OstrakinManager::refuse(const char* reason)
+{
+    char text[400];
+    std::snprintf(text, sizeof text, "does not start: %s", reason);
+    report.tell(currentPort, text, mconfig ? mconfig->settingsLocation() : nullptr);
+    return false;
+}
+
+const char* OstrakinManager::openProblem() const
+{
+    if (mconfig && !mconfig->bindsAnything(currentPort))
+        return mconfig->foundStoredSettings() ? "its settings bind no key, button or axis" : "no settings are stored";
+    return "its devices cannot be opened with the emulator's window";
 }
 
 // The controller stays readable after close; the reads wait out the close

@@ -9,8 +9,10 @@
 
 #include "LivePad.h"
 #include "PSXTypes.h"
+#include "StartReport.h"
 
 #include <memory>
+#include <string>
 
 class Config;
 class PSXDevice;
@@ -46,11 +48,16 @@ private:
     bool createDevice(std::unique_ptr<PSXDevice>& inputSource);
     bool createPad(std::unique_ptr<PSXPad>& controller);
     bool setLoadedPluginParameter();
+    // Tells the user why the current port does not start; false.
+    bool refuse(const char* reason);
+    bool refuse(const std::string& reason) { return refuse(reason.c_str()); }
+    const char* openProblem() const;
 
     HINSTANCE hInstance;
     HWND hWnd;
     int currentPort;
     LivePad live;
+    StartReport report;
     // Declared in this order so that destruction runs controller first.
     std::unique_ptr<Config> mconfig;
     std::unique_ptr<PSXDevice> mdevice;

@@ -1,7 +1,7 @@
 #include "PSEmuPro.h"
 
-#include "HostCalls.h"
 #include "Debug.h"
+#include "HostCalls.h"
 #include "OstrakinManager.h"
 #include "Pad/PSXPad.h"
 #include "Plugin.h"

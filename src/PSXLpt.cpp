@@ -2,6 +2,8 @@
 
 #include "Debug.h"
 
+#include <cstdio>
+
 static_assert(sizeof(OSVERSIONINFOA) == 148, "GetVersionExA expects the 148-byte record");
 
 DWORD PSXLpt::waitCount = 4;
@@ -61,15 +63,40 @@ bool PSXLpt::setLPTConfigData(const LPTConfigData& data)
     wired.cmdLine = wired.setPortData(data.cmd);
     wired.selLine = wired.setPortData(data.sel);
     wired.clkLine = wired.setPortData(data.clk);
-    // ACK is never read: any pin the settings allow will do.
-    if (!wired.isInput(wired.datLine) || data.ack > HighestPin || !wired.isOutput(wired.cmdLine) ||
-        !wired.isOutput(wired.selLine) || !wired.isOutput(wired.clkLine)) {
+    if (!wiringProblem(data).empty()) {
         PAD_DIAG("PSXLpt::setLPTConfigData() data over error.\n");
         return false;
     }
     *this = wired;
     waitCount = data.wait;
     return true;
+}
+
+// ACK is never read, but a pin that could not carry it is no wiring of a
+// real controller.
+std::string PSXLpt::wiringProblem(const LPTConfigData& data)
+{
+    struct Line {
+        const char* name;
+        DWORD pin;
+        bool input;
+    };
+    const Line lines[] = {
+        {"DAT", data.dat, true}, {"ACK", data.ack, true}, {"CMD", data.cmd, false},
+        {"SEL", data.sel, false}, {"CLK", data.clk, false},
+    };
+    const PSXLpt plain;
+    for (const Line& line : lines) {
+        const PortData bit = plain.setPortData(line.pin);
+        if (line.input ? plain.isInput(bit) : plain.isOutput(bit))
+            continue;
+        char text[128];
+        std::snprintf(text, sizeof text, "%s is on pin %lu, which is no %s", line.name,
+                      static_cast<unsigned long>(line.pin),
+                      line.input ? "status pin (10 to 13, 15 or 32)" : "data or control pin (1 to 9, 14, 16, 17, 31 or 36)");
+        return text;
+    }
+    return std::string();
 }
 
 // The signals of the PC's 25-pin printer connector; pins 18 to 25 are ground.

@@ -5,6 +5,8 @@
 
 #include "PSXTypes.h"
 
+#include <string>
+
 // One controller line: the register that carries it and its bit there. A
 // mask of 0 is a line wired to no bit: writes change nothing, reads give 0.
 // On an inverted pin the port hardware drives and reads the opposite of the
@@ -22,9 +24,11 @@ public:
     // Obtains port access and puts SEL and CLK to their idle (high) level.
     bool init();
     // Applies a wiring and the process-wide delay count; refuses the whole
-    // record if a line is on a pin that cannot carry it: DAT needs a status
-    // pin, CMD, SEL and CLK a data or control pin; ACK any pin up to 36.
+    // record if a line is on a pin that cannot carry it.
     bool setLPTConfigData(const LPTConfigData& data);
+    // Why a wiring cannot carry the controller's lines: DAT and ACK need a
+    // status pin, CMD, SEL and CLK a data or control pin. Empty when it can.
+    static std::string wiringProblem(const LPTConfigData& data);
     PortData setPortData(DWORD pin) const;
 
     // Begins an exchange (attention released and asserted again) with its
@@ -39,7 +43,6 @@ public:
 
 private:
     static constexpr WORD DefaultPort = 0x378;
-    static constexpr DWORD HighestPin = 36;
 
     // Each line change rewrites the whole register, so lines sharing it keep
     // their levels.

@@ -6,9 +6,16 @@ namespace linuxhost {
 
 DWORD LinuxHost::now() const { return GetTickCount(); }
 
-bool LinuxHost::isWindow(HWND window) const { return x11.connect(window); }
+bool LinuxHost::isWindow(HWND given) const
+{
+    const HWND own = ownWindows != nullptr ? ownWindows(given) : nullptr;
+    if (!x11.connect(own != nullptr ? own : given))
+        return false;
+    window = given;
+    return true;
+}
 
-HWND LinuxHost::foreground() const { return x11.emulatorHasFocus() ? x11.window() : nullptr; }
+HWND LinuxHost::foreground() const { return x11.emulatorHasFocus() ? window : nullptr; }
 
 void LinuxHost::updateDevices(model::Input& input)
 {
@@ -74,6 +81,8 @@ void LinuxHost::readMouse(model::Device& mouse)
             mouse.release(DIMOFS_BUTTON0 + n);
     }
 }
+
+bool LinuxHost::playsEffect(model::Device& device, REFGUID kind) { return controllers.playsEffect(device, kind); }
 
 void LinuxHost::effectChanged(model::Device& device, const model::Effect& effect)
 {

@@ -12,11 +12,18 @@ namespace linuxhost {
 
 class LinuxHost final : public model::InputHost {
 public:
+    // A window of the process's own (the settings dialog) given as the
+    // handle a host would give for it: a pointer to the variable that holds
+    // its display. Null for any other window.
+    using OwnWindows = HWND (*)(HWND window);
+    void setOwnWindows(OwnWindows lookup) { ownWindows = lookup; }
+
     DWORD now() const override;
     bool isWindow(HWND window) const override;
     HWND foreground() const override;
     void updateDevices(model::Input& input) override;
     void updateDevice(model::Device& device) override;
+    bool playsEffect(model::Device& device, REFGUID kind) override;
     void effectChanged(model::Device& device, const model::Effect& effect) override;
 
     // What the process holds for the plugin: the X connection, the
@@ -27,6 +34,8 @@ private:
     void readKeyboard(model::Device& keyboard);
     void readMouse(model::Device& mouse);
 
+    OwnWindows ownWindows = nullptr;
+    mutable HWND window = nullptr;  // as the plugin named it
     mutable X11Desktop x11;
     SdlControllers controllers;
     bool systemDevices = false;

@@ -1,11 +1,15 @@
 // The kernel calls on Linux: real files for the diagnostic log, the process's
-// own standard output and error as its console, and the port driver, whose
-// part the parallel-port devices play (parport.h).
+// own standard output and error as its console and its debug log, and the
+// port driver, whose part the parallel-port devices play (parport.h).
 #include "parport.h"
+#include "settings.h"
 
 #include "platform.h"
 
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <string>
 #include <strings.h>
 #include <unistd.h>
@@ -78,6 +82,26 @@ BOOL WINAPI WriteFile(HANDLE handle, LPCVOID data, DWORD size, LPDWORD written, 
 BOOL WINAPI AllocConsole(void) { return TRUE; }
 
 BOOL WINAPI FreeConsole(void) { return TRUE; }
+
+// One line on standard error for each string. HKEY_CURRENT_USER is the
+// settings file here: a string that ends with a key of it, as the plugin's
+// lines about a port's start do, is followed by the file's path.
+void WINAPI OutputDebugStringA(LPCSTR text)
+{
+    if (text == nullptr)
+        return;
+    size_t length = std::strlen(text);
+    while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r'))
+        --length;
+    std::string file;
+    try {
+        if (std::strstr(text, "HKEY_CURRENT_USER\\") != nullptr)
+            file = " in " + linuxhost::settingsPath();
+    } catch (const std::bad_alloc&) {
+        // the line goes out without the path
+    }
+    std::fprintf(stderr, "padOstrakin: %.*s%s\n", static_cast<int>(length), text, file.c_str());
+}
 
 HANDLE WINAPI GetStdHandle(DWORD which)
 {

@@ -1,26 +1,27 @@
-// Game controllers through SDL2's joystick and haptic layers: each one a
-// device of the DirectInput model, with an instance GUID that stays the
-// same across runs and replugging, its axes, hats and buttons, and its force
-// feedback played as SDL haptic effects.
+// Game controllers through SDL2's game-controller, joystick and haptic
+// layers: each one a device of the DirectInput model, with an instance GUID
+// that stays the same across runs and replugging, its controls laid out as
+// DirectInput shows that kind of pad (sdllayout.h), and its force feedback
+// (sdlforce.h).
 #pragma once
+
+#include "sdlforce.h"
+#include "sdllayout.h"
 
 #include "model/input.h"
 
 #include <SDL.h>
 
-#include <map>
+#include <memory>
 #include <vector>
 
 namespace linuxhost {
 
 // The instance GUID of a controller: SDL's joystick GUID (bus, vendor,
-// product, version, name) with the controller's place among identical ones
-// added to its last byte.
+// product, version, name, driver) for the first of identical controllers,
+// and for the others that GUID with their place among them written where no
+// SDL GUID has anything, so that no two controllers share one.
 GUID instanceGuid(const SDL_JoystickGUID& joystick, unsigned ordinal);
-
-// The DirectInput effect as SDL plays it; false for a kind SDL has not.
-// SDL 2 has no square wave: a square plays as the sine of its period.
-bool toHapticEffect(const model::Effect& effect, SDL_HapticEffect& haptic);
 
 class SdlControllers {
 public:
@@ -36,6 +37,7 @@ public:
     // The controller's state into its device; a controller pulled out
     // unplugs it.
     void updateDevice(model::Device& device);
+    bool playsEffect(const model::Device& device, const GUID& kind);
     void effectChanged(model::Device& device, const model::Effect& effect);
     // Lets go of every controller and of SDL; the next update starts again.
     void stop();
@@ -44,13 +46,19 @@ private:
     struct Controller {
         model::Device* device;
         SDL_Joystick* joystick;
-        SDL_Haptic* haptic;
+        SDL_JoystickID id;
+        SDL_GameController* gamepad;  // null for a joystick SDL has no mapping for
+        std::unique_ptr<PadLayout> layout;
+        std::unique_ptr<PadForce> force;
         SDL_JoystickGUID product;
         unsigned ordinal;
-        std::map<const model::Effect*, int> effects;
     };
 
     bool start();
+    // SDL's update, and the events it queued for the plugin's controllers
+    // taken off SDL's queue again: the plugin reads their state.
+    void updateSdl();
+    static int SDLCALL keepEvent(void* controllers, SDL_Event* event);
     void open(model::Input& input, int index);
     void close(Controller& controller);
     void remove(Controller& controller);

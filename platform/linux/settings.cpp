@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -194,6 +195,13 @@ LONG SettingsStore::writeValue(HKEY key, LPCSTR name, DWORD type, const BYTE* da
     return result;
 }
 
+LONG SettingsStore::deleteValue(HKEY key, LPCSTR name)
+{
+    const LONG result = registry.deleteValue(key, name);
+    changed = changed || result == ERROR_SUCCESS;
+    return result;
+}
+
 LONG SettingsStore::closeKey(HKEY key)
 {
     const LONG result = registry.closeKey(key);
@@ -211,25 +219,49 @@ SettingsStore& settingsStore()
 
 }  // namespace linuxhost
 
+namespace {
+
+// The store keeps its keys and values on the heap: running out of memory is
+// the call's failure, as on Windows, and never an exception in the caller.
+template <typename Call>
+LONG storeCall(Call call)
+{
+    try {
+        return call(linuxhost::settingsStore());
+    } catch (const std::bad_alloc&) {
+        return ERROR_NOT_ENOUGH_MEMORY;
+    }
+}
+
+}  // namespace
+
 extern "C" {
 
 LONG WINAPI RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM access, LPSECURITY_ATTRIBUTES,
                             PHKEY result, LPDWORD disposition)
 {
-    return linuxhost::settingsStore().openKey(key, subKey, access, result, disposition);
+    return storeCall([&](linuxhost::SettingsStore& store) { return store.openKey(key, subKey, access, result, disposition); });
 }
 
 LONG WINAPI RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD size)
 {
     if (reserved != nullptr)
         return ERROR_INVALID_PARAMETER;
-    return linuxhost::settingsStore().queryValue(key, name, type, data, size);
+    return storeCall([&](linuxhost::SettingsStore& store) { return store.queryValue(key, name, type, data, size); });
 }
 
 LONG WINAPI RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, DWORD size)
 {
-    return linuxhost::settingsStore().writeValue(key, name, type, data, size);
+    return storeCall([&](linuxhost::SettingsStore& store) { return store.writeValue(key, name, type, data, size); });
 }
 
-LONG WINAPI RegCloseKey(HKEY key) { return linuxhost::settingsStore().closeKey(key); }
+LONG WINAPI RegDeleteValueA(HKEY key, LPCSTR name)
+{
+    return storeCall([&](linuxhost::SettingsStore& store) { return store.deleteValue(key, name); });
+}
+
+LONG WINAPI RegCloseKey(HKEY key)
+{
+    return storeCall([&](linuxhost::SettingsStore& store) { return store.closeKey(key); });
+}
 }

@@ -25,6 +25,7 @@ public:
     LONG openKey(HKEY parent, LPCSTR subKey, REGSAM access, PHKEY result, LPDWORD disposition);
     LONG queryValue(HKEY key, LPCSTR name, LPDWORD type, LPBYTE data, LPDWORD size) const;
     LONG writeValue(HKEY key, LPCSTR name, DWORD type, const BYTE* data, DWORD size);
+    LONG deleteValue(HKEY key, LPCSTR name);
     LONG closeKey(HKEY key);
 
 private:

@@ -91,6 +91,7 @@ public:
         if (params == nullptr || params->dwSize != sizeof(DIEFFECT) || !Effect::accepts(effect.type, *params, flags))
             return DIERR_INVALIDPARAM;
         effect.setParameters(*params, flags);
+        effect.gainChanged = effect.gainChanged || (flags & DIEP_GAIN) != 0;
         const bool download = heldExclusively() && (flags & DIEP_NODOWNLOAD) == 0;
         if (download) {
             effect.downloaded = true;
@@ -446,7 +447,7 @@ public:
             return DIERR_NOAGGREGATION;
         if (!device->description().forceFeedback)
             return DIERR_UNSUPPORTED;
-        if (!knownEffect(type))
+        if (!knownEffect(type) || !input().host().playsEffect(*device, type))
             return DIERR_DEVICENOTREG;
         if (params != nullptr &&
             (params->dwSize != sizeof(DIEFFECT) || !Effect::accepts(type, *params, AllEffectMembers)))

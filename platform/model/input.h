@@ -159,6 +159,7 @@ struct Effect {
     DWORD startTime = 0;
     DWORD iterations = 0;
     bool released = false;
+    bool gainChanged = false;  // SetParameters changed the gain after creation
 
     DWORD gain() const { return params.dwGain; }
     bool playing() const;
@@ -279,6 +280,8 @@ public:
     virtual void updateDevices(Input&) {}
     // Before the plugin acquires, polls or reads the device.
     virtual void updateDevice(Device&) {}
+    // Whether the force-feedback device can play effects of this kind.
+    virtual bool playsEffect(Device&, REFGUID) { return true; }
     // After the plugin created, changed, started, stopped or released an effect.
     virtual void effectChanged(Device&, const Effect&) {}
 

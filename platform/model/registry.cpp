@@ -246,6 +246,13 @@ void Registry::reset()
     createError = ERROR_SUCCESS;
     writeError = ERROR_SUCCESS;
     readOnly = false;
+    writesBeforeFailure = 0;
+}
+
+void Registry::failWrite(size_t nth, LONG error)
+{
+    writesBeforeFailure = nth;
+    scriptedWriteError = error;
 }
 
 // HKEY_CURRENT_USER itself is always open with full access.
@@ -318,7 +325,28 @@ LONG Registry::writeValue(HKEY key, LPCSTR name, DWORD type, const BYTE* data, D
         return writeError;
     if (data == nullptr && size != 0)
         return ERROR_INVALID_PARAMETER;
+    if (writesBeforeFailure > 0 && --writesBeforeFailure == 0)
+        return scriptedWriteError;
     setValue(open->path, name != nullptr ? name : "", type, std::vector<BYTE>(data, data + size));
+    return ERROR_SUCCESS;
+}
+
+LONG Registry::deleteValue(HKEY key, LPCSTR name)
+{
+    const Handle* open = handle(key);
+    if (open == nullptr)
+        return ERROR_INVALID_HANDLE;
+    if (readOnly || (open->access & KEY_SET_VALUE) == 0)
+        return ERROR_ACCESS_DENIED;
+    auto found = keys.find(normalPath(open->path));
+    if (found == keys.end())
+        return ERROR_FILE_NOT_FOUND;
+    auto& values = found->second.values;
+    const std::string wanted = name != nullptr ? name : "";
+    auto value = std::find_if(values.begin(), values.end(), [&](const auto& entry) { return equalNoCase(entry.first, wanted); });
+    if (value == values.end())
+        return ERROR_FILE_NOT_FOUND;
+    values.erase(value);
     return ERROR_SUCCESS;
 }
 

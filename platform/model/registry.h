@@ -46,6 +46,10 @@ public:
     LONG createError = ERROR_SUCCESS;
     LONG writeError = ERROR_SUCCESS;
     bool readOnly = false;
+    // The nth RegSetValueExA from now (1: the next one) answers `error`,
+    // once, as when the system runs short of resources in the middle of a
+    // save; the writes before and after it succeed.
+    void failWrite(size_t nth, LONG error);
 
     // The whole registry as regedit export text ("REGEDIT4"), and merging
     // such text back in. Import also accepts "Windows Registry Editor
@@ -64,6 +68,7 @@ public:
     LONG openKey(HKEY parent, LPCSTR subKey, REGSAM access, PHKEY result, LPDWORD disposition);
     LONG queryValue(HKEY key, LPCSTR name, LPDWORD type, LPBYTE data, LPDWORD size) const;
     LONG writeValue(HKEY key, LPCSTR name, DWORD type, const BYTE* data, DWORD size);
+    LONG deleteValue(HKEY key, LPCSTR name);
     LONG closeKey(HKEY key);
 
 private:
@@ -85,6 +90,8 @@ private:
     std::map<std::string, Key, LessNoCase> keys;
     std::map<HKEY, Handle> handles;
     uintptr_t nextHandle = 0x2000;
+    size_t writesBeforeFailure = 0;
+    LONG scriptedWriteError = ERROR_SUCCESS;
 };
 
 }  // namespace model

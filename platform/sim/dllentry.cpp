@@ -10,7 +10,7 @@ HINSTANCE pluginModule = nullptr;
 
 __attribute__((constructor)) void attachPlugin()
 {
-    pluginModule = sim::machine().kernel.loadModule("padOstrakin", sim::pluginResources);
+    pluginModule = sim::machine().kernel.loadModule("padOstrakin", model::pluginResources);
     loader::attachLibrary(pluginModule);
 }
 

@@ -51,7 +51,7 @@ std::string Kernel::fileText(const std::string& name) const
     return file == files.end() ? std::string() : file->second;
 }
 
-HINSTANCE Kernel::loadModule(const std::string& name, const ResourceTable& resources)
+HINSTANCE Kernel::loadModule(const std::string& name, const model::ResourceTable& resources)
 {
     auto module = std::make_unique<Module>();
     module->name = name;
@@ -61,14 +61,6 @@ HINSTANCE Kernel::loadModule(const std::string& name, const ResourceTable& resou
     return instance;
 }
 
-const DialogTemplate* ResourceTable::dialog(int id) const
-{
-    for (size_t i = 0; i < dialogCount; ++i) {
-        if (dialogs[i].id == id)
-            return &dialogs[i];
-    }
-    return nullptr;
-}
 
 void Kernel::unloadModule(HINSTANCE instance) { modules.erase(instance); }
 
@@ -88,6 +80,7 @@ void Kernel::reset()
     handles.clear();
     console = false;
     consoleOutput.clear();
+    debugLog.clear();
     timeBegins = 0;
     timeEnds = 0;
     lastError = ERROR_SUCCESS;
@@ -225,6 +218,12 @@ BOOL WINAPI FreeConsole(void) { return kernel().freeConsole() ? TRUE : FALSE; }
 HANDLE WINAPI GetStdHandle(DWORD which) { return kernel().stdHandle(which); }
 
 DWORD WINAPI GetLastError(void) { return kernel().lastError; }
+
+void WINAPI OutputDebugStringA(LPCSTR text)
+{
+    if (text != nullptr)
+        kernel().outputDebugString(text);
+}
 
 MMRESULT WINAPI timeBeginPeriod(UINT period)
 {

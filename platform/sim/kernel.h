@@ -2,12 +2,13 @@
 // modules and the multimedia timer resolution.
 #pragma once
 
-#include "sim/resources.h"
+#include "model/resources.h"
 #include "win32/win32.h"
 
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace sim {
 
@@ -31,13 +32,16 @@ public:
     bool consoleAllocated() const { return console; }
     const std::string& consoleText() const { return consoleOutput; }
 
+    // The strings given to the system's debug log (OutputDebugStringA), in order.
+    const std::vector<std::string>& debugStrings() const { return debugLog; }
+
     // timeBeginPeriod/timeEndPeriod calls, and periods still begun.
     unsigned timeBeginPeriodCalls() const { return timeBegins; }
     unsigned timeEndPeriodCalls() const { return timeEnds; }
     int timePeriodsHeld() const { return static_cast<int>(timeBegins) - static_cast<int>(timeEnds); }
 
     // A loaded library: its handle is what DllMain and DialogBoxParamA get.
-    HINSTANCE loadModule(const std::string& name, const ResourceTable& resources = ResourceTable{});
+    HINSTANCE loadModule(const std::string& name, const model::ResourceTable& resources = model::ResourceTable{});
     void unloadModule(HINSTANCE instance);
     const Module* module(HINSTANCE instance) const;
 
@@ -50,6 +54,7 @@ public:
     bool allocConsole();
     bool freeConsole();
     HANDLE stdHandle(DWORD which) const;
+    void outputDebugString(const char* text) { debugLog.push_back(text); }
     void beginPeriod() { ++timeBegins; }
     void endPeriod() { ++timeEnds; }
     DWORD lastError = ERROR_SUCCESS;
@@ -69,13 +74,14 @@ private:
     uintptr_t nextHandle = 0x100;
     bool console = false;
     std::string consoleOutput;
+    std::vector<std::string> debugLog;
     unsigned timeBegins = 0;
     unsigned timeEnds = 0;
 };
 
 struct Module {
     std::string name;
-    ResourceTable resources;
+    model::ResourceTable resources;
 };
 
 }  // namespace sim

@@ -2,7 +2,17 @@
 
 namespace sim {
 
-Machine::Machine() : input(model::input()) { input.setHost(*this); }
+Machine::Machine() : desktop(model::desktop()), input(model::input())
+{
+    input.setHost(*this);
+    desktop.setHost(*this);
+}
+
+const model::DialogTemplate* Machine::dialogTemplate(HINSTANCE instance, int id) const
+{
+    const Module* module = kernel.module(instance);
+    return module != nullptr ? module->resources.dialog(id) : nullptr;
+}
 
 void Machine::reset()
 {

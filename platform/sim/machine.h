@@ -3,23 +3,31 @@
 // includes this header.
 #pragma once
 
+#include "model/desktop.h"
+#include "model/dialogs.h"
 #include "model/input.h"
 #include "model/registry.h"
 #include "sim/clock.h"
-#include "sim/desktop.h"
-#include "sim/dialogs.h"
 #include "sim/kernel.h"
 #include "sim/ports.h"
 
 namespace sim {
 
-class Machine final : model::InputHost {
+class Machine final : model::InputHost, model::DesktopHost {
 public:
     Machine();
 
+    // Every simulated dialog uses a font whose dialog base units are 8 by 16
+    // pixels, which makes two pixels of a dialog unit each way. A closed
+    // drop-down list is as high as that font allows, whatever its template says.
+    static constexpr model::BaseUnits DialogBaseUnits = {8, 16};
+    static constexpr LONG PixelsPerUnitX = DialogBaseUnits.x / 4;
+    static constexpr LONG PixelsPerUnitY = DialogBaseUnits.y / 8;
+    static constexpr LONG ClosedComboHeight = 22;
+
     Clock clock;
     Kernel kernel;
-    Desktop desktop;
+    model::Desktop& desktop;
     model::Input& input;
     model::Registry registry;
     PortBus ports;
@@ -32,6 +40,15 @@ private:
     DWORD now() const override { return clock.now(); }
     bool isWindow(HWND window) const override { return desktop.isWindow(window); }
     HWND foreground() const override { return desktop.foreground(); }
+
+    // The desktop's: the clock, the loaded modules' templates, and the
+    // devices, which follow the focus.
+    uint64_t ticks() const override { return clock.ticks(); }
+    void idleUntil(uint64_t until) override { clock.advance(static_cast<DWORD>(until - clock.ticks())); }
+    const model::DialogTemplate* dialogTemplate(HINSTANCE instance, int id) const override;
+    model::BaseUnits baseUnits(const model::DialogTemplate&) const override { return DialogBaseUnits; }
+    LONG closedComboHeight(const model::DialogTemplate&) const override { return ClosedComboHeight; }
+    void foregroundChanged(HWND window) override { input.focusChanged(window); }
 };
 
 // The one machine of the process, shared by the plugin and its tools.

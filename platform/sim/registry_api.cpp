@@ -27,6 +27,8 @@ LONG WINAPI RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE*
     return registry().writeValue(key, name, type, data, size);
 }
 
+LONG WINAPI RegDeleteValueA(HKEY key, LPCSTR name) { return registry().deleteValue(key, name); }
+
 LONG WINAPI RegCloseKey(HKEY key) { return registry().closeKey(key); }
 
 }

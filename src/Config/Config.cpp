@@ -6,12 +6,14 @@
 #include "Pad/PSXLptPad.h"
 #include "PSXButtonAndAxis.h"
 #include "PSXDevice.h"
+#include "PSXLpt.h"
 #include "resources/resource.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <new>
 #include <string>
 
 namespace {
@@ -38,19 +40,37 @@ const char DIAxisName[] = "DIAxisDeadzone&Saturation";
 const char* const PadConfigTypeNames[PadConfigTypeCount] = {"Normal", "Mouse"};
 constexpr DWORD SecondPortSEL = 5;
 
-// The 32-bit parallel-port values besides the base port, in stored order.
+// The 32-bit parallel-port values besides the base port, in stored order,
+// with what they may hold.
 struct LPTValue {
     const char* name;
     bool (PSXPort::*set)(DWORD);
     DWORD LPTConfigData::*field;
+    const char* allowed;
 };
+const char PinRange[] = "no pin of the connector (1 to 36)";
 const LPTValue LPTValues[] = {
-    {"PSXLPTDAT", &PSXPort::setDAT, &LPTConfigData::dat},
-    {"PSXLPTSEL", &PSXPort::setSEL, &LPTConfigData::sel},
-    {"PSXLPTACK", &PSXPort::setACK, &LPTConfigData::ack},
-    {"PSXLPTWait", &PSXPort::setWait, &LPTConfigData::wait},
+    {"PSXLPTDAT", &PSXPort::setDAT, &LPTConfigData::dat, PinRange},
+    {"PSXLPTSEL", &PSXPort::setSEL, &LPTConfigData::sel, PinRange},
+    {"PSXLPTACK", &PSXPort::setACK, &LPTConfigData::ack, PinRange},
+    {"PSXLPTWait", &PSXPort::setWait, &LPTConfigData::wait, "above 100"},
 };
 const char LPTPortName[] = "PSXLPTPort";
+const char LPTPortRange[] = "no printer port's base address (0x378, 0x278, 0x3BC, 0x2BC or 0x140)";
+
+std::string guidText(const GUID& guid)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "{%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
+                  static_cast<unsigned long>(guid.Data1), guid.Data2, guid.Data3, guid.Data4[0], guid.Data4[1],
+                  guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5], guid.Data4[6], guid.Data4[7]);
+    return text;
+}
+
+PadConfigType keyConfigTypeOf(PSX::PadType padType)
+{
+    return padType == PSX::Mouse ? PadConfigType::Mouse : PadConfigType::Normal;
+}
 
 std::string portValueName(int port, const char* name) { return "P" + std::to_string(port + 1) + name; }
 
@@ -72,6 +92,12 @@ std::vector<Record> unpack(const std::vector<BYTE>& bytes)
         records.push_back(record);
     }
     return records;
+}
+
+Config::StoredValue dwordValue(std::string name, DWORD value)
+{
+    const BYTE* bytes = reinterpret_cast<const BYTE*>(&value);
+    return Config::StoredValue{std::move(name), REG_DWORD, std::vector<BYTE>(bytes, bytes + sizeof value)};
 }
 
 // Records beyond what a binary value holds are left out.
@@ -122,7 +148,16 @@ PSX::PadType Config::getPadType(int port)
 
 bool Config::setLoadedPluginParameterLPT(PSXLptPad* pad, PSXDevice*, int port)
 {
-    return pad->setLPTConfigData(ports[port].lptConfigData);
+    const LPTConfigData& wiring = ports[port].lptConfigData;
+    if (!refusedLPTValue[port].empty()) {
+        refusal = refusedLPTValue[port];
+        return false;
+    }
+    if (!pad->setLPTConfigData(wiring)) {
+        refusal = "its parallel-port wiring cannot work: " + PSXLpt::wiringProblem(wiring);
+        return false;
+    }
+    return true;
 }
 
 bool Config::setLoadedPluginParameterDI(PSXPad*, DIPSXDevice* device, int port)
@@ -133,13 +168,14 @@ bool Config::setLoadedPluginParameterDI(PSXPad*, DIPSXDevice* device, int port)
         PAD_DIAG("Config::setLoadedPluginParameterDI() not match PSXLPT and pppad.");
         return false;
     }
-    const PadConfigType type = settings.padType == PSX::Mouse ? PadConfigType::Mouse : PadConfigType::Normal;
-    const KeyConfigSet& bindings = *settings.getKeyConfigSet(type);
+    const KeyConfigSet& bindings = *settings.getKeyConfigSet(keyConfigTypeOf(settings.padType));
     bool handedOver = true;
     for (int id = 0; id < ButtonAndAxisCount; ++id) {
         for (const DeviceKeyConfig& entry : bindings[id]) {
             if (!device->addKeyConfig(id, entry)) {
                 PAD_DIAG("Config::setLoadedPluginParameterDI() addKeyConfig() error.\n");
+                if (handedOver)
+                    refusal = "its bindings name a device that is not attached, " + guidText(entry.guid);
                 handedOver = false;
             }
         }
@@ -148,6 +184,18 @@ bool Config::setLoadedPluginParameterDI(PSXPad*, DIPSXDevice* device, int port)
     device->addDIAxisDataConfig(vdiad);
     PAD_DIAG("Config::setLoadedPluginParameterDI() addDIAxisDataConfig() OK.\n");
     return handedOver;
+}
+
+bool Config::bindsAnything(int port) const
+{
+    if (port < 0 || port >= PortCount)
+        return false;
+    const PSXPort& settings = ports[port];
+    for (int id = 0; id < ButtonAndAxisCount; ++id) {
+        if (!settings.getKeyConfigList(keyConfigTypeOf(settings.padType), id)->empty())
+            return true;
+    }
+    return false;
 }
 
 // Effect records that name an absent device are refused by the input source
@@ -165,32 +213,41 @@ bool Config::setLoadedPluginParameterFFB(PSXPad*, DIPSXDevice* device, int port)
     return true;
 }
 
+// The diagnostics here need no memory: a save runs them when it may have run out.
 bool Config::initForLoad()
 {
-    PAD_DIAG(std::string(storeName) + " initForLoad()");
+    PAD_DIAG(storeName);
+    PAD_DIAG(" initForLoad()");
     return initLoad();
 }
 
 bool Config::initForSave()
 {
-    PAD_DIAG(std::string(storeName) + " initForSave()");
+    PAD_DIAG(storeName);
+    PAD_DIAG(" initForSave()");
     return initSave();
 }
 
 void Config::termForLoad()
 {
-    PAD_DIAG(std::string(storeName) + " termForLoad()");
+    PAD_DIAG(storeName);
+    PAD_DIAG(" termForLoad()");
     termLoad();
 }
 
-void Config::termForSave()
+bool Config::termForSave()
 {
-    PAD_DIAG(std::string(storeName) + " termForSave()");
-    termSave();
+    PAD_DIAG(storeName);
+    PAD_DIAG(" termForSave()");
+    return termSave();
 }
 
 void Config::loadAll()
 {
+    foundValues = false;
+    for (PSXPort& port : ports)
+        port.clearSetAside();
+    absentDIAxisData.clear();
     loadPadType();
     loadLPT();
     loadKeyConfig();
@@ -198,14 +255,114 @@ void Config::loadAll()
     loadDIFFB();
 }
 
-void Config::saveAll()
+std::vector<Config::StoredValue> Config::valuesToStore() const
 {
-    saveKeyValue(VersionName, StoredVersion);
-    savePadType();
-    saveLPT();
-    saveKeyConfig();
-    saveDIAxis();
-    saveDIFFB();
+    std::vector<StoredValue> values;
+    values.push_back(dwordValue(VersionName, StoredVersion));
+    storePadType(values);
+    storeLPT(values);
+    storeKeyConfig(values);
+    storeDIAxis(values);
+    storeDIFFB(values);
+    return values;
+}
+
+bool Config::saveAll()
+{
+    const std::vector<StoredValue> values = valuesToStore();
+    bool outOfMemory = false;
+    return writeValues(values, outOfMemory) == values.size();
+}
+
+bool Config::writeValue(const StoredValue& value)
+{
+    if (value.type != REG_DWORD)
+        return saveKeyValue(value.name.c_str(), value.data.data(), static_cast<DWORD>(value.data.size()));
+    DWORD number = 0;
+    std::memcpy(&number, value.data.data(), sizeof number);
+    return saveKeyValue(value.name.c_str(), number);
+}
+
+// A store may need memory to write a value; running out of it is that
+// write's failure.
+size_t Config::writeValues(const std::vector<StoredValue>& values, bool& outOfMemory)
+{
+    for (size_t written = 0; written < values.size(); ++written) {
+        try {
+            if (!writeValue(values[written]))
+                return written;
+        } catch (const std::bad_alloc&) {
+            outOfMemory = true;
+            return written;
+        }
+    }
+    return values.size();
+}
+
+bool Config::keepValues(const std::vector<StoredValue>& values, std::vector<KeptValue>& kept)
+{
+    if (!initForLoad()) {
+        termForLoad();
+        return false;
+    }
+    bool all = true;
+    for (size_t i = 0; i < values.size() && all; ++i)
+        all = keepKeyValue(values[i].name.c_str(), kept[i]);
+    termForLoad();
+    return all;
+}
+
+// Every value is tried, whatever became of the one before.
+bool Config::restoreValues(const std::vector<StoredValue>& values, const std::vector<KeptValue>& kept, size_t count)
+{
+    bool all = true;
+    for (size_t i = 0; i < count; ++i) {
+        try {
+            all = restoreKeyValue(values[i].name.c_str(), kept[i]) && all;
+        } catch (const std::bad_alloc&) {
+            all = false;
+        }
+    }
+    return all;
+}
+
+// The store offers no transaction: what it held is kept first and put back
+// when a write fails. Everything that needs memory is done before the first
+// write, so that running out of it leaves the store untouched, or mid-way a
+// failed write like any other.
+bool Config::saveWhole(SaveFailure& failure)
+{
+    failure = SaveFailure();
+    std::vector<StoredValue> values;
+    std::vector<KeptValue> kept;
+    try {
+        values = valuesToStore();
+        kept.resize(values.size());
+        if (!keepValues(values, kept)) {
+            failure.step = SaveFailure::Keeping;
+            return false;
+        }
+    } catch (const std::bad_alloc&) {
+        termForLoad();
+        failure.step = SaveFailure::OutOfMemory;
+        return false;
+    }
+    if (!initForSave()) {
+        termForSave();
+        failure.step = SaveFailure::Opening;
+        return false;
+    }
+    bool outOfMemory = false;
+    const size_t written = writeValues(values, outOfMemory);
+    if (written < values.size()) {
+        failure.step = outOfMemory ? SaveFailure::OutOfMemory : SaveFailure::Writing;
+        std::snprintf(failure.value, sizeof failure.value, "%s", values[written].name.c_str());
+        failure.restored = restoreValues(values, kept, written);
+    }
+    // A store written out on closing keeps the old settings when that fails.
+    if (!termForSave() && failure.step == SaveFailure::Saved)
+        failure.step = SaveFailure::Closing;
+    return failure.step == SaveFailure::Saved;
 }
 
 std::vector<BYTE> Config::loadBinary(const char* name)
@@ -213,12 +370,15 @@ std::vector<BYTE> Config::loadBinary(const char* name)
     std::vector<BYTE> bytes(MaxBinaryValueSize, 0);
     const DWORD length = loadKeyValue(name, bytes.data(), MaxBinaryValueSize);
     bytes.resize(std::min(length, MaxBinaryValueSize));
+    foundValues = foundValues || length > 0;
     return bytes;
 }
 
-void Config::saveBinary(const char* name, const std::vector<BYTE>& bytes)
+bool Config::loadDword(const std::string& name, DWORD& value)
 {
-    saveKeyValue(name, bytes.data(), static_cast<DWORD>(bytes.size()));
+    const bool found = loadKeyValue(name.c_str(), value) != 0;
+    foundValues = foundValues || found;
+    return found;
 }
 
 void Config::loadPadType()
@@ -228,15 +388,15 @@ void Config::loadPadType()
         PSXPort& settings = ports[port];
         settings.padType = PSX::DigitalPad;
         DWORD value;
-        if (loadKeyValue(portValueName(port, "PadType").c_str(), value))
+        if (loadDword(portValueName(port, "PadType"), value))
             settings.padType = static_cast<PSX::PadType>(value);
     }
 }
 
-void Config::savePadType()
+void Config::storePadType(std::vector<StoredValue>& values) const
 {
     for (int port = 0; port < PortCount; ++port)
-        saveKeyValue(portValueName(port, "PadType").c_str(), static_cast<DWORD>(ports[port].padType));
+        values.push_back(dwordValue(portValueName(port, "PadType"), static_cast<DWORD>(ports[port].padType)));
 }
 
 void Config::loadLPT()
@@ -247,23 +407,34 @@ void Config::loadLPT()
         settings.lptConfigData = DefaultLPTConfigData;
         if (port == 1)
             settings.lptConfigData.sel = SecondPortSEL;
+        refusedLPTValue[port].clear();
         DWORD value;
-        if (loadKeyValue(portValueName(port, LPTPortName).c_str(), value))
-            settings.setPort(static_cast<WORD>(value & 0xFFFF));
+        if (loadDword(portValueName(port, LPTPortName), value) && !settings.setPort(static_cast<WORD>(value & 0xFFFF)))
+            refuseLPTValue(port, LPTPortName, value & 0xFFFF, true, LPTPortRange);
         for (const LPTValue& stored : LPTValues) {
-            if (loadKeyValue(portValueName(port, stored.name).c_str(), value))
-                (settings.*stored.set)(value);
+            if (loadDword(portValueName(port, stored.name), value) && !(settings.*stored.set)(value))
+                refuseLPTValue(port, stored.name, value, false, stored.allowed);
         }
     }
 }
 
-void Config::saveLPT()
+// The first value refused is the one the user hears of.
+void Config::refuseLPTValue(int port, const char* name, DWORD value, bool hex, const char* allowed)
+{
+    if (!refusedLPTValue[port].empty())
+        return;
+    char number[16];
+    std::snprintf(number, sizeof number, hex ? "0x%lX" : "%lu", static_cast<unsigned long>(value));
+    refusedLPTValue[port] = "the stored " + portValueName(port, name) + ", " + number + ", is " + allowed;
+}
+
+void Config::storeLPT(std::vector<StoredValue>& values) const
 {
     for (int port = 0; port < PortCount; ++port) {
         const LPTConfigData& data = ports[port].lptConfigData;
-        saveKeyValue(portValueName(port, LPTPortName).c_str(), static_cast<DWORD>(data.port));
+        values.push_back(dwordValue(portValueName(port, LPTPortName), static_cast<DWORD>(data.port)));
         for (const LPTValue& stored : LPTValues)
-            saveKeyValue(portValueName(port, stored.name).c_str(), data.*stored.field);
+            values.push_back(dwordValue(portValueName(port, stored.name), data.*stored.field));
     }
 }
 
@@ -286,18 +457,21 @@ void Config::loadKeyConfig()
     }
 }
 
-void Config::saveKeyConfig()
+void Config::storeKeyConfig(std::vector<StoredValue>& values) const
 {
     for (int port = 0; port < PortCount; ++port) {
         for (int type = 0; type < PadConfigTypeCount; ++type) {
             for (int id = 0; id < ButtonAndAxisCount; ++id) {
                 std::vector<KeyConfig> records;
-                const auto* list = ports[port].getKeyConfigList(static_cast<PadConfigType>(type), id);
-                for (const DeviceKeyConfig& entry : *list) {
-                    for (const PSX::KeyData& keyData : entry.keyDataList)
-                        records.push_back(KeyConfig{KeyConfigTag, entry.guid, keyData});
+                const PSXPort& settings = ports[port];
+                for (const auto* list : {settings.getKeyConfigList(static_cast<PadConfigType>(type), id),
+                                         settings.getAbsentKeyConfigList(static_cast<PadConfigType>(type), id)}) {
+                    for (const DeviceKeyConfig& entry : *list) {
+                        for (const PSX::KeyData& keyData : entry.keyDataList)
+                            records.push_back(KeyConfig{KeyConfigTag, entry.guid, keyData});
+                    }
                 }
-                saveBinary(keyConfigName(port, type, id).c_str(), pack(records));
+                values.push_back(StoredValue{keyConfigName(port, type, id), REG_BINARY, pack(records)});
             }
         }
     }
@@ -310,12 +484,14 @@ void Config::loadDIAxis()
         vdiad.push_back(DIAxisData{record.guid, record.deadzone, record.saturation, EmptyName});
 }
 
-void Config::saveDIAxis()
+void Config::storeDIAxis(std::vector<StoredValue>& values) const
 {
     std::vector<StoredAxis> records;
-    for (const DIAxisData& axis : vdiad)
-        records.push_back(StoredAxis{axis.guid, axis.deadzone, axis.saturation});
-    saveBinary(DIAxisName, pack(records));
+    for (const auto* axes : {&vdiad, &absentDIAxisData}) {
+        for (const DIAxisData& axis : *axes)
+            records.push_back(StoredAxis{axis.guid, axis.deadzone, axis.saturation});
+    }
+    values.push_back(StoredValue{DIAxisName, REG_BINARY, pack(records)});
 }
 
 void Config::loadDIFFB()
@@ -329,23 +505,24 @@ void Config::loadDIFFB()
     }
 }
 
-void Config::saveDIFFB()
+void Config::storeDIFFB(std::vector<StoredValue>& values) const
 {
     for (int port = 0; port < PortCount; ++port) {
         std::vector<StoredEffect> records;
-        for (const VibrationConfig& effect : ports[port].vVibrationConfig)
-            records.push_back(StoredEffect{effect.guid, effect.smallGuid, effect.largeGuid});
-        saveBinary(portValueName(port, "DIFFB").c_str(), pack(records));
+        for (const auto* effects : {&ports[port].vVibrationConfig, &ports[port].absentVibrationConfig}) {
+            for (const VibrationConfig& effect : *effects)
+                records.push_back(StoredEffect{effect.guid, effect.smallGuid, effect.largeGuid});
+        }
+        values.push_back(StoredValue{portValueName(port, "DIFFB"), REG_BINARY, pack(records)});
     }
 }
 
-void Config::eraseNotFoundConfig(PSXDevice& device)
+void Config::setAsideNotFoundConfig(PSXDevice& device)
 {
     for (PSXPort& port : ports)
-        port.eraseNotFoundConfig(device);
+        port.setAsideNotFoundConfig(device);
     PAD_DIAG("erase DIAxis");
-    vdiad.erase(std::remove_if(vdiad.begin(), vdiad.end(), [&](const DIAxisData& axis) { return !device.isDevice(axis.guid); }),
-                vdiad.end());
+    moveAbsentAside(device, vdiad, absentDIAxisData);
     PAD_DIAG("vdiad.size() = " + std::to_string(vdiad.size()) + "\n");
 }
 
@@ -390,8 +567,9 @@ namespace {
 // The dialog that is open, and the module it was loaded from.
 Config* dialogConfig = nullptr;
 HINSTANCE dialogInstance = nullptr;
-// "OK" was pressed but the store could not be opened for writing.
+// "OK" was pressed but the settings could not be saved.
 bool dialogSaveFailed = false;
+const char SaveFailureCaption[] = "padOstrakin";
 // The key-configuration set shown last; a PSXLPT port keeps showing it.
 int lastPadConfigType = static_cast<int>(PadConfigType::Normal);
 
@@ -505,7 +683,7 @@ void Config::initDialog(HWND dialog)
     loadAll();
     termForLoad();
     PAD_DIAG("Config load OK.\n");
-    eraseNotFoundConfig(*mdevice);
+    setAsideNotFoundConfig(*mdevice);
     setDIAxisDefaultValue(*mdevice);
     setDIFFBDefaultValue(*mdevice);
     sendItem(IDC_RADIO_1P, BM_SETCHECK, BST_CHECKED);
@@ -527,6 +705,38 @@ void Config::initDialog(HWND dialog)
     PAD_DIAG("Config DIFFB init OK.\n");
 }
 
+// Composed without memory of its own, which may be what ran out.
+void Config::tellSaveFailure(const SaveFailure& failure) const
+{
+    const char* const where = settingsLocation();
+    char what[256];
+    switch (failure.step) {
+    case SaveFailure::OutOfMemory:
+        if (failure.value[0] != '\0')
+            std::snprintf(what, sizeof what, "the memory ran out while \"%s\" was written", failure.value);
+        else
+            std::snprintf(what, sizeof what, "the memory ran out");
+        break;
+    case SaveFailure::Keeping:
+        std::snprintf(what, sizeof what, "the settings stored in %s cannot be read", where);
+        break;
+    case SaveFailure::Opening:
+        std::snprintf(what, sizeof what, "%s cannot be opened for writing", where);
+        break;
+    case SaveFailure::Writing:
+        std::snprintf(what, sizeof what, "the value \"%s\" cannot be written to %s", failure.value, where);
+        break;
+    default:
+        std::snprintf(what, sizeof what, "%s cannot be written out", where);
+        break;
+    }
+    char text[512];
+    std::snprintf(text, sizeof text, "The settings were not saved: %s. %s", what,
+                  failure.restored ? "The settings stored before are kept."
+                                   : "The settings stored before could not all be put back; check them before playing.");
+    MessageBoxA(hDlg, text, SaveFailureCaption, MB_OK | MB_ICONERROR);
+}
+
 // Buttons act on any notification, lists on a completed pick, number fields
 // on every change.
 BOOL Config::command(WORD id, WORD code)
@@ -545,12 +755,15 @@ BOOL Config::command(WORD id, WORD code)
 BOOL Config::buttonPressed(WORD id)
 {
     switch (id) {
-    case IDC_BUTTON_OK:
-        dialogSaveFailed = !initForSave();
-        saveAll();
-        termForSave();
+    case IDC_BUTTON_OK: {
+        SaveFailure failure;
+        if (!saveWhole(failure)) {
+            dialogSaveFailed = true;
+            tellSaveFailure(failure);
+        }
         EndDialog(hDlg, IDC_BUTTON_OK);
         return TRUE;
+    }
     case IDCANCEL:
         EndDialog(hDlg, IDCANCEL);
         return TRUE;

@@ -8,6 +8,7 @@
 #include "PSXTypes.h"
 
 #include <array>
+#include <string>
 #include <vector>
 
 class DIPSXDevice;
@@ -30,8 +31,8 @@ public:
 
     // Runs the settings dialog on this object; "OK" saves every setting.
     // False when the dialog cannot run, its devices cannot be prepared or
-    // released, or "OK" finds the store closed for writing; otherwise "OK"
-    // and "Cancel" both answer true.
+    // released, or "OK" could not save (the user is told why, and the store
+    // keeps what it held); otherwise "OK" and "Cancel" both answer true.
     virtual bool openDialog(HINSTANCE& hInstance);
     virtual bool about(void* hostParameter) = 0;
     // The input source the dialog works with; not owned.
@@ -46,33 +47,79 @@ public:
     virtual bool setLoadedPluginParameterLPT(PSXLptPad* pad, PSXDevice* device, int port);
     virtual bool setLoadedPluginParameterDI(PSXPad* pad, DIPSXDevice* device, int port);
     virtual bool setLoadedPluginParameterFFB(PSXPad* pad, DIPSXDevice* device, int port);
+    // Why the last hand-over refused the settings, for the user.
+    const std::string& handOverProblem() const { return refusal; }
+    // Whether the port's controller kind has a binding to play.
+    bool bindsAnything(int port) const;
+    // Whether the last load found any value in the store.
+    bool foundStoredSettings() const { return foundValues; }
     virtual HWND getParentWindow() = 0;
+
+    // Where the store keeps the settings, as the user finds them.
+    virtual const char* settingsLocation() const = 0;
+
+    // A value as a save writes it: REG_DWORD (4 bytes, little-endian) or REG_BINARY.
+    struct StoredValue {
+        std::string name;
+        DWORD type;
+        std::vector<BYTE> data;
+    };
+    // A value as the store held it before a save, whatever it was, to be
+    // put back if the save fails; `exists` is false for a missing value.
+    struct KeptValue {
+        bool exists = false;
+        DWORD type = REG_NONE;
+        std::vector<BYTE> data;
+    };
 
     // The store. Reads report the number of bytes read, or nonzero for a
     // 32-bit value, and 0 for a value that is missing, of another type or
     // (binary) longer than the buffer, leaving the caller's variable as it
-    // was. Writes report the count written (4 for a 32-bit value), 0 on failure.
+    // was. Writes, and closing the store for writing (which may be when it
+    // is written out), report whether they succeeded. A value is kept while
+    // the store is open for reading and put back while it is open for
+    // writing; putting back a missing value removes it.
     virtual bool initLoad() = 0;
     virtual bool initSave() = 0;
     virtual void termLoad() = 0;
-    virtual void termSave() = 0;
+    virtual bool termSave() = 0;
     virtual DWORD loadKeyValue(const char* name, BYTE* buffer, DWORD size) = 0;
     virtual DWORD loadKeyValue(const char* name, DWORD& value) = 0;
-    virtual DWORD saveKeyValue(const char* name, const BYTE* data, DWORD count) = 0;
-    virtual DWORD saveKeyValue(const char* name, DWORD value) = 0;
+    virtual bool saveKeyValue(const char* name, const BYTE* data, DWORD count) = 0;
+    virtual bool saveKeyValue(const char* name, DWORD value) = 0;
+    virtual bool keepKeyValue(const char* name, KeptValue& value) = 0;
+    virtual bool restoreKeyValue(const char* name, const KeptValue& value) = 0;
 
     bool initForLoad();
     bool initForSave();
     void termForLoad();
-    void termForSave();
+    bool termForSave();
     // Loading adds bindings, axis records and effect settings to those
-    // already held; it resets the pad types and the parallel-port settings.
+    // already held; it resets the pad types, the parallel-port settings and
+    // what was set aside.
     void loadAll();
-    // Writes all 100 stored values, each one whether or not another failed.
-    void saveAll();
+    // The 100 stored values in the order a save writes them.
+    std::vector<StoredValue> valuesToStore() const;
+    // Writes them up to the first one the store refuses; true when every one was written.
+    bool saveAll();
 
-    // Reconciling the settings with the devices an input source reports.
-    void eraseNotFoundConfig(PSXDevice& device);
+    // What a save that failed could not do, and whether the store was put
+    // back to what it held before.
+    struct SaveFailure {
+        enum Step { Saved, OutOfMemory, Keeping, Opening, Writing, Closing };
+        Step step = Saved;
+        char value[32] = "";  // the value being written, when there was one
+        bool restored = true;
+    };
+    // Saves every setting as one: true when all 100 values were written.
+    // Otherwise the values already written are put back as the store held
+    // them, and `failure` says what failed.
+    bool saveWhole(SaveFailure& failure);
+
+    // Reconciling the settings with the devices an input source reports:
+    // the settings of absent devices are set aside, out of the lists the
+    // dialog shows, and saved again as they were.
+    void setAsideNotFoundConfig(PSXDevice& device);
     void setDIAxisDefaultValue(PSXDevice& device);
     void setDIFFBDefaultValue(PSXDevice& device);
 
@@ -80,6 +127,7 @@ public:
     int currentPort;
     std::array<PSXPort, PortCount> ports;
     std::vector<DIAxisData> vdiad;
+    std::vector<DIAxisData> absentDIAxisData;
     PSXDevice* mdevice;
 
 protected:
@@ -167,15 +215,30 @@ private:
     void loadKeyConfig();
     void loadDIAxis();
     void loadDIFFB();
-    void savePadType();
-    void saveLPT();
-    void saveKeyConfig();
-    void saveDIAxis();
-    void saveDIFFB();
+    void storePadType(std::vector<StoredValue>& values) const;
+    void storeLPT(std::vector<StoredValue>& values) const;
+    void storeKeyConfig(std::vector<StoredValue>& values) const;
+    void storeDIAxis(std::vector<StoredValue>& values) const;
+    void storeDIFFB(std::vector<StoredValue>& values) const;
 
     std::vector<BYTE> loadBinary(const char* name);
-    void saveBinary(const char* name, const std::vector<BYTE>& bytes);
+    bool loadDword(const std::string& name, DWORD& value);
+    // Loading keeps a parallel-port value it refuses out of the port's
+    // wiring, and notes it here, so that the port does not start as PSXLPT
+    // on a default in its place.
+    void refuseLPTValue(int port, const char* name, DWORD value, bool hex, const char* allowed);
+    // Writes each value up to the first one the store refuses; the number written.
+    size_t writeValues(const std::vector<StoredValue>& values, bool& outOfMemory);
+    bool writeValue(const StoredValue& value);
+    // Puts the first `count` values back as `kept` holds them; true when all went back.
+    bool restoreValues(const std::vector<StoredValue>& values, const std::vector<KeptValue>& kept, size_t count);
+    bool keepValues(const std::vector<StoredValue>& values, std::vector<KeptValue>& kept);
+    // A message box naming what failed.
+    void tellSaveFailure(const SaveFailure& failure) const;
 
     // Named only in diagnostics, which the shipped build leaves out.
     [[maybe_unused]] const char* storeName;
+    std::string refusal;
+    std::array<std::string, PortCount> refusedLPTValue;
+    bool foundValues = false;
 };

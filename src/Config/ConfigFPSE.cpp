@@ -73,7 +73,9 @@ bool ConfigFPSE::initSave() { return usable(); }
 
 void ConfigFPSE::termLoad() {}
 
-void ConfigFPSE::termSave() {}
+bool ConfigFPSE::termSave() { return true; }
+
+const char* ConfigFPSE::settingsLocation() const { return "the host's settings, section padOstrakin"; }
 
 std::string ConfigFPSE::readText(const char* name)
 {
@@ -126,7 +128,7 @@ DWORD ConfigFPSE::loadKeyValue(const char* name, DWORD& value)
     return decodeNumberText(readText(name), value) ? 1 : 0;
 }
 
-DWORD ConfigFPSE::saveKeyValue(const char* name, const BYTE* data, DWORD count)
+bool ConfigFPSE::saveKeyValue(const char* name, const BYTE* data, DWORD count)
 {
     static const char Digits[] = "0123456789abcdef";
     std::string text;
@@ -135,12 +137,28 @@ DWORD ConfigFPSE::saveKeyValue(const char* name, const BYTE* data, DWORD count)
         text += Digits[data[i] >> 4];
         text += Digits[data[i] & 0x0F];
     }
-    return writeText(name, text.c_str()) ? count : 0;
+    return writeText(name, text.c_str());
 }
 
-DWORD ConfigFPSE::saveKeyValue(const char* name, DWORD value)
+bool ConfigFPSE::saveKeyValue(const char* name, DWORD value)
 {
     char text[NumberTextSize];
     std::snprintf(text, sizeof text, "%ld", static_cast<long>(static_cast<int32_t>(value)));
-    return writeText(name, text) ? sizeof value : 0;
+    return writeText(name, text);
+}
+
+// The text is kept with its terminator, so that putting it back needs no memory.
+bool ConfigFPSE::keepKeyValue(const char* name, KeptValue& kept)
+{
+    if (!usable())
+        return false;
+    const std::string text = readText(name);
+    kept = KeptValue{!text.empty(), REG_NONE, std::vector<BYTE>(text.c_str(), text.c_str() + text.size() + 1)};
+    return true;
+}
+
+bool ConfigFPSE::restoreKeyValue(const char* name, const KeptValue& kept)
+{
+    const char* text = kept.data.empty() ? "" : reinterpret_cast<const char*>(kept.data.data());
+    return writeText(name, text);
 }

@@ -58,14 +58,20 @@ public:
     bool about(void* hostParameter) override;
     HWND getParentWindow() override;
 
+    const char* settingsLocation() const override;
+
     bool initLoad() override;
     bool initSave() override;
     void termLoad() override;
-    void termSave() override;
+    bool termSave() override;
     DWORD loadKeyValue(const char* name, BYTE* buffer, DWORD size) override;
     DWORD loadKeyValue(const char* name, DWORD& value) override;
-    DWORD saveKeyValue(const char* name, const BYTE* data, DWORD count) override;
-    DWORD saveKeyValue(const char* name, DWORD value) override;
+    bool saveKeyValue(const char* name, const BYTE* data, DWORD count) override;
+    bool saveKeyValue(const char* name, DWORD value) override;
+    // The host offers no removal: a missing value goes back as the empty
+    // text, which every read takes for missing.
+    bool keepKeyValue(const char* name, KeptValue& value) override;
+    bool restoreKeyValue(const char* name, const KeptValue& value) override;
 
     // The texts as the store reads them, for any bytes. Binary: two
     // hexadecimal digits per byte, a trailing single digit ignored; 0 with

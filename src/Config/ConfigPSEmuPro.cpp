@@ -5,6 +5,9 @@
 #include "Plugin.h"
 #include "resources/resource.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 constexpr PSX::PadType FirstOfferedPadType = PSX::DigitalPad;
@@ -95,12 +98,13 @@ HKEY ConfigPSEmuPro::openKey(REGSAM access)
     return key;
 }
 
-void ConfigPSEmuPro::closeKey(HKEY& key)
+bool ConfigPSEmuPro::closeKey(HKEY& key)
 {
     if (key == nullptr)
-        return;
-    RegCloseKey(key);
+        return true;
+    const bool closed = RegCloseKey(key) == ERROR_SUCCESS;
     key = nullptr;
+    return closed;
 }
 
 // Opening a store that is already open replaces its handle.
@@ -131,7 +135,9 @@ bool ConfigPSEmuPro::initSave()
 
 void ConfigPSEmuPro::termLoad() { closeKey(hKeyLoad); }
 
-void ConfigPSEmuPro::termSave() { closeKey(hKeySave); }
+bool ConfigPSEmuPro::termSave() { return closeKey(hKeySave); }
+
+const char* ConfigPSEmuPro::settingsLocation() const { return RegistryPath; }
 
 DWORD ConfigPSEmuPro::loadKeyValue(const char* name, BYTE* buffer, DWORD size)
 {
@@ -162,21 +168,51 @@ DWORD ConfigPSEmuPro::loadKeyValue(const char* name, DWORD& value)
     return sizeof data;
 }
 
-DWORD ConfigPSEmuPro::saveKeyValue(const char* name, const BYTE* data, DWORD count)
+bool ConfigPSEmuPro::saveKeyValue(const char* name, const BYTE* data, DWORD count)
 {
     if (RegSetValueExA(hKeySave, name, 0, REG_BINARY, data, count) != ERROR_SUCCESS) {
         PAD_DIAG("ConfigPSEmuPro::saveKeyValue() error.");
-        return 0;
+        return false;
     }
-    return count;
+    return true;
 }
 
-DWORD ConfigPSEmuPro::saveKeyValue(const char* name, DWORD value)
+bool ConfigPSEmuPro::saveKeyValue(const char* name, DWORD value)
 {
     if (RegSetValueExA(hKeySave, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value) !=
         ERROR_SUCCESS) {
         PAD_DIAG("ConfigPSEmuPro::saveKeyValue() error.");
-        return 0;
+        return false;
     }
-    return sizeof value;
+    return true;
+}
+
+bool ConfigPSEmuPro::keepKeyValue(const char* name, KeptValue& kept)
+{
+    DWORD type = REG_NONE;
+    DWORD size = 0;
+    const LONG found = RegQueryValueExA(hKeyLoad, name, nullptr, &type, nullptr, &size);
+    if (found == ERROR_FILE_NOT_FOUND) {
+        kept = KeptValue();
+        return true;
+    }
+    std::vector<BYTE> data(size);
+    if (found != ERROR_SUCCESS ||
+        (size > 0 && RegQueryValueExA(hKeyLoad, name, nullptr, &type, data.data(), &size) != ERROR_SUCCESS)) {
+        PAD_DIAG("ConfigPSEmuPro::keepKeyValue() error.");
+        return false;
+    }
+    data.resize(size);
+    kept = KeptValue{true, type, std::move(data)};
+    return true;
+}
+
+bool ConfigPSEmuPro::restoreKeyValue(const char* name, const KeptValue& kept)
+{
+    if (!kept.exists) {
+        const LONG removed = RegDeleteValueA(hKeySave, name);
+        return removed == ERROR_SUCCESS || removed == ERROR_FILE_NOT_FOUND;
+    }
+    return RegSetValueExA(hKeySave, name, 0, kept.type, kept.data.data(), static_cast<DWORD>(kept.data.size())) ==
+           ERROR_SUCCESS;
 }

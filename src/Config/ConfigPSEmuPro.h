@@ -6,8 +6,10 @@
 
 class ConfigPSEmuPro : public Config {
 public:
-    // Under HKEY_CURRENT_USER.
-    static constexpr const char* RegistryKey = "Software\\Vision Thing\\PSEmu Pro\\PAD\\padOstrakin";
+    // The key as regedit names it, and its path below HKEY_CURRENT_USER.
+    static constexpr const char* RegistryPath =
+        "HKEY_CURRENT_USER\\Software\\Vision Thing\\PSEmu Pro\\PAD\\padOstrakin";
+    static constexpr const char* RegistryKey = RegistryPath + sizeof "HKEY_CURRENT_USER\\" - 1;
 
     ConfigPSEmuPro();
     ~ConfigPSEmuPro() override;
@@ -17,14 +19,19 @@ public:
     // The active window of the thread, or else the foreground window.
     HWND getParentWindow() override;
 
+    // The registry key, as regedit names it.
+    const char* settingsLocation() const override;
+
     bool initLoad() override;
     bool initSave() override;
     void termLoad() override;
-    void termSave() override;
+    bool termSave() override;
     DWORD loadKeyValue(const char* name, BYTE* buffer, DWORD size) override;
     DWORD loadKeyValue(const char* name, DWORD& value) override;
-    DWORD saveKeyValue(const char* name, const BYTE* data, DWORD count) override;
-    DWORD saveKeyValue(const char* name, DWORD value) override;
+    bool saveKeyValue(const char* name, const BYTE* data, DWORD count) override;
+    bool saveKeyValue(const char* name, DWORD value) override;
+    bool keepKeyValue(const char* name, KeptValue& value) override;
+    bool restoreKeyValue(const char* name, const KeptValue& value) override;
 
 protected:
     // The dialog offers the kinds from DigitalPad to AnalogPad, and the
@@ -37,7 +44,7 @@ protected:
 private:
     // Opens the key, creating it when it does not exist yet.
     static HKEY openKey(REGSAM access);
-    static void closeKey(HKEY& key);
+    static bool closeKey(HKEY& key);
 
     HKEY hKeyLoad;
     HKEY hKeySave;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -34,6 +35,14 @@ GUID effectGuidOf(VibrationType type)
     return *EffectGuids[type];
 }
 
+const std::vector<DeviceKeyConfig>* listOf(const std::vector<KeyConfigSet>& sets, PadConfigType type, int id)
+{
+    const size_t index = static_cast<size_t>(type);
+    if (index >= sets.size() || id < 0 || id >= ButtonAndAxisCount)
+        return nullptr;
+    return &sets[index][static_cast<size_t>(id)];
+}
+
 size_t bindingCount(const std::vector<DeviceKeyConfig>& list)
 {
     size_t count = 0;
@@ -45,7 +54,10 @@ size_t bindingCount(const std::vector<DeviceKeyConfig>& list)
 }  // namespace
 
 PSXPort::PSXPort()
-    : padType(PSX::DigitalPad), lptConfigData(DefaultLPTConfigData), keyConfigSets(PadConfigTypeCount)
+    : padType(PSX::DigitalPad),
+      lptConfigData(DefaultLPTConfigData),
+      keyConfigSets(PadConfigTypeCount),
+      absentKeyConfigSets(PadConfigTypeCount)
 {
 }
 
@@ -88,16 +100,23 @@ KeyConfigSet* PSXPort::getKeyConfigSet(PadConfigType type)
 
 std::vector<DeviceKeyConfig>* PSXPort::getKeyConfigList(PadConfigType type, int id)
 {
-    KeyConfigSet* set = getKeyConfigSet(type);
-    if (set == nullptr || id < 0 || id >= ButtonAndAxisCount)
-        return nullptr;
-    return &(*set)[static_cast<size_t>(id)];
+    return const_cast<std::vector<DeviceKeyConfig>*>(std::as_const(*this).getKeyConfigList(type, id));
+}
+
+const std::vector<DeviceKeyConfig>* PSXPort::getKeyConfigList(PadConfigType type, int id) const
+{
+    return listOf(keyConfigSets, type, id);
+}
+
+const std::vector<DeviceKeyConfig>* PSXPort::getAbsentKeyConfigList(PadConfigType type, int id) const
+{
+    return listOf(absentKeyConfigSets, type, id);
 }
 
 bool PSXPort::addKeyConfig(PadConfigType type, int id, const KeyConfig& config)
 {
     std::vector<DeviceKeyConfig>* list = getKeyConfigList(type, id);
-    if (list == nullptr || bindingCount(*list) >= KeyConfigLimit)
+    if (list == nullptr || bindingCount(*list) + bindingCount(*getAbsentKeyConfigList(type, id)) >= KeyConfigLimit)
         return false;
     for (DeviceKeyConfig& entry : *list) {
         if (entry.kind != config.kind || !IsEqualGUID(entry.guid, config.guid))
@@ -196,16 +215,17 @@ void PSXPort::setVibrationName(size_t index, const char* name)
         entry->name = name;
 }
 
-void PSXPort::eraseNotFoundConfig(PSXDevice& device)
+void PSXPort::setAsideNotFoundConfig(PSXDevice& device)
 {
-    for (KeyConfigSet& set : keyConfigSets) {
-        for (std::vector<DeviceKeyConfig>& list : set) {
-            list.erase(std::remove_if(list.begin(), list.end(),
-                                      [&](const DeviceKeyConfig& entry) { return !device.isDevice(entry.guid); }),
-                       list.end());
-        }
+    for (size_t type = 0; type < keyConfigSets.size(); ++type) {
+        for (size_t id = 0; id < keyConfigSets[type].size(); ++id)
+            moveAbsentAside(device, keyConfigSets[type][id], absentKeyConfigSets[type][id]);
     }
-    vVibrationConfig.erase(std::remove_if(vVibrationConfig.begin(), vVibrationConfig.end(),
-                                          [&](const VibrationConfig& entry) { return !device.isDevice(entry.guid); }),
-                           vVibrationConfig.end());
+    moveAbsentAside(device, vVibrationConfig, absentVibrationConfig);
+}
+
+void PSXPort::clearSetAside()
+{
+    absentKeyConfigSets.assign(PadConfigTypeCount, KeyConfigSet());
+    absentVibrationConfig.clear();
 }

@@ -2,7 +2,7 @@
 # Fails unless the file is an ELF shared object that exports exactly the
 # functions of the controller-plugin interface under their C names, and needs
 # nothing but the C and C++ runtimes, Xlib, XInput 2 and SDL2, each of which a
-# Debian desktop has.
+# Debian desktop has: no toolkit, whose dialogs run in the settings program.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../support/PluginExports.cmake)
 set(desktop_libraries

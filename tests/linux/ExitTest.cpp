@@ -104,10 +104,11 @@ int host(const Ending& ending, const char* pluginFile)
     }
 }
 
-// A program of the check's own, started with its standard output on a pipe.
+// A program of the check's own, started with its standard output on a pipe,
+// and stopped with `stopSignal` unless it ends first.
 class Child {
 public:
-    Child() = default;
+    explicit Child(int stopSignal = SIGKILL) : stopSignal(stopSignal) {}
     ~Child() { stop(); }
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
@@ -166,7 +167,7 @@ public:
     void stop()
     {
         if (pid > 0) {
-            kill(pid, SIGKILL);
+            kill(pid, stopSignal);
             waitpid(pid, nullptr, 0);
         }
         pid = -1;
@@ -176,6 +177,7 @@ public:
     }
 
 private:
+    int stopSignal;
     pid_t pid = -1;
     int output = -1;
 };
@@ -193,7 +195,8 @@ protected:
         home.write(settingsText(1, 1, {{"P1Normal14", bindingRecord(SysKeyboard, 0x2D)}}));
     }
 
-    Child xServer;
+    // Stopped as a server is shut down, so that it leaves nothing behind.
+    Child xServer{SIGTERM};
     ConfigHome home;
 };
 

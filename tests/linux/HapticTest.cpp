@@ -1,6 +1,7 @@
 // DirectInput effects as SDL plays them: each kind the plugin offers, the
-// effect's gain applied to its strength, and its timing.
-#include "sdlinput.h"
+// effect's gain applied to its strength, and its timing; and as the rumble
+// of a pad without haptic effects, motor by motor as time passes.
+#include "sdlforce.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,62 @@ TEST(HapticEffect, AKindWithoutItsParametersOrUnknownToSdlIsNotPlayed)
     SDL_HapticEffect haptic;
     EXPECT_FALSE(linuxhost::toHapticEffect(unset, haptic));
     EXPECT_FALSE(linuxhost::toHapticEffect(ramp, haptic));
+}
+
+// An effect as the plugin plays a motor: magnitude 10000 for three seconds.
+model::Effect& motor(model::Effect& effect, DWORD gain, bool gainFollowsStrength, DWORD startTime)
+{
+    periodic(effect, GUID_Sine, 10000, 16666);
+    effect.params.dwDuration = 3000000;
+    effect.params.dwGain = gain;
+    effect.gainChanged = gainFollowsStrength;
+    effect.started = true;
+    effect.startTime = startTime;
+    effect.iterations = 1;
+    return effect;
+}
+
+struct RumbleCase {
+    DWORD now;
+    Uint16 low;
+    Uint16 high;
+    Uint32 length;
+};
+
+// The small motor plays at its fixed gain of 3000 from t = 1000, the large
+// one (its gain follows its strength, here 128 of 255) from t = 2000.
+TEST(Rumble, EachMotorsEffectRumblesItsOwnMotorForItsLengthAndAGrace)
+{
+    model::Effect small, large;
+    const std::vector<const model::Effect*> effects = {&motor(small, 3000, false, 1000),
+                                                       &motor(large, 5019, true, 2000)};
+    const RumbleCase cases[] = {
+        {2000, 32892, 19660, 3100}, {3999, 32892, 19660, 1101}, {4050, 32892, 19660, 1050},
+        {4100, 32892, 0, 1000},     {5099, 32892, 0, 1},        {5100, 0, 0, 0},
+    };
+    for (const RumbleCase& c : cases) {
+        const linuxhost::RumbleMotors motors = linuxhost::rumbleMotors(effects, c.now);
+        EXPECT_EQ(motors.low, c.low) << c.now;
+        EXPECT_EQ(motors.high, c.high) << c.now;
+        EXPECT_EQ(motors.length, c.length) << c.now;
+    }
+}
+
+TEST(Rumble, StoppedEffectsAreSilentEndlessOnesRenewedAndTheStrongerOfAMotorsWins)
+{
+    model::Effect weak, strong, endless, stopped;
+    motor(weak, 2000, true, 0);
+    motor(strong, 8000, true, 0);
+    motor(endless, 10000, false, 0).params.dwDuration = INFINITE;
+    motor(stopped, 10000, false, 0).stop();
+    const linuxhost::RumbleMotors motors = linuxhost::rumbleMotors({&weak, &strong, &endless, &stopped}, 60000);
+    EXPECT_EQ(motors.low, 0u) << "the large motor's effects ended long ago";
+    EXPECT_EQ(motors.high, 65535u);
+    EXPECT_EQ(motors.length, 0xFFFFu);
+    const linuxhost::RumbleMotors early = linuxhost::rumbleMotors({&weak, &strong, &stopped}, 10);
+    EXPECT_EQ(early.low, 52428u);
+    EXPECT_EQ(early.high, 0u);
+    EXPECT_EQ(linuxhost::rumbleMotors({&stopped}, 10).length, 0u);
 }
 
 }  // namespace

@@ -145,6 +145,22 @@ private:
     unsigned long displayValue = 0;
 };
 
+// A window manager's close box: WM_DELETE_WINDOW sent to the window.
+inline void pressCloseBox(Window window)
+{
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &close);
+    XCloseDisplay(display);
+}
+
 // xdotool on the test's display, waiting for it to finish.
 inline void xdotool(const std::string& arguments)
 {

@@ -3,6 +3,7 @@
 // joystick, and the settings in the settings file.
 #include "LinuxTestSupport.h"
 #include "PluginLibrary.h"
+#include "VirtualPad.h"
 
 #include <SDL.h>
 
@@ -15,7 +16,7 @@ namespace {
 
 constexpr DWORD DIKX = 0x2D, DIKReturn = 0x1C, DIKUp = 0xC8, DIKRightControl = 0x9D, DIKNumpadEnter = 0x9C,
                 DIKDelete = 0xD3;
-constexpr int Start = 3, Up = 4, L1 = 10, R1 = 11, Triangle = 12, Circle = 13, Cross = 14, Square = 15;
+constexpr int Start = 3, Up = 4, L2 = 8, L1 = 10, R1 = 11, Triangle = 12, Circle = 13, Cross = 14, Square = 15;
 
 bool pressed(const padhost::PadData& data, int id) { return (data.buttons >> id & 1u) == 0; }
 
@@ -268,69 +269,53 @@ TEST_F(PluginOnX, TheMouseReportsItsMotionAndButtons)
     xdotool("mouseup 3");
 }
 
-// A virtual joystick of SDL is as real to the plugin as a plugged-in pad.
-class VirtualPad {
-public:
-    VirtualPad()
-    {
-        SDL_InitSubSystem(SDL_INIT_JOYSTICK);
-        attach();
-    }
-    ~VirtualPad()
-    {
-        detach();
-        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
-    }
+// An SDL virtual pad is as real to the plugin as a plugged-in one; SDL does
+// not know its make and lays it out as its own game controller, with the
+// triggers resting at the low end of their raw axes.
+PadModel virtualPad() { return PadModel{"Virtual Controller"}; }
 
-    void attach()
-    {
-        index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 12, 1);
-        joystick = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
-    }
-
-    void detach()
-    {
-        if (joystick == nullptr)
-            return;
-        SDL_JoystickClose(joystick);
-        SDL_JoystickDetachVirtual(index);
-        joystick = nullptr;
-    }
-
-    // The first of its kind keeps SDL's GUID as its instance GUID.
-    void instance(uint8_t (&guid)[16]) const
-    {
-        const SDL_JoystickGUID product = SDL_JoystickGetGUID(joystick);
-        std::memcpy(guid, product.data, sizeof guid);
-    }
-
-    int index = -1;
-    SDL_Joystick* joystick = nullptr;
-};
-
-TEST_F(PluginOnX, AGameControllerDrivesStickAndButtonsAndMayBePulledOutAndBack)
+// The first of its kind keeps SDL's GUID as its instance GUID.
+void instanceOf(const VirtualPad& pad, uint8_t (&guid)[16])
 {
-    VirtualPad pad;
-    ASSERT_NE(pad.joystick, nullptr) << SDL_GetError();
-    uint8_t guid[16];
-    pad.instance(guid);
-    start(1, settingsText(1, 4,
-                          {{"P1Normal19", bindingRecord(guid, 0)},
-                           {"P1Normal13", bindingRecord(guid, 48)},
-                           {"P1Normal12", bindingRecord(guid, 32, 0)}}));
+    const SDL_JoystickGUID product = pad.guid();
+    std::memcpy(guid, product.data, sizeof guid);
+}
 
-    SDL_JoystickSetVirtualAxis(pad.joystick, 0, 32767);
-    SDL_JoystickSetVirtualButton(pad.joystick, 0, 1);
-    SDL_JoystickSetVirtualHat(pad.joystick, 0, SDL_HAT_UP);
+// Data-format offsets of c_dfDIJoystick.
+constexpr uint32_t XAxis = 0, ZAxis = 8, RyAxis = 16, Pov0 = 32, Button0 = 48;
+
+TEST_F(PluginOnX, AGameControllerDrivesSticksAndButtonsAndMayBePulledOutAndBack)
+{
+    VirtualPad pad(virtualPad());
+    ASSERT_NE(pad.gamepad, nullptr) << SDL_GetError();
+    uint8_t guid[16];
+    instanceOf(pad, guid);
+    start(1, settingsText(1, 4,
+                          {{"P1Normal19", bindingRecord(guid, XAxis)},
+                           {"P1Normal18", bindingRecord(guid, RyAxis)},
+                           {"P1Normal13", bindingRecord(guid, Button0)},
+                           {"P1Normal12", bindingRecord(guid, Pov0, 0)},
+                           {"P1Normal08", bindingRecord(guid, ZAxis, 1)}}));
     padhost::PadData data{};
+    calls().PADreadPort1(&data);
+    EXPECT_EQ(data.rightStickY, 0x80) << "a pad at rest moves no stick";
+    EXPECT_EQ(data.buttons, 0xFFFF) << "a pad at rest presses nothing";
+
+    pad.move(SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    pad.move(SDL_CONTROLLER_AXIS_RIGHTY, -32768);
+    pad.move(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
+    pad.press(SDL_CONTROLLER_BUTTON_A);
+    pad.press(SDL_CONTROLLER_BUTTON_DPAD_UP);
     calls().PADreadPort1(&data);
     EXPECT_EQ(data.controllerType, 7);
     EXPECT_EQ(data.leftStickX, 0xFF);
+    EXPECT_EQ(data.rightStickY, 0x00);
     EXPECT_TRUE(pressed(data, Circle));
     EXPECT_TRUE(pressed(data, Triangle));
+    EXPECT_TRUE(pressed(data, L2));
 
-    SDL_JoystickSetVirtualAxis(pad.joystick, 0, -32768);
-    SDL_JoystickSetVirtualButton(pad.joystick, 0, 0);
+    pad.move(SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    pad.press(SDL_CONTROLLER_BUTTON_A, false);
     calls().PADreadPort1(&data);
     EXPECT_EQ(data.leftStickX, 0x00);
     EXPECT_FALSE(pressed(data, Circle));
@@ -345,24 +330,28 @@ TEST_F(PluginOnX, AGameControllerDrivesStickAndButtonsAndMayBePulledOutAndBack)
 
     pad.attach();
     ASSERT_NE(pad.joystick, nullptr) << SDL_GetError();
-    SDL_JoystickSetVirtualButton(pad.joystick, 0, 1);
+    pad.press(SDL_CONTROLLER_BUTTON_A);
     calls().PADreadPort1(&data);
     EXPECT_TRUE(pressed(data, Circle));
     EXPECT_FALSE(pressed(data, Triangle));
     EXPECT_EQ(data.leftStickX, 0x80);
+    EXPECT_EQ(data.rightStickY, 0x80);
 }
 
-TEST_F(PluginOnX, ConfigureNamesTheSettingsFileAndAboutPrintsNameAndVersion)
+// What pcsxr's "Error opening Controller 1 plugin!" leaves out: one line on
+// standard error with the port, the reason and the settings file.
+TEST_F(PluginOnX, AStartThatFailsSaysWhyOnStandardErrorOnce)
 {
+    home.write(settingsText(1, 9, {}));
+    ASSERT_NE(emulator.display, nullptr) << "no X display";
     testing::internal::CaptureStderr();
-    EXPECT_EQ(calls().PADconfigure(), -1);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find(home.settingsFile()), std::string::npos);
-
-    testing::internal::CaptureStdout();
-    calls().PADabout();
-    const std::string about = testing::internal::GetCapturedStdout();
-    EXPECT_NE(about.find("Ostrakin Pad Plugin"), std::string::npos) << about;
-    EXPECT_NE(about.find("Version 1.02"), std::string::npos) << about;
+    EXPECT_EQ(calls().PADinit(1), -1);
+    EXPECT_EQ(calls().PADopen(static_cast<HWND>(emulator.hostWindow())), -1);
+    EXPECT_EQ(calls().PADopen(static_cast<HWND>(emulator.hostWindow())), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "padOstrakin: port 1 does not start: the stored controller kind 9 is none of 0 to 5; settings: "
+              "HKEY_CURRENT_USER\\Software\\Vision Thing\\PSEmu Pro\\PAD\\padOstrakin in " +
+                  home.settingsFile() + "\n");
 }
 
 TEST_F(PluginOnX, TheLibraryIdentifiesAsAControllerPlugin)

@@ -140,6 +140,30 @@ TEST_F(SettingsStoreTest, ASaveThatCannotBeWrittenKeepsTheOldFileWhole)
     EXPECT_EQ(loadedPadType(0), PSX::Dualshock);
 }
 
+// The dialog's save: the file is written out when the store closes, and a
+// file that cannot be written fails the whole save, with the old file whole.
+TEST_F(SettingsStoreTest, AWholeSaveThatCannotBeWrittenOutFailsAndKeepsTheOldFile)
+{
+    importFile();
+    const std::string before = home.read();
+    ConfigPSEmuPro config;
+    ASSERT_TRUE(config.load());
+    config.ports[0].padType = PSX::Mouse;
+    mkdir((home.settingsFile() + ".new").c_str(), 0755);
+    testing::internal::CaptureStderr();
+    Config::SaveFailure failure;
+    EXPECT_FALSE(config.saveWhole(failure));
+    const std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(failure.step, Config::SaveFailure::Closing);
+    EXPECT_NE(message.find("the settings were not saved"), std::string::npos) << message;
+    EXPECT_EQ(home.read(), before);
+    EXPECT_EQ(loadedPadType(0), PSX::Dualshock);
+
+    rmdir((home.settingsFile() + ".new").c_str());
+    EXPECT_TRUE(config.saveWhole(failure));
+    EXPECT_EQ(loadedPadType(0), PSX::Mouse);
+}
+
 // A settings file kept elsewhere and linked into place stays linked: the save
 // goes beside the file the link names.
 TEST_F(SettingsStoreTest, ASaveThroughALinkReplacesTheFileItNamesAndKeepsTheLink)

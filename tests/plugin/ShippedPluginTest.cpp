@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -112,6 +113,18 @@ TEST_F(ShippedPluginTest, WritesNoDiagnosticsOnAnyPath)
     plugin.reset();
     expectNoDiagnostics();
     EXPECT_EQ(machine().desktop.dialogsShown().size(), 2u);
+}
+
+// Why a port does not start is for users: the shipped build tells it.
+TEST_F(ShippedPluginTest, TellsWhyAPortDoesNotStart)
+{
+    machine().registry.setDword(Key, "P2PadType", 9);
+    EXPECT_EQ(call().PADinit(2), -1);
+    EXPECT_EQ(call().PADopen(window), -1);
+    EXPECT_EQ(machine().kernel.debugStrings(),
+              std::vector<std::string>{"port 2 does not start: the stored controller kind 9 is none of 0 to 5; "
+                                       "settings: HKEY_CURRENT_USER\\Software\\Vision Thing\\PSEmu "
+                                       "Pro\\PAD\\padOstrakin\n"});
 }
 
 TEST_F(ShippedPluginTest, UnloadingRunsTheDetachStep)

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,6 +99,18 @@ inline INT_PTR CALLBACK checkDialogProcedure(HWND, UINT message, WPARAM wParam, 
 }
 
 using Commands = std::vector<std::pair<int, int>>;
+
+// The notifications one control sent, in order, without those left out
+// (its focus changes, say).
+inline std::vector<int> codesOf(int id, std::initializer_list<int> leftOut = {})
+{
+    std::vector<int> codes;
+    for (const auto& command : seen.commands) {
+        if (command.first == id && std::find(leftOut.begin(), leftOut.end(), command.second) == leftOut.end())
+            codes.push_back(command.second);
+    }
+    return codes;
+}
 
 // The notifications a mouse pick in a drop-down list sends, in order, once
 // the list has the focus: the selection change comes after the list closed.
@@ -207,6 +221,20 @@ TYPED_TEST_P(ControlsTest, SettingAnEditFieldsTextReportsAChange)
         EXPECT_TRUE(SetDlgItemTextA(dialog, Field, "-12"));
         EXPECT_TRUE(SetWindowTextA(GetDlgItem(dialog, Field), ""));
         EXPECT_EQ(seen.commands, (Commands{change[0], change[1], change[0], change[1], change[0], change[1]}));
+    });
+}
+
+TYPED_TEST_P(ControlsTest, ReplacingAnEditFieldsSelectionReportsOneChange)
+{
+    using namespace controlchecks;
+    this->withDialog([](HWND dialog) {
+        SetDlgItemTextA(dialog, Field, "12345");
+        sendItem(dialog, Field, EM_SETSEL, 1, 3);
+        seen.commands.clear();
+        sendItem(dialog, Field, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("xy"));
+        EXPECT_EQ(itemText(dialog, Field), "1xy45");
+        EXPECT_EQ(sendItem(dialog, Field, EM_GETSEL), MAKELRESULT(3, 3));
+        EXPECT_EQ(seen.commands, (Commands{{Field, EN_UPDATE}, {Field, EN_CHANGE}}));
     });
 }
 
@@ -418,7 +446,8 @@ TYPED_TEST_P(ControlsTest, WsprintfFormatsAsWindowsDoes)
 }
 
 REGISTER_TYPED_TEST_SUITE_P(ControlsTest, GetDlgItemIntConvertsAsWindowsDoes, WsprintfFormatsAsWindowsDoes,
-                            SettingAnEditFieldsTextReportsAChange, EditFieldSelection, DropDownListEntriesAndSelection,
+                            SettingAnEditFieldsTextReportsAChange, ReplacingAnEditFieldsSelectionReportsOneChange,
+                            EditFieldSelection, DropDownListEntriesAndSelection,
                             DropDownListKeepsItsClosedHeightWhenItsListIsSized,
                             AutomaticRadioButtonsCheckWithinTheirGroup, MultipleSelectionListBox,
                             WindowTimersRepeatUntilKilled);

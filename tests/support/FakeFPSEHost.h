@@ -29,6 +29,8 @@ public:
     // A host that never writes into the plugin's buffer, and one that refuses writes.
     bool readsNothing = false;
     bool refusesWrites = false;
+    // Writes the host takes before it refuses every one (its store is full); -1: no end.
+    int writesBeforeRefusal = -1;
 
 private:
     // What the host writes after a text's terminator, in the rest of the
@@ -56,8 +58,10 @@ private:
     static int CDECL writeCfg(const char* section, const char* key, const char* value)
     {
         current->sections.insert(section);
-        if (current->refusesWrites)
+        if (current->refusesWrites || current->writesBeforeRefusal == 0)
             return -1;
+        if (current->writesBeforeRefusal > 0)
+            --current->writesBeforeRefusal;
         current->texts[key] = value;
         return 0;
     }

@@ -46,10 +46,15 @@ public:
 
     bool about(void*) override { return false; }
     HWND getParentWindow() override { return nullptr; }
+    const char* settingsLocation() const override { return "memory"; }
     bool initLoad() override { return opens; }
     bool initSave() override { return opens; }
     void termLoad() override { ++terms; }
-    void termSave() override { ++terms; }
+    bool termSave() override
+    {
+        ++terms;
+        return true;
+    }
 
     DWORD loadKeyValue(const char* name, BYTE* buffer, DWORD size) override
     {
@@ -69,25 +74,44 @@ public:
         value = found->second;
         return 4;
     }
-    DWORD saveKeyValue(const char* name, const BYTE* data, DWORD count) override
+    bool saveKeyValue(const char* name, const BYTE* data, DWORD count) override
     {
         store.binaries[name].assign(data, data + count);
-        return count;
+        return true;
     }
-    DWORD saveKeyValue(const char* name, DWORD value) override
+    bool saveKeyValue(const char* name, DWORD value) override
     {
         store.dwords[name] = value;
-        return 4;
+        return true;
+    }
+    bool keepKeyValue(const char* name, KeptValue& value) override
+    {
+        value = KeptValue();
+        if (auto found = store.dwords.find(name); found != store.dwords.end()) {
+            const BYTE* bytes = reinterpret_cast<const BYTE*>(&found->second);
+            value = KeptValue{true, REG_DWORD, std::vector<BYTE>(bytes, bytes + 4)};
+        } else if (auto binary = store.binaries.find(name); binary != store.binaries.end()) {
+            value = KeptValue{true, REG_BINARY, binary->second};
+        }
+        return true;
+    }
+    bool restoreKeyValue(const char* name, const KeptValue& value) override
+    {
+        store.dwords.erase(name);
+        store.binaries.erase(name);
+        if (value.exists && value.type == REG_DWORD)
+            std::memcpy(&store.dwords[name], value.data.data(), 4);
+        else if (value.exists)
+            store.binaries[name] = value.data;
+        return true;
     }
 };
 
-// Saves as the configuration dialog does, whether or not the store opens.
+// Saves as the configuration dialog does: all or nothing.
 inline bool saveSettings(Config& config)
 {
-    const bool opened = config.initForSave();
-    config.saveAll();
-    config.termForSave();
-    return opened;
+    Config::SaveFailure failure;
+    return config.saveWhole(failure);
 }
 
 // The settings of a configuration as they would be stored.
@@ -96,6 +120,7 @@ inline StoredSettings storedSettings(const Config& config)
     MemoryConfig memory;
     memory.ports = config.ports;
     memory.vdiad = config.vdiad;
+    memory.absentDIAxisData = config.absentDIAxisData;
     memory.saveAll();
     return memory.store;
 }

@@ -86,7 +86,7 @@ protected:
     }
 
     static constexpr const char* Key = ConfigPSEmuPro::RegistryKey;
-    HINSTANCE module = machine().kernel.loadModule("padOstrakin", sim::pluginResources);
+    HINSTANCE module = machine().kernel.loadModule("padOstrakin", model::pluginResources);
 
 private:
     void appendBinary(const std::string& name, const std::vector<BYTE>& record)

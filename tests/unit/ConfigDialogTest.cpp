@@ -5,15 +5,17 @@
 #include "DIPSXDevice.h"
 #include "FakeFPSEHost.h"
 #include "FakePSXDevice.h"
+#include "HeapCounter.h"
 #include "PluginTest.h"
 #include "StoredRecords.h"
 #include "resources/resource.h"
-#include "sim/dialogs.h"
-#include "sim/resources.h"
+#include "model/dialogs.h"
+#include "model/resources.h"
 
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <new>
 #include <string>
@@ -21,7 +23,7 @@
 
 namespace {
 
-using User = std::function<void(sim::ModalDialog&)>;
+using User = std::function<void(model::ModalDialog&)>;
 using Texts = std::vector<std::string>;
 
 const Texts NormalKeys = {"UP",          "RIGHT",       "BOTTOM",       "LEFT",        "Triangle",   "Circle",
@@ -55,7 +57,7 @@ const Group Groups[] = {KeyConfigGroup, DIAxisGroup, DIFFBGroup, LPTGroup};
 
 // Which groups are enabled, in the order of Groups: every control of a group
 // must agree, or the group counts as mixed.
-std::string enabledGroups(const sim::ModalDialog& dialog)
+std::string enabledGroups(const model::ModalDialog& dialog)
 {
     std::string state;
     for (const Group& group : Groups) {
@@ -200,14 +202,14 @@ protected:
     size_t storedCount() { return machine().registry.valueNames(Key).size(); }
 
     static constexpr const char* Key = ConfigPSEmuPro::RegistryKey;
-    HINSTANCE module = machine().kernel.loadModule("padOstrakin", sim::pluginResources);
+    HINSTANCE module = machine().kernel.loadModule("padOstrakin", model::pluginResources);
     ConfigPSEmuPro registryConfig;
     DIPSXDevice directInput;
 };
 
 TEST_F(ConfigDialogTest, TemplateComesFromTheResourceScript)
 {
-    const sim::DialogTemplate* dialog = sim::pluginResources.dialog(IDD_CONFIG);
+    const model::DialogTemplate* dialog = model::pluginResources.dialog(IDD_CONFIG);
     ASSERT_NE(dialog, nullptr);
     EXPECT_STREQ(dialog->caption, "Config");
     EXPECT_STREQ(dialog->fontName, "Terminal");
@@ -271,7 +273,7 @@ TEST_F(ConfigDialogTest, TemplateComesFromTheResourceScript)
     ASSERT_EQ(dialog->controlCount, std::size(rows));
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& row = rows[i];
-        const sim::ControlTemplate& control = dialog->controls[i];
+        const model::ControlTemplate& control = dialog->controls[i];
         EXPECT_EQ(control.id, row.id) << "control " << i;
         // OK is 1003, Cancel 2, and the others number on from 1004.
         EXPECT_EQ(row.id, i == 0 ? 1003 : i == 1 ? 2 : 1002 + int(i)) << "control " << i;
@@ -287,7 +289,7 @@ TEST_F(ConfigDialogTest, OpensOnTheFirstPortAndSwitchesPortsWithoutLosingEdits)
     storeDword("P1PadType", PSX::AnalogPad);
     storeDword("P2PadType", PSX::Mouse);
     storeDword("P2PSXLPTWait", 9);
-    const auto user = [&](sim::ModalDialog& dialog) {
+    const auto user = [&](model::ModalDialog& dialog) {
         EXPECT_EQ(dialog.caption(), "Config");
         EXPECT_TRUE(dialog.checked(IDC_RADIO_1P));
         EXPECT_FALSE(dialog.checked(IDC_RADIO_2P));
@@ -315,7 +317,7 @@ TEST_F(ConfigDialogTest, OpensOnTheFirstPortAndSwitchesPortsWithoutLosingEdits)
     };
     EXPECT_TRUE(run(user));
     // The same object opened again starts on the first port as well.
-    EXPECT_TRUE(run([](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run([](model::ModalDialog& dialog) {
         EXPECT_TRUE(dialog.checked(IDC_RADIO_1P));
         EXPECT_EQ(dialog.text(IDC_COMBO_PADTYPE), "AnalogPad");
         dialog.click(IDCANCEL);
@@ -338,7 +340,7 @@ TEST_F(ConfigDialogTest, KindListAndGroupsFollowTheStoreAndTheKind)
     FakeFPSEHost host;
     ConfigFPSE fpse(&host.hostInterface);
     RecordingSource source;
-    EXPECT_TRUE(run(fpse, source, [&](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run(fpse, source, [&](model::ModalDialog& dialog) {
         EXPECT_EQ(dialog.entries(IDC_COMBO_PADTYPE), AllKinds);
         EXPECT_EQ(dialog.text(IDC_COMBO_PADTYPE), "DigitalPad");
         for (const Case& c : cases) {
@@ -349,7 +351,7 @@ TEST_F(ConfigDialogTest, KindListAndGroupsFollowTheStoreAndTheKind)
     }));
     EXPECT_EQ(host.texts["P1PadType"], "5");
 
-    EXPECT_TRUE(run(registryConfig, source, [&](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run(registryConfig, source, [&](model::ModalDialog& dialog) {
         EXPECT_EQ(dialog.entries(IDC_COMBO_PADTYPE), PSEmuProKinds);
         EXPECT_EQ(enabledGroups(dialog), "1100");
         for (const Case& c : cases) {
@@ -373,7 +375,7 @@ TEST_F(ConfigDialogTest, StoredKindThePSEmuProListDoesNotOfferStaysInForce)
     for (DWORD kind : {DWORD(PSX::PSXLPT), DWORD(PSX::Dualshock)}) {
         storeDword("P1PadType", kind);
         storeDword("P2PadType", kind);
-        EXPECT_TRUE(run([](sim::ModalDialog& dialog) {
+        EXPECT_TRUE(run([](model::ModalDialog& dialog) {
             EXPECT_EQ(dialog.text(IDC_COMBO_PADTYPE), "DigitalPad");
             EXPECT_EQ(enabledGroups(dialog), "1100");
             EXPECT_EQ(dialog.entries(IDC_COMBO_KEY), NormalKeys);
@@ -394,7 +396,7 @@ TEST_F(ConfigDialogTest, ParallelPortListsShowTheStoredWiring)
     storeDword("P1PSXLPTSEL", 4);  // a pin the list does not offer
     storeDword("P1PSXLPTACK", 15);
     storeDword("P2PSXLPTDAT", 13);
-    EXPECT_TRUE(run([](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run([](model::ModalDialog& dialog) {
         EXPECT_EQ(dialog.entries(IDC_COMBO_LPT_PORT), Texts({"0x378", "0x278", "0x3BC", "0x2BC", "0x140"}));
         EXPECT_EQ(dialog.entries(IDC_COMBO_DAT), Texts({"10", "13"}));
         EXPECT_EQ(dialog.entries(IDC_COMBO_SEL), Texts({"3", "5", "6", "7", "8"}));
@@ -420,7 +422,7 @@ TEST_F(ConfigDialogTest, ParallelPortPicksAreStoredForThePortShown)
     FakeFPSEHost host;
     ConfigFPSE fpse(&host.hostInterface);
     RecordingSource source;
-    EXPECT_TRUE(run(fpse, source, [](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run(fpse, source, [](model::ModalDialog& dialog) {
         dialog.click(IDC_RADIO_2P);
         ASSERT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, "PSXLPT"));
         ASSERT_TRUE(dialog.choose(IDC_COMBO_LPT_PORT, "0x140"));
@@ -459,7 +461,7 @@ TEST_F(ConfigDialogTest, WaitFieldIsClampedAndIgnoresWhatIsNotANumber)
         host.texts["P1PSXLPTWait"] = "7";
         ConfigFPSE fpse(&host.hostInterface);
         RecordingSource source;
-        EXPECT_TRUE(run(fpse, source, [&](sim::ModalDialog& dialog) {
+        EXPECT_TRUE(run(fpse, source, [&](model::ModalDialog& dialog) {
             EXPECT_EQ(dialog.text(IDC_EDIT_WAIT), "7");
             dialog.clear(IDC_EDIT_WAIT);
             dialog.type(IDC_EDIT_WAIT, c.typed);
@@ -475,7 +477,7 @@ TEST_F(ConfigDialogTest, KeyListFollowsTheKindAndKeepsItForPSXLPT)
     FakeFPSEHost host;
     ConfigFPSE fpse(&host.hostInterface);
     RecordingSource source;
-    EXPECT_TRUE(run(fpse, source, [](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run(fpse, source, [](model::ModalDialog& dialog) {
         EXPECT_EQ(dialog.entries(IDC_COMBO_KEY), NormalKeys);
         EXPECT_EQ(dialog.text(IDC_COMBO_KEY), "UP");
         ASSERT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, "Mouse"));
@@ -506,7 +508,7 @@ TEST_F(ConfigDialogTest, ListsOpenToShowEveryEntryAndTheDialogDrawsAgain)
         {IDC_COMBO_DI_AXIS_DEVICE, 2}, {IDC_COMBO_DI_FFB_DEVICE, 0}, {IDC_COMBO_SMALL_MOTOR, 7},
         {IDC_COMBO_LARGE_MOTOR, 7},
     };
-    const auto redrawing = [this](const sim::ModalDialog& dialog) {
+    const auto redrawing = [this](const model::ModalDialog& dialog) {
         std::vector<int> off;
         if (!machine().desktop.window(dialog.window())->redraw)
             off.push_back(0);
@@ -516,12 +518,12 @@ TEST_F(ConfigDialogTest, ListsOpenToShowEveryEntryAndTheDialogDrawsAgain)
         }
         return off;
     };
-    const LONG closed = sim::Desktop::ClosedComboHeight;
-    EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
+    const LONG closed = sim::Machine::ClosedComboHeight;
+    EXPECT_TRUE(run([&](model::ModalDialog& dialog) {
         for (const Case& c : cases) {
-            const sim::Window& list = *dialog.control(c.id);
+            const model::Window& list = *dialog.control(c.id);
             EXPECT_EQ(list.droppedHeight, closed * (c.entries + 1)) << c.id;
-            const LONG width = (list.rect.right - list.rect.left) * sim::Desktop::PixelsPerUnitX;
+            const LONG width = (list.rect.right - list.rect.left) * sim::Machine::PixelsPerUnitX;
             EXPECT_EQ(list.screen.right - list.screen.left, width) << c.id;
             EXPECT_EQ(list.screen.bottom - list.screen.top, closed) << c.id;
         }
@@ -565,7 +567,7 @@ TEST_F(ConfigDialogTest, AnswersWhatItHandlesAndNothingElse)
         {"dead-zone field entered", WM_COMMAND, MAKEWPARAM(IDC_EDIT_DEADZONE, EN_SETFOCUS), FALSE},
         {"Delete, any notification", WM_COMMAND, MAKEWPARAM(IDC_BUTTON_DELETE, BN_SETFOCUS), TRUE},
     };
-    EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run([&](model::ModalDialog& dialog) {
         const DLGPROC procedure = machine().desktop.window(dialog.window())->dialogProc;
         for (const Case& c : cases)
             EXPECT_EQ(procedure(dialog.window(), c.message, c.wParam, 0), c.answer) << c.name;
@@ -579,7 +581,7 @@ TEST_F(ConfigDialogTest, AnswersWhatItHandlesAndNothingElse)
 // Leaving a number field collapses its selection to the start of the text.
 TEST_F(ConfigDialogTest, LeavingANumberFieldCollapsesItsSelection)
 {
-    const auto selection = [](const sim::ModalDialog& dialog, int id) {
+    const auto selection = [](const model::ModalDialog& dialog, int id) {
         DWORD start = 0;
         DWORD end = 0;
         SendDlgItemMessageA(dialog.window(), id, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
@@ -590,7 +592,7 @@ TEST_F(ConfigDialogTest, LeavingANumberFieldCollapsesItsSelection)
     FakeFPSEHost host;
     ConfigFPSE fpse(&host.hostInterface);
     RecordingSource source;
-    EXPECT_TRUE(run(fpse, source, [&](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run(fpse, source, [&](model::ModalDialog& dialog) {
         dialog.type(IDC_EDIT_DEADZONE, "12");
         EXPECT_EQ(selection(dialog, IDC_EDIT_DEADZONE), std::vector<DWORD>({2, 2}));
         dialog.type(IDC_EDIT_SATURATION, "34");
@@ -612,7 +614,7 @@ TEST_F(ConfigDialogTest, BindingListShowsObjectAndDeviceNames)
     storeBinary("P1Normal04", keyRecord(model::testGuid(1), DIK_UP) + keyRecord(model::testGuid(2), DIJOFS_BUTTON(3)) +
                                   keyRecord(model::testGuid(1), DIK_W));
     storeBinary("P2Normal04", keyRecord(model::testGuid(1), DIK_I));
-    EXPECT_TRUE(run([](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run([](model::ModalDialog& dialog) {
         EXPECT_EQ(dialog.entries(IDC_LIST_KEY), Texts({"Up : Keyboard 1", "W : Keyboard 1", "Button 3 : Pad 2"}));
         ASSERT_TRUE(dialog.choose(IDC_COMBO_KEY, "RIGHT"));
         EXPECT_EQ(dialog.entries(IDC_LIST_KEY), Texts());
@@ -622,10 +624,69 @@ TEST_F(ConfigDialogTest, BindingListShowsObjectAndDeviceNames)
     }));
 }
 
+// A game controller that is not plugged in: its bindings, axis record and
+// effect setting stay out of the lists, and "OK" writes them back as they
+// were, after those of the devices present.
+TEST_F(ConfigDialogTest, SettingsOfAbsentDevicesStayOutOfTheListsAndAreSavedAsTheyWere)
+{
+    const GUID unplugged = model::testGuid(2);
+    const GUID present = model::testGuid(3);
+    attachPad(3);
+    storeBinary("P1Normal04", keyRecord(model::testGuid(1), DIK_UP) + keyRecord(unplugged, DIJOFS_BUTTON(3)) +
+                                  keyRecord(model::testGuid(1), DIK_W));
+    storeBinary("P2Normal14", keyRecord(unplugged, DIJOFS_BUTTON(1)));
+    storeBinary("DIAxisDeadzone&Saturation", axisRecord(unplugged, 1000, 8000) + axisRecord(present, 700, 9000));
+    storeBinary("P1DIFFB", effectRecord(unplugged, GUID_Sine, GUID_Square));
+    EXPECT_TRUE(run([](model::ModalDialog& dialog) {
+        EXPECT_EQ(dialog.entries(IDC_LIST_KEY), Texts({"Up : Keyboard 1", "W : Keyboard 1"}));
+        EXPECT_EQ(dialog.entries(IDC_COMBO_DI_AXIS_DEVICE), Texts({"Pad 3"}));
+        EXPECT_EQ(dialog.text(IDC_EDIT_DEADZONE), "700");
+        EXPECT_EQ(dialog.entries(IDC_COMBO_DI_FFB_DEVICE), Texts());
+        dialog.selectLines(IDC_LIST_KEY, {1});
+        dialog.click(IDC_BUTTON_DELETE);
+        EXPECT_EQ(dialog.entries(IDC_LIST_KEY), Texts({"Up : Keyboard 1"}));
+        dialog.click(IDC_RADIO_2P);
+        ASSERT_TRUE(dialog.choose(IDC_COMBO_KEY, "Cross"));
+        EXPECT_EQ(dialog.entries(IDC_LIST_KEY), Texts());
+        dialog.click(IDC_BUTTON_OK);
+    }));
+    EXPECT_EQ(storedBinary("P1Normal04"), keyRecord(model::testGuid(1), DIK_UP) + keyRecord(unplugged, DIJOFS_BUTTON(3)));
+    EXPECT_EQ(storedBinary("P2Normal14"), keyRecord(unplugged, DIJOFS_BUTTON(1)));
+    EXPECT_EQ(storedBinary("DIAxisDeadzone&Saturation"), axisRecord(present, 700, 9000) + axisRecord(unplugged, 1000, 8000));
+    EXPECT_EQ(storedBinary("P1DIFFB"), effectRecord(unplugged, GUID_Sine, GUID_Square));
+
+    // Opening the dialog again finds them as it left them.
+    EXPECT_TRUE(run([](model::ModalDialog& dialog) {
+        EXPECT_EQ(dialog.entries(IDC_LIST_KEY), Texts({"Up : Keyboard 1"}));
+        dialog.click(IDC_BUTTON_OK);
+    }));
+    EXPECT_EQ(storedBinary("P1Normal04"), keyRecord(model::testGuid(1), DIK_UP) + keyRecord(unplugged, DIJOFS_BUTTON(3)));
+    EXPECT_EQ(storedBinary("DIAxisDeadzone&Saturation"), axisRecord(present, 700, 9000) + axisRecord(unplugged, 1000, 8000));
+}
+
+// The per-identifier limit counts the bindings of absent devices too, so
+// that everything saved loads again.
+TEST_F(ConfigDialogTest, BindingsOfAbsentDevicesCountTowardsTheLimit)
+{
+    std::vector<BYTE> absent;
+    for (DWORD n = 0; n < PSXPort::KeyConfigLimit; ++n)
+        absent = absent + keyRecord(model::testGuid(2), DIJOFS_BUTTON(n));
+    storeBinary("P1Normal16", absent);
+    EXPECT_TRUE(run([&](model::ModalDialog& dialog) {
+        ASSERT_TRUE(dialog.choose(IDC_COMBO_KEY, "Mode Change"));
+        EXPECT_EQ(dialog.entries(IDC_LIST_KEY), Texts());
+        machine().clock.at(100, [&] { keyboard.press(DIK_X); });
+        dialog.click(IDC_BUTTON_ADD);
+        EXPECT_EQ(dialog.entries(IDC_LIST_KEY), Texts());
+        dialog.click(IDC_BUTTON_OK);
+    }));
+    EXPECT_EQ(storedBinary("P1Normal16"), absent);
+}
+
 TEST_F(ConfigDialogTest, AddCapturesAButtonOrAnAxisAsTheIdentifierTakes)
 {
     model::Device& pad = attachPad(2);
-    EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run([&](model::ModalDialog& dialog) {
         ASSERT_TRUE(dialog.choose(IDC_COMBO_KEY, "Mode Change"));
         machine().clock.at(700, [&] { keyboard.press(DIK_X); });
         dialog.click(IDC_BUTTON_ADD);
@@ -678,7 +739,7 @@ TEST_F(ConfigDialogTest, CaptureStopsAtOnceOnAnErrorOrAnInput)
         RecordingSource source;
         source.captureStarts = c.starts;
         source.captureAnswer = c.answer;
-        EXPECT_TRUE(run(fpse, source, [](sim::ModalDialog& dialog) {
+        EXPECT_TRUE(run(fpse, source, [](model::ModalDialog& dialog) {
             const DWORD start = GetTickCount();
             dialog.click(IDC_BUTTON_ADD);
             EXPECT_EQ(GetTickCount(), start);
@@ -695,7 +756,7 @@ TEST_F(ConfigDialogTest, CaptureCountsTenSecondsDownInTheTitleAndAddsNothing)
 {
     std::vector<std::string> titles;
     DWORD took = 0;
-    EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run([&](model::ModalDialog& dialog) {
         for (DWORD t = 500; t <= 10500; t += 1000)
             machine().clock.at(t, [&] { titles.push_back(dialog.caption()); });
         const DWORD start = GetTickCount();
@@ -719,7 +780,7 @@ TEST_F(ConfigDialogTest, LongTitleStillFitsWithTheCountdown)
 {
     const std::string longTitle(255, 'T');
     std::string shown;
-    EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run([&](model::ModalDialog& dialog) {
         SetWindowTextA(dialog.window(), longTitle.c_str());
         machine().clock.at(100, [&] { shown = dialog.caption(); });
         dialog.click(IDC_BUTTON_ADD);
@@ -733,7 +794,7 @@ TEST_F(ConfigDialogTest, DeleteRemovesEverySelectedLine)
 {
     storeBinary("P1Normal04",
                 keyRecord(model::testGuid(1), DIK_A) + keyRecord(model::testGuid(1), DIK_B) + keyRecord(model::testGuid(1), DIK_C));
-    EXPECT_TRUE(run([](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run([](model::ModalDialog& dialog) {
         ASSERT_EQ(dialog.entries(IDC_LIST_KEY), Texts({"A : Keyboard 1", "B : Keyboard 1", "C : Keyboard 1"}));
         dialog.click(IDC_BUTTON_DELETE);  // nothing selected
         EXPECT_EQ(dialog.entries(IDC_LIST_KEY).size(), 3u);
@@ -750,7 +811,7 @@ TEST_F(ConfigDialogTest, AxisFieldsAreClampedAndStoredForTheSelectedController)
     attachPad(2);
     attachPad(3);
     storeBinary("DIAxisDeadzone&Saturation", axisRecord(model::testGuid(3), 1000, 8000));
-    EXPECT_TRUE(run([](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run([](model::ModalDialog& dialog) {
         EXPECT_EQ(dialog.entries(IDC_COMBO_DI_AXIS_DEVICE), Texts({"Pad 2", "Pad 3"}));
         EXPECT_EQ(dialog.text(IDC_EDIT_DEADZONE), "500");
         EXPECT_EQ(dialog.text(IDC_EDIT_SATURATION), "9500");
@@ -774,7 +835,7 @@ TEST_F(ConfigDialogTest, AxisFieldsAreClampedAndStoredForTheSelectedController)
 
 TEST_F(ConfigDialogTest, WithoutAGameControllerTheAxisFieldsStoreNothing)
 {
-    EXPECT_TRUE(run([](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run([](model::ModalDialog& dialog) {
         EXPECT_EQ(dialog.entries(IDC_COMBO_DI_AXIS_DEVICE), Texts());
         EXPECT_EQ(dialog.text(IDC_EDIT_DEADZONE), "");
         dialog.type(IDC_EDIT_DEADZONE, "300");
@@ -806,7 +867,7 @@ protected:
 
 TEST_F(MotorTestTest, MotorListsShowTheEffectsOfTheSelectedDeviceAndPort)
 {
-    EXPECT_TRUE(run([](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run([](model::ModalDialog& dialog) {
         // The stored device first, then the one added for the present devices.
         EXPECT_EQ(dialog.entries(IDC_COMBO_DI_FFB_DEVICE), Texts({"FFB 2", "FFB 1"}));
         EXPECT_EQ(dialog.entries(IDC_COMBO_SMALL_MOTOR), Effects);
@@ -837,7 +898,7 @@ TEST_F(MotorTestTest, SecondPortAddressesTheDeviceTheListShows)
 {
     host.texts["P2DIFFB"] = hex(effectRecord(filledGuid(1), GUID_Triangle, GUID_Sine) +
                                 effectRecord(filledGuid(2), GUID_ConstantForce, GUID_SawtoothDown));
-    EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run([&](model::ModalDialog& dialog) {
         dialog.click(IDC_RADIO_2P);
         ASSERT_EQ(dialog.text(IDC_COMBO_DI_FFB_DEVICE), "FFB 2");
         EXPECT_EQ(dialog.text(IDC_COMBO_SMALL_MOTOR), "ConstantForce");
@@ -856,7 +917,7 @@ TEST_F(MotorTestTest, SecondPortAddressesTheDeviceTheListShows)
 
 TEST_F(MotorTestTest, EachTestRunsItsMotorForOneSecond)
 {
-    EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run([&](model::ModalDialog& dialog) {
         dialog.click(IDC_BUTTON_SMALL_TEST);
         EXPECT_EQ(source.calls, Texts({"small effect of 2", "small 2 1"}));
         EXPECT_TRUE(dialog.timerRunning(1));
@@ -876,7 +937,7 @@ TEST_F(MotorTestTest, EachTestRunsItsMotorForOneSecond)
 
 TEST_F(MotorTestTest, TestingAgainRestartsTheSecond)
 {
-    EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run([&](model::ModalDialog& dialog) {
         dialog.click(IDC_BUTTON_LARGE_TEST);
         dialog.wait(800);
         dialog.click(IDC_BUTTON_LARGE_TEST);
@@ -892,7 +953,7 @@ TEST_F(MotorTestTest, TestingAgainRestartsTheSecond)
 TEST_F(MotorTestTest, CloseBoxStopsBothMotorsAndStoresNothing)
 {
     const auto before = host.texts;
-    EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run([&](model::ModalDialog& dialog) {
         dialog.click(IDC_BUTTON_SMALL_TEST);
         dialog.click(IDC_BUTTON_LARGE_TEST);
         ASSERT_TRUE(dialog.choose(IDC_COMBO_SMALL_MOTOR, "Sine"));
@@ -909,7 +970,7 @@ TEST_F(MotorTestTest, CloseBoxStopsBothMotorsAndStoresNothing)
 TEST_F(MotorTestTest, WithoutAForceFeedbackDeviceTheTestsDoNothing)
 {
     RecordingSource plain;
-    EXPECT_TRUE(ConfigDialogTest::run(fpse, plain, [&](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(ConfigDialogTest::run(fpse, plain, [&](model::ModalDialog& dialog) {
         EXPECT_EQ(dialog.entries(IDC_COMBO_DI_FFB_DEVICE), Texts());
         dialog.click(IDC_BUTTON_SMALL_TEST);
         dialog.click(IDC_BUTTON_LARGE_TEST);
@@ -924,12 +985,12 @@ TEST_F(MotorTestTest, WithoutAForceFeedbackDeviceTheTestsDoNothing)
 TEST_F(ConfigDialogTest, CancelAndCloseBoxStoreNothing)
 {
     const std::vector<std::pair<const char*, User>> endings = {
-        {"Cancel", [](sim::ModalDialog& dialog) { dialog.click(IDCANCEL); }},
-        {"close box", [](sim::ModalDialog& dialog) { dialog.close(); }},
+        {"Cancel", [](model::ModalDialog& dialog) { dialog.click(IDCANCEL); }},
+        {"close box", [](model::ModalDialog& dialog) { dialog.close(); }},
     };
     for (const auto& ending : endings) {
         storeDword("P1PadType", PSX::Mouse);
-        EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
+        EXPECT_TRUE(run([&](model::ModalDialog& dialog) {
             ASSERT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, "AnalogPad"));
             dialog.type(IDC_EDIT_WAIT, "0");
             ending.second(dialog);
@@ -944,7 +1005,7 @@ TEST_F(ConfigDialogTest, OKWritesEveryValueOfBothPorts)
 {
     storeDword("P2PadType", PSX::AnalogJoystick);
     storeDword("P2PSXLPTWait", 20);
-    EXPECT_TRUE(run([](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run([](model::ModalDialog& dialog) {
         ASSERT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, "Mouse"));
         dialog.click(IDC_BUTTON_OK);
     }));
@@ -962,7 +1023,7 @@ TEST_F(ConfigDialogTest, DialogThatCannotBeShownFails)
     RecordingSource source;
     machine().desktop.failDialogs(true);
     bool userRan = false;
-    EXPECT_FALSE(run(registryConfig, source, [&](sim::ModalDialog&) { userRan = true; }));
+    EXPECT_FALSE(run(registryConfig, source, [&](model::ModalDialog&) { userRan = true; }));
     EXPECT_FALSE(userRan);
     EXPECT_EQ(source.termConfigCalls, 1);
     EXPECT_EQ(storedCount(), 0u);
@@ -979,7 +1040,7 @@ TEST_F(ConfigDialogTest, DevicesThatCannotBePreparedEndTheDialogAtOnce)
 {
     RecordingSource source;
     source.initConfigResult = false;
-    EXPECT_FALSE(run(registryConfig, source, [](sim::ModalDialog& dialog) {
+    EXPECT_FALSE(run(registryConfig, source, [](model::ModalDialog& dialog) {
         EXPECT_TRUE(dialog.ended());
         // Initialisation ran to its end all the same.
         EXPECT_EQ(dialog.entries(IDC_COMBO_PADTYPE), PSEmuProKinds);
@@ -999,7 +1060,7 @@ TEST_F(ConfigDialogTest, AFailureInsideTheDialogEndsItAndTheNextOneOpens)
         RecordingSource source;
         source.throwing = call;
         bool result = true;
-        EXPECT_NO_THROW(result = run(registryConfig, source, [](sim::ModalDialog& dialog) {
+        EXPECT_NO_THROW(result = run(registryConfig, source, [](model::ModalDialog& dialog) {
                             dialog.click(IDC_BUTTON_ADD);
                             EXPECT_TRUE(dialog.ended());
                             dialog.click(IDC_BUTTON_OK);
@@ -1010,7 +1071,7 @@ TEST_F(ConfigDialogTest, AFailureInsideTheDialogEndsItAndTheNextOneOpens)
         EXPECT_EQ(storedCount(), 0u) << call;
     }
     RecordingSource source;
-    EXPECT_TRUE(run(registryConfig, source, [](sim::ModalDialog& dialog) { dialog.click(IDC_BUTTON_OK); }));
+    EXPECT_TRUE(run(registryConfig, source, [](model::ModalDialog& dialog) { dialog.click(IDC_BUTTON_OK); }));
     EXPECT_EQ(storedCount(), 100u);
 }
 
@@ -1018,7 +1079,7 @@ TEST_F(ConfigDialogTest, DevicesThatCannotBeReleasedFailTheDialogAfterSaving)
 {
     RecordingSource source;
     source.termConfigResult = false;
-    EXPECT_FALSE(run(registryConfig, source, [](sim::ModalDialog& dialog) { dialog.click(IDC_BUTTON_OK); }));
+    EXPECT_FALSE(run(registryConfig, source, [](model::ModalDialog& dialog) { dialog.click(IDC_BUTTON_OK); }));
     EXPECT_EQ(lastResult(), IDC_BUTTON_OK);
     EXPECT_EQ(storedCount(), 100u);
 }
@@ -1028,7 +1089,7 @@ TEST_F(ConfigDialogTest, OKOnAStoreClosedForWritingFails)
 {
     storeDword("P1PadType", PSX::Mouse);
     machine().registry.readOnly = true;
-    EXPECT_FALSE(run([](sim::ModalDialog& dialog) {
+    EXPECT_FALSE(run([](model::ModalDialog& dialog) {
         ASSERT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, "AnalogPad"));
         dialog.click(IDC_BUTTON_OK);
     }));
@@ -1036,14 +1097,109 @@ TEST_F(ConfigDialogTest, OKOnAStoreClosedForWritingFails)
     EXPECT_EQ(storedCount(), 1u);
     EXPECT_EQ(storedDword("P1PadType"), DWORD(PSX::Mouse));
     // Cancel does not write, so it still succeeds.
-    EXPECT_TRUE(run([](sim::ModalDialog& dialog) { dialog.click(IDCANCEL); }));
+    EXPECT_TRUE(run([](model::ModalDialog& dialog) { dialog.click(IDCANCEL); }));
+}
+
+// A write that fails part-way through "OK": the user is told which value,
+// the store keeps every value it held (of whatever type) and gains none,
+// and the dialog fails. The order of the writes is the stored order.
+TEST_F(ConfigDialogTest, OKWithAWriteThatFailsTellsTheUserAndKeepsWhatTheStoreHeld)
+{
+    storeDword("P1PadType", PSX::Mouse);
+    storeBinary("P1Normal04", keyRecord(model::testGuid(1), DIK_UP));
+    machine().registry.setString(Key, "P2PadType", "not a number");
+    machine().registry.setString(Key, "Other", "not the plugin's");
+    const std::string before = machine().registry.exportText();
+    const std::pair<size_t, const char*> failures[] = {
+        {1, "Version"}, {2, "P1PadType"}, {20, "P1Normal06"}, {100, "P2DIFFB"}};
+    for (const auto& [nth, name] : failures) {
+        SCOPED_TRACE(name);
+        const size_t boxes = machine().desktop.messageBoxes().size();
+        machine().registry.failWrite(nth, ERROR_NO_SYSTEM_RESOURCES);
+        HWND shown = nullptr;
+        EXPECT_FALSE(run([&](model::ModalDialog& dialog) {
+            shown = dialog.window();
+            ASSERT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, "AnalogPad"));
+            dialog.click(IDC_BUTTON_OK);
+        }));
+        EXPECT_EQ(lastResult(), IDC_BUTTON_OK);
+        EXPECT_EQ(machine().registry.exportText(), before);
+        ASSERT_EQ(machine().desktop.messageBoxes().size(), boxes + 1);
+        const model::Desktop::MessageBox& box = machine().desktop.messageBoxes().back();
+        EXPECT_EQ(box.text, std::string("The settings were not saved: the value \"") + name +
+                                "\" cannot be written to HKEY_CURRENT_USER\\Software\\Vision Thing\\PSEmu "
+                                "Pro\\PAD\\padOstrakin. The settings stored before are kept.");
+        EXPECT_EQ(box.caption, "padOstrakin");
+        EXPECT_EQ(box.owner, shown);
+    }
+    EXPECT_TRUE(run([](model::ModalDialog& dialog) { dialog.click(IDC_BUTTON_OK); }));
+    EXPECT_EQ(storedCount(), 101u);
+    EXPECT_EQ(storedDword("P2PadType"), DWORD(PSX::DigitalPad));
+}
+
+// A store that takes the first writes and then refuses every one cannot be
+// put back either: the user is told that too.
+TEST_F(ConfigDialogTest, OKThatCannotPutTheStoreBackSaysSo)
+{
+    FakeFPSEHost host;
+    ConfigFPSE fpse(&host.hostInterface);
+    RecordingSource source;
+    host.texts["P1PadType"] = "2";
+    host.writesBeforeRefusal = 5;
+    EXPECT_FALSE(run(fpse, source, [](model::ModalDialog& dialog) { dialog.click(IDC_BUTTON_OK); }));
+    ASSERT_FALSE(machine().desktop.messageBoxes().empty());
+    EXPECT_EQ(machine().desktop.messageBoxes().back().text,
+              "The settings were not saved: the value \"P1PSXLPTSEL\" cannot be written to the host's settings, "
+              "section padOstrakin. The settings stored before could not all be put back; check them before playing.");
+}
+
+// Memory running out anywhere in "OK", allocation after allocation: either
+// everything is saved, or the user is told and the store holds what it did.
+TEST_F(ConfigDialogTest, OKWhenMemoryRunsOutSavesAllOrNothing)
+{
+    FakeFPSEHost host;
+    ConfigFPSE fpse(&host.hostInterface);
+    RecordingSource source;
+    host.texts["P1PadType"] = "2";
+    host.texts["P1Normal04"] = hex(keyRecord(filledGuid(1), DIK_UP));
+    const auto heldTexts = [&] {
+        std::map<std::string, std::string> held;
+        for (const auto& [key, text] : host.texts) {
+            if (!text.empty())  // the host reads an empty text as no text
+                held[key] = text;
+        }
+        return held;
+    };
+    const auto before = heldTexts();
+    for (size_t nth = 1;; ++nth) {
+        SCOPED_TRACE(nth);
+        const size_t boxes = machine().desktop.messageBoxes().size();
+        bool failed = false;
+        const bool saved = run(fpse, source, [&](model::ModalDialog& dialog) {
+            dialog.choose(IDC_COMBO_PADTYPE, "Dualshock");
+            heap::failAllocation(nth);
+            dialog.click(IDC_BUTTON_OK);
+            failed = heap::stopFailing();
+        });
+        if (!failed) {
+            EXPECT_TRUE(saved);
+            EXPECT_EQ(host.texts["P1PadType"], "5");
+            EXPECT_EQ(host.texts.size(), 100u);
+            break;
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(heldTexts(), before);
+        ASSERT_EQ(machine().desktop.messageBoxes().size(), boxes + 1);
+        EXPECT_EQ(machine().desktop.messageBoxes().back().text.rfind("The settings were not saved: ", 0), 0u);
+        ASSERT_LT(nth, 10000u);
+    }
 }
 
 TEST_F(ConfigDialogTest, OneDialogAtATimeAndNoneWithoutAnInputSource)
 {
     ConfigPSEmuPro second;
     RecordingSource source;
-    EXPECT_TRUE(run([&](sim::ModalDialog& dialog) {
+    EXPECT_TRUE(run([&](model::ModalDialog& dialog) {
         second.setDevice(&source);
         EXPECT_FALSE(second.openDialog(module));
         dialog.click(IDC_BUTTON_OK);
@@ -1062,7 +1218,7 @@ TEST_F(ConfigureExportTest, AnswersZeroAfterTheDialogAndLeavesTheManagerEmpty)
 {
     attachKeyboard(1);
     storePadType(0, PSX::Dualshock);
-    machine().desktop.setDialogUser([](sim::ModalDialog& dialog) {
+    machine().desktop.setDialogUser([](model::ModalDialog& dialog) {
         EXPECT_EQ(dialog.templateId(), IDD_CONFIG);
         dialog.click(IDC_RADIO_2P);
         ASSERT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, "AnalogPad"));
@@ -1074,13 +1230,47 @@ TEST_F(ConfigureExportTest, AnswersZeroAfterTheDialogAndLeavesTheManagerEmpty)
     EXPECT_EQ(machine().registry.value(Key, "P2PadType")->data, std::vector<BYTE>({4, 0, 0, 0}));
     EXPECT_EQ(machine().registry.value(Key, "P1PadType")->data, std::vector<BYTE>({5, 0, 0, 0}));
 
-    machine().desktop.setDialogUser([](sim::ModalDialog& dialog) { dialog.close(); });
+    machine().desktop.setDialogUser([](model::ModalDialog& dialog) { dialog.close(); });
     EXPECT_EQ(PADconfigure(), 0);
 
     machine().desktop.failDialogs(true);
     EXPECT_EQ(PADconfigure(), -1);
     EXPECT_EQ(manager().configuration(), nullptr);
     machine().desktop.failDialogs(false);
+}
+
+TEST_F(ConfigureExportTest, AnswersMinusOneWhenOKCannotSave)
+{
+    attachKeyboard(1);
+    storePadType(0, PSX::Mouse);
+    machine().registry.failWrite(50, ERROR_NO_SYSTEM_RESOURCES);
+    machine().desktop.setDialogUser([](model::ModalDialog& dialog) {
+        ASSERT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, "AnalogPad"));
+        dialog.click(IDC_BUTTON_OK);
+    });
+    EXPECT_EQ(PADconfigure(), -1);
+    EXPECT_EQ(machine().registry.valueCount(Key), 1u);
+    EXPECT_EQ(machine().registry.value(Key, "P1PadType")->data, std::vector<BYTE>({2, 0, 0, 0}));
+    EXPECT_EQ(machine().desktop.messageBoxes().size(), 1u);
+}
+
+// A user who presses "OK" with the game controller unplugged keeps its
+// bindings; with it plugged in again they play.
+TEST_F(ConfigureExportTest, BindingsOfAnUnpluggedPadSurviveOKAndPlayWhenItIsBack)
+{
+    attachKeyboard(1);
+    storeBinding(0, PadConfigType::Normal, 4, 2, DIJOFS_BUTTON(3));
+    storeBinding(0, PadConfigType::Normal, 14, 1, DIK_X);
+    machine().desktop.setDialogUser([](model::ModalDialog& dialog) { dialog.click(IDC_BUTTON_OK); });
+    ASSERT_EQ(PADconfigure(), 0);
+
+    model::Device& pad = attachPad(2);
+    ASSERT_EQ(PADinit(1), 0);
+    ASSERT_EQ(PADopen(window), 0);
+    pad.press(DIJOFS_BUTTON(3));
+    EXPECT_EQ(read().pad.buttons, 0xFFEF) << "UP";
+    PADclose();
+    PADshutdown();
 }
 
 }  // namespace

@@ -136,15 +136,17 @@ TEST_F(ConfigFPSETest, HostThatWritesNothingYieldsTheDefaults)
     EXPECT_EQ(fresh.ports[0].lptConfigData.wait, 4u);
 }
 
-TEST_F(ConfigFPSETest, RefusedWritesReportZero)
+TEST_F(ConfigFPSETest, RefusedWritesReportFailure)
 {
     host.refusesWrites = true;
     const BYTE bytes[2] = {1, 2};
-    EXPECT_EQ(config.saveKeyValue("Value", bytes, 2), 0u);
-    EXPECT_EQ(config.saveKeyValue("Value", 7u), 0u);
+    EXPECT_FALSE(config.saveKeyValue("Value", bytes, 2));
+    EXPECT_FALSE(config.saveKeyValue("Value", 7u));
+    EXPECT_FALSE(config.saveKeyValue("Empty", bytes, 0));
     host.refusesWrites = false;
-    EXPECT_EQ(config.saveKeyValue("Value", bytes, 2), 2u);
-    EXPECT_EQ(config.saveKeyValue("Number", 7u), 4u);
+    EXPECT_TRUE(config.saveKeyValue("Value", bytes, 2));
+    EXPECT_TRUE(config.saveKeyValue("Number", 7u));
+    EXPECT_TRUE(config.saveKeyValue("Empty", bytes, 0));
 }
 
 TEST_F(ConfigFPSETest, WithoutAHostInterfaceTheStoreCannotBeUsed)

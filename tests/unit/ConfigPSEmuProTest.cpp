@@ -138,9 +138,9 @@ TEST_F(ConfigPSEmuProTest, FailedWritesLeaveTheEarlierValues)
     registry().writeError = ERROR_ACCESS_DENIED;
     ConfigPSEmuPro second;
     ASSERT_TRUE(second.initForSave());
-    EXPECT_EQ(second.saveKeyValue("P2PadType", static_cast<DWORD>(PSX::Mouse)), 0u);
+    EXPECT_FALSE(second.saveKeyValue("P2PadType", static_cast<DWORD>(PSX::Mouse)));
     const BYTE none = 0;
-    EXPECT_EQ(second.saveKeyValue("P1Normal00", &none, 0), 0u);
+    EXPECT_FALSE(second.saveKeyValue("P1Normal00", &none, 0));
     second.saveAll();
     second.termForSave();
 
@@ -186,7 +186,7 @@ class AboutBoxTest : public SimTest {
 protected:
     AboutBoxTest()
     {
-        module = machine().kernel.loadModule("padOstrakin", sim::pluginResources);
+        module = machine().kernel.loadModule("padOstrakin", model::pluginResources);
         pluginInstance = module;
     }
     ~AboutBoxTest() override
@@ -195,7 +195,7 @@ protected:
         machine().kernel.unloadModule(module);
     }
 
-    const sim::Desktop::ShownDialog& lastDialog() { return machine().desktop.dialogsShown().back(); }
+    const model::Desktop::ShownDialog& lastDialog() { return machine().desktop.dialogsShown().back(); }
 
     HINSTANCE module;
     ConfigPSEmuPro config;
@@ -203,7 +203,7 @@ protected:
 
 TEST_F(AboutBoxTest, TemplateComesFromTheResourceScript)
 {
-    const sim::DialogTemplate* about = sim::pluginResources.dialog(101);
+    const model::DialogTemplate* about = model::pluginResources.dialog(101);
     ASSERT_NE(about, nullptr);
     EXPECT_STREQ(about->caption, "About");
     EXPECT_STREQ(about->fontName, "Terminal");
@@ -212,7 +212,7 @@ TEST_F(AboutBoxTest, TemplateComesFromTheResourceScript)
     EXPECT_EQ(about->cx, 177);
     EXPECT_EQ(about->cy, 111);
     ASSERT_EQ(about->controlCount, 4u);
-    const sim::ControlTemplate& ok = about->controls[0];
+    const model::ControlTemplate& ok = about->controls[0];
     EXPECT_EQ(ok.id, 2);
     EXPECT_STREQ(ok.className, "Button");
     EXPECT_STREQ(ok.text, "OK");
@@ -228,7 +228,7 @@ TEST_F(AboutBoxTest, TemplateComesFromTheResourceScript)
 TEST_F(AboutBoxTest, ShowsNameVersionAndAuthorAndEndsWithOK)
 {
     std::string caption, name, version, author;
-    machine().desktop.setDialogUser([&](sim::ModalDialog& dialog) {
+    machine().desktop.setDialogUser([&](model::ModalDialog& dialog) {
         caption = dialog.caption();
         name = dialog.text(1000);
         version = dialog.text(1001);
@@ -248,7 +248,7 @@ TEST_F(AboutBoxTest, ShowsNameVersionAndAuthorAndEndsWithOK)
 
 TEST_F(AboutBoxTest, CloseBoxEndsItLikeOK)
 {
-    machine().desktop.setDialogUser([](sim::ModalDialog& dialog) { dialog.close(); });
+    machine().desktop.setDialogUser([](model::ModalDialog& dialog) { dialog.close(); });
     EXPECT_TRUE(config.about(nullptr));
     EXPECT_EQ(lastDialog().result, 2);
 }
@@ -264,7 +264,7 @@ TEST_F(AboutBoxTest, OwnedByTheActiveWindowWhichGetsTheFocusBack)
     HWND host = machine().desktop.createWindow("emulator");
     machine().desktop.setForeground(host);
     HWND active = nullptr;
-    machine().desktop.setDialogUser([&](sim::ModalDialog& dialog) {
+    machine().desktop.setDialogUser([&](model::ModalDialog& dialog) {
         active = GetActiveWindow();
         EXPECT_EQ(dialog.owner(), host);
     });

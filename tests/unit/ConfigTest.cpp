@@ -115,14 +115,14 @@ TEST_F(ConfigTest, EffectSettingsAreCompletedFromTheForceFeedbackDevices)
     EXPECT_STREQ(second[1].name, "Wheel");
 }
 
-TEST_F(ConfigTest, SettingsOfAbsentDevicesAreDropped)
+TEST_F(ConfigTest, SettingsOfAbsentDevicesAreSetAsideAndSavedAfterTheOthers)
 {
     config.ports[0].addKeyConfig(PadConfigType::Normal, 5, KeyConfig{KeyConfigTag, Unplugged, {3, 0}});
     config.ports[0].addKeyConfig(PadConfigType::Normal, 5, KeyConfig{KeyConfigTag, Keyboard, {4, 0}});
     config.ports[1].addVibrationConfig(VibrationConfig{Unplugged, GUID_Sine, GUID_Sine, ""});
     config.vdiad = {DIAxisData{Unplugged, 1, 2, ""}, DIAxisData{Joypad, 3, 4, ""}, DIAxisData{Unplugged, 5, 6, ""}};
     device.present = {Keyboard, Joypad};
-    config.eraseNotFoundConfig(device);
+    config.setAsideNotFoundConfig(device);
 
     const auto& list = *config.ports[0].getKeyConfigList(PadConfigType::Normal, 5);
     ASSERT_EQ(list.size(), 1u);
@@ -130,6 +130,17 @@ TEST_F(ConfigTest, SettingsOfAbsentDevicesAreDropped)
     EXPECT_TRUE(config.ports[1].vVibrationConfig.empty());
     ASSERT_EQ(config.vdiad.size(), 1u);
     EXPECT_EQ(config.vdiad[0].guid, Joypad);
+
+    const StoredSettings saved = storedSettings(config);
+    EXPECT_EQ(saved.binaries.at("P1Normal05"), keyRecord(Keyboard, 4) + keyRecord(Unplugged, 3));
+    EXPECT_EQ(saved.binaries.at("P2DIFFB"), effectRecord(Unplugged, GUID_Sine, GUID_Sine));
+    EXPECT_EQ(saved.binaries.at("DIAxisDeadzone&Saturation"),
+              axisRecord(Joypad, 3, 4) + axisRecord(Unplugged, 1, 2) + axisRecord(Unplugged, 5, 6));
+
+    // Loading again starts over: nothing stays set aside.
+    config.loadAll();
+    EXPECT_TRUE(config.absentDIAxisData.empty());
+    EXPECT_TRUE(config.ports[1].absentVibrationConfig.empty());
 }
 
 TEST_F(ConfigTest, SetDeviceKeepsAReferenceOnly)

@@ -3,7 +3,7 @@
 #include "Debug.h"
 #include "DeviceUpdateHook.h"
 #include "PluginTest.h"
-#include "sim/dialogs.h"
+#include "model/dialogs.h"
 
 #include <condition_variable>
 #include <cstring>
@@ -233,7 +233,7 @@ TEST_F(ProcessEndTest, WaitsForNoReadOfAnotherThread)
 TEST_F(ProcessEndTest, WaitsForNoControlCallOfAnotherThread)
 {
     Gate gate;
-    machine().desktop.setDialogUser([&](sim::ModalDialog& dialog) {
+    machine().desktop.setDialogUser([&](model::ModalDialog& dialog) {
         gate.stopHere();
         dialog.close();
     });

@@ -5,7 +5,7 @@
 #include "PadTest.h"
 #include "PluginTest.h"
 #include "resources/resource.h"
-#include "sim/dialogs.h"
+#include "model/dialogs.h"
 
 #include <cstring>
 #include <vector>
@@ -94,7 +94,7 @@ protected:
 
 TEST_P(NestedCallTest, FromTheSettingsDialogIsRefusedAndTheDialogSavesWhatItHad)
 {
-    machine().desktop.setDialogUser([](sim::ModalDialog& dialog) {
+    machine().desktop.setDialogUser([](model::ModalDialog& dialog) {
         if (dialog.templateId() != IDD_CONFIG) {
             dialog.close();
             return;
@@ -113,7 +113,7 @@ TEST_P(NestedCallTest, FromTheSettingsDialogIsRefusedAndTheDialogSavesWhatItHad)
 
 TEST_P(NestedCallTest, FromTheAboutBoxIsRefused)
 {
-    machine().desktop.setDialogUser([](sim::ModalDialog& dialog) {
+    machine().desktop.setDialogUser([](model::ModalDialog& dialog) {
         dialog.wait(100);
         dialog.close();
     });

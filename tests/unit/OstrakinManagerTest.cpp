@@ -308,7 +308,7 @@ TEST_F(OstrakinManagerTest, AboutShowsTheBoxAndLeavesNothing)
     bindKeyboard();
     ASSERT_TRUE(init());
     ASSERT_TRUE(manager().open(window));
-    machine().desktop.setDialogUser([](sim::ModalDialog& dialog) { dialog.click(2); });
+    machine().desktop.setDialogUser([](model::ModalDialog& dialog) { dialog.click(2); });
     EXPECT_TRUE(manager().about(PSX::PSEmuPro, nullptr));
     ASSERT_EQ(machine().desktop.dialogsShown().size(), 1u);
     EXPECT_EQ(machine().desktop.dialogsShown()[0].templateId, 101);

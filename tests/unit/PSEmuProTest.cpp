@@ -279,7 +279,7 @@ protected:
         PSEmuProTest::SetUp();
         attachKeyboard(3);
         storeBinding(0, PadConfigType::Normal, 14, 3, DIK_X);
-        machine().desktop.setDialogUser([](sim::ModalDialog& dialog) { dialog.click(2); });
+        machine().desktop.setDialogUser([](model::ModalDialog& dialog) { dialog.click(2); });
     }
 
 public:

@@ -153,9 +153,12 @@ const std::vector<RecordCase> RecordCases = {
     {"clk 37", {0x278, 10, 2, 3, 37, 12, 1}, false},
     {"ack 37", {0x278, 10, 2, 3, 4, 37, 1}, false},
     {"36-pin connector numbers", {0x278, 32, 31, 36, 14, 13, 1}, true},
-    // ACK is never read: any pin up to 36 will do.
-    {"ack on ground pin 25", {0x278, 10, 2, 3, 4, 25, 1}, true},
-    {"ack on a control pin", {0x278, 10, 2, 3, 4, 1, 1}, true},
+    // ACK is never read, but it needs a pin that could carry it.
+    {"ack on status pin 15", {0x278, 10, 2, 3, 4, 15, 1}, true},
+    {"ack on ground pin 25", {0x278, 10, 2, 3, 4, 25, 1}, false},
+    {"ack on a control pin", {0x278, 10, 2, 3, 4, 1, 1}, false},
+    {"ack on a data pin", {0x278, 10, 2, 3, 4, 9, 1}, false},
+    {"ack on pin 0", {0x278, 10, 2, 3, 4, 0, 1}, false},
     {"dat beyond 32 bits signed", {0x278, 0x80000000u, 2, 3, 4, 12, 1}, false},
     // Pins the 25-pin connector has not, or that cannot carry the line.
     {"dat on pin 0", {0x278, 0, 2, 3, 4, 12, 1}, false},
@@ -182,6 +185,31 @@ TEST_F(PSXLptTest, RecordWithALineOnNoFittingPinIsRefusedAsAWhole)
         const unsigned sleeps = machine().clock.sleepCalls();
         lpt.transferByte(0x00);
         EXPECT_EQ(machine().clock.sleepCalls() - sleeps, 16u * (c.accepted ? 1 : 2));
+    }
+}
+
+// What the user is told about a wiring that cannot work: the first line, in
+// the order DAT, ACK, CMD, SEL, CLK, on a pin that cannot carry it.
+TEST_F(PSXLptTest, WiringProblemNamesTheLineAndItsPin)
+{
+    const struct {
+        LPTConfigData record;
+        const char* problem;
+    } cases[] = {
+        {DefaultRecord, ""},
+        {{0x278, 15, 16, 17, 14, 13, 1}, ""},
+        {{0x378, 9, 2, 3, 4, 0, 4}, "DAT is on pin 9, which is no status pin (10 to 13, 15 or 32)"},
+        {{0x378, 10, 2, 3, 4, 37, 4}, "ACK is on pin 37, which is no status pin (10 to 13, 15 or 32)"},
+        {{0x378, 10, 2, 20, 4, 5, 4}, "ACK is on pin 5, which is no status pin (10 to 13, 15 or 32)"},
+        {{0x378, 10, 2, 20, 4, 12, 4}, "SEL is on pin 20, which is no data or control pin (1 to 9, 14, 16, 17, 31 or 36)"},
+        {{0x378, 10, 2, 3, 0xFFFFFFFFu, 12, 4},
+         "CLK is on pin 4294967295, which is no data or control pin (1 to 9, 14, 16, 17, 31 or 36)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.problem);
+        EXPECT_EQ(PSXLpt::wiringProblem(c.record), c.problem);
+        PSXLpt lpt;
+        EXPECT_EQ(lpt.setLPTConfigData(c.record), c.problem[0] == '\0');
     }
 }
 

@@ -25,14 +25,19 @@ VibrationConfig effects(const GUID& device, const GUID& smallEffect, const GUID&
 }
 
 // The bindings of one identifier as (device, dwOfs) pairs in flat-index order.
-std::vector<std::pair<BYTE, DWORD>> flatBindings(PSXPort& port, PadConfigType type, int id)
+std::vector<std::pair<BYTE, DWORD>> flat(const std::vector<DeviceKeyConfig>& list)
 {
     std::vector<std::pair<BYTE, DWORD>> flat;
-    for (const DeviceKeyConfig& entry : *port.getKeyConfigList(type, id)) {
+    for (const DeviceKeyConfig& entry : list) {
         for (const PSX::KeyData& keyData : entry.keyDataList)
             flat.emplace_back(entry.guid.Data4[0], keyData.dwOfs);
     }
     return flat;
+}
+
+std::vector<std::pair<BYTE, DWORD>> flatBindings(PSXPort& port, PadConfigType type, int id)
+{
+    return flat(*port.getKeyConfigList(type, id));
 }
 
 using Flat = std::vector<std::pair<BYTE, DWORD>>;
@@ -277,7 +282,7 @@ TEST_F(PSXPortTest, EffectOperationsPastTheEndChangeNothing)
     EXPECT_STREQ(port.getVibrationName(0), "A");
 }
 
-TEST_F(PSXPortTest, AbsentDevicesLoseBindingsAndEffectSettings)
+TEST_F(PSXPortTest, AbsentDevicesBindingsAndEffectSettingsAreSetAside)
 {
     port.addKeyConfig(Normal, 4, binding(DeviceB, 1));
     port.addKeyConfig(Normal, 4, binding(DeviceA, 2));
@@ -290,12 +295,28 @@ TEST_F(PSXPortTest, AbsentDevicesLoseBindingsAndEffectSettings)
 
     FakePSXDevice device;
     device.present = {DeviceA};
-    port.eraseNotFoundConfig(device);
+    port.setAsideNotFoundConfig(device);
 
     EXPECT_EQ(flatBindings(port, Normal, 4), (Flat{{0xA1, 2}}));
     EXPECT_TRUE(port.getKeyConfigList(MouseSet, 17)->empty());
     ASSERT_EQ(port.vVibrationConfig.size(), 1u);
     EXPECT_EQ(port.vVibrationConfig[0].guid, DeviceA);
+
+    EXPECT_EQ(flat(*port.getAbsentKeyConfigList(Normal, 4)), (Flat{{0xB2, 1}, {0xC3, 3}}));
+    EXPECT_EQ(flat(*port.getAbsentKeyConfigList(MouseSet, 17)), (Flat{{0xB2, 0}}));
+    ASSERT_EQ(port.absentVibrationConfig.size(), 2u);
+    EXPECT_EQ(port.absentVibrationConfig[0].guid, DeviceB);
+    EXPECT_EQ(port.absentVibrationConfig[1].guid, DeviceC);
+
+    // The limit counts what was set aside: two more bindings of A reach it.
+    for (DWORD n = 0; n < PSXPort::KeyConfigLimit - 3; ++n)
+        ASSERT_TRUE(port.addKeyConfig(Normal, 4, binding(DeviceA, 100 + n)));
+    EXPECT_FALSE(port.addKeyConfig(Normal, 4, binding(DeviceA, 99)));
+
+    port.clearSetAside();
+    EXPECT_TRUE(port.getAbsentKeyConfigList(Normal, 4)->empty());
+    EXPECT_TRUE(port.absentVibrationConfig.empty());
+    EXPECT_TRUE(port.addKeyConfig(Normal, 4, binding(DeviceA, 99)));
 }
 
 TEST_F(PSXPortTest, InputSourceWithoutDevicesKeepsEverything)
@@ -303,7 +324,7 @@ TEST_F(PSXPortTest, InputSourceWithoutDevicesKeepsEverything)
     port.addKeyConfig(Normal, 4, binding(DeviceB, 1));
     port.addVibrationConfig(effects(DeviceC, GUID_Sine, GUID_Sine));
     DummyPSXDevice dummy;
-    port.eraseNotFoundConfig(dummy);
+    port.setAsideNotFoundConfig(dummy);
     EXPECT_EQ(flatBindings(port, Normal, 4).size(), 1u);
     EXPECT_EQ(port.vVibrationConfig.size(), 1u);
 }

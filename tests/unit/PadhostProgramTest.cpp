@@ -231,7 +231,7 @@ TEST_F(PadhostProgramTest, SettingsSavedWithOkAreWhatTheNextSessionPlays)
 {
     storeSettings("\"P1PadType\"=dword:00000004\n\"P1Normal04\"=hex:" + regeditHex(keyRecord(KeyboardGuid, DIK_UP)) +
                   "\n");
-    machine().desktop.setDialogUser([](sim::ModalDialog& dialog) { dialog.click(1003); });
+    machine().desktop.setDialogUser([](model::ModalDialog& dialog) { dialog.click(1003); });
     ASSERT_EQ(run({"--configure"}), 0) << errors << output;
     EXPECT_EQ(storedValue("Version"), dword(0x102)) << "OK saved every value";
     ASSERT_EQ(run({"--stored-settings", "--port", "1", "--frames", "2"}), 0) << errors << output;

@@ -1,6 +1,6 @@
 // The simulated dialog manager: modal dialogs from a module's templates,
 // their controls and messages, and the scripted user.
-#include "ControlChecks.h"
+#include "CheckTemplate.h"
 #include "SimTest.h"
 
 #include <algorithm>
@@ -17,17 +17,17 @@ constexpr int IdDisabled = 101;
 
 constexpr int IdGroup = 102;
 
-const sim::ControlTemplate Controls[] = {
+const model::ControlTemplate Controls[] = {
     {"OK", IdOK, "Button", 0x50010001, 10, 80, 40, 14},
     {"Cancel", IdCancel, "BUTTON", 0x50010000, 60, 80, 40, 14},
     {"Label", IdLabel, "Static", 0x50000000, 10, 10, 100, 10},
     {"Off", IdDisabled, "Button", 0x50010000 | WS_DISABLED, 10, 30, 40, 14},
     {"Group", IdGroup, "Button", 0x50000007, 5, 5, 110, 40},
 };
-const sim::DialogTemplate Dialogs[] = {
+const model::DialogTemplate Dialogs[] = {
     {TestDialog, "Test", 0x80C800C0, "Terminal", 10, 0, 0, 120, 100, Controls, 5},
 };
-const sim::ResourceTable Resources = {Dialogs, 1};
+const model::ResourceTable Resources = {Dialogs, 1};
 
 // What the dialog procedure saw, and how it answers.
 struct Script {
@@ -79,7 +79,7 @@ protected:
     {
         return DialogBoxParamA(module, MAKEINTRESOURCEA(TestDialog), owner, testProcedure, parameter);
     }
-    void user(sim::Desktop::DialogUser act) { machine().desktop.setDialogUser(std::move(act)); }
+    void user(model::Desktop::DialogUser act) { machine().desktop.setDialogUser(std::move(act)); }
 
     HINSTANCE module;
     Script seen;
@@ -102,7 +102,7 @@ TEST_F(SimDialogTest, UserPressesAButton)
 {
     HWND owner = machine().desktop.createWindow("host");
     HWND pressed = nullptr;
-    user([&](sim::ModalDialog& dialog) {
+    user([&](model::ModalDialog& dialog) {
         EXPECT_EQ(dialog.templateId(), TestDialog);
         EXPECT_EQ(dialog.owner(), owner);
         pressed = dialog.control(IdOK) != nullptr ? GetDlgItem(dialog.window(), IdOK) : nullptr;
@@ -120,7 +120,7 @@ TEST_F(SimDialogTest, UserPressesAButton)
 
 TEST_F(SimDialogTest, CloseBoxActsAsCancelUnlessTheDialogHandlesIt)
 {
-    user([](sim::ModalDialog& dialog) { dialog.close(); });
+    user([](model::ModalDialog& dialog) { dialog.close(); });
     EXPECT_EQ(run(), IDCANCEL);
     EXPECT_EQ(seen.commands, (std::vector<std::pair<int, int>>{{IdCancel, BN_CLICKED}}));
 }
@@ -135,7 +135,7 @@ TEST_F(SimDialogTest, DialogThatWillNotCloseEndsWithMinusOne)
 {
     seen.handleClose = true;
     seen.endOnCommand = false;
-    user([](sim::ModalDialog& dialog) {
+    user([](model::ModalDialog& dialog) {
         dialog.click(IdOK);
         dialog.close();
         EXPECT_FALSE(dialog.ended());
@@ -145,7 +145,7 @@ TEST_F(SimDialogTest, DialogThatWillNotCloseEndsWithMinusOne)
 
 TEST_F(SimDialogTest, DisabledButtonsAndEndedDialogsIgnoreTheUser)
 {
-    user([](sim::ModalDialog& dialog) {
+    user([](model::ModalDialog& dialog) {
         dialog.click(IdDisabled);
         dialog.click(IdLabel);
         dialog.click(IdGroup);
@@ -163,7 +163,7 @@ TEST_F(SimDialogTest, DisabledButtonsAndEndedDialogsIgnoreTheUser)
 
 TEST_F(SimDialogTest, TextsOfControlsAndCaption)
 {
-    user([](sim::ModalDialog& dialog) {
+    user([](model::ModalDialog& dialog) {
         HWND window = dialog.window();
         EXPECT_EQ(dialog.text(IdLabel), "Set at start");
         EXPECT_EQ(dialog.text(IdCancel), "Cancel");
@@ -193,8 +193,8 @@ TEST_F(SimDialogTest, TextsOfControlsAndCaption)
 
 TEST_F(SimDialogTest, ControlsCarryTheirTemplate)
 {
-    user([](sim::ModalDialog& dialog) {
-        const sim::Window* cancel = dialog.control(IdCancel);
+    user([](model::ModalDialog& dialog) {
+        const model::Window* cancel = dialog.control(IdCancel);
         ASSERT_NE(cancel, nullptr);
         EXPECT_EQ(cancel->className, "BUTTON");
         EXPECT_EQ(cancel->style, 0x50010000u);
@@ -211,7 +211,7 @@ TEST_F(SimDialogTest, DialogHasTheFocusWhileItRuns)
 {
     HWND host = machine().desktop.createWindow("host");
     machine().desktop.setForeground(host);
-    user([&](sim::ModalDialog& dialog) {
+    user([&](model::ModalDialog& dialog) {
         EXPECT_EQ(GetActiveWindow(), dialog.window());
         EXPECT_EQ(GetForegroundWindow(), dialog.window());
     });
@@ -229,22 +229,8 @@ TEST_F(SimDialogTest, EndDialogOutsideAModalDialogFails)
 
 // --- the controls, held to the answers Windows gives (ControlsOnWineTest) ---
 
-constexpr int ChecksDialog = 9;
-
-std::vector<sim::ControlTemplate> checkControls()
-{
-    std::vector<sim::ControlTemplate> controls;
-    for (const controlchecks::Control& c : controlchecks::CheckControls)
-        controls.push_back(sim::ControlTemplate{c.text, c.id, c.className, c.style, c.x, c.y, c.cx, c.cy});
-    return controls;
-}
-const std::vector<sim::ControlTemplate> ChecksControls = checkControls();
-const sim::DialogTemplate ChecksDialogs[] = {
-    {ChecksDialog, controlchecks::Caption, controlchecks::DialogStyle, controlchecks::FontName,
-     controlchecks::PointSize, 0, 0, controlchecks::DialogWidth, controlchecks::DialogHeight, ChecksControls.data(),
-     ChecksControls.size()},
-};
-const sim::ResourceTable ChecksResources = {ChecksDialogs, 1};
+using controlchecks::ChecksDialog;
+using controlchecks::ChecksResources;
 
 // The check dialog as a modal dialog of the simulated PC, with the user
 // running each check inside it.
@@ -255,7 +241,7 @@ protected:
 
     template <class Body> void withDialog(Body body)
     {
-        machine().desktop.setDialogUser([&](sim::ModalDialog& dialog) {
+        machine().desktop.setDialogUser([&](model::ModalDialog& dialog) {
             running = &dialog;
             body(dialog.window());
             running = nullptr;
@@ -274,13 +260,14 @@ protected:
     }
 
     HINSTANCE module = nullptr;
-    sim::ModalDialog* running = nullptr;
+    model::ModalDialog* running = nullptr;
 };
 
 INSTANTIATE_TYPED_TEST_SUITE_P(SimulatedPC, ControlsTest, SimulatedDialogs);
 
 // --- the scripted user on the check dialog ---
 
+using controlchecks::codesOf;
 using controlchecks::Commands;
 using controlchecks::seen;
 namespace ids = controlchecks;
@@ -293,7 +280,7 @@ protected:
     // it, with what the dialog saw so far forgotten.
     template <class Prepare, class Act> void play(Prepare prepare, Act act)
     {
-        machine().desktop.setDialogUser([&](sim::ModalDialog& dialog) {
+        machine().desktop.setDialogUser([&](model::ModalDialog& dialog) {
             prepare(dialog.window());
             seen = controlchecks::Seen();
             act(dialog);
@@ -315,20 +302,9 @@ protected:
     }
 };
 
-// The notifications one control sent, without its focus changes.
-std::vector<int> codesOf(int id, std::initializer_list<int> focus = {})
-{
-    std::vector<int> codes;
-    for (const auto& command : seen.commands) {
-        if (command.first == id && std::find(focus.begin(), focus.end(), command.second) == focus.end())
-            codes.push_back(command.second);
-    }
-    return codes;
-}
-
 TEST_F(SimUserTest, ChoosingAnEntrySendsWhatAMousePickSends)
 {
-    play(fillCombo, [](sim::ModalDialog& dialog) {
+    play(fillCombo, [](model::ModalDialog& dialog) {
         dialog.choose(ids::Combo, 1);
         EXPECT_EQ(dialog.selection(ids::Combo), 1);
         EXPECT_EQ(dialog.text(ids::Combo), "Mouse");
@@ -350,7 +326,7 @@ TEST_F(SimUserTest, ChoosingAnEntrySendsWhatAMousePickSends)
 
 TEST_F(SimUserTest, ChoosingWhatIsNotThereOrOnADisabledListDoesNothing)
 {
-    play(fillCombo, [](sim::ModalDialog& dialog) {
+    play(fillCombo, [](model::ModalDialog& dialog) {
         dialog.choose(ids::Combo, 0);
         seen.commands.clear();
         EXPECT_FALSE(dialog.choose(ids::Combo, std::string("Dualshock")));
@@ -369,7 +345,7 @@ TEST_F(SimUserTest, ChoosingWhatIsNotThereOrOnADisabledListDoesNothing)
 TEST_F(SimUserTest, TypingChangesTheFieldOneCharacterAtATime)
 {
     play([](HWND dialog) { SetDlgItemTextA(dialog, ids::Field, "25"); },
-         [](sim::ModalDialog& dialog) {
+         [](model::ModalDialog& dialog) {
              dialog.type(ids::Field, "0\b\b1x");
              EXPECT_EQ(dialog.text(ids::Field), "21x");
              EXPECT_EQ(codesOf(ids::Field, {EN_SETFOCUS}),
@@ -389,9 +365,59 @@ TEST_F(SimUserTest, TypingChangesTheFieldOneCharacterAtATime)
          });
 }
 
+// What a real user's edit leaves in a field arrives as one change that
+// replaces only the part that differs.
+TEST_F(SimUserTest, AnEditReplacesThePartThatDiffersInOneChange)
+{
+    play([](HWND dialog) { SetDlgItemTextA(dialog, ids::Field, "2500"); },
+         [](model::ModalDialog& dialog) {
+             const struct {
+                 const char* text;
+                 LRESULT caret;
+             } edits[] = {{"25100", 3}, {"2100", 1}, {"9", 1}, {"", 0}, {"77", 2}};
+             for (const auto& edit : edits) {
+                 seen.commands.clear();
+                 dialog.edit(ids::Field, edit.text);
+                 EXPECT_EQ(dialog.text(ids::Field), edit.text);
+                 EXPECT_EQ(codesOf(ids::Field, {EN_SETFOCUS}), (std::vector<int>{EN_UPDATE, EN_CHANGE})) << edit.text;
+                 EXPECT_EQ(ids::sendItem(dialog.window(), ids::Field, EM_GETSEL), MAKELRESULT(edit.caret, edit.caret))
+                     << edit.text;
+             }
+             seen.commands.clear();
+             dialog.edit(ids::Field, "77");
+             EXPECT_TRUE(seen.commands.empty()) << "the same text is no change";
+         });
+}
+
+// Return presses the default push button, Escape "Cancel", as clicks.
+TEST_F(SimUserTest, ReturnAndEscapePressTheDefaultButtonAndCancel)
+{
+    play([](model::ModalDialog& dialog) {
+        dialog.press(VK_RETURN);
+        dialog.press(VK_ESCAPE);
+        dialog.press('A');
+        EXPECT_EQ(seen.commands, (Commands{{IDOK, BN_CLICKED}, {IDCANCEL, BN_CLICKED}}))
+            << "the check dialog has no default push button: Return is IDOK";
+    });
+}
+
+TEST_F(SimDialogTest, ReturnPressesTheDefaultPushButtonUnlessItIsDisabled)
+{
+    seen.endOnCommand = false;
+    user([](model::ModalDialog& dialog) {
+        dialog.press(VK_RETURN);
+        EnableWindow(GetDlgItem(dialog.window(), IdOK), FALSE);
+        dialog.press(VK_RETURN);
+    });
+    run();
+    ASSERT_FALSE(seen.commands.empty());
+    EXPECT_EQ(seen.commands.front(), std::make_pair(IdOK, 0));
+    EXPECT_EQ(std::count(seen.commands.begin(), seen.commands.end(), std::make_pair(IdOK, 0)), 1);
+}
+
 TEST_F(SimUserTest, TheControlActedOnTakesTheFocus)
 {
-    play([](sim::ModalDialog& dialog) {
+    play([](model::ModalDialog& dialog) {
         EXPECT_EQ(sim::machine().desktop.keyboardFocus(), GetDlgItem(dialog.window(), ids::RadioFirst))
             << "the first tab stop, as WM_INITDIALOG answered TRUE";
         dialog.type(ids::Field, "1");
@@ -411,7 +437,7 @@ TEST_F(SimUserTest, TheControlActedOnTakesTheFocus)
 
 TEST_F(SimUserTest, SelectingLinesClicksOnlyThoseThatChange)
 {
-    play(fillList, [](sim::ModalDialog& dialog) {
+    play(fillList, [](model::ModalDialog& dialog) {
         dialog.selectLines(ids::MultiList, {0, 2, 7});
         EXPECT_EQ(dialog.selectedLines(ids::MultiList), (std::vector<int>{0, 2}));
         EXPECT_EQ(codesOf(ids::MultiList), (std::vector<int>{LBN_SETFOCUS, LBN_SELCHANGE, LBN_SELCHANGE}));
@@ -426,7 +452,7 @@ TEST_F(SimUserTest, SelectingLinesClicksOnlyThoseThatChange)
 
 TEST_F(SimUserTest, ClickingARadioButtonChecksItsGroup)
 {
-    play([](sim::ModalDialog& dialog) {
+    play([](model::ModalDialog& dialog) {
         dialog.click(ids::RadioLast);
         dialog.click(ids::RadioOther);
         dialog.click(ids::RadioSecond);
@@ -440,7 +466,7 @@ TEST_F(SimUserTest, ClickingARadioButtonChecksItsGroup)
 
 TEST_F(SimUserTest, WindowTimersArriveOnlyWhileTheModalLoopRuns)
 {
-    play([](sim::ModalDialog& dialog) {
+    play([](model::ModalDialog& dialog) {
         SetTimer(dialog.window(), 1, 1000, nullptr);
         Sleep(5000);
         EXPECT_TRUE(seen.timers.empty()) << "a program that sleeps takes no messages";
@@ -479,7 +505,7 @@ INT_PTR CALLBACK endOnTimer(HWND dialog, UINT message, WPARAM, LPARAM)
 TEST_F(SimUserTest, TimersOfAnEndedDialogStopWithIt)
 {
     const DWORD start = GetTickCount();
-    machine().desktop.setDialogUser([](sim::ModalDialog& dialog) {
+    machine().desktop.setDialogUser([](model::ModalDialog& dialog) {
         dialog.wait(1000);
         EXPECT_TRUE(dialog.ended());
     });
@@ -490,7 +516,7 @@ TEST_F(SimUserTest, TimersOfAnEndedDialogStopWithIt)
 
 TEST_F(SimUserTest, RedrawFlagsAndInvalidations)
 {
-    play([](sim::ModalDialog& dialog) {
+    play([](model::ModalDialog& dialog) {
         HWND window = dialog.window();
         SendMessageA(window, WM_SETREDRAW, FALSE, 0);
         SendDlgItemMessageA(window, ids::Combo, WM_SETREDRAW, FALSE, 0);
@@ -511,14 +537,14 @@ TEST_F(SimUserTest, RedrawFlagsAndInvalidations)
 
 TEST_F(SimUserTest, SizingADropDownListSetsTheHeightOfItsOpenedList)
 {
-    play([](sim::ModalDialog& dialog) {
+    play([](model::ModalDialog& dialog) {
         HWND combo = GetDlgItem(dialog.window(), ids::Combo);
-        EXPECT_EQ(dialog.control(ids::Combo)->droppedHeight, 12 * sim::Desktop::PixelsPerUnitY) << "from the template";
+        EXPECT_EQ(dialog.control(ids::Combo)->droppedHeight, 12 * sim::Machine::PixelsPerUnitY) << "from the template";
         RECT closed{};
         GetWindowRect(combo, &closed);
-        EXPECT_EQ(closed.bottom - closed.top, sim::Desktop::ClosedComboHeight);
-        SetWindowPos(combo, nullptr, 0, 0, 100, 4 * sim::Desktop::ClosedComboHeight, 0x276);
-        EXPECT_EQ(dialog.control(ids::Combo)->droppedHeight, 4 * sim::Desktop::ClosedComboHeight);
+        EXPECT_EQ(closed.bottom - closed.top, sim::Machine::ClosedComboHeight);
+        SetWindowPos(combo, nullptr, 0, 0, 100, 4 * sim::Machine::ClosedComboHeight, 0x276);
+        EXPECT_EQ(dialog.control(ids::Combo)->droppedHeight, 4 * sim::Machine::ClosedComboHeight);
 
         HWND field = GetDlgItem(dialog.window(), ids::Field);
         SetWindowPos(field, nullptr, 5, 6, 70, 30, SWP_NOZORDER);
@@ -536,7 +562,7 @@ TEST_F(SimUserTest, SizingADropDownListSetsTheHeightOfItsOpenedList)
 TEST_F(SimUserTest, TheOwnerIsDisabledWhileTheDialogRuns)
 {
     HWND owner = machine().desktop.createWindow("host");
-    machine().desktop.setDialogUser([&](sim::ModalDialog&) { EXPECT_FALSE(IsWindowEnabled(owner)); });
+    machine().desktop.setDialogUser([&](model::ModalDialog&) { EXPECT_FALSE(IsWindowEnabled(owner)); });
     DialogBoxParamA(module, MAKEINTRESOURCEA(ChecksDialog), owner, controlchecks::checkDialogProcedure, 0);
     EXPECT_TRUE(IsWindowEnabled(owner));
 }
@@ -556,7 +582,7 @@ TEST_F(SimUserTest, FailingDialogsCreateNothing)
 
 TEST_F(SimUserTest, AnEndedDialogIgnoresTheUser)
 {
-    play(fillCombo, [](sim::ModalDialog& dialog) {
+    play(fillCombo, [](model::ModalDialog& dialog) {
         dialog.click(IDCANCEL);
         EndDialog(dialog.window(), 5);
         seen = controlchecks::Seen();

@@ -1,4 +1,5 @@
 // The simulated registry: the Win32 calls' semantics and regedit text.
+#include "RegistryChecks.h"
 #include "SimTest.h"
 
 #include <cstdio>
@@ -100,6 +101,21 @@ TEST_F(SimRegistryTest, FailuresOnDemand)
     EXPECT_NE(RegCreateKeyExA(HKEY_CURRENT_USER, "K", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr), ERROR_SUCCESS);
     EXPECT_NE(RegCreateKeyExA(HKEY_CURRENT_USER, "New", 0, nullptr, 0, KEY_READ, nullptr, &key, nullptr), ERROR_SUCCESS);
     key = open("K", KEY_READ);
+    RegCloseKey(key);
+}
+
+TEST_F(SimRegistryTest, DeletingAValueAnswersAsWindowsDoes) { registrychecks::expectDeleteValueAnswers("K"); }
+
+// One write of a save fails, the others around it succeed.
+TEST_F(SimRegistryTest, AScriptedWriteFailsOnce)
+{
+    HKEY key = open("K", KEY_WRITE);
+    registry().failWrite(2, ERROR_NO_SYSTEM_RESOURCES);
+    const BYTE byte = 1;
+    EXPECT_EQ(RegSetValueExA(key, "A", 0, REG_BINARY, &byte, 1), ERROR_SUCCESS);
+    EXPECT_EQ(RegSetValueExA(key, "B", 0, REG_BINARY, &byte, 1), ERROR_NO_SYSTEM_RESOURCES);
+    EXPECT_EQ(RegSetValueExA(key, "C", 0, REG_BINARY, &byte, 1), ERROR_SUCCESS);
+    EXPECT_EQ(registry().valueNames("K"), (std::vector<std::string>{"A", "C"}));
     RegCloseKey(key);
 }
 

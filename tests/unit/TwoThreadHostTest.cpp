@@ -128,7 +128,7 @@ TEST_P(TwoThreadHostTest, ReadsAnswerTheLiveControllerOrAnEmptyPortWhileTheWindo
     // While a dialog is up (the settings dialog, the About box), the reads go
     // on and find no controller.
     unsigned dialogs = 0;
-    machine().desktop.setDialogUser([&](sim::ModalDialog& dialog) {
+    machine().desktop.setDialogUser([&](model::ModalDialog& dialog) {
         ++dialogs;
         EXPECT_TRUE(emulation.awaitRead(Answer::Empty));
         EXPECT_EQ(emulation.count(Answer::Other), 0u);

@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -578,6 +579,46 @@ TEST_F(ConfigDialogOnWineTest, DeleteRemovesTheSelectedBindingAndOkSavesTheRest)
     const std::map<std::string, StoredValue> values = storedValues();
     expectEveryValueSaved(values);
     EXPECT_EQ(values.at("P1Normal05"), binaryValue(binding(WineKeyboard, DKey)));
+}
+
+// Wine offers no game controller: the settings of the user's unplugged pad
+// stay out of the dialog's lists, and OK writes them back as they were.
+TEST_F(ConfigDialogOnWineTest, OkKeepsTheSettingsOfAnUnpluggedPad)
+{
+    const GUID pad = {0x8A3F1C52, 0x6B0D, 0x4E7A, {0x9C, 0x21, 0x5D, 0x4B, 0x3A, 0x2F, 0x1E, 0x08}};
+    const std::vector<BYTE> padButton = binding(pad, 48 + 3);
+    std::vector<BYTE> axis(24, 0);
+    std::memcpy(axis.data(), &pad, sizeof pad);
+    axis[16] = 0xE8;  // dead zone 1000
+    axis[17] = 0x03;
+    axis[20] = 0x40;  // saturation 8000
+    axis[21] = 0x1F;
+    std::vector<BYTE> effect(48, 0);
+    std::memcpy(effect.data(), &pad, sizeof pad);
+    effect[16] = 0x23;  // a sine on the small motor
+    {
+        StoredSettings settings;
+        ASSERT_TRUE(settings.binary("P1Normal05", joined(binding(WineKeyboard, RightKey), padButton)));
+        ASSERT_TRUE(settings.binary("DIAxisDeadzone&Saturation", axis));
+        ASSERT_TRUE(settings.binary("P1DIFFB", effect));
+    }
+    std::vector<std::string> lines;
+    std::vector<std::string> axisDevices;
+    ASSERT_EQ(configure([&](ConfigDialog& dialog) {
+                  dialog.choose(KeyList, "RIGHT");
+                  lines = dialog.lines(BindingList);
+                  axisDevices = dialog.items(AxisDeviceList);
+                  dialog.click(OkButton);
+              }),
+              0);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(" : "), std::string::npos) << lines[0];
+    EXPECT_TRUE(axisDevices.empty());
+    const std::map<std::string, StoredValue> values = storedValues();
+    expectEveryValueSaved(values);
+    EXPECT_EQ(values.at("P1Normal05"), binaryValue(joined(binding(WineKeyboard, RightKey), padButton)));
+    EXPECT_EQ(values.at("DIAxisDeadzone&Saturation"), binaryValue(axis));
+    EXPECT_EQ(values.at("P1DIFFB"), binaryValue(effect));
 }
 
 // The capture blocks the dialog's thread for up to ten seconds, counting down

@@ -95,6 +95,7 @@ protected:
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Wine, ControlsTest, WineDialogs);
 
+using controlchecks::codesOf;
 using controlchecks::Commands;
 using controlchecks::seen;
 
@@ -173,16 +174,6 @@ TEST_F(DialogsOnWine, ActivatedAfterInitialisingWithItsOwnerDisabledAndTheFocusO
 std::string pointAt(const RECT& rect)
 {
     return std::to_string((rect.left + rect.right) / 2) + " " + std::to_string((rect.top + rect.bottom) / 2);
-}
-
-std::vector<int> codesOf(int id)
-{
-    std::vector<int> codes;
-    for (const auto& command : seen.commands) {
-        if (command.first == id)
-            codes.push_back(command.second);
-    }
-    return codes;
 }
 
 // Opens a drop-down list with a click, points at an entry, which highlights

@@ -241,6 +241,69 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FailedStartTest,
                                            FailedStart{"ParallelPort", ParallelPort}),
                          [](const ::testing::TestParamInfo<FailedStart>& info) { return info.param.name; });
 
+// The system's debug log as a viewer of it (DebugView) reads it: the
+// strings OutputDebugStringA hands over through the shared buffer.
+class DebugLogReader {
+public:
+    DebugLogReader()
+        : bufferReady(CreateEventA(nullptr, FALSE, FALSE, "DBWIN_BUFFER_READY")),
+          dataReady(CreateEventA(nullptr, FALSE, FALSE, "DBWIN_DATA_READY")),
+          mapping(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, BufferSize, "DBWIN_BUFFER")),
+          view(mapping != nullptr ? static_cast<const char*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0)) : nullptr)
+    {
+        SetEvent(bufferReady);
+    }
+    ~DebugLogReader()
+    {
+        if (view != nullptr)
+            UnmapViewOfFile(view);
+        for (HANDLE handle : {mapping, dataReady, bufferReady}) {
+            if (handle != nullptr)
+                CloseHandle(handle);
+        }
+    }
+    DebugLogReader(const DebugLogReader&) = delete;
+    DebugLogReader& operator=(const DebugLogReader&) = delete;
+
+    bool ready() const { return bufferReady != nullptr && dataReady != nullptr && view != nullptr; }
+
+    // The strings written since the last call; the buffer holds the
+    // writer's process id, then the string.
+    std::vector<std::string> strings()
+    {
+        std::vector<std::string> written;
+        while (WaitForSingleObject(dataReady, 0) == WAIT_OBJECT_0) {
+            written.emplace_back(view + sizeof(DWORD), strnlen(view + sizeof(DWORD), BufferSize - sizeof(DWORD)));
+            SetEvent(bufferReady);
+        }
+        return written;
+    }
+
+private:
+    static constexpr DWORD BufferSize = 4096;
+
+    HANDLE bufferReady;
+    HANDLE dataReady;
+    HANDLE mapping;
+    const char* view;
+};
+
+// Why a port does not start reaches the debug log of the shipped DLL, once.
+TEST_F(PluginSessionTest, AStartThatFailsSaysWhyInTheDebugLog)
+{
+    {
+        StoredSettings settings;
+        ASSERT_TRUE(settings.dword("P1PadType", UnknownKind));
+    }
+    DebugLogReader log;
+    ASSERT_TRUE(log.ready());
+    EXPECT_EQ(init(1), -1);
+    EXPECT_EQ(open(), -1);
+    EXPECT_EQ(log.strings(), std::vector<std::string>{"port 1 does not start: the stored controller kind 9 is none "
+                                                      "of 0 to 5; settings: HKEY_CURRENT_USER\\Software\\Vision "
+                                                      "Thing\\PSEmu Pro\\PAD\\padOstrakin\n"});
+}
+
 // Play uses only the devices that carry a binding; with none the open fails.
 TEST_F(PluginSessionTest, OpenWithoutAnyBindingFails)
 {

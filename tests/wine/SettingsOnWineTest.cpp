@@ -8,6 +8,7 @@
 //   SettingsOnWineTest PLUGIN.DLL SETTINGS.REG SETTINGS5.REG [gtest options]
 #include "CheckMain.h"
 #include "PluginHost.h"
+#include "RegistryChecks.h"
 #include "SettingsFileChecks.h"
 #include "Utf16Text.h"
 #include "WineDesktop.h"
@@ -105,6 +106,14 @@ TEST(RegeditOnWine, TextTypesOfVersion5FilesReadAsTheTextReaderReadsThem)
     }
     RegCloseKey(key);
     RegDeleteTreeA(HKEY_CURRENT_USER, testKey.c_str());
+}
+
+TEST(RegistryOnWine, DeletingAValueAnswersAsTheSimulatedPCDoes)
+{
+    const char* const testKey = "Software\\padOstrakin delete check";
+    RegDeleteTreeA(HKEY_CURRENT_USER, testKey);
+    registrychecks::expectDeleteValueAnswers(testKey);
+    RegDeleteTreeA(HKEY_CURRENT_USER, testKey);
 }
 
 }  // namespace

@@ -1,13 +1,14 @@
-// The scripted user's view of a running modal dialog, and the behaviour of
-// the window classes a dialog is made of.
+// The user's view of a running modal dialog (a scripted user's, or the real
+// one's on a platform that shows it), and the behaviour of the window classes
+// a dialog is made of.
 #pragma once
 
-#include "sim/desktop.h"
+#include "model/desktop.h"
 
 #include <string>
 #include <vector>
 
-namespace sim {
+namespace model {
 
 // Handed to the dialog user (Desktop::setDialogUser) while a dialog is modal.
 // What the user does goes through the dialog's messages, as on Windows: the
@@ -63,6 +64,12 @@ public:
     // Selects all of an edit field's text and deletes it (one change, none
     // when the field is empty).
     void clear(int id);
+    // An edit that leaves the field with `text` (a key typed or erased, a
+    // paste): the part that differs is selected and replaced, one change.
+    void edit(int id, const std::string& text);
+    // Return or Escape pressed where the focused control does not take the
+    // key: the dialog manager presses the default push button or "Cancel".
+    void press(UINT key);
     // In a multiple-selection list box, clicks the lines whose state must
     // change, so that exactly `lines` end up selected (LBN_SELCHANGE per
     // click with LBS_NOTIFY).
@@ -94,4 +101,4 @@ Window::Procedure controlProcedure(const std::string& className);
 // Sends WM_COMMAND with a notification code from a control to its dialog.
 void notifyParent(HWND control, WORD code);
 
-}  // namespace sim
+}  // namespace model

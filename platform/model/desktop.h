@@ -1,6 +1,9 @@
-// The simulated PC's windows: the host's top-level windows, modal dialogs
-// and their controls, which one has the focus, window timers, the message
-// boxes shown, and the user who sits in front of a modal dialog.
+// Windows as the plugin's dialogs see them: the host's top-level windows,
+// modal dialogs and their controls, which one has the focus, window timers,
+// the message boxes shown, and the user who sits in front of a modal
+// dialog. The platform behind it (DesktopHost) gives the time, the dialog
+// templates and their font, and shows the windows: the simulated PC to a
+// scripted user, the Linux backend on real widgets to a real one.
 #pragma once
 
 #include "win32/win32.h"
@@ -10,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace sim {
+namespace model {
 
 struct DialogTemplate;
 class ModalDialog;
@@ -45,6 +48,38 @@ struct Window {
     DWORD caret = 0;                   // and where it ends, the caret
 };
 
+// A dialog font's base units, in pixels: the average width of its letters
+// and its height. A dialog unit is a quarter of the one across and an eighth
+// of the other.
+struct BaseUnits {
+    LONG x;
+    LONG y;
+};
+
+class DesktopHost {
+public:
+    // The millisecond clock that window timers run on.
+    virtual uint64_t ticks() const = 0;
+    // The message loop idles until the clock reads `until`.
+    virtual void idleUntil(uint64_t until) = 0;
+    // A module's dialog template, or null.
+    virtual const DialogTemplate* dialogTemplate(HINSTANCE instance, int id) const = 0;
+    virtual BaseUnits baseUnits(const DialogTemplate& dialog) const = 0;
+    // How high a closed drop-down list of the dialog's font is, in pixels.
+    virtual LONG closedComboHeight(const DialogTemplate& dialog) const = 0;
+    // The window that has the focus moved.
+    virtual void foregroundChanged(HWND) {}
+    // A dialog and its controls were created, are about to be destroyed, or
+    // one of them changed (its text, state, entries, enabling or size).
+    virtual void dialogCreated(HWND, const DialogTemplate&) {}
+    virtual void dialogDestroyed(HWND) {}
+    virtual void windowChanged(HWND) {}
+    virtual int messageBox(HWND, const std::string&, const std::string&, UINT) { return IDOK; }
+
+protected:
+    ~DesktopHost() = default;
+};
+
 class Desktop {
 public:
     struct MessageBox {
@@ -60,12 +95,8 @@ public:
     };
     using DialogUser = std::function<void(ModalDialog&)>;
 
-    // Screen pixels per dialog unit: every simulated dialog uses a font whose
-    // dialog base units are 8 by 16 pixels. A closed drop-down list is as
-    // high as its font allows, whatever its template says.
-    static constexpr LONG PixelsPerUnitX = 2;
-    static constexpr LONG PixelsPerUnitY = 2;
-    static constexpr LONG ClosedComboHeight = 22;
+    DesktopHost& host() const { return *platform; }
+    void setHost(DesktopHost& host) { platform = &host; }
 
     // A top-level window such as the emulator's main window.
     HWND createWindow(const std::string& title);
@@ -108,6 +139,10 @@ public:
     // The modal loop idles for `ms` milliseconds: the clock moves, and each
     // timer that falls due arrives; it stops delivering once `dialog` ends.
     void runMessageLoop(HWND dialog, DWORD ms);
+    // When the next timer falls due; false when none runs.
+    bool nextTimerDue(uint64_t& due) const;
+    // Delivers the timer that fell due first by `until`; false when none did.
+    bool deliverTimer(uint64_t until);
 
     void reset();
 
@@ -119,6 +154,8 @@ public:
     UINT_PTR setTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC procedure);
     bool killTimer(HWND window, UINT_PTR id);
     bool setWindowPos(HWND window, int x, int y, int cx, int cy, UINT flags);
+    bool enable(HWND window, bool enabled);
+    void invalidate(HWND window);
 
 private:
     struct Modal {
@@ -145,7 +182,9 @@ private:
     bool setOwnerEnabled(HWND owner, bool enabled);
     void initialise(HWND dialog, LPARAM parameter);
     Timer* nextTimer(uint64_t until);
+    const Timer* nextTimer(uint64_t until) const;
 
+    DesktopHost* platform = nullptr;
     std::map<HWND, Window> windows;
     uintptr_t nextWindow = 0x1000;
     HWND focus = nullptr;
@@ -160,4 +199,8 @@ private:
     UINT_PTR nextThreadTimer = 1;
 };
 
-}  // namespace sim
+// The one desktop of the process, shared by the platform and the Win32
+// window functions.
+Desktop& desktop();
+
+}  // namespace model

@@ -1,13 +1,21 @@
-#include "sim/dialogs.h"
+#include "model/dialogs.h"
 
 #include "model/nocase.h"
-#include "sim/machine.h"
-#include "sim/resources.h"
+#include "model/resources.h"
 
 #include <algorithm>
 #include <cctype>
 
-namespace sim {
+namespace model {
+
+const DialogTemplate* ResourceTable::dialog(int id) const
+{
+    for (size_t i = 0; i < dialogCount; ++i) {
+        if (dialogs[i].id == id)
+            return &dialogs[i];
+    }
+    return nullptr;
+}
 
 namespace {
 
@@ -15,11 +23,21 @@ const char DialogClass[] = "#32770";
 
 RECT templateRect(short x, short y, short cx, short cy) { return RECT{x, y, x + cx, y + cy}; }
 
-// Where a rectangle of dialog units lies on the screen, from an origin in pixels.
-RECT pixels(const RECT& units, LONG left, LONG top)
+// MulDiv: the product divided, rounded half away from zero.
+LONG mulDiv(LONG value, LONG by, LONG divisor)
 {
-    return RECT{left + units.left * Desktop::PixelsPerUnitX, top + units.top * Desktop::PixelsPerUnitY,
-                left + units.right * Desktop::PixelsPerUnitX, top + units.bottom * Desktop::PixelsPerUnitY};
+    const long long product = static_cast<long long>(value) * by;
+    const long long half = divisor / 2;
+    return static_cast<LONG>(product >= 0 ? (product + half) / divisor : (product - half) / divisor);
+}
+
+// Where a template's rectangle lies on the screen, from an origin in pixels:
+// position and size each converted as the dialog manager converts them.
+RECT pixels(short x, short y, short cx, short cy, BaseUnits units, LONG left, LONG top)
+{
+    const LONG px = left + mulDiv(x, units.x, 4);
+    const LONG py = top + mulDiv(y, units.y, 8);
+    return RECT{px, py, px + mulDiv(cx, units.x, 4), py + mulDiv(cy, units.y, 8)};
 }
 
 bool isComboBox(const Window& control) { return model::equalNoCase(control.className, "ComboBox"); }
@@ -42,7 +60,7 @@ HWND firstTabStop(const Desktop& desktop, HWND dialog)
 // focus where it is.
 LRESULT dialogWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    Desktop& desktop = machine().desktop;
+    Desktop& desktop = model::desktop();
     const INT_PTR answered = desktop.window(window)->dialogProc(window, message, wParam, lParam);
     if (message == WM_INITDIALOG)
         return answered;
@@ -65,8 +83,10 @@ HWND Desktop::createDialog(const DialogTemplate& source, HWND owner, DLGPROC pro
     dialog.owner = owner;
     dialog.style = source.style;
     dialog.rect = templateRect(source.x, source.y, source.cx, source.cy);
+    const BaseUnits units = host().baseUnits(source);
     const Window* ownerWindow = window(owner);
-    dialog.screen = pixels(dialog.rect, ownerWindow != nullptr ? ownerWindow->screen.left : 0,
+    dialog.screen = pixels(source.x, source.y, source.cx, source.cy, units,
+                           ownerWindow != nullptr ? ownerWindow->screen.left : 0,
                            ownerWindow != nullptr ? ownerWindow->screen.top : 0);
     dialog.procedure = dialogWindowProcedure;
     dialog.dialogProc = procedure;
@@ -81,10 +101,10 @@ HWND Desktop::createDialog(const DialogTemplate& source, HWND owner, DLGPROC pro
         control.id = item.id;
         control.style = item.style;
         control.rect = templateRect(item.x, item.y, item.cx, item.cy);
-        control.screen = pixels(control.rect, client.left, client.top);
+        control.screen = pixels(item.x, item.y, item.cx, item.cy, units, client.left, client.top);
         if (isComboBox(control)) {
             control.droppedHeight = control.screen.bottom - control.screen.top;
-            control.screen.bottom = control.screen.top + ClosedComboHeight;
+            control.screen.bottom = control.screen.top + host().closedComboHeight(source);
         }
         control.enabled = (item.style & WS_DISABLED) == 0;
         control.procedure = controlProcedure(item.className);
@@ -111,16 +131,15 @@ bool Desktop::dialogEnded(HWND dialog) const
 // dialog procedure: the dialog cannot be created and the result is -1.
 INT_PTR Desktop::runDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure, LPARAM parameter)
 {
-    const Module* module = machine().kernel.module(instance);
-    const DialogTemplate* source = nullptr;
-    if (module != nullptr && IS_INTRESOURCE(templateName))
-        source = module->resources.dialog(LOWORD(templateName));
+    const DialogTemplate* source =
+        IS_INTRESOURCE(templateName) ? host().dialogTemplate(instance, LOWORD(templateName)) : nullptr;
     if (dialogsFail || source == nullptr || procedure == nullptr || (owner != nullptr && !isWindow(owner)))
         return -1;
 
     const size_t record = shownDialogs.size();
     shownDialogs.push_back(ShownDialog{source->id, owner, -1});
     HWND dialog = createDialog(*source, owner, procedure);
+    host().dialogCreated(dialog, *source);
     const HWND previousFocus = focus;
     modals.push_back(Modal{dialog, false, 0});
     setForeground(dialog);
@@ -140,6 +159,7 @@ INT_PTR Desktop::runDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, 
 
     const INT_PTR result = modal(dialog)->result;
     modals.erase(std::find_if(modals.begin(), modals.end(), [&](const Modal& m) { return m.dialog == dialog; }));
+    host().dialogDestroyed(dialog);
     destroyWindow(dialog);
     setForeground(isWindow(previousFocus) ? previousFocus : nullptr);
     shownDialogs[record].result = result;
@@ -345,6 +365,51 @@ void ModalDialog::clear(int id)
     desktop.send(target, WM_CLEAR, 0, 0);
 }
 
+void ModalDialog::edit(int id, const std::string& text)
+{
+    HWND target = reach(id);
+    if (target == nullptr)
+        return;
+    const std::string& old = desktop.window(target)->text;
+    size_t first = 0;
+    while (first < old.size() && first < text.size() && old[first] == text[first])
+        ++first;
+    size_t kept = 0;
+    while (kept < old.size() - first && kept < text.size() - first &&
+           old[old.size() - 1 - kept] == text[text.size() - 1 - kept])
+        ++kept;
+    const std::string inserted = text.substr(first, text.size() - first - kept);
+    desktop.send(target, EM_SETSEL, first, static_cast<LPARAM>(old.size() - kept));
+    if (inserted.empty())
+        desktop.send(target, WM_CLEAR, 0, 0);
+    else
+        desktop.send(target, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(inserted.c_str()));
+}
+
+// Return presses the default push button, Escape "Cancel", each reported as
+// its click; a disabled one is not pressed.
+void ModalDialog::press(UINT key)
+{
+    if (ended())
+        return;
+    int id = IDCANCEL;
+    if (key == VK_RETURN) {
+        id = IDOK;
+        for (HWND control : desktop.children(dialog)) {
+            const Window& item = *desktop.window(control);
+            if (model::equalNoCase(item.className, "Button") && (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+                id = item.id;
+                break;
+            }
+        }
+    } else if (key != VK_ESCAPE) {
+        return;
+    }
+    HWND button = item(id);
+    if (button == nullptr || desktop.window(button)->enabled)
+        desktop.send(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+}
+
 void ModalDialog::selectLines(int id, const std::vector<int>& lines)
 {
     HWND target = reach(id);
@@ -363,11 +428,11 @@ void ModalDialog::selectLines(int id, const std::vector<int>& lines)
 
 void ModalDialog::wait(DWORD ms) { desktop.runMessageLoop(dialog, ms); }
 
-}  // namespace sim
+}  // namespace model
 
 namespace {
 
-sim::Desktop& desktop() { return sim::machine().desktop; }
+using model::desktop;
 
 // A number in a dialog field as GetDlgItemInt reads it: white space before
 // it, a sign (the unsigned form takes one too and wraps a negative value

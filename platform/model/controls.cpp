@@ -1,19 +1,16 @@
 // The window classes of dialog controls, answering the messages the plugin
 // sends as their Win32 counterparts do: buttons (push, check box, radio),
 // single-line edit fields, drop-down lists, list boxes and statics.
-#include "sim/dialogs.h"
+#include "model/dialogs.h"
 
 #include "model/nocase.h"
-#include "sim/machine.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace sim {
+namespace model {
 
 namespace {
-
-Desktop& desktop() { return machine().desktop; }
 
 LRESULT copyText(const std::string& text, WPARAM size, LPARAM buffer)
 {
@@ -186,6 +183,9 @@ LRESULT editProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CLEAR:
         replaceSelection(window, "");
         return 0;
+    case EM_REPLACESEL:
+        replaceSelection(window, textOf(lParam));
+        return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         notifyFocus(window, message, EN_SETFOCUS, EN_KILLFOCUS);
@@ -335,4 +335,4 @@ Window::Procedure controlProcedure(const std::string& className)
     return defaultWindowProcedure;
 }
 
-}  // namespace sim
+}  // namespace model

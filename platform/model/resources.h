@@ -1,13 +1,13 @@
-// The resources of a simulated module: dialog templates as the resource
-// compiler would lay them out, in dialog units. The native build generates
-// the plugin's table from its .rc file; a module is loaded with it.
+// The resources of a module: dialog templates as the resource compiler would
+// lay them out, in dialog units. The builds off Windows generate the plugin's
+// table from its .rc file (tools/rc2table).
 #pragma once
 
 #include "win32/win32.h"
 
 #include <cstddef>
 
-namespace sim {
+namespace model {
 
 struct ControlTemplate {
     const char* text;
@@ -35,7 +35,7 @@ struct ResourceTable {
     const DialogTemplate* dialog(int id) const;
 };
 
-// The plugin's own resources, compiled into the plugin from its .rc file.
+// The plugin's own resources, compiled from its .rc file.
 extern const ResourceTable pluginResources;
 
-}  // namespace sim
+}  // namespace model

@@ -1,12 +1,17 @@
-#include "sim/desktop.h"
+#include "model/desktop.h"
 
+#include "model/dialogs.h"
 #include "model/nocase.h"
-#include "sim/dialogs.h"
-#include "sim/machine.h"
 
 #include <algorithm>
 
-namespace sim {
+namespace model {
+
+Desktop& desktop()
+{
+    static Desktop* const instance = new Desktop;
+    return *instance;
+}
 
 HWND Desktop::addWindow(Window window)
 {
@@ -95,7 +100,7 @@ UINT_PTR Desktop::setTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proc
         id = nextThreadTimer++;
     killTimer(window, id);
     const DWORD interval = std::max<DWORD>(elapse, USER_TIMER_MINIMUM);
-    timers.push_back(Timer{window, id, interval, procedure, machine().clock.ticks() + interval, timerOrder++});
+    timers.push_back(Timer{window, id, interval, procedure, host().ticks() + interval, timerOrder++});
     return id != 0 ? id : 1;
 }
 
@@ -114,10 +119,10 @@ bool Desktop::timerRunning(HWND window, UINT_PTR id) const
     return std::any_of(timers.begin(), timers.end(), [&](const Timer& t) { return t.window == window && t.id == id; });
 }
 
-Desktop::Timer* Desktop::nextTimer(uint64_t until)
+const Desktop::Timer* Desktop::nextTimer(uint64_t until) const
 {
-    Timer* next = nullptr;
-    for (Timer& timer : timers) {
+    const Timer* next = nullptr;
+    for (const Timer& timer : timers) {
         if (timer.due <= until && (next == nullptr || timer.due < next->due ||
                                    (timer.due == next->due && timer.order < next->order)))
             next = &timer;
@@ -125,27 +130,48 @@ Desktop::Timer* Desktop::nextTimer(uint64_t until)
     return next;
 }
 
+Desktop::Timer* Desktop::nextTimer(uint64_t until)
+{
+    return const_cast<Timer*>(static_cast<const Desktop*>(this)->nextTimer(until));
+}
+
+bool Desktop::nextTimerDue(uint64_t& due) const
+{
+    const Timer* next = nextTimer(UINT64_MAX);
+    if (next != nullptr)
+        due = next->due;
+    return next != nullptr;
+}
+
 // A timer that falls due posts one WM_TIMER and starts its next period when
-// the loop takes the message; the loop takes it at once, being idle.
+// the loop takes the message.
+bool Desktop::deliverTimer(uint64_t until)
+{
+    Timer* due = nextTimer(until);
+    if (due == nullptr)
+        return false;
+    const Timer fired = *due;
+    due->due = std::max(host().ticks(), fired.due) + due->interval;
+    due->order = timerOrder++;
+    if (fired.procedure != nullptr)
+        fired.procedure(fired.window, WM_TIMER, fired.id, static_cast<DWORD>(host().ticks()));
+    else if (fired.window != nullptr)
+        send(fired.window, WM_TIMER, fired.id, 0);
+    return true;
+}
+
+// The loop takes each timer's message as it falls due, being idle.
 void Desktop::runMessageLoop(HWND dialog, DWORD ms)
 {
-    Clock& clock = machine().clock;
-    const uint64_t end = clock.ticks() + ms;
-    while (!dialogEnded(dialog)) {
-        Timer* due = nextTimer(end);
-        if (due == nullptr)
-            break;
-        if (due->due > clock.ticks())
-            clock.advance(static_cast<DWORD>(due->due - clock.ticks()));
-        const Timer fired = *due;
-        due->due = clock.ticks() + due->interval;
-        due->order = timerOrder++;
-        if (fired.procedure != nullptr)
-            fired.procedure(fired.window, WM_TIMER, fired.id, clock.now());
-        else if (fired.window != nullptr)
-            send(fired.window, WM_TIMER, fired.id, 0);
+    const uint64_t end = host().ticks() + ms;
+    uint64_t due = 0;
+    while (!dialogEnded(dialog) && nextTimerDue(due) && due <= end) {
+        if (due > host().ticks())
+            host().idleUntil(due);
+        deliverTimer(due);
     }
-    clock.advance(static_cast<DWORD>(end - clock.ticks()));
+    if (end > host().ticks())
+        host().idleUntil(end);
 }
 
 // A combo box keeps its closed height; the height asked for is that of its
@@ -169,13 +195,36 @@ bool Desktop::setWindowPos(HWND handle, int x, int y, int cx, int cy, UINT flags
         else
             screen.bottom = screen.top + std::max(cy, 0);
     }
+    host().windowChanged(handle);
     return true;
+}
+
+// Answers whether the window was disabled before.
+bool Desktop::enable(HWND handle, bool enabled)
+{
+    Window* target = window(handle);
+    if (target == nullptr)
+        return false;
+    const bool wasDisabled = !target->enabled;
+    target->enabled = enabled;
+    if (wasDisabled == enabled)
+        host().windowChanged(handle);
+    return wasDisabled;
+}
+
+void Desktop::invalidate(HWND handle)
+{
+    Window* target = window(handle);
+    if (target == nullptr)
+        return;
+    ++target->invalidations;
+    host().windowChanged(handle);
 }
 
 void Desktop::setForeground(HWND window)
 {
     focus = window;
-    machine().input.focusChanged(window);
+    host().foregroundChanged(window);
 }
 
 void Desktop::reset()
@@ -196,7 +245,7 @@ void Desktop::reset()
 int Desktop::messageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style)
 {
     shown.push_back(MessageBox{owner, text != nullptr ? text : "", caption != nullptr ? caption : "", style});
-    return IDOK;
+    return host().messageBox(owner, shown.back().text, shown.back().caption, style);
 }
 
 LRESULT Desktop::send(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -204,16 +253,15 @@ LRESULT Desktop::send(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     const Window* target = this->window(window);
     if (target == nullptr)
         return 0;
-    return target->procedure(window, message, wParam, lParam);
+    const LRESULT answer = target->procedure(window, message, wParam, lParam);
+    if (isWindow(window))
+        host().windowChanged(window);
+    return answer;
 }
 
-}  // namespace sim
+}  // namespace model
 
-namespace {
-
-sim::Desktop& desktop() { return sim::machine().desktop; }
-
-}  // namespace
+using model::desktop;
 
 extern "C" {
 
@@ -250,17 +298,12 @@ BOOL WINAPI SetWindowTextA(HWND window, LPCSTR text)
 
 BOOL WINAPI EnableWindow(HWND window, BOOL enable)
 {
-    sim::Window* target = desktop().window(window);
-    if (target == nullptr)
-        return FALSE;
-    const bool wasDisabled = !target->enabled;
-    target->enabled = enable != FALSE;
-    return wasDisabled ? TRUE : FALSE;
+    return desktop().enable(window, enable != FALSE) ? TRUE : FALSE;
 }
 
 BOOL WINAPI IsWindowEnabled(HWND window)
 {
-    const sim::Window* target = desktop().window(window);
+    const model::Window* target = desktop().window(window);
     return target != nullptr && target->enabled ? TRUE : FALSE;
 }
 
@@ -269,16 +312,15 @@ BOOL WINAPI InvalidateRect(HWND window, const RECT*, BOOL)
     // Without a window Windows repaints every window: nothing to count.
     if (window == nullptr)
         return TRUE;
-    sim::Window* target = desktop().window(window);
-    if (target == nullptr)
+    if (!desktop().isWindow(window))
         return FALSE;
-    ++target->invalidations;
+    desktop().invalidate(window);
     return TRUE;
 }
 
 BOOL WINAPI GetWindowRect(HWND window, LPRECT rect)
 {
-    const sim::Window* target = desktop().window(window);
+    const model::Window* target = desktop().window(window);
     if (target == nullptr || rect == nullptr)
         return FALSE;
     *rect = target->screen;
