@@ -19,15 +19,15 @@ void unload()
     debugLog = nullptr;
 }
 
-// The process is ending. Windows has ended the other threads already,
-// perhaps inside a read or a control call, and on Linux exit() may have come
-// from inside a read on this very thread (Xlib's, when the X server goes
-// away), while other threads still run. Or a host unloads the library from
+// When the process ends, Windows has ended the other threads already,
+// perhaps inside a read or a control call, and on Linux exit() may come from
+// inside a read on this very thread (Xlib's, when the X server goes away)
+// while other threads still run. A host may also unload the library from
 // inside one of its calls (a signal handler that interrupted a read, before
-// it exits). Releasing would wait for those calls, or for threads that are
-// gone (DirectInput's own), and free what the calls still use; the system
-// takes everything back anyway. So everything stays as it is, and later
-// control calls are refused.
+// it exits). Releasing would then wait for those calls, or for threads that
+// are gone (DirectInput's own), and free what the calls still use; the
+// system takes everything back anyway. So everything stays as it is, and
+// later control calls are refused.
 void leaveAsItIs()
 {
     hostCalls.endProcess();

@@ -1,8 +1,9 @@
-// What the Windows loader does for a library's entry point, done for a
-// shared library on Linux: the attach step when the library is loaded, and
-// the detach step both when it is unloaded (dlclose) and when the process
-// ends (exit), told apart as Windows tells them apart, by a null reserved
-// argument for an unloading and a non-null one for the process's end.
+// What the Windows loader does for a library's entry point, done for the
+// plugin's code on Linux and on the simulated PC: the attach step when the
+// library is loaded, and the detach step both when it is unloaded (dlclose)
+// and when the process ends (exit), told apart as Windows tells them apart,
+// by a null reserved argument for an unloading and a non-null one for the
+// process's end.
 #pragma once
 
 #include "win32/win32.h"
