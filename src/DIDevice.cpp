@@ -141,18 +141,38 @@ bool DIDevice::close()
 // until the device came back.
 bool DIDevice::Poll()
 {
-    if (!Acquire()) {
-        PAD_DIAG("DIDevice::Poll() Acqurie() ");
-        clearState();
-        return false;
-    }
-    if (FAILED(pDevice->GetDeviceState(getDeviceStateSize(), getDeviceState()))) {
-        PAD_DIAG("DIDevice::Poll() ");
+    if (!readState()) {
         clearState();
         return false;
     }
     return true;
 }
+
+// Each DirectInput call of a read costs a trip into the system (under Wine,
+// to its server), so a read is one GetDeviceState, preceded by a Poll only
+// on a device whose capabilities ask for it. The state read itself tells
+// whether the device is acquired; one that is not is reacquired as Acquire
+// does, for as many rounds.
+bool DIDevice::readState()
+{
+    for (int round = 0; round < AcquireRounds; ++round) {
+        HRESULT result = needsPolling() ? pDevice->Poll() : DI_OK;
+        if (SUCCEEDED(result))
+            result = pDevice->GetDeviceState(getDeviceStateSize(), getDeviceState());
+        if (SUCCEEDED(result))
+            return true;
+        if (result != DIERR_INPUTLOST && result != DIERR_NOTACQUIRED) {
+            PAD_DIAG("DIDevice::Poll() ");
+            return false;
+        }
+        reacquire();
+    }
+    PAD_DIAG("DIDevice::Poll() Acqurie() ");
+    return false;
+}
+
+// What GetCapabilities said once the data format was set (init).
+bool DIDevice::needsPolling() const { return (caps.dwFlags & (DIDC_POLLEDDEVICE | DIDC_POLLEDDATAFORMAT)) != 0; }
 
 void DIDevice::clearState() { std::memset(getDeviceState(), 0, getDeviceStateSize()); }
 
@@ -161,11 +181,16 @@ bool DIDevice::Acquire()
     for (int round = 0; round < AcquireRounds; ++round) {
         if (SUCCEEDED(pDevice->Poll()))
             return true;
-        for (int retry = 0; retry < InputLostRetries && pDevice->Acquire() == DIERR_INPUTLOST; ++retry) {
-        }
+        reacquire();
     }
     PAD_DIAG("DIDevice::Acquire() ");
     return false;
+}
+
+void DIDevice::reacquire()
+{
+    for (int retry = 0; retry < InputLostRetries && pDevice->Acquire() == DIERR_INPUTLOST; ++retry) {
+    }
 }
 
 bool DIDevice::initConfig()

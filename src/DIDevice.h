@@ -102,6 +102,12 @@ protected:
     DWORD largeTick;
 
 private:
+    // Fills the state buffer, acquiring the device if needed.
+    bool readState();
+    bool needsPolling() const;
+    // Asks for the acquisition again, retrying a few times while input is lost.
+    void reacquire();
+
     bool setVibrationType(LPDIRECTINPUTEFFECT& effect, const GUID& kind, DWORD gain, const char* guidError,
                           const char* createError);
     static void releaseEffect(LPDIRECTINPUTEFFECT& effect);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 namespace {
 
@@ -22,12 +23,12 @@ LONG clampMotion(int64_t value)
 DIDeviceMouse::DIDeviceMouse(LPDIRECTINPUTDEVICE8A device, const DIDEVICEINSTANCEA& instance)
     : DIDevice(device, instance, DISCL_EXCLUSIVE | DISCL_FOREGROUND, &c_dfDIMouse),
       mouseState(),
-      bufferSize(EventBufferSize),
-      accumulated(),
-      getDataFlags(0)
+      accumulated()
 {
 }
 
+// The events are buffered for the settings dialog's capture; a read takes
+// its motion from the state alone.
 bool DIDeviceMouse::init()
 {
     if (!DIDevice::init())
@@ -41,27 +42,23 @@ bool DIDeviceMouse::init()
         PAD_DIAG("DIDeviceMouse::init() GetProperty(DIPROP_BUFFERSIZE) ");
         return false;
     }
-    bufferSize = property.dwData;
     return true;
 }
 
-bool DIDeviceMouse::initConfig()
-{
-    if (!DIDevice::initConfig())
-        return false;
-    getDataFlags = DIGDD_PEEK;
-    return true;
-}
-
-// A mouse that cannot be read reports no motion: repeating the motion of the
-// last read would move the pointer on while nobody touches the mouse.
+// One state read gives the motion since the last: a movement adds up while
+// it goes on in one direction, and ends with a read without motion on that
+// axis or one that turns back. A mouse that cannot be read reports no motion
+// (clearState): repeating the motion of the last read would move the pointer
+// on while nobody touches the mouse.
 bool DIDeviceMouse::Poll()
 {
     if (!DIDevice::Poll())
         return false;
-    if (!readMotionEvents()) {
-        forgetMotion();
-        return false;
+    for (int axis = 0; axis < AxisCount; ++axis) {
+        const LONG moved = motion(DWORD(axis) * 4);
+        LONG& total = accumulated[axis];
+        const bool reversed = (moved > 0 && total < 0) || (moved < 0 && total > 0);
+        total = moved == 0 || reversed ? 0 : clampMotion(int64_t(total) + moved);
     }
     return true;
 }
@@ -69,37 +66,6 @@ bool DIDeviceMouse::Poll()
 void DIDeviceMouse::clearState()
 {
     DIDevice::clearState();
-    forgetMotion();
-}
-
-bool DIDeviceMouse::readMotionEvents()
-{
-    DIDEVICEOBJECTDATA events[EventBufferSize] = {};
-    DWORD count = std::min(bufferSize, EventBufferSize);
-    if (FAILED(pDevice->GetDeviceData(sizeof(DIDEVICEOBJECTDATA), events, &count, getDataFlags))) {
-        PAD_DIAG("DIDeviceMouse::Poll() GetDeviceData() ");
-        return false;
-    }
-    int64_t sums[AxisCount] = {};
-    for (DWORD i = 0; i < count && i < EventBufferSize; ++i) {
-        const DWORD dwOfs = events[i].dwOfs;
-        if (dwOfs <= LastMotion && dwOfs % 4 == 0)
-            sums[dwOfs / 4] += static_cast<LONG>(events[i].dwData);
-    }
-    for (int axis = 0; axis < AxisCount; ++axis) {
-        const int64_t sum = sums[axis];
-        LONG& total = accumulated[axis];
-        const bool reversed = (sum > 0 && total < 0) || (sum < 0 && total > 0);
-        total = sum == 0 || reversed ? 0 : clampMotion(total + sum);
-    }
-    return true;
-}
-
-void DIDeviceMouse::forgetMotion()
-{
-    mouseState.lX = 0;
-    mouseState.lY = 0;
-    mouseState.lZ = 0;
     std::fill(std::begin(accumulated), std::end(accumulated), 0);
 }
 

@@ -12,7 +12,6 @@ public:
     bool init() override;
     bool Poll() override;
     int checkButtonAndAxis(int id) override;
-    bool initConfig() override;
     std::string getObjectAndInfoName(DWORD dwOfs, LONG dwInfo) override;
     bool PollKeyConfigButton(PSX::KeyData& result) override;
     bool PollKeyConfigAxis(PSX::KeyData& result) override;
@@ -33,12 +32,8 @@ private:
     static bool captureAxis(const DIDEVICEOBJECTDATA& event, PSX::KeyData& result);
     static LONG captureDirection(DWORD data);
     LONG motion(DWORD dwOfs) const;
-    bool readMotionEvents();
     void clearState() override;
-    void forgetMotion();
 
     DIMOUSESTATE mouseState;
-    DWORD bufferSize;
     LONG accumulated[AxisCount];
-    DWORD getDataFlags;
 };

@@ -224,7 +224,13 @@ public:
         const DeviceSpec& setup = device->description();
         *caps = DIDEVCAPS{};
         caps->dwSize = sizeof(DIDEVCAPS);
-        caps->dwFlags = (device->attached() ? DIDC_ATTACHED : 0) | (setup.forceFeedback ? DIDC_FORCEFEEDBACK : 0);
+        // Windows and Wine report every device as emulated (its data comes
+        // from user mode); one that must be polled says so, and once a data
+        // format is set that the format's objects must be.
+        caps->dwFlags = (device->attached() ? DIDC_ATTACHED : 0) | DIDC_EMULATED |
+                        (setup.forceFeedback ? DIDC_FORCEFEEDBACK : 0);
+        if (setup.polled)
+            caps->dwFlags |= DIDC_POLLEDDEVICE | (connection->format != nullptr ? DIDC_POLLEDDATAFORMAT : 0);
         caps->dwDevType = setup.devType;
         for (const DeviceObject& object : device->objects()) {
             caps->dwAxes += (object.type & DIDFT_AXIS) != 0;
@@ -349,6 +355,10 @@ public:
         update();
         if (device->enter(Call::Poll, result) || !readable(result))
             return result;
+        if (device->description().polled) {
+            device->readState(*connection, connection->polledState);
+            return DI_OK;
+        }
         return device->isKeyboard() || device->isPointer() ? DI_NOEFFECT : DI_OK;
     }
 
@@ -360,7 +370,12 @@ public:
             return result;
         if (data == nullptr || size != connection->format->dwDataSize)
             return DIERR_INVALIDPARAM;
-        device->readState(*connection, data);
+        // A polled device has nothing newer than what its last Poll fetched.
+        static_assert(sizeof(Connection::polledState) == 256, "the keyboard's, the largest standard format");
+        if (device->description().polled)
+            std::memcpy(data, connection->polledState, size);
+        else
+            device->readState(*connection, data);
         return DI_OK;
     }
 

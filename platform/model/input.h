@@ -73,6 +73,10 @@ struct DeviceSpec {
     unsigned povs = 0;
     bool forceFeedback = false;
     AutoCenter autoCenter = AutoCenter::Unsupported;  // only a force-feedback device has one
+    // Its driver delivers data only when asked (Poll), as gameport joysticks
+    // and some drivers do; keyboards, mice and USB game controllers deliver
+    // on their own.
+    bool polled = false;
 
     static DeviceSpec keyboard(const GUID& instance, const std::string& name);
     static DeviceSpec mouse(const GUID& instance, const std::string& name);
@@ -116,6 +120,7 @@ struct Connection {
     DWORD bufferSize = 0;
     DWORD gain = 10000;
     LONG motion[3] = {};          // mouse motion since the last state read
+    BYTE polledState[256] = {};   // what the last Poll of a polled device fetched, in the format's layout
     LONG scaled[AxisSlots] = {};  // game-controller axes as this connection reports them
     std::vector<Effect*> effects;
 

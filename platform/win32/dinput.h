@@ -124,6 +124,9 @@ inline constexpr GUID DIPROP_AUTOCENTER = {9, 0, 0, {}};
 #define DIGDD_PEEK 0x00000001u
 
 #define DIDC_ATTACHED 0x00000001u
+#define DIDC_POLLEDDEVICE 0x00000002u
+#define DIDC_EMULATED 0x00000004u
+#define DIDC_POLLEDDATAFORMAT 0x00000008u
 #define DIDC_FORCEFEEDBACK 0x00000100u
 
 // --- effects ---------------------------------------------------------------

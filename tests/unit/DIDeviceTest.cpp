@@ -101,6 +101,133 @@ INSTANTIATE_TEST_SUITE_P(Rounds, AcquireTest,
                              return std::string(info.param.name);
                          });
 
+// The devices a read can meet: only a polled one's capabilities ask for Poll.
+enum class ReadDevice { Keyboard, Mouse, Pad, PolledPad };
+
+class ReadCallsTest : public DIDeviceTest {
+protected:
+    model::Device& attach(ReadDevice kind)
+    {
+        switch (kind) {
+        case ReadDevice::Keyboard: return attachKeyboard(1);
+        case ReadDevice::Mouse: return attachMouse(1);
+        case ReadDevice::Pad: return attachPad(1);
+        default: {
+            model::DeviceSpec setup =
+                model::DeviceSpec::gameController(DI8DEVTYPE_JOYSTICK, model::testGuid(1), "Gameport stick");
+            setup.polled = true;
+            return machine().input.attach(setup);
+        }
+        }
+    }
+
+    // The device attached, opened and read once, so that it is acquired.
+    model::Device& readOnce(ReadDevice kind)
+    {
+        model::Device& attached = attach(kind);
+        openAll();
+        EXPECT_TRUE(device(1).Poll());
+        attached.clearCalls();
+        return attached;
+    }
+};
+
+struct ReadCallsCase {
+    const char* name;
+    ReadDevice device;
+    unsigned polls;  // per read
+};
+
+void PrintTo(const ReadCallsCase& c, std::ostream* out) { *out << c.name; }
+
+class OneCallPerReadTest : public ReadCallsTest, public ::testing::WithParamInterface<ReadCallsCase> {};
+
+TEST_P(OneCallPerReadTest, AReadIsOneStateReadAndAPollOnlyWhereTheDeviceNeedsIt)
+{
+    model::Device& attached = readOnce(GetParam().device);
+    constexpr unsigned Reads = 3;
+    for (unsigned n = 0; n < Reads; ++n)
+        EXPECT_TRUE(device(1).Poll());
+    EXPECT_EQ(attached.calls(model::Call::GetDeviceState), Reads);
+    EXPECT_EQ(attached.calls(model::Call::Poll), Reads * GetParam().polls);
+    EXPECT_EQ(attached.calls(model::Call::GetDeviceData), 0u);
+    EXPECT_EQ(attached.calls(model::Call::Acquire), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, OneCallPerReadTest,
+                         ::testing::Values(ReadCallsCase{"Keyboard", ReadDevice::Keyboard, 0},
+                                           ReadCallsCase{"Mouse", ReadDevice::Mouse, 0},
+                                           ReadCallsCase{"UsbPad", ReadDevice::Pad, 0},
+                                           ReadCallsCase{"PolledStick", ReadDevice::PolledPad, 1}),
+                         [](const ::testing::TestParamInfo<ReadCallsCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The call that tells a read whether the device is acquired is the state
+// read itself, or the Poll before it on a polled device: a device refused
+// for want of acquisition is reacquired, five rounds at most, and any other
+// refusal ends the read at once.
+struct ReadRoundsCase {
+    const char* name;
+    ReadDevice device;
+    model::Call failing;
+    HRESULT failure;
+    unsigned failures;
+    unsigned lostAcquires;
+    bool read;
+    unsigned polls;
+    unsigned states;
+    unsigned acquires;
+};
+
+void PrintTo(const ReadRoundsCase& c, std::ostream* out) { *out << c.name; }
+
+class ReadRoundsTest : public ReadCallsTest, public ::testing::WithParamInterface<ReadRoundsCase> {};
+
+TEST_P(ReadRoundsTest, ReadReacquiresALostDeviceAtMostFiveRounds)
+{
+    const ReadRoundsCase& c = GetParam();
+    model::Device& attached = readOnce(c.device);
+    attached.fail(c.failing, c.failure, c.failures);
+    attached.fail(model::Call::Acquire, DIERR_INPUTLOST, c.lostAcquires);
+    EXPECT_EQ(device(1).Poll(), c.read);
+    EXPECT_EQ(attached.calls(model::Call::Poll), c.polls);
+    EXPECT_EQ(attached.calls(model::Call::GetDeviceState), c.states);
+    EXPECT_EQ(attached.calls(model::Call::Acquire), c.acquires);
+}
+
+constexpr model::Call StateRead = model::Call::GetDeviceState;
+constexpr model::Call PollCall = model::Call::Poll;
+
+INSTANTIATE_TEST_SUITE_P(
+    Rounds, ReadRoundsTest,
+    ::testing::Values(
+        ReadRoundsCase{"LostKeyboardIsReacquired", ReadDevice::Keyboard, StateRead, DIERR_INPUTLOST, 1, 0, true, 0, 2,
+                       1},
+        ReadRoundsCase{"UnacquiredMouseIsReacquired", ReadDevice::Mouse, StateRead, DIERR_NOTACQUIRED, 2, 0, true, 0,
+                       3, 2},
+        ReadRoundsCase{"KeyboardStaysLost", ReadDevice::Keyboard, StateRead, DIERR_INPUTLOST, 100, 1000, false, 0, 5,
+                       15},
+        ReadRoundsCase{"PadReadRefusedOtherwise", ReadDevice::Pad, StateRead, E_FAIL, 1, 0, false, 0, 1, 0},
+        ReadRoundsCase{"PolledStickStaysUnacquired", ReadDevice::PolledPad, PollCall, DIERR_NOTACQUIRED, 100, 0,
+                       false, 5, 0, 5},
+        ReadRoundsCase{"PolledStickLostBetweenPollAndRead", ReadDevice::PolledPad, StateRead, DIERR_INPUTLOST, 1, 0,
+                       true, 2, 2, 1}),
+    [](const ::testing::TestParamInfo<ReadRoundsCase>& info) { return std::string(info.param.name); });
+
+// A polled device's state holds only what its last Poll fetched.
+TEST_F(ReadCallsTest, PolledDeviceShowsWhatChangedSinceTheLastRead)
+{
+    model::Device& stick = readOnce(ReadDevice::PolledPad);
+    device(1).setButtonAndAxis(14, DIJOFS_BUTTON(1), 0);
+    stick.press(DIJOFS_BUTTON(1));
+    ASSERT_TRUE(device(1).Poll());
+    EXPECT_EQ(device(1).checkButtonAndAxis(14), 1);
+    stick.release(DIJOFS_BUTTON(1));
+    ASSERT_TRUE(device(1).Poll());
+    EXPECT_EQ(device(1).checkButtonAndAxis(14), 0);
+}
+
 TEST_F(DIDeviceTest, DeviceKindsAndDefaultRefusals)
 {
     attachKeyboard(1);
@@ -458,7 +585,7 @@ protected:
         switch (GetParam().cause) {
         case UnreadableCase::Focus: machine().desktop.setForeground(other); break;
         case UnreadableCase::Unplug: device.unplug(); break;
-        case UnreadableCase::StateRead: device.fail(model::Call::GetDeviceState, DIERR_INPUTLOST, 2); break;
+        case UnreadableCase::StateRead: device.fail(model::Call::GetDeviceState, DIERR_INPUTLOST, 1000000); break;
         }
     }
 
@@ -468,6 +595,8 @@ protected:
             machine().desktop.setForeground(window);
         if (GetParam().cause == UnreadableCase::Unplug)
             device.plug();
+        if (GetParam().cause == UnreadableCase::StateRead)
+            device.fail(model::Call::GetDeviceState, S_OK, 0);
     }
 };
 
@@ -601,6 +730,16 @@ TEST_F(DIDeviceMouseTest, ReversalAndPauseClearTheMovement)
     EXPECT_EQ(read(-20), 0x80 - 40);
     EXPECT_EQ(read(0), 0x80);
     EXPECT_EQ(read(5), 0x80 + 10);
+}
+
+// More motion events than the mouse's buffer holds come between two reads:
+// every count of them still reaches the stick.
+TEST_F(DIDeviceMouseTest, FastMotionBetweenReadsCountsInFull)
+{
+    for (int event = 0; event < 40; ++event)
+        rodent.moveMouse(1, 0);
+    ASSERT_TRUE(mouse().Poll());
+    EXPECT_EQ(mouse().checkButtonAndAxis(17), 0x80 + 80);
 }
 
 TEST_F(DIDeviceMouseTest, MotionDirectionPressesOnlyInReadsWithThatMotion)

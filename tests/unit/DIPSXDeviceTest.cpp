@@ -394,10 +394,10 @@ TEST_F(MidGameTest, KeyboardLosingTheFocusLetsGoOfItsKeysAndNotOfTheControllers)
 TEST_F(MidGameTest, DeviceThatKeepsReportingLostInputCannotHoldTheRead)
 {
     pad.clearCalls();
-    pad.fail(model::Call::Poll, DIERR_INPUTLOST, 1000000);
+    pad.fail(model::Call::GetDeviceState, DIERR_INPUTLOST, 1000000);
     pad.fail(model::Call::Acquire, DIERR_INPUTLOST, 1000000);
     EXPECT_FALSE(source.Poll());
-    EXPECT_EQ(pad.calls(model::Call::Poll), 5u);
+    EXPECT_EQ(pad.calls(model::Call::GetDeviceState), 5u);
     EXPECT_LE(pad.calls(model::Call::Acquire), 15u);
     EXPECT_EQ(source.getButtonData2(), 0xFF);
 }

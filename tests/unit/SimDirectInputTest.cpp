@@ -107,6 +107,52 @@ TEST_F(SimDirectInputTest, SystemDevicesLookLikeWines)
     EXPECT_EQ(seen[1].type, 0x212u);
 }
 
+// As Wine reports its keyboard and mouse, and Windows a USB game controller;
+// a controller whose driver must be polled says so, and once a data format
+// is set, that the format needs it, and has no new state until polled.
+TEST_F(SimDirectInputTest, CapabilitiesSayWhetherADeviceMustBePolled)
+{
+    machine().input.attachSystemKeyboard();
+    machine().input.attachSystemMouse();
+    attachPad(1);
+    model::DeviceSpec setup = model::DeviceSpec::gameController(DI8DEVTYPE_JOYSTICK, model::testGuid(2), "Gameport");
+    setup.polled = true;
+    model::Device& stick = machine().input.attach(setup);
+    struct Case {
+        const GUID& guid;
+        const DIDATAFORMAT& format;
+        DWORD flags;
+        DWORD flagsWithFormat;
+    };
+    constexpr DWORD Plain = DIDC_ATTACHED | DIDC_EMULATED;
+    constexpr DWORD Polled = Plain | DIDC_POLLEDDEVICE;
+    const GUID pad = model::testGuid(1);
+    const GUID gameport = model::testGuid(2);
+    for (const Case& c : {Case{GUID_SysKeyboard, c_dfDIKeyboard, Plain, Plain},
+                          Case{GUID_SysMouse, c_dfDIMouse, Plain, Plain}, Case{pad, c_dfDIJoystick, Plain, Plain},
+                          Case{gameport, c_dfDIJoystick, Polled, Polled | DIDC_POLLEDDATAFORMAT}}) {
+        create(c.guid);
+        DIDEVCAPS caps = {};
+        caps.dwSize = sizeof caps;
+        ASSERT_EQ(device->GetCapabilities(&caps), DI_OK);
+        EXPECT_EQ(caps.dwFlags, c.flags);
+        ASSERT_EQ(device->SetDataFormat(&c.format), DI_OK);
+        ASSERT_EQ(device->GetCapabilities(&caps), DI_OK);
+        EXPECT_EQ(caps.dwFlags, c.flagsWithFormat);
+        device->Release();
+        device = nullptr;
+    }
+
+    acquired(gameport, c_dfDIJoystick, DISCL_EXCLUSIVE | DISCL_BACKGROUND, 0);
+    stick.press(DIJOFS_BUTTON(0));
+    DIJOYSTATE state = {};
+    ASSERT_EQ(device->GetDeviceState(sizeof state, &state), DI_OK);
+    EXPECT_EQ(state.rgbButtons[0], 0);
+    ASSERT_EQ(device->Poll(), DI_OK);
+    ASSERT_EQ(device->GetDeviceState(sizeof state, &state), DI_OK);
+    EXPECT_EQ(state.rgbButtons[0], 0x80);
+}
+
 TEST_F(SimDirectInputTest, EnumerationFiltersByClassAttachmentAndForceFeedback)
 {
     attachKeyboard(1);

@@ -349,6 +349,31 @@ TEST_F(DirectInputOnWineTest, KeyboardAndMouseTakeSomePropertiesWhileAcquired)
     checkPropertyWrites(mouse, mouseWrites, true, "mouse");
 }
 
+// Wine's keyboard and mouse need no polling: their capabilities say so with
+// the plugin's data formats set, and a state read before they are acquired
+// is refused for want of acquisition. Poll succeeds once they are, with
+// DI_OK where Windows documents DI_NOEFFECT; the plugin tells neither apart.
+TEST_F(DirectInputOnWineTest, KeyboardAndMouseNeedNoPolling)
+{
+    for (const PropertyDevice* kind : {&propertyKeyboard, &propertyMouse}) {
+        IDirectInputDevice8A* device = create(*kind);
+        ASSERT_NE(device, nullptr) << kind->name;
+        DIDEVCAPS caps = {};
+        caps.dwSize = sizeof caps;
+        ASSERT_EQ(device->GetCapabilities(&caps), DI_OK) << kind->name;
+        EXPECT_EQ(caps.dwFlags, DWORD(DIDC_ATTACHED | DIDC_EMULATED)) << kind->name;
+
+        BYTE state[256];
+        const DWORD size = kind->format.dwDataSize;
+        EXPECT_EQ(hresultText(device->GetDeviceState(size, state)), hresultText(DIERR_NOTACQUIRED)) << kind->name;
+        EXPECT_EQ(hresultText(device->Poll()), hresultText(DIERR_NOTACQUIRED)) << kind->name;
+        ASSERT_TRUE(acquire(device)) << kind->name;
+        EXPECT_EQ(hresultText(device->Poll()), hresultText(DI_OK)) << kind->name;
+        EXPECT_EQ(hresultText(device->GetDeviceState(size, state)), hresultText(DI_OK)) << kind->name;
+        device->Unacquire();
+    }
+}
+
 // Key presses and releases into a buffer too small for them, watched through
 // a second keyboard object with room for all.
 TEST_F(DirectInputOnWineTest, FullBufferKeepsTheOldestEventsAndReportsTheOverflowOnce)
