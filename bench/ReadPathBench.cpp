@@ -1,9 +1,10 @@
 // What one host read costs: the nine positions of the read command and the
 // record fill, on every emulated controller kind, through the exports with
 // the plugin started from stored settings, and with a realistic set of bound
-// devices, with many bindings on one button, and with no live controller.
-// Each read benchmark also reports the heap allocations per read (0). And one
-// start and stop of the plugin.
+// devices, with many bindings on one button, and with no live controller;
+// the game's own exchange through PADstartPoll and PADpoll with the motors
+// running; the host's question for keys. Each read benchmark also reports
+// the heap allocations per read (0). And one start and stop of the plugin.
 #include "BenchSession.h"
 #include "HeapCounter.h"
 #include "Pad/AnalogJoystick.h"
@@ -151,6 +152,51 @@ void BM_StartStopCycle(benchmark::State& state)
     }
 }
 BENCHMARK(BM_StartStopCycle)->Unit(benchmark::kMicrosecond);
+
+// The game's read of a Dualshock with both motors running, on a gamepad
+// with force feedback, through PADstartPoll and eight PADpoll calls.
+void BM_GameExchangeDualshockWithMotors(benchmark::State& state)
+{
+    PluginSession session;
+    model::DeviceSpec setup = model::DeviceSpec::gameController(DI8DEVTYPE_GAMEPAD, model::testGuid(1), "Gamepad");
+    setup.axes = model::AllAxes;
+    setup.forceFeedback = true;
+    const GUID pad = sim::machine().input.attach(setup).description().instance;
+    session.setPadType(PSX::Dualshock);
+    session.bind("Normal", CrossId, pad, DIJOFS_BUTTON(0));
+    session.bind("Normal", LeftStickXId, pad, DIJOFS_X);
+    sim::machine().registry.setBinary(ConfigPSEmuPro::RegistryKey, "P1DIFFB",
+                                      effectRecord(pad, GUID_Sine, GUID_ConstantForce));
+    if (!session.start()) {
+        state.SkipWithError("the plugin did not start");
+        return;
+    }
+    const unsigned char motorMap[] = {0x4D, 0x00, 0x00, 0x01, 0xFF, 0xFF, 0xFF, 0xFF};
+    PADstartPoll(1);
+    for (unsigned char byte : motorMap)
+        PADpoll(byte);
+    const unsigned char read[] = {0x42, 0x00, 0x01, 0x80, 0x00, 0x00, 0x00, 0x00};
+    measureReads(state, [&] {
+        benchmark::DoNotOptimize(PADstartPoll(1));
+        for (unsigned char byte : read)
+            benchmark::DoNotOptimize(PADpoll(byte));
+    });
+}
+BENCHMARK(BM_GameExchangeDualshockWithMotors);
+
+// PADkeypressed with no key waiting, as a host asks once a frame.
+void BM_KeypressedNoKey(benchmark::State& state)
+{
+    PluginSession session;
+    const GUID keyboard = sim::machine().input.attachSystemKeyboard().description().instance;
+    session.bind("Normal", CrossId, keyboard, DIK_X);
+    if (!session.start()) {
+        state.SkipWithError("the plugin did not start");
+        return;
+    }
+    measureReads(state, [] { benchmark::DoNotOptimize(PADkeypressed()); });
+}
+BENCHMARK(BM_KeypressedNoKey);
 
 }  // namespace
 

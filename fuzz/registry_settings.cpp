@@ -3,7 +3,8 @@
 // both ports read on a PC with a keyboard, a mouse, a force-feedback gamepad
 // and a printer port with its port-I/O driver, so that every controller kind
 // starts as far as its settings let it: the parallel-port wiring rule and
-// exchange, the effects of the motors. Nothing crashes, and every registry
+// exchange, the effects of the motors; each port alone and both at once.
+// Nothing crashes, and every registry
 // key opened is closed again.
 #include "Config/ConfigPSEmuPro.h"
 #include "Devices.h"
@@ -27,17 +28,33 @@ void attachDevices(model::Input& input)
     input.attach(gamepad);
 }
 
+// Each port alone, then both at once as pcsxr starts them, with the game's
+// exchange and the host's question for keys.
 void playBothPorts(HWND window)
 {
+    PadData record;
     for (LONG port = 1; port <= 2; ++port) {
         PADinit(port);
         PADopen(window);
-        PadData record;
         PADreadPort1(&record);
         PADreadPort2(&record);
         PADclose();
         PADshutdown();
     }
+    PADinit(1);
+    PADinit(2);
+    PADopen(window);
+    PADopen(window);
+    for (int port = 1; port <= 2; ++port) {
+        PADstartPoll(port);
+        for (unsigned char byte : {0x42, 0x00, 0x01, 0x80, 0x00, 0x00, 0x00, 0x00})
+            PADpoll(byte);
+    }
+    PADkeypressed();
+    PADclose();
+    PADclose();
+    PADshutdown();
+    PADshutdown();
 }
 
 }  // namespace

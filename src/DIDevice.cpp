@@ -229,7 +229,11 @@ bool DIDevice::isJoypad() const
     return type != DI8DEVTYPE_MOUSE && type != DI8DEVTYPE_KEYBOARD && type != DI8DEVTYPE_SCREENPOINTER;
 }
 
-bool DIDevice::isKeyConfig() const { return buttonAndAxis.hasButtonAndAxisKeyData(); }
+bool DIDevice::isKeyConfig() const
+{
+    return std::any_of(buttonAndAxis.begin(), buttonAndAxis.end(),
+                       [](const PSXButtonAndAxis& bindings) { return bindings.hasButtonAndAxisKeyData(); });
+}
 
 bool DIDevice::isFFB() const { return ffb; }
 

@@ -6,6 +6,7 @@
 #include "PSXButtonAndAxis.h"
 #include "PSXTypes.h"
 
+#include <array>
 #include <string>
 
 // The effect kinds a motor can play, by VibrationType, as the dialog names them.
@@ -23,7 +24,8 @@ public:
     virtual bool open(HWND hWnd);
     virtual bool close();
     virtual bool Poll();
-    virtual int checkButtonAndAxis(int id) = 0;
+    // Bindings are kept per controller port: both ports may read one device.
+    virtual int checkButtonAndAxis(int port, int id) = 0;
     virtual bool SmallVibration(unsigned char value);
     virtual bool LargeVibration(unsigned char strength);
     virtual bool initConfig();
@@ -32,6 +34,7 @@ public:
     virtual std::string getObjectName(DWORD dwOfs);
     virtual std::string getObjectAndInfoName(DWORD dwOfs, LONG dwInfo) = 0;
     virtual bool isJoypad() const;
+    // Whether any port binds anything on the device.
     virtual bool isKeyConfig() const;
     virtual bool isFFB() const;
     virtual bool isVibration() const;
@@ -40,7 +43,7 @@ public:
     virtual bool PollKeyConfigAxis(PSX::KeyData& result) = 0;
     virtual bool getVibrationConfig(VibrationConfig& config);
     virtual bool PollKeyConfigTerm();
-    virtual void setButtonAndAxis(int id, DWORD dwOfs, LONG dwInfo) = 0;
+    virtual void setButtonAndAxis(int port, int id, DWORD dwOfs, LONG dwInfo) = 0;
     virtual bool setAxesRange(DWORD deadzone, DWORD saturation);
     virtual bool setSmallVibrationType(const GUID& effect);
     virtual bool setLargeVibrationType(const GUID& effect);
@@ -51,9 +54,11 @@ public:
     virtual DWORD getBufferSize() const;
     virtual bool getDeviceData(LPDIDEVICEOBJECTDATA events, DWORD& count);
 
-    // Whether anything is bound to `id`: a device without a binding answers
-    // checkButtonAndAxis with 0 or 0x80 and need not be asked.
-    bool hasBindings(int id) const { return buttonAndAxis.hasBindings(static_cast<unsigned>(id)); }
+    // Whether `port` binds anything to `id`: a device without a binding
+    // answers checkButtonAndAxis with 0 or 0x80 and need not be asked.
+    bool hasBindings(int port, int id) const { return buttonAndAxis[port].hasBindings(static_cast<unsigned>(id)); }
+    // Whether `port` binds anything on the device.
+    bool hasKeyConfig(int port) const { return buttonAndAxis[port].hasButtonAndAxisKeyData(); }
 
 protected:
     // The most event records read at once.
@@ -70,13 +75,15 @@ protected:
 
     // The shared answer to checkButtonAndAxis: a button identifier is 1 if one
     // of its bindings is pressed, a stick takes its first value other than 0x80.
-    template <class Pressed, class AxisValue> int checkBindings(int id, Pressed isPressed, AxisValue axisValue) const
+    template <class Pressed, class AxisValue>
+    int checkBindings(int port, int id, Pressed isPressed, AxisValue axisValue) const
     {
+        const PSXButtonAndAxis& bindings = buttonAndAxis[port];
         const unsigned identifier = static_cast<unsigned>(id);
         if (id >= 0 && id <= ModeChangeId)
-            return buttonAndAxis.anyActive(identifier, isPressed) ? 1 : 0;
-        return buttonAndAxis.firstValue(identifier, AxisCentre,
-                                        [&](const PSX::KeyData& binding) { return axisValue(binding.dwOfs); });
+            return bindings.anyActive(identifier, isPressed) ? 1 : 0;
+        return bindings.firstValue(identifier, AxisCentre,
+                                   [&](const PSX::KeyData& binding) { return axisValue(binding.dwOfs); });
     }
 
     static constexpr unsigned char AxisCentre = 0x80;
@@ -91,7 +98,7 @@ protected:
     DIDEVCAPS caps;
     DWORD cooperativeLevel;
     LPCDIDATAFORMAT dataFormat;
-    PSXButtonAndAxis buttonAndAxis;
+    std::array<PSXButtonAndAxis, PortCount> buttonAndAxis;
     HWND hWnd;
     bool ffb;
     LPDIRECTINPUTEFFECT smallEffect;

@@ -125,17 +125,17 @@ void DIDeviceJoypad::decodePovs()
     }
 }
 
-void DIDeviceJoypad::setButtonAndAxis(int id, DWORD dwOfs, LONG dwInfo)
+void DIDeviceJoypad::setButtonAndAxis(int port, int id, DWORD dwOfs, LONG dwInfo)
 {
     if (dwOfs >= FirstPov && dwOfs <= LastPov)
         povUsed = true;
-    buttonAndAxis.addButtonAndAxisKeyData(static_cast<unsigned>(id), dwOfs, dwInfo);
+    buttonAndAxis[port].addButtonAndAxisKeyData(static_cast<unsigned>(id), dwOfs, dwInfo);
 }
 
-int DIDeviceJoypad::checkButtonAndAxis(int id)
+int DIDeviceJoypad::checkButtonAndAxis(int port, int id)
 {
     return checkBindings(
-        id, [this](const PSX::KeyData& binding) { return checkButton(binding); },
+        port, id, [this](const PSX::KeyData& binding) { return checkButton(binding); },
         [this](DWORD dwOfs) { return checkAxis(dwOfs); });
 }
 

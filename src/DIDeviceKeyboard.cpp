@@ -8,10 +8,10 @@ DIDeviceKeyboard::DIDeviceKeyboard(LPDIRECTINPUTDEVICE8A device, const DIDEVICEI
 {
 }
 
-int DIDeviceKeyboard::checkButtonAndAxis(int id)
+int DIDeviceKeyboard::checkButtonAndAxis(int port, int id)
 {
     return checkBindings(
-        id, [this](const PSX::KeyData& key) { return key.dwOfs < KeyCount && isPressedData(keyState[key.dwOfs]); },
+        port, id, [this](const PSX::KeyData& key) { return key.dwOfs < KeyCount && isPressedData(keyState[key.dwOfs]); },
         [](DWORD) { return AxisCentre; });
 }
 
@@ -29,7 +29,7 @@ bool DIDeviceKeyboard::PollKeyConfigButton(PSX::KeyData& result) { return captur
 
 bool DIDeviceKeyboard::PollKeyConfigAxis(PSX::KeyData&) { return false; }
 
-void DIDeviceKeyboard::setButtonAndAxis(int id, DWORD dwOfs, LONG dwInfo)
+void DIDeviceKeyboard::setButtonAndAxis(int port, int id, DWORD dwOfs, LONG dwInfo)
 {
     if (id < 0 || id > ModeChangeId) {
         PAD_DIAG("DIDeviceKeyboard::setButtonAndAxis() button is over. ");
@@ -39,7 +39,7 @@ void DIDeviceKeyboard::setButtonAndAxis(int id, DWORD dwOfs, LONG dwInfo)
         PAD_DIAG("DIDeviceKeyboard::setButtonAndAxis() dwOfs over error. ");
         return;
     }
-    buttonAndAxis.addButtonAndAxisKeyData(static_cast<unsigned>(id), dwOfs, dwInfo);
+    buttonAndAxis[port].addButtonAndAxisKeyData(static_cast<unsigned>(id), dwOfs, dwInfo);
 }
 
 DWORD DIDeviceKeyboard::getDeviceStateSize() const { return KeyCount; }

@@ -75,10 +75,10 @@ LONG DIDeviceMouse::motion(DWORD dwOfs) const
     return motions[dwOfs / 4];
 }
 
-int DIDeviceMouse::checkButtonAndAxis(int id)
+int DIDeviceMouse::checkButtonAndAxis(int port, int id)
 {
     return checkBindings(
-        id, [this](const PSX::KeyData& binding) { return checkButton(binding); },
+        port, id, [this](const PSX::KeyData& binding) { return checkButton(binding); },
         [this](DWORD dwOfs) { return checkAxis(dwOfs); });
 }
 
@@ -150,9 +150,9 @@ std::string DIDeviceMouse::getObjectAndInfoName(DWORD dwOfs, LONG dwInfo)
     return name;
 }
 
-void DIDeviceMouse::setButtonAndAxis(int id, DWORD dwOfs, LONG dwInfo)
+void DIDeviceMouse::setButtonAndAxis(int port, int id, DWORD dwOfs, LONG dwInfo)
 {
-    buttonAndAxis.addButtonAndAxisKeyData(static_cast<unsigned>(id), dwOfs, dwInfo);
+    buttonAndAxis[port].addButtonAndAxisKeyData(static_cast<unsigned>(id), dwOfs, dwInfo);
 }
 
 DWORD DIDeviceMouse::getDeviceStateSize() const { return sizeof(DIMOUSESTATE); }

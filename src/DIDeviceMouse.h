@@ -11,11 +11,11 @@ public:
 
     bool init() override;
     bool Poll() override;
-    int checkButtonAndAxis(int id) override;
+    int checkButtonAndAxis(int port, int id) override;
     std::string getObjectAndInfoName(DWORD dwOfs, LONG dwInfo) override;
     bool PollKeyConfigButton(PSX::KeyData& result) override;
     bool PollKeyConfigAxis(PSX::KeyData& result) override;
-    void setButtonAndAxis(int id, DWORD dwOfs, LONG dwInfo) override;
+    void setButtonAndAxis(int port, int id, DWORD dwOfs, LONG dwInfo) override;
     DWORD getDeviceStateSize() const override;
     void* getDeviceState() override;
 

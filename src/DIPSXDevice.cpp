@@ -8,14 +8,19 @@ constexpr unsigned char AxisCentre = 0x80;
 
 }  // namespace
 
-DIPSXDevice::DIPSXDevice() : nameDevice(nullptr), nameGuid() {}
+DIPSXDevice::DIPSXDevice() : DIPSXDevice(std::make_shared<DInput>(), 0) {}
+
+DIPSXDevice::DIPSXDevice(std::shared_ptr<DInput> shared, int port)
+    : dInput(std::move(shared)), port(port), nameDevice(nullptr), nameGuid()
+{
+}
 
 DIPSXDevice::~DIPSXDevice() = default;
 
 bool DIPSXDevice::init(HINSTANCE& hInstance)
 {
     forgetDevices();
-    return dInput.init(hInstance);
+    return dInput->init(hInstance);
 }
 
 // The devices in use and the name cache point into dInput, which a new
@@ -27,22 +32,35 @@ void DIPSXDevice::forgetDevices()
     nameGuid = GUID();
 }
 
+// A port that binds nothing opens and reads nothing.
 bool DIPSXDevice::open(HWND hWnd)
 {
     if (!applyDIAxisData())
         return false;
-    dInput.selectKeyConfigDIDevice();
-    if (!dInput.open(hWnd))
+    dInput->selectKeyConfigDIDevice();
+    devices.clear();
+    if (dInput->selectedDevices().empty())
+        return true;
+    if (!dInput->open(hWnd))
         return false;
-    devices = dInput.selectedDevices();
+    for (DIDevice* device : dInput->selectedDevices()) {
+        if (device->hasKeyConfig(port))
+            devices.push_back(device);
+    }
     return true;
 }
 
-bool DIPSXDevice::close() { return dInput.close(); }
+bool DIPSXDevice::close() { return dInput->close(); }
+
+bool DIPSXDevice::isBound(const GUID& guid) const
+{
+    const DIDevice* device = dInput->getDIDevicePointer(guid);
+    return device != nullptr && device->hasKeyConfig(port);
+}
 
 bool DIPSXDevice::applyDIAxisData()
 {
-    const std::vector<DIDevice*> candidates = dInput.availableDevices();
+    const std::vector<DIDevice*> candidates = dInput->availableDevices();
     bool result = true;
     for (const DIAxisData& record : diAxisData) {
         for (DIDevice* device : candidates) {
@@ -73,7 +91,7 @@ unsigned char DIPSXDevice::getButtonData(int first)
     unsigned bits = 0;
     for (int bit = 0; bit < 8; ++bit) {
         for (DIDevice* device : devices) {
-            if (device->hasBindings(first + bit) && device->checkButtonAndAxis(first + bit) != 0) {
+            if (device->hasBindings(port, first + bit) && device->checkButtonAndAxis(port, first + bit) != 0) {
                 bits |= 1u << bit;
                 break;
             }
@@ -85,9 +103,9 @@ unsigned char DIPSXDevice::getButtonData(int first)
 unsigned char DIPSXDevice::getAxisData(int id)
 {
     for (DIDevice* device : devices) {
-        if (!device->hasBindings(id))
+        if (!device->hasBindings(port, id))
             continue;
-        const unsigned char value = static_cast<unsigned char>(device->checkButtonAndAxis(id));
+        const unsigned char value = static_cast<unsigned char>(device->checkButtonAndAxis(port, id));
         if (value != AxisCentre)
             return value;
     }
@@ -104,7 +122,7 @@ unsigned char DIPSXDevice::getLeftStickY() { return getAxisData(LeftStickYId); }
 bool DIPSXDevice::isModeChange()
 {
     for (DIDevice* device : devices) {
-        if (device->hasBindings(ModeChangeId) && device->checkButtonAndAxis(ModeChangeId) != 0)
+        if (device->hasBindings(port, ModeChangeId) && device->checkButtonAndAxis(port, ModeChangeId) != 0)
             return true;
     }
     return false;
@@ -124,13 +142,13 @@ void DIPSXDevice::LargeVibration(unsigned char strength)
 
 void DIPSXDevice::SmallVibration(const GUID& guid, unsigned char value)
 {
-    if (DIDevice* device = dInput.getDIDevicePointer(guid))
+    if (DIDevice* device = dInput->getDIDevicePointer(guid))
         device->SmallVibration(value);
 }
 
 void DIPSXDevice::LargeVibration(const GUID& guid, unsigned char strength)
 {
-    if (DIDevice* device = dInput.getDIDevicePointer(guid))
+    if (DIDevice* device = dInput->getDIDevicePointer(guid))
         device->LargeVibration(strength);
 }
 
@@ -138,18 +156,18 @@ bool DIPSXDevice::initConfig(HINSTANCE& hInstance, HWND hDlg)
 {
     if (!init(hInstance))
         return false;
-    dInput.selectAllDIDevice();
-    if (!dInput.open(hDlg) || !dInput.initConfig())
+    dInput->selectAllDIDevice();
+    if (!dInput->open(hDlg) || !dInput->initConfig())
         return false;
-    devices = dInput.selectedDevices();
+    devices = dInput->selectedDevices();
     return true;
 }
 
-bool DIPSXDevice::termConfig() { return dInput.close(); }
+bool DIPSXDevice::termConfig() { return dInput->close(); }
 
 DIDevice* DIPSXDevice::configuredDevice(const GUID& guid, [[maybe_unused]] const char* absent)
 {
-    DIDevice* device = dInput.getDIDevicePointer(guid);
+    DIDevice* device = dInput->getDIDevicePointer(guid);
     if (device == nullptr)
         PAD_DIAG(absent);
     return device;
@@ -165,7 +183,7 @@ bool DIPSXDevice::addKeyConfig(int id, const DeviceKeyConfig& entry)
         return false;
     }
     for (const PSX::KeyData& keyData : entry.keyDataList)
-        device->setButtonAndAxis(id, keyData.dwOfs, keyData.dwInfo);
+        device->setButtonAndAxis(port, id, keyData.dwOfs, keyData.dwInfo);
     return true;
 }
 
@@ -251,7 +269,7 @@ bool DIPSXDevice::getDIAxisDataVector(std::vector<DIAxisData>& axes) { return ap
 DIDevice* DIPSXDevice::lookUpName(const GUID& guid)
 {
     if (guid != nameGuid) {
-        nameDevice = dInput.getDIDevicePointer(guid);
+        nameDevice = dInput->getDIDevicePointer(guid);
         nameGuid = nameDevice != nullptr ? guid : GUID();
     }
     return nameDevice;
@@ -269,4 +287,4 @@ std::string DIPSXDevice::getObjectName(const GUID& guid, DWORD dwOfs, LONG dwInf
     return device != nullptr ? device->getObjectAndInfoName(dwOfs, dwInfo) : std::string();
 }
 
-bool DIPSXDevice::isDevice(const GUID& guid) { return dInput.getDIDevicePointer(guid) != nullptr; }
+bool DIPSXDevice::isDevice(const GUID& guid) { return dInput->getDIDevicePointer(guid) != nullptr; }

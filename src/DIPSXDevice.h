@@ -1,16 +1,25 @@
 // The input source that reads every DirectInput keyboard, mouse and game
-// controller through the key configuration and renders the motors as
-// force-feedback effects.
+// controller through the key configuration of one controller port and
+// renders the port's motors as force-feedback effects.
+//
+// The two ports share their devices: each port has a source of its own over
+// one DInput, which the owner of that DInput initialises once; the first
+// port to open opens the devices for both, and each port reads and drives
+// only the devices it binds.
 #pragma once
 
 #include "DInput.h"
 #include "PSXDevice.h"
 
+#include <memory>
 #include <vector>
 
 class DIPSXDevice : public PSXDevice {
 public:
+    // A source with devices of its own, for the first port.
     DIPSXDevice();
+    // The source of `port` over the devices of `shared`.
+    DIPSXDevice(std::shared_ptr<DInput> shared, int port);
     ~DIPSXDevice() override;
 
     bool init(HINSTANCE& hInstance) override;
@@ -52,6 +61,11 @@ public:
     // The dead-zone and saturation records to apply at the next open.
     void addDIAxisDataConfig(const std::vector<DIAxisData>& records);
 
+    // Whether the port binds something on a present device; after open,
+    // whether it reads any device at all.
+    bool isBound(const GUID& device) const;
+    bool bindsNothing() const { return devices.empty(); }
+
 private:
     using Capture = bool (DIDevice::*)(PSX::KeyData&);
 
@@ -65,7 +79,9 @@ private:
     DIDevice* configuredDevice(const GUID& guid, const char* absent);
     template <class Records> bool appendDIAxisData(Records& records);
 
-    DInput dInput;
+    std::shared_ptr<DInput> dInput;
+    int port;
+    // The devices this port binds, once open; during the dialog every device.
     std::vector<DIDevice*> devices;
     DIDevice* nameDevice;
     GUID nameGuid;

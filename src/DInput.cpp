@@ -30,12 +30,13 @@ DIDevice* findDevice(const DInput::DeviceList& devices, const GUID& guid)
 
 }  // namespace
 
-DInput::DInput() : pDI(nullptr), outOfMemory(false) {}
+DInput::DInput() : pDI(nullptr), outOfMemory(false), openWindow(nullptr) {}
 
 DInput::~DInput() { release(); }
 
 void DInput::release()
 {
+    openWindow = nullptr;
     deleteDIDevice(selected);
     deleteDIDevice(available);
     if (pDI != nullptr) {
@@ -140,6 +141,8 @@ template <class Selected> void DInput::moveSelected(Selected isSelected)
 {
     auto kept = std::stable_partition(available.begin(), available.end(),
                                       [&](const std::unique_ptr<DIDevice>& device) { return !isSelected(*device); });
+    if (kept != available.end())
+        openWindow = nullptr;  // a device newly selected is not open yet
     std::move(kept, available.end(), std::back_inserter(selected));
     available.erase(kept, available.end());
 }
@@ -163,15 +166,19 @@ void DInput::selectAllDIDevice()
 
 bool DInput::open(HWND hWnd)
 {
+    if (openWindow != nullptr && openWindow == hWnd)
+        return true;
     if (selected.empty()) {
         PAD_DIAG("DInput::open() You didn't call any selectDIDevice().\n");
         return false;
     }
     deleteDIDevice(available);
+    openWindow = nullptr;
     for (const auto& device : selected) {
         if (!device->open(hWnd))
             return false;
     }
+    openWindow = hWnd;
     return true;
 }
 
@@ -190,6 +197,7 @@ bool DInput::initConfig()
 
 bool DInput::close()
 {
+    openWindow = nullptr;
     bool result = true;
     for (const auto& device : selected)
         result = device->close() && result;

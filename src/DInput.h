@@ -21,6 +21,9 @@ public:
     bool selectDIDevice(const GUID& guid);
     void selectKeyConfigDIDevice();
     void selectAllDIDevice();
+    // Opens the selected devices with the window; again on the window they
+    // are open on, it changes nothing, so that the ports that share them
+    // open them once.
     bool open(HWND hWnd);
     bool initConfig();
     bool close();
@@ -47,4 +50,6 @@ private:
     bool outOfMemory;
     DeviceList available;
     DeviceList selected;
+    // The window the selected devices are open on, until close or init.
+    HWND openWindow;
 };

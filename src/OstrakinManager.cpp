@@ -14,127 +14,257 @@
 #include <cstdio>
 #include <new>
 
-OstrakinManager::OstrakinManager(HINSTANCE hInstance) : hInstance(hInstance), hWnd(nullptr), currentPort(0) {}
+OstrakinManager::OstrakinManager(HINSTANCE hInstance)
+    : hInstance(hInstance),
+      hWnd(nullptr),
+      currentPort(0),
+      started(),
+      opens(0),
+      shutdownsLeft(0),
+      readable(false)
+{
+}
 
-OstrakinManager::~OstrakinManager() { shutdown(); }
+OstrakinManager::~OstrakinManager() { destroy(); }
 
 bool OstrakinManager::init(PSX::EmulatorType emulatorType, int portIndex, void* hostParameter)
 {
+    if (portIndex < 0 || portIndex >= PortCount)
+        return false;
     currentPort = portIndex;
-    // Whatever init replaces, the controller it leaves is not open yet.
-    live.withdraw();
+    if (!started[portIndex]) {
+        started[portIndex] = true;
+        ++shutdownsLeft;
+    }
+    return build(emulatorType, hostParameter);
+}
+
+// Every started port anew, from the settings as stored now. Whatever this
+// replaces, the controllers it leaves are not open yet.
+bool OstrakinManager::build(PSX::EmulatorType emulatorType, void* hostParameter)
+{
+    withdraw();
+    readable = false;
+    keyListener.release();
     try {
         createConfig(emulatorType, mconfig, hostParameter);
         if (!mconfig->load())
-            return refuse("its settings cannot be read");
-        // The controller refers to the input source about to be replaced.
-        mpad.reset();
-        createDevice(mdevice);
-        if (!mdevice->init(hInstance))
-            return refuse("the input devices cannot be prepared");
-        createPad(mpad);
-        mpad->setDevice(mdevice.get());
-        // The stored settings come first: a parallel-port controller touches
-        // only the port the user chose. Handing them over allocates too.
-        if (!setLoadedPluginParameter())
-            return refuse(mconfig->handOverProblem());
-        if (!mpad->init())
-            return refuse("the parallel port cannot be reached");
+            return refuse(currentPort, "its settings cannot be read");
+        // The controllers refer to the input sources about to be replaced,
+        // and those to the devices they share.
+        for (Port& port : ports)
+            port.pad.reset();
+        for (Port& port : ports)
+            port.device.reset();
+        dInput.reset();
+        for (int port = 0; port < PortCount; ++port) {
+            if (started[port])
+                createDevice(port, ports[port].device);
+        }
+        if (dInput && !dInput->init(hInstance))
+            return refuse(currentPort, "the input devices cannot be prepared");
+        for (int port = 0; port < PortCount; ++port) {
+            if (started[port] && !buildPort(port))
+                return false;
+        }
         return true;
     } catch (const std::bad_alloc&) {
         PAD_DIAG("OstrakinManager::init() 'new' failed.\n");
-        return refuse("the memory ran out");
+        return refuse(currentPort, "the memory ran out");
+    } catch (...) {
+        PAD_DIAG("OstrakinManager::init() abnormal error.\n");
+        return refuse(currentPort, "an unexpected error stopped it");
+    }
+}
+
+bool OstrakinManager::buildPort(int port)
+{
+    try {
+        createPad(port, ports[port].pad);
     } catch (PSX::PadType padType) {
         PAD_DIAG("OstrakinManager::init() abnormal error.\n");
         char reason[64];
         std::snprintf(reason, sizeof reason, "the stored controller kind %ld is none of 0 to 5",
                       static_cast<long>(padType));
-        return refuse(reason);
-    } catch (...) {
-        PAD_DIAG("OstrakinManager::init() abnormal error.\n");
-        return refuse("an unexpected error stopped it");
+        return refuse(port, reason);
     }
+    ports[port].pad->setDevice(ports[port].device.get());
+    // The stored settings come first: a parallel-port controller touches
+    // only the port the user chose. Handing them over allocates too.
+    if (!setLoadedPluginParameter(port))
+        return refuse(port, mconfig->handOverProblem());
+    if (!ports[port].pad->init())
+        return refuse(port, "the parallel port cannot be reached");
+    return true;
 }
 
 bool OstrakinManager::open(HWND window)
 {
-    live.withdraw();
+    withdraw();
     hWnd = window;
-    if (!mpad || !mdevice)
+    if (!openPorts(window)) {
+        readable = false;
         return false;
-    if (!mdevice->open(window))
-        return refuse(openProblem());
-    live.publish(mpad.get());
-    report.opened(currentPort);
+    }
+    // Once for the host's first open, not again for each port.
+    if (opens == 0)
+        reportPortsBindingNothing();
+    // Without a keyboard to listen to, the host hears of no key; the game plays.
+    keyListener.open(hInstance, window);
+    ++opens;
+    readable = true;
+    publish();
+    return true;
+}
+
+bool OstrakinManager::openPorts(HWND window)
+{
+    if (startedCount() == 0)
+        return false;
+    for (int port = 0; port < PortCount; ++port) {
+        if (!started[port])
+            continue;
+        if (!ports[port].pad || !ports[port].device)
+            return false;
+        if (!ports[port].device->open(window))
+            return refuse(port, "its devices cannot be opened with the emulator's window");
+    }
+    for (int port = 0; port < PortCount; ++port)
+        report.opened(port);
     return true;
 }
 
 // Telling needs no memory, so that running out of it can be told too.
-bool OstrakinManager::refuse(const char* reason)
+bool OstrakinManager::refuse(int port, const char* reason)
 {
     char text[400];
     std::snprintf(text, sizeof text, "does not start: %s", reason);
-    report.tell(currentPort, text, mconfig ? mconfig->settingsLocation() : nullptr);
+    report.tell(port, text, mconfig ? mconfig->settingsLocation() : nullptr);
     return false;
 }
 
-const char* OstrakinManager::openProblem() const
+// A port that binds nothing still plays, as a controller on which nothing
+// is pressed; the user learns why.
+void OstrakinManager::reportPortsBindingNothing()
 {
-    if (mconfig && !mconfig->bindsAnything(currentPort))
-        return mconfig->foundStoredSettings() ? "its settings bind no key, button or axis" : "no settings are stored";
-    return "its devices cannot be opened with the emulator's window";
+    for (int port = 0; port < PortCount; ++port) {
+        const auto* source = dynamic_cast<const DIPSXDevice*>(ports[port].device.get());
+        if (started[port] && source != nullptr && source->bindsNothing()) {
+            char text[200];
+            std::snprintf(text, sizeof text, "opens as a controller that presses nothing: %s",
+                          nothingBoundReason());
+            report.tell(port, text, mconfig ? mconfig->settingsLocation() : nullptr);
+        }
+    }
 }
 
-// The controller stays readable after close; the reads wait out the close
-// itself with no controller.
+const char* OstrakinManager::nothingBoundReason() const
+{
+    return mconfig && !mconfig->foundStoredSettings() ? "no settings are stored"
+                                                      : "its settings bind no key, button or axis";
+}
+
+// The controllers stay readable after close; the reads wait out the close
+// itself with no controller. The keyboard is let go until the next open.
 void OstrakinManager::close()
 {
-    PSXPad* const opened = live.withdraw();
-    if (mdevice)
-        mdevice->close();
-    live.publish(opened);
+    if (opens > 1) {
+        --opens;
+        return;
+    }
+    opens = 0;
+    withdraw();
+    keyListener.close();
+    for (Port& port : ports) {
+        if (port.device)
+            port.device->close();
+    }
+    publish();
 }
 
 void OstrakinManager::shutdown()
 {
-    live.withdraw();
-    mpad.reset();
-    mdevice.reset();
+    if (shutdownsLeft > 1) {
+        --shutdownsLeft;
+        return;
+    }
+    destroy();
+    started.fill(false);
+    shutdownsLeft = 0;
+}
+
+void OstrakinManager::destroy()
+{
+    withdraw();
+    readable = false;
+    opens = 0;
+    keyListener.release();
+    for (Port& port : ports)
+        port.pad.reset();
+    for (Port& port : ports)
+        port.device.reset();
+    dInput.reset();
     mconfig.reset();
+}
+
+void OstrakinManager::publish()
+{
+    for (int hostPort = 0; hostPort < PortCount; ++hostPort) {
+        const int other = PortCount - 1 - hostPort;
+        const int served = started[hostPort] ? hostPort : started[other] ? other : -1;
+        live[hostPort].publish(readable && served >= 0 ? ports[served].pad.get() : nullptr);
+    }
+    keys.publish(opens > 0 ? &keyListener : nullptr);
+}
+
+void OstrakinManager::withdraw()
+{
+    for (LivePad& reads : live)
+        reads.withdraw();
+    keys.withdraw();
+}
+
+int OstrakinManager::startedCount() const
+{
+    int count = 0;
+    for (bool isStarted : started)
+        count += isStarted ? 1 : 0;
+    return count;
 }
 
 bool OstrakinManager::about(PSX::EmulatorType emulatorType, void* hostParameter)
 {
-    // The box ends with shutdown; the reads answer no controller from now.
-    live.withdraw();
+    // The box ends with nothing built; the reads answer no controller from now.
+    destroy();
     try {
         createConfig(emulatorType, mconfig, hostParameter);
     } catch (const std::bad_alloc&) {
         PAD_DIAG("OstrakinManager::about() 'new' failed.\n");
-        shutdown();
+        destroy();
         return false;
     }
     const bool shown = mconfig->about(hostParameter);
-    shutdown();
+    destroy();
     return shown;
 }
 
 bool OstrakinManager::config(PSX::EmulatorType emulatorType, void* hostParameter)
 {
-    shutdown();
+    destroy();
+    std::unique_ptr<PSXDevice>& source = ports[currentPort].device;
     try {
         createConfig(emulatorType, mconfig, hostParameter);
-        createDevice(mdevice);
+        createDevice(currentPort, source);
     } catch (const std::bad_alloc&) {
         PAD_DIAG("OstrakinManager::config() 'new' failed.\n");
-        shutdown();
+        destroy();
         return false;
     }
-    mconfig->setDevice(mdevice.get());
+    mconfig->setDevice(source.get());
     const bool confirmed = mconfig->openDialog(hInstance);
     if (!confirmed)
         PAD_DIAG("OstrakinManager::config() openDialog() error.\n");
-    shutdown();
+    destroy();
     return confirmed;
 }
 
@@ -157,21 +287,24 @@ bool OstrakinManager::createConfig(PSX::EmulatorType emulatorType, std::unique_p
     return true;
 }
 
-bool OstrakinManager::createDevice(std::unique_ptr<PSXDevice>& inputSource)
+bool OstrakinManager::createDevice(int port, std::unique_ptr<PSXDevice>& inputSource)
 {
     inputSource.reset();
-    if (mconfig->getPadType(currentPort) == PSX::PSXLPT)
+    if (mconfig->getPadType(port) == PSX::PSXLPT) {
         inputSource = std::make_unique<DummyPSXDevice>();
-    else
-        inputSource = std::make_unique<DIPSXDevice>();
+    } else {
+        if (!dInput)
+            dInput = std::make_shared<DInput>();
+        inputSource = std::make_unique<DIPSXDevice>(dInput, port);
+    }
     PAD_DIAG("OstrakinManager::createDevice() OK.\n");
     return true;
 }
 
-bool OstrakinManager::createPad(std::unique_ptr<PSXPad>& controller)
+bool OstrakinManager::createPad(int port, std::unique_ptr<PSXPad>& controller)
 {
     controller.reset();
-    const PSX::PadType padType = mconfig->getPadType(currentPort);
+    const PSX::PadType padType = mconfig->getPadType(port);
     switch (padType) {
     case PSX::PSXLPT:
         controller = std::make_unique<PSXLptPad>();
@@ -199,14 +332,16 @@ bool OstrakinManager::createPad(std::unique_ptr<PSXPad>& controller)
     return true;
 }
 
-bool OstrakinManager::setLoadedPluginParameter()
+bool OstrakinManager::setLoadedPluginParameter(int port)
 {
-    if (auto* lptPad = dynamic_cast<PSXLptPad*>(mpad.get()))
-        return mconfig->setLoadedPluginParameterLPT(lptPad, mdevice.get(), currentPort);
-    if (auto* directInput = dynamic_cast<DIPSXDevice*>(mdevice.get())) {
-        if (!mconfig->setLoadedPluginParameterDI(mpad.get(), directInput, currentPort))
+    PSXPad* const pad = ports[port].pad.get();
+    PSXDevice* const device = ports[port].device.get();
+    if (auto* lptPad = dynamic_cast<PSXLptPad*>(pad))
+        return mconfig->setLoadedPluginParameterLPT(lptPad, device, port);
+    if (auto* directInput = dynamic_cast<DIPSXDevice*>(device)) {
+        if (!mconfig->setLoadedPluginParameterDI(pad, directInput, port))
             return false;
-        return mconfig->setLoadedPluginParameterFFB(mpad.get(), directInput, currentPort);
+        return mconfig->setLoadedPluginParameterFFB(pad, directInput, port);
     }
     PAD_DIAG("OstrakinManager::setLoadedPluginParameter() abnormal Pad and Device error.\n");
     return false;

@@ -1,20 +1,30 @@
 // The single object behind the exports: creates, connects and destroys the
-// configuration store, the input source and the emulated controller.
+// configuration store, the input sources and the emulated controllers of
+// the controller ports the host started.
 //
-// Its operations run one at a time. The controller reaches the read
-// functions only through livePad(): every operation that changes or
-// destroys the controller or its input source first withdraws it from the
-// reads of other threads, so that a read answers the live controller or none.
+// Each port the host starts (init) gets its own controller from its own
+// settings. The ports that read the PC's devices share them: one DInput,
+// whose devices are enumerated, opened and acquired once. A host that starts
+// one port is served that port's controller on both read functions.
+//
+// Its operations run one at a time. A controller reaches the read functions
+// only through livePad(), and the key listener PADkeypressed only through
+// liveKeys(): every operation that changes or destroys them or what they use
+// first withdraws them from the readers of other threads, so that a reader
+// answers the live object or none.
 #pragma once
 
-#include "LivePad.h"
+#include "KeyListener.h"
+#include "Live.h"
 #include "PSXTypes.h"
 #include "StartReport.h"
 
+#include <array>
 #include <memory>
 #include <string>
 
 class Config;
+class DInput;
 class PSXDevice;
 class PSXPad;
 
@@ -26,40 +36,84 @@ public:
     OstrakinManager(const OstrakinManager&) = delete;
     OstrakinManager& operator=(const OstrakinManager&) = delete;
 
+    // Starts the port, beside those already started, and builds every
+    // started port anew from the stored settings; true if all were built.
     bool init(PSX::EmulatorType emulatorType, int portIndex, void* hostParameter);
+    // Opens the started ports' input sources and the key listener with the
+    // window, and hands the controllers to the reads; true if every source
+    // opened. A host that starts both ports opens and closes once for each:
+    // the last close of the opens closes the devices. The controllers stay
+    // readable after it.
     bool open(HWND window);
     void close();
+    // The last shutdown of the started ports destroys everything and lets
+    // the ports go.
     void shutdown();
     bool about(PSX::EmulatorType emulatorType, void* hostParameter);
     bool config(PSX::EmulatorType emulatorType, void* hostParameter);
 
-    // The port whose settings the last init used: 0 first port, 1 second.
+    // The port the last init started: 0 first port, 1 second.
     int portIndex() const { return currentPort; }
-    // The controller the host reads: the one of the last successful open,
-    // as long as it lives; null otherwise.
-    PSXPad* openedPad() const { return live.current(); }
-    LivePad& livePad() { return live; }
-    PSXPad* pad() const { return mpad.get(); }
-    PSXDevice* device() const { return mdevice.get(); }
+    bool isStarted(int port) const { return started[port]; }
+    // The controllers the read functions of host port 0 (PADreadPort1) and
+    // 1 drive: each port's own, or both the one port started.
+    LivePad& livePad(int hostPort) { return live[hostPort]; }
+    Live<KeyListener>& liveKeys() { return keys; }
+    // The controller the host reads for the port of the last init, as
+    // long as it lives; null otherwise.
+    PSXPad* openedPad() const { return live[currentPort].current(); }
+    PSXPad* pad(int port) const { return ports[port].pad.get(); }
+    PSXDevice* device(int port) const { return ports[port].device.get(); }
+    PSXPad* pad() const { return pad(currentPort); }
+    PSXDevice* device() const { return device(currentPort); }
     Config* configuration() const { return mconfig.get(); }
 
 private:
+    struct Port {
+        std::unique_ptr<PSXDevice> device;
+        std::unique_ptr<PSXPad> pad;  // refers to device: destroyed first
+    };
+
+    bool build(PSX::EmulatorType emulatorType, void* hostParameter);
+    bool buildPort(int port);
     bool createConfig(PSX::EmulatorType emulatorType, std::unique_ptr<Config>& store, void* hostParameter);
-    bool createDevice(std::unique_ptr<PSXDevice>& inputSource);
-    bool createPad(std::unique_ptr<PSXPad>& controller);
-    bool setLoadedPluginParameter();
-    // Tells the user why the current port does not start; false.
-    bool refuse(const char* reason);
-    bool refuse(const std::string& reason) { return refuse(reason.c_str()); }
-    const char* openProblem() const;
+    bool createDevice(int port, std::unique_ptr<PSXDevice>& inputSource);
+    bool createPad(int port, std::unique_ptr<PSXPad>& controller);
+    bool setLoadedPluginParameter(int port);
+    bool openPorts(HWND window);
+    // Tells the user why the port does not start; false.
+    bool refuse(int port, const char* reason);
+    bool refuse(int port, const std::string& reason) { return refuse(port, reason.c_str()); }
+    // Tells the user of each port that binds nothing, and so answers with
+    // nothing pressed, why.
+    void reportPortsBindingNothing();
+    const char* nothingBoundReason() const;
+    // Hands the controllers and the key listener to the readers, or takes
+    // them away.
+    void publish();
+    void withdraw();
+    // Destroys the controllers, input sources and store, leaving the ports
+    // started.
+    void destroy();
+    int startedCount() const;
 
     HINSTANCE hInstance;
     HWND hWnd;
     int currentPort;
-    LivePad live;
+    std::array<bool, PortCount> started;
+    // Opens not yet closed, and shutdowns still to come before the last;
+    // a new start leaves the host's opens as they are.
+    int opens;
+    int shutdownsLeft;
+    // The controllers opened since they were built: the reads may have them.
+    bool readable;
+    std::array<LivePad, PortCount> live;
+    KeyListener keyListener;
+    Live<KeyListener> keys;
     StartReport report;
-    // Declared in this order so that destruction runs controller first.
+    // Declared in this order so that destruction runs controllers first,
+    // then input sources, then the devices they share.
     std::unique_ptr<Config> mconfig;
-    std::unique_ptr<PSXDevice> mdevice;
-    std::unique_ptr<PSXPad> mpad;
+    std::shared_ptr<DInput> dInput;
+    std::array<Port, PortCount> ports;
 };

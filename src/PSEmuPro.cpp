@@ -59,12 +59,13 @@ LONG control(Call call)
     }
 }
 
-// Runs one read; a read nested in another call answers as a port where
-// nothing answers (HostCalls.h). No exception reaches the host either (on
-// Linux a read may attach a controller plugged back, which allocates): a
-// read that fails answers the same.
+// Runs one read (or one byte of the game's exchange, or the question for
+// keys); a read nested in another call answers as a port where nothing
+// answers (HostCalls.h). No exception reaches the host either (on Linux a
+// read may attach a controller plugged back, which allocates): a read that
+// fails answers the same.
 template <typename Read, typename Empty>
-LONG guardedRead(Read read, Empty empty)
+auto guardedRead(Read read, Empty empty) -> decltype(read())
 {
     const HostCalls::Call call;
     if (call.nested())
@@ -77,15 +78,39 @@ LONG guardedRead(Read read, Empty empty)
     }
 }
 
-LONG readLivePad(PadData* record)
+LONG readLivePad(int hostPort, PadData* record)
 {
     return guardedRead(
-        [record] {
-            const LivePad::Read reading(ostrakinManager->livePad());
-            return readController(reading.pad(), record);
+        [hostPort, record] {
+            const LivePad::Read reading(ostrakinManager->livePad(hostPort));
+            return readController(reading.object(), record);
         },
         [record] { return readController(nullptr, record); });
 }
+
+// The game's own exchange, byte by byte: PADstartPoll names the port and
+// sends the first byte, each PADpoll the next. Like the reads, it runs on
+// the emulation thread, one exchange at a time.
+struct RawExchange {
+    // Past the longest exchange every position answers 0xFF alike.
+    static constexpr int LastPosition = 16;
+
+    int hostPort = -1;  // -1: no port named, nothing answers
+    int position = 0;
+
+    unsigned char send(unsigned char byte)
+    {
+        if (hostPort < 0)
+            return 0xFF;
+        return guardedRead(
+            [this, byte] {
+                const LivePad::Read reading(ostrakinManager->livePad(hostPort));
+                return exchange(reading.object(), position, byte);
+            },
+            [] { return static_cast<unsigned char>(0xFF); });
+    }
+};
+RawExchange rawExchange;
 
 }  // namespace
 
@@ -130,6 +155,8 @@ LONG CALLBACK PADshutdown(void)
     });
 }
 
+// Every open builds the started ports anew, so that settings saved since
+// take effect.
 LONG CALLBACK PADopen(HWND window)
 {
     PAD_DIAG("PADopen()");
@@ -177,13 +204,40 @@ LONG CALLBACK PADquery(void)
 LONG CALLBACK PADreadPort1(PadData* pad)
 {
     PAD_DIAG("PADreadPort1()");
-    return readLivePad(pad);
+    return readLivePad(0, pad);
 }
 
 LONG CALLBACK PADreadPort2(PadData* pad)
 {
     PAD_DIAG("PADreadPort2()");
-    return readLivePad(pad);
+    return readLivePad(1, pad);
+}
+
+unsigned char CALLBACK PADstartPoll(int pad)
+{
+    PAD_DIAG("PADstartPoll()");
+    rawExchange.hostPort = pad == 1 || pad == 2 ? pad - 1 : -1;
+    rawExchange.position = 0;
+    return rawExchange.send(0x01);
+}
+
+unsigned char CALLBACK PADpoll(unsigned char value)
+{
+    PAD_DIAG("PADpoll()");
+    if (rawExchange.position < RawExchange::LastPosition)
+        ++rawExchange.position;
+    return rawExchange.send(value);
+}
+
+LONG CALLBACK PADkeypressed(void)
+{
+    PAD_DIAG("PADkeypressed()");
+    return guardedRead(
+        [] {
+            const Live<KeyListener>::Read reading(ostrakinManager->liveKeys());
+            return reading.object() != nullptr ? reading.object()->nextKey() : 0;
+        },
+        [] { return LONG(0); });
 }
 
 char* CALLBACK PSEgetLibName(void)

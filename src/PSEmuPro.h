@@ -41,6 +41,13 @@ LONG CALLBACK PADtest(void);
 LONG CALLBACK PADquery(void);
 LONG CALLBACK PADreadPort1(PadData* pad);
 LONG CALLBACK PADreadPort2(PadData* pad);
+// The game's exchange byte by byte, for hosts that pass it on: PADstartPoll
+// sends the first byte (0x01) to port 1 or 2, each PADpoll the next byte
+// to that port; each answers the controller's byte.
+unsigned char CALLBACK PADstartPoll(int pad);
+unsigned char CALLBACK PADpoll(unsigned char value);
+// The next key pressed or released on the host's window, 0 when none.
+LONG CALLBACK PADkeypressed(void);
 char* CALLBACK PSEgetLibName(void);
 DWORD CALLBACK PSEgetLibType(void);
 DWORD CALLBACK PSEgetLibVersion(void);

@@ -39,6 +39,9 @@ inline bool operator!=(const KeyData& a, const KeyData& b) { return !(a == b); }
 
 }  // namespace PSX
 
+// The console's two controller ports: 0 the first ("P1", "1P"), 1 the second.
+constexpr int PortCount = 2;
+
 // Button and axis identifiers 0 to 20, numbered after the controller's answer.
 constexpr int ButtonAndAxisCount = 21;
 constexpr int ModeChangeId = 16;

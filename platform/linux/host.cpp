@@ -1,5 +1,6 @@
 #include "host.h"
 
+#include "keymap.h"
 #include "parport.h"
 
 namespace linuxhost {
@@ -82,6 +83,12 @@ void LinuxHost::readMouse(model::Device& mouse)
     }
 }
 
+unsigned long LinuxHost::keysymOf(BYTE scanCode) const
+{
+    const unsigned keycode = keycodeOfScanCode(scanCode);
+    return keycode != 0 ? x11.keysym(keycode) : 0;
+}
+
 bool LinuxHost::playsEffect(model::Device& device, REFGUID kind) { return controllers.playsEffect(device, kind); }
 
 void LinuxHost::effectChanged(model::Device& device, const model::Effect& effect)
@@ -108,3 +115,21 @@ LinuxHost& host()
 }
 
 }  // namespace linuxhost
+
+// A Linux host's key codes are X keysyms: the key a scan code names, as the
+// emulator's display maps it.
+extern "C" UINT WINAPI MapVirtualKeyA(UINT code, UINT mapType)
+{
+    constexpr UINT ExtendedPrefix = 0xE000;
+    constexpr UINT PauseScanCode = 0xE11D;
+    if (mapType != MAPVK_VSC_TO_VK_EX)
+        return 0;
+    BYTE scanCode = 0;
+    if (code == PauseScanCode)
+        scanCode = DIK_PAUSE;
+    else if ((code & 0xFF00) == ExtendedPrefix)
+        scanCode = static_cast<BYTE>(0x80 | (code & 0x7F));
+    else if (code < 0x80)
+        scanCode = static_cast<BYTE>(code);
+    return static_cast<UINT>(linuxhost::host().keysymOf(scanCode));
+}

@@ -26,6 +26,9 @@ public:
     bool playsEffect(model::Device& device, REFGUID kind) override;
     void effectChanged(model::Device& device, const model::Effect& effect) override;
 
+    // The X keysym of the key with this DirectInput code, 0 if none.
+    unsigned long keysymOf(BYTE scanCode) const;
+
     // What the process holds for the plugin: the X connection, the
     // controllers and SDL, the parallel ports. The devices of the model stay.
     void release();

@@ -89,4 +89,13 @@ BYTE scanCodeOfKeycode(unsigned keycode)
     return 0;
 }
 
+unsigned keycodeOfScanCode(BYTE scanCode)
+{
+    for (unsigned keycode = EvdevOffset; keycode < 256; ++keycode) {
+        if (scanCode != 0 && scanCodeOfKeycode(keycode) == scanCode)
+            return keycode;
+    }
+    return 0;
+}
+
 }  // namespace linuxhost

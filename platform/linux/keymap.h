@@ -9,5 +9,7 @@ namespace linuxhost {
 
 // The DIK_ code of an X key code, 0 for a key DirectInput does not know.
 BYTE scanCodeOfKeycode(unsigned keycode);
+// The X key code of a DIK_ code, 0 for a code no X key gives.
+unsigned keycodeOfScanCode(BYTE scanCode);
 
 }  // namespace linuxhost

@@ -2,6 +2,7 @@
 
 #include "keymap.h"
 
+#include <X11/XKBlib.h>
 #include <X11/extensions/XInput2.h>
 
 #include <algorithm>
@@ -35,6 +36,11 @@ void X11Desktop::disconnect()
     hostWindow = nullptr;
     inputExtension = -1;
     unreportedX = unreportedY = 0;
+}
+
+unsigned long X11Desktop::keysym(unsigned keycode) const
+{
+    return own != nullptr ? XkbKeycodeToKeysym(own, static_cast<KeyCode>(keycode), 0, 0) : 0;
 }
 
 bool X11Desktop::connect(HWND window)

@@ -30,6 +30,8 @@ public:
 
     // The keys held now, by DirectInput scan code: 0x80 while held.
     void readKeys(BYTE (&keys)[256]) const;
+    // The keysym of a key code without modifiers; 0 when not connected.
+    unsigned long keysym(unsigned keycode) const;
 
     struct Pointer {
         int x = 0;

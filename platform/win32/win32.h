@@ -188,6 +188,8 @@ void WINAPI OutputDebugStringA(LPCSTR lpOutputString);
 int WINAPI lstrlenA(LPCSTR lpString);
 int WINAPI lstrcmpA(LPCSTR lpString1, LPCSTR lpString2);
 LPSTR WINAPI lstrcpyA(LPSTR lpString1, LPCSTR lpString2);
+// A line for the debug log; on Linux it goes to standard error.
+void WINAPI OutputDebugStringA(LPCSTR lpOutputString);
 }
 
 // --- multimedia timer resolution ------------------------------------------
@@ -383,6 +385,11 @@ int WINAPI GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount);
 BOOL WINAPI SetWindowTextA(HWND hWnd, LPCSTR lpString);
 UINT_PTR WINAPI SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc);
 BOOL WINAPI KillTimer(HWND hWnd, UINT_PTR uIDEvent);
+// The keyboard layout: the virtual key of a scan code (with its 0xE0 or
+// 0xE1 prefix) that tells left and right keys apart. On Linux a host's key
+// codes are X keysyms, so there it answers the keysym of the key.
+#define MAPVK_VSC_TO_VK_EX 3
+UINT WINAPI MapVirtualKeyA(UINT uCode, UINT uMapType);
 int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
 HWND WINAPI GetActiveWindow(void);
 HWND WINAPI GetForegroundWindow(void);

@@ -199,7 +199,8 @@ bool Config::bindsAnything(int port) const
 }
 
 // Effect records that name an absent device are refused by the input source
-// and otherwise ignored.
+// and otherwise ignored. A port's effects go only to the devices it binds:
+// the other port may play its own on a device this port does not use.
 bool Config::setLoadedPluginParameterFFB(PSXPad*, DIPSXDevice* device, int port)
 {
     PAD_DIAG("Config::setLoadedPluginParameterFFB().\n");
@@ -207,6 +208,8 @@ bool Config::setLoadedPluginParameterFFB(PSXPad*, DIPSXDevice* device, int port)
     if (settings.padType != PSX::AnalogPad && settings.padType != PSX::Dualshock)
         return true;
     for (const VibrationConfig& effects : settings.vVibrationConfig) {
+        if (!device->isBound(effects.guid))
+            continue;
         device->addSmallVibrationConfig(effects);
         device->addLargeVibrationConfig(effects);
     }

@@ -1,7 +1,6 @@
 #include "Config/ConfigPSEmuPro.h"
 
 #include "Debug.h"
-#include "PSXButtonAndAxis.h"
 #include "Plugin.h"
 #include "resources/resource.h"
 
@@ -9,9 +8,6 @@
 #include <vector>
 
 namespace {
-
-constexpr PSX::PadType FirstOfferedPadType = PSX::DigitalPad;
-constexpr PSX::PadType LastOfferedPadType = PSX::AnalogPad;
 
 INT_PTR CALLBACK aboutProcedure(HWND hDlg, UINT message, WPARAM wParam, LPARAM)
 {
@@ -58,29 +54,6 @@ bool ConfigPSEmuPro::about(void*)
     }
     return true;
 }
-
-void ConfigPSEmuPro::initPadTypeCombo()
-{
-    initComboList(IDC_COMBO_PADTYPE, PSX::PadTypeName + FirstOfferedPadType, getPadTypeCount());
-}
-
-int ConfigPSEmuPro::getPadTypeCount() { return LastOfferedPadType - FirstOfferedPadType + 1; }
-
-// A kind the list does not offer shows as the first entry, on opening and
-// after a port switch alike, so that the key lists show the pad set and not
-// the other port's choice; the stored kind stays until the user picks one.
-bool ConfigPSEmuPro::repaintPadTypeCombo()
-{
-    const PSX::PadType padType = ports[currentPort].padType;
-    const bool offered = padType >= FirstOfferedPadType && padType <= LastOfferedPadType;
-    if (!offered)
-        PAD_DIAG("ConfigPSEmuPro::repaintPadTypeCombo() getPadType returns abnormal value.");
-    const WPARAM entry = offered ? static_cast<WPARAM>(padType - FirstOfferedPadType) : 0;
-    sendItem(IDC_COMBO_PADTYPE, CB_SETCURSEL, entry);
-    return offered;
-}
-
-void ConfigPSEmuPro::repaintPadTypeChanged() { repaintGroups(true, true, false, false); }
 
 HWND ConfigPSEmuPro::getParentWindow()
 {

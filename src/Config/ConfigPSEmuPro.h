@@ -1,5 +1,7 @@
 // The configuration kept in the registry area of the PSEmu Pro host, and the
-// plugin's About box.
+// plugin's About box. Its dialog offers every controller kind: the host
+// interface passes the game's own exchange on (PADstartPoll, PADpoll), so
+// motors and a real controller on the parallel port both take part.
 #pragma once
 
 #include "Config/Config.h"
@@ -32,14 +34,6 @@ public:
     bool saveKeyValue(const char* name, DWORD value) override;
     bool keepKeyValue(const char* name, KeptValue& value) override;
     bool restoreKeyValue(const char* name, const KeptValue& value) override;
-
-protected:
-    // The dialog offers the kinds from DigitalPad to AnalogPad, and the
-    // key and axis groups only.
-    void initPadTypeCombo() override;
-    int getPadTypeCount() override;
-    bool repaintPadTypeCombo() override;
-    void repaintPadTypeChanged() override;
 
 private:
     // Opens the key, creating it when it does not exist yet.

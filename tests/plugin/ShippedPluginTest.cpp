@@ -87,9 +87,31 @@ TEST_F(ShippedPluginTest, ReadsMakeNoHeapAllocation)
     for (int i = 0; i < 10; ++i) {
         call().PADreadPort1(&record);
         call().PADreadPort2(&record);
+        call().PADstartPoll(1);
+        for (uint8_t byte : {0x42, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00})
+            call().PADpoll(byte);
+        call().PADkeypressed();
     }
     EXPECT_EQ(heap::allocations(), before);
     EXPECT_EQ(record.buttons, 0xBFFF);
+}
+
+// The exports beyond the thirteen, as a host finds them in the library file.
+TEST_F(ShippedPluginTest, TheGamesExchangeAndTheKeysThroughTheLibrary)
+{
+    model::Device& keyboard = bindKeyboard();
+    ASSERT_NE(call().PADstartPoll, nullptr);
+    ASSERT_NE(call().PADpoll, nullptr);
+    ASSERT_NE(call().PADkeypressed, nullptr);
+    ASSERT_EQ(call().PADinit(1), 0);
+    ASSERT_EQ(call().PADopen(window), 0);
+    keyboard.press(DIK_X);
+    std::vector<uint8_t> answers = {call().PADstartPoll(1)};
+    for (uint8_t byte : {0x42, 0x00, 0x00, 0x00})
+        answers.push_back(call().PADpoll(byte));
+    EXPECT_EQ(answers, (std::vector<uint8_t>{0xFF, 0x41, 0x5A, 0xFF, 0xBF}));
+    EXPECT_EQ(call().PADkeypressed(), 'X');
+    EXPECT_EQ(call().PADkeypressed(), 0);
 }
 
 TEST_F(ShippedPluginTest, WritesNoDiagnosticsOnAnyPath)
@@ -143,8 +165,12 @@ TEST_F(ShippedPluginTest, UnloadingRunsTheDetachStep)
 TEST_F(ShippedPluginTest, ReloadedPluginStartsAfresh)
 {
     bindKeyboard();
+    machine().registry.setDword(Key, "P2PadType", 2);
     ASSERT_EQ(call().PADinit(2), 0);
-    EXPECT_EQ(call().PADopen(window), -1);
+    ASSERT_EQ(call().PADopen(window), 0);
+    padhost::PadData secondPort = padhost::freshRecord();
+    call().PADreadPort1(&secondPort);
+    EXPECT_EQ(secondPort.controllerType, 1);
     plugin.reset();
     std::string error;
     plugin = padhost::PluginLibrary::load(PADOSTRAKIN_PLUGIN_FILE, error);

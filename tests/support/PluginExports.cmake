@@ -2,7 +2,8 @@
 # controller-plugin interface, which the library exports under these names
 # and nothing else.
 set(plugin_exports
-    PADabout PADclose PADconfigure PADinit PADopen PADquery PADreadPort1 PADreadPort2 PADshutdown PADtest
+    PADabout PADclose PADconfigure PADinit PADkeypressed PADopen PADpoll PADquery PADreadPort1 PADreadPort2
+    PADshutdown PADstartPoll PADtest
     PSEgetLibName PSEgetLibType PSEgetLibVersion)
 
 # Appends a line to the variable named `problems` unless the list `exports`

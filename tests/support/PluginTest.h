@@ -5,6 +5,7 @@
 
 #include "Config/ConfigPSEmuPro.h"
 #include "DirectInputTest.h"
+#include "PadExchange.h"
 #include "OstrakinManager.h"
 #include "PSEmuPro.h"
 #include "Plugin.h"
@@ -75,6 +76,17 @@ protected:
         HostRecord record = freshRecord();
         EXPECT_EQ(readPort(&record.pad), 0);
         return record;
+    }
+    // One exchange of the game's own bytes with host port 1 or 2, as hosts
+    // that pass it on drive it: PADstartPoll for the first byte (0x01),
+    // PADpoll for each later one. The answers as hex text.
+    static std::string poll(int port, const std::string& sent)
+    {
+        const Bytes bytesSent = bytes(sent);
+        Bytes answers;
+        for (size_t i = 0; i < bytesSent.size(); ++i)
+            answers.push_back(i == 0 ? PADstartPoll(port) : PADpoll(bytesSent[i]));
+        return hex(answers);
     }
     // Reads with the mode-change request held, then released.
     static void pressAndRelease(model::Device& device, DWORD button)

@@ -32,7 +32,6 @@ const Texts NormalKeys = {"UP",          "RIGHT",       "BOTTOM",       "LEFT", 
                           "RightStick X", "RightStick Y", "Mode Change"};
 const Texts MouseKeys = {"Left Button", "Right Button", "X Axis", "Y Axis"};
 const Texts AllKinds = {"PSXLPT", "DigitalPad", "Mouse", "AnalogJoystick", "AnalogPad", "Dualshock"};
-const Texts PSEmuProKinds = {"DigitalPad", "Mouse", "AnalogJoystick", "AnalogPad"};
 const Texts Effects = {"(None)", "ConstantForce", "Square", "Sine", "Triangle", "SawtoothUp", "SawtoothDown"};
 
 // A binary value as the FPSE store keeps it: two hexadecimal digits a byte.
@@ -326,68 +325,54 @@ TEST_F(ConfigDialogTest, OpensOnTheFirstPortAndSwitchesPortsWithoutLosingEdits)
 
 // Kinds by store: the entries offered, and for each pick the groups enabled
 // (Key Config, DirectInput Axis, DirectInput ForceFeedback, PSXLPT).
-TEST_F(ConfigDialogTest, KindListAndGroupsFollowTheStoreAndTheKind)
+// Both stores offer every kind, and the groups follow the kind: the host
+// interface passes the game's exchange on, so the motors and a real
+// controller on the parallel port take part with either.
+TEST_F(ConfigDialogTest, KindListAndGroupsFollowTheKindInBothStores)
 {
     struct Case {
         const char* kind;
-        const char* fpseGroups;
-        const char* psEmuProGroups;  // null: not offered
+        const char* groups;
     };
     const Case cases[] = {
-        {"PSXLPT", "0001", nullptr},          {"DigitalPad", "1100", "1100"}, {"Mouse", "1100", "1100"},
-        {"AnalogJoystick", "1100", "1100"}, {"AnalogPad", "1110", "1100"},  {"Dualshock", "1110", nullptr},
+        {"PSXLPT", "0001"},         {"DigitalPad", "1100"}, {"Mouse", "1100"},
+        {"AnalogJoystick", "1100"}, {"AnalogPad", "1110"},  {"Dualshock", "1110"},
     };
-    FakeFPSEHost host;
-    ConfigFPSE fpse(&host.hostInterface);
-    RecordingSource source;
-    EXPECT_TRUE(run(fpse, source, [&](model::ModalDialog& dialog) {
+    const auto chooseEach = [&](model::ModalDialog& dialog) {
         EXPECT_EQ(dialog.entries(IDC_COMBO_PADTYPE), AllKinds);
         EXPECT_EQ(dialog.text(IDC_COMBO_PADTYPE), "DigitalPad");
         for (const Case& c : cases) {
             ASSERT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, c.kind));
-            EXPECT_EQ(enabledGroups(dialog), c.fpseGroups) << c.kind;
+            EXPECT_EQ(enabledGroups(dialog), c.groups) << c.kind;
         }
         dialog.click(IDC_BUTTON_OK);
-    }));
+    };
+    FakeFPSEHost host;
+    ConfigFPSE fpse(&host.hostInterface);
+    RecordingSource source;
+    EXPECT_TRUE(run(fpse, source, chooseEach));
     EXPECT_EQ(host.texts["P1PadType"], "5");
-
-    EXPECT_TRUE(run(registryConfig, source, [&](model::ModalDialog& dialog) {
-        EXPECT_EQ(dialog.entries(IDC_COMBO_PADTYPE), PSEmuProKinds);
-        EXPECT_EQ(enabledGroups(dialog), "1100");
-        for (const Case& c : cases) {
-            if (c.psEmuProGroups == nullptr) {
-                EXPECT_FALSE(dialog.choose(IDC_COMBO_PADTYPE, c.kind)) << c.kind;
-                continue;
-            }
-            ASSERT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, c.kind));
-            EXPECT_EQ(enabledGroups(dialog), c.psEmuProGroups) << c.kind;
-        }
-        dialog.click(IDC_BUTTON_OK);
-    }));
-    EXPECT_EQ(storedDword("P1PadType"), DWORD(PSX::AnalogPad));
+    EXPECT_TRUE(run(registryConfig, source, chooseEach));
+    EXPECT_EQ(storedDword("P1PadType"), DWORD(PSX::Dualshock));
 }
 
-// PSEmu Pro does not list PSXLPT and Dualshock: "DigitalPad" is shown, also
-// after a port switch from a port of another kind, and the stored kind stays
-// until the user picks one.
-TEST_F(ConfigDialogTest, StoredKindThePSEmuProListDoesNotOfferStaysInForce)
+// A stored Dualshock and PSXLPT show as what they are, on opening and after
+// a port switch, with their groups.
+TEST_F(ConfigDialogTest, StoredDualshockAndParallelPortKindsShowAsStored)
 {
-    for (DWORD kind : {DWORD(PSX::PSXLPT), DWORD(PSX::Dualshock)}) {
-        storeDword("P1PadType", kind);
-        storeDword("P2PadType", kind);
-        EXPECT_TRUE(run([](model::ModalDialog& dialog) {
-            EXPECT_EQ(dialog.text(IDC_COMBO_PADTYPE), "DigitalPad");
-            EXPECT_EQ(enabledGroups(dialog), "1100");
-            EXPECT_EQ(dialog.entries(IDC_COMBO_KEY), NormalKeys);
-            ASSERT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, "Mouse"));
-            dialog.click(IDC_RADIO_2P);
-            EXPECT_EQ(dialog.text(IDC_COMBO_PADTYPE), "DigitalPad");
-            EXPECT_EQ(dialog.entries(IDC_COMBO_KEY), NormalKeys);
-            dialog.click(IDC_BUTTON_OK);
-        }));
-        EXPECT_EQ(storedDword("P1PadType"), DWORD(PSX::Mouse));
-        EXPECT_EQ(storedDword("P2PadType"), kind);
-    }
+    storeDword("P1PadType", DWORD(PSX::PSXLPT));
+    storeDword("P2PadType", DWORD(PSX::Dualshock));
+    EXPECT_TRUE(run([](model::ModalDialog& dialog) {
+        EXPECT_EQ(dialog.text(IDC_COMBO_PADTYPE), "PSXLPT");
+        EXPECT_EQ(enabledGroups(dialog), "0001");
+        dialog.click(IDC_RADIO_2P);
+        EXPECT_EQ(dialog.text(IDC_COMBO_PADTYPE), "Dualshock");
+        EXPECT_EQ(enabledGroups(dialog), "1110");
+        EXPECT_EQ(dialog.entries(IDC_COMBO_KEY), NormalKeys);
+        dialog.click(IDC_BUTTON_OK);
+    }));
+    EXPECT_EQ(storedDword("P1PadType"), DWORD(PSX::PSXLPT));
+    EXPECT_EQ(storedDword("P2PadType"), DWORD(PSX::Dualshock));
 }
 
 TEST_F(ConfigDialogTest, ParallelPortListsShowTheStoredWiring)
@@ -503,7 +488,7 @@ TEST_F(ConfigDialogTest, ListsOpenToShowEveryEntryAndTheDialogDrawsAgain)
         LONG entries;
     };
     const Case cases[] = {
-        {IDC_COMBO_PADTYPE, 4},       {IDC_COMBO_LPT_PORT, 5},       {IDC_COMBO_DAT, 2},
+        {IDC_COMBO_PADTYPE, 6},       {IDC_COMBO_LPT_PORT, 5},       {IDC_COMBO_DAT, 2},
         {IDC_COMBO_SEL, 5},           {IDC_COMBO_ACK, 2},            {IDC_COMBO_KEY, 21},
         {IDC_COMBO_DI_AXIS_DEVICE, 2}, {IDC_COMBO_DI_FFB_DEVICE, 0}, {IDC_COMBO_SMALL_MOTOR, 7},
         {IDC_COMBO_LARGE_MOTOR, 7},
@@ -1043,7 +1028,7 @@ TEST_F(ConfigDialogTest, DevicesThatCannotBePreparedEndTheDialogAtOnce)
     EXPECT_FALSE(run(registryConfig, source, [](model::ModalDialog& dialog) {
         EXPECT_TRUE(dialog.ended());
         // Initialisation ran to its end all the same.
-        EXPECT_EQ(dialog.entries(IDC_COMBO_PADTYPE), PSEmuProKinds);
+        EXPECT_EQ(dialog.entries(IDC_COMBO_PADTYPE), AllKinds);
         EXPECT_EQ(dialog.entries(IDC_COMBO_SMALL_MOTOR), Effects);
         dialog.click(IDC_BUTTON_OK);  // too late: nothing is saved
     }));

@@ -219,13 +219,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ReadCallsTest, PolledDeviceShowsWhatChangedSinceTheLastRead)
 {
     model::Device& stick = readOnce(ReadDevice::PolledPad);
-    device(1).setButtonAndAxis(14, DIJOFS_BUTTON(1), 0);
+    device(1).setButtonAndAxis(0, 14, DIJOFS_BUTTON(1), 0);
     stick.press(DIJOFS_BUTTON(1));
     ASSERT_TRUE(device(1).Poll());
-    EXPECT_EQ(device(1).checkButtonAndAxis(14), 1);
+    EXPECT_EQ(device(1).checkButtonAndAxis(0, 14), 1);
     stick.release(DIJOFS_BUTTON(1));
     ASSERT_TRUE(device(1).Poll());
-    EXPECT_EQ(device(1).checkButtonAndAxis(14), 0);
+    EXPECT_EQ(device(1).checkButtonAndAxis(0, 14), 0);
 }
 
 TEST_F(DIDeviceTest, DeviceKindsAndDefaultRefusals)
@@ -295,25 +295,25 @@ TEST_F(DIDeviceTest, KeyboardBindsButtonsOnlyAndAnyBoundKeyPressesIt)
     model::Device& keyboard = attachKeyboard(1);
     openAll();
     DIDevice& keys = device(1);
-    keys.setButtonAndAxis(4, DIK_UP, 0);
-    keys.setButtonAndAxis(4, DIK_W, 0);
-    keys.setButtonAndAxis(17, DIK_RIGHT, 0);
-    keys.setButtonAndAxis(5, 256, 0);
-    keys.setButtonAndAxis(6, 255, 0);
+    keys.setButtonAndAxis(0, 4, DIK_UP, 0);
+    keys.setButtonAndAxis(0, 4, DIK_W, 0);
+    keys.setButtonAndAxis(0, 17, DIK_RIGHT, 0);
+    keys.setButtonAndAxis(0, 5, 256, 0);
+    keys.setButtonAndAxis(0, 6, 255, 0);
     EXPECT_TRUE(keys.isKeyConfig());
 
     ASSERT_TRUE(keys.Poll());
-    EXPECT_EQ(keys.checkButtonAndAxis(4), 0);
+    EXPECT_EQ(keys.checkButtonAndAxis(0, 4), 0);
     keyboard.press(DIK_W);
     keyboard.press(DIK_RIGHT);
     ASSERT_TRUE(keys.Poll());
-    EXPECT_EQ(keys.checkButtonAndAxis(4), 1);
-    EXPECT_EQ(keys.checkButtonAndAxis(5), 0);
-    EXPECT_EQ(keys.checkButtonAndAxis(17), 0x80);
+    EXPECT_EQ(keys.checkButtonAndAxis(0, 4), 1);
+    EXPECT_EQ(keys.checkButtonAndAxis(0, 5), 0);
+    EXPECT_EQ(keys.checkButtonAndAxis(0, 17), 0x80);
     keyboard.release(DIK_W);
     keyboard.press(DIK_UP);
     ASSERT_TRUE(keys.Poll());
-    EXPECT_EQ(keys.checkButtonAndAxis(4), 1);
+    EXPECT_EQ(keys.checkButtonAndAxis(0, 4), 1);
 }
 
 TEST_F(DIDeviceTest, KeyCaptureTakesTheFirstKeyPressAndSkipsReleases)
@@ -390,9 +390,9 @@ TEST_F(DIDeviceTest, JoypadHalfAxesPressOnEitherSideOfTheCentre)
     openAll();
     DIDevice& joypad = device(1);
     ASSERT_TRUE(joypad.setAxesRange(0, 10000));
-    joypad.setButtonAndAxis(5, DIJOFS_X, 1);
-    joypad.setButtonAndAxis(7, DIJOFS_X, -1);
-    joypad.setButtonAndAxis(LeftStickXId, DIJOFS_X, 0);
+    joypad.setButtonAndAxis(0, 5, DIJOFS_X, 1);
+    joypad.setButtonAndAxis(0, 7, DIJOFS_X, -1);
+    joypad.setButtonAndAxis(0, LeftStickXId, DIJOFS_X, 0);
     struct Case {
         double position;
         LONG reported;
@@ -405,9 +405,9 @@ TEST_F(DIDeviceTest, JoypadHalfAxesPressOnEitherSideOfTheCentre)
         pad.moveAxis(DIJOFS_X, c.position);
         ASSERT_TRUE(joypad.Poll());
         EXPECT_EQ(static_cast<DIJOYSTATE*>(joypad.getDeviceState())->lX, c.reported);
-        EXPECT_EQ(joypad.checkButtonAndAxis(LeftStickXId), c.stick) << c.reported;
-        EXPECT_EQ(joypad.checkButtonAndAxis(5), c.right) << c.reported;
-        EXPECT_EQ(joypad.checkButtonAndAxis(7), c.left) << c.reported;
+        EXPECT_EQ(joypad.checkButtonAndAxis(0, LeftStickXId), c.stick) << c.reported;
+        EXPECT_EQ(joypad.checkButtonAndAxis(0, 5), c.right) << c.reported;
+        EXPECT_EQ(joypad.checkButtonAndAxis(0, 7), c.left) << c.reported;
     }
 }
 
@@ -416,21 +416,21 @@ TEST_F(DIDeviceTest, JoypadStickTakesTheFirstBoundAxisOffCentre)
     model::Device& pad = attachPad(1);
     openAll();
     DIDevice& joypad = device(1);
-    joypad.setButtonAndAxis(19, DIJOFS_X, 0);
-    joypad.setButtonAndAxis(19, DIJOFS_RX, 0);
-    joypad.setButtonAndAxis(20, DIJOFS_BUTTON(0), 0);
-    joypad.setButtonAndAxis(20, DIJOFS_POV(0), 0);
+    joypad.setButtonAndAxis(0, 19, DIJOFS_X, 0);
+    joypad.setButtonAndAxis(0, 19, DIJOFS_RX, 0);
+    joypad.setButtonAndAxis(0, 20, DIJOFS_BUTTON(0), 0);
+    joypad.setButtonAndAxis(0, 20, DIJOFS_POV(0), 0);
     pad.press(DIJOFS_BUTTON(0));
     pad.setPov(0, 0);
     ASSERT_TRUE(joypad.Poll());
-    EXPECT_EQ(joypad.checkButtonAndAxis(19), 0x80);
-    EXPECT_EQ(joypad.checkButtonAndAxis(20), 0x80);
+    EXPECT_EQ(joypad.checkButtonAndAxis(0, 19), 0x80);
+    EXPECT_EQ(joypad.checkButtonAndAxis(0, 20), 0x80);
     pad.moveAxis(DIJOFS_RX, -1.0);
     ASSERT_TRUE(joypad.Poll());
-    EXPECT_EQ(joypad.checkButtonAndAxis(19), 0x00);
+    EXPECT_EQ(joypad.checkButtonAndAxis(0, 19), 0x00);
     pad.moveAxis(DIJOFS_X, 1.0);
     ASSERT_TRUE(joypad.Poll());
-    EXPECT_EQ(joypad.checkButtonAndAxis(19), 0xFF);
+    EXPECT_EQ(joypad.checkButtonAndAxis(0, 19), 0xFF);
 }
 
 TEST_F(DIDeviceTest, JoypadButtonsPressTheirIdentifiers)
@@ -438,15 +438,15 @@ TEST_F(DIDeviceTest, JoypadButtonsPressTheirIdentifiers)
     model::Device& pad = attachPad(1);
     openAll();
     DIDevice& joypad = device(1);
-    joypad.setButtonAndAxis(14, DIJOFS_BUTTON(31), 0);
-    joypad.setButtonAndAxis(15, 0x50, 0);
+    joypad.setButtonAndAxis(0, 14, DIJOFS_BUTTON(31), 0);
+    joypad.setButtonAndAxis(0, 15, 0x50, 0);
     pad.press(DIJOFS_BUTTON(31));
     ASSERT_TRUE(joypad.Poll());
-    EXPECT_EQ(joypad.checkButtonAndAxis(14), 1);
-    EXPECT_EQ(joypad.checkButtonAndAxis(15), 0);
+    EXPECT_EQ(joypad.checkButtonAndAxis(0, 14), 1);
+    EXPECT_EQ(joypad.checkButtonAndAxis(0, 15), 0);
     pad.release(DIJOFS_BUTTON(31));
     ASSERT_TRUE(joypad.Poll());
-    EXPECT_EQ(joypad.checkButtonAndAxis(14), 0);
+    EXPECT_EQ(joypad.checkButtonAndAxis(0, 14), 0);
 }
 
 struct HatCase {
@@ -464,13 +464,13 @@ TEST_P(HatSectorTest, HatAngleSetsTheDirectionsOfItsSector)
     DIDevice& joypad = device(1);
     const LONG directions[] = {0, 9000, 18000, 27000};
     for (int d = 0; d < 4; ++d)
-        joypad.setButtonAndAxis(4 + d, DIJOFS_POV(2), directions[d]);
+        joypad.setButtonAndAxis(0, 4 + d, DIJOFS_POV(2), directions[d]);
     pad.setPov(2, c.angle);
     ASSERT_TRUE(joypad.Poll());
-    EXPECT_EQ(joypad.checkButtonAndAxis(4), c.north);
-    EXPECT_EQ(joypad.checkButtonAndAxis(5), c.east);
-    EXPECT_EQ(joypad.checkButtonAndAxis(6), c.south);
-    EXPECT_EQ(joypad.checkButtonAndAxis(7), c.west);
+    EXPECT_EQ(joypad.checkButtonAndAxis(0, 4), c.north);
+    EXPECT_EQ(joypad.checkButtonAndAxis(0, 5), c.east);
+    EXPECT_EQ(joypad.checkButtonAndAxis(0, 6), c.south);
+    EXPECT_EQ(joypad.checkButtonAndAxis(0, 7), c.west);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -489,17 +489,17 @@ TEST_F(DIDeviceTest, HatIsDecodedOnlyOnceAHatIsBound)
     model::Device& pad = attachPad(1);
     openAll();
     DIDevice& joypad = device(1);
-    joypad.setButtonAndAxis(4, DIJOFS_BUTTON(0), 0);
+    joypad.setButtonAndAxis(0, 4, DIJOFS_BUTTON(0), 0);
     pad.setPov(0, 9000);
     ASSERT_TRUE(joypad.Poll());
-    joypad.setButtonAndAxis(5, DIJOFS_POV(0), 9000);
-    EXPECT_EQ(joypad.checkButtonAndAxis(5), 0);
+    joypad.setButtonAndAxis(0, 5, DIJOFS_POV(0), 9000);
+    EXPECT_EQ(joypad.checkButtonAndAxis(0, 5), 0);
     ASSERT_TRUE(joypad.Poll());
-    EXPECT_EQ(joypad.checkButtonAndAxis(5), 1);
-    joypad.setButtonAndAxis(6, 0x1D, 0);
-    joypad.setButtonAndAxis(7, DIJOFS_POV(0), 36000);
-    EXPECT_EQ(joypad.checkButtonAndAxis(6), 0);
-    EXPECT_EQ(joypad.checkButtonAndAxis(7), 0);
+    EXPECT_EQ(joypad.checkButtonAndAxis(0, 5), 1);
+    joypad.setButtonAndAxis(0, 6, 0x1D, 0);
+    joypad.setButtonAndAxis(0, 7, DIJOFS_POV(0), 36000);
+    EXPECT_EQ(joypad.checkButtonAndAxis(0, 6), 0);
+    EXPECT_EQ(joypad.checkButtonAndAxis(0, 7), 0);
 }
 
 struct JoypadCaptureCase {
@@ -605,19 +605,19 @@ TEST_P(UnreadableDeviceTest, HeldButtonIsReleasedUntilTheDeviceReadsAgain)
     model::Device& attached = attach();
     openAll();
     DIDevice& read = device(1);
-    read.setButtonAndAxis(14, GetParam().held, 0);
+    read.setButtonAndAxis(0, 14, GetParam().held, 0);
     attached.press(GetParam().held);
     ASSERT_TRUE(read.Poll());
-    ASSERT_EQ(read.checkButtonAndAxis(14), 1);
+    ASSERT_EQ(read.checkButtonAndAxis(0, 14), 1);
 
     loseIt(attached, machine().desktop.createWindow("other"));
     for (int poll = 0; poll < 2; ++poll) {
         EXPECT_FALSE(read.Poll());
-        EXPECT_EQ(read.checkButtonAndAxis(14), 0);
+        EXPECT_EQ(read.checkButtonAndAxis(0, 14), 0);
     }
     getItBack(attached);
     ASSERT_TRUE(read.Poll());
-    EXPECT_EQ(read.checkButtonAndAxis(14), 1);
+    EXPECT_EQ(read.checkButtonAndAxis(0, 14), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -637,11 +637,11 @@ TEST_F(DIDeviceTest, PulledJoypadReportsItsSticksHatsAndAxisHalvesAtRest)
     model::Device& pad = attachPad(1);
     openAll();
     DIDevice& joypad = device(1);
-    joypad.setButtonAndAxis(4, DIJOFS_POV(0), 0);
-    joypad.setButtonAndAxis(5, DIJOFS_Y, 1);
-    joypad.setButtonAndAxis(6, DIJOFS_SLIDER(0), -1);
-    joypad.setButtonAndAxis(LeftStickXId, DIJOFS_X, 0);
-    joypad.setButtonAndAxis(LeftStickYId, DIJOFS_RZ, 0);
+    joypad.setButtonAndAxis(0, 4, DIJOFS_POV(0), 0);
+    joypad.setButtonAndAxis(0, 5, DIJOFS_Y, 1);
+    joypad.setButtonAndAxis(0, 6, DIJOFS_SLIDER(0), -1);
+    joypad.setButtonAndAxis(0, LeftStickXId, DIJOFS_X, 0);
+    joypad.setButtonAndAxis(0, LeftStickYId, DIJOFS_RZ, 0);
     pad.setPov(0, 0);
     pad.moveAxis(DIJOFS_Y, 1.0);
     pad.moveAxis(DIJOFS_SLIDER(0), -1.0);
@@ -651,17 +651,17 @@ TEST_F(DIDeviceTest, PulledJoypadReportsItsSticksHatsAndAxisHalvesAtRest)
     const int held[] = {1, 1, 1, 0xFF, 0x00};
     const int ids[] = {4, 5, 6, LeftStickXId, LeftStickYId};
     for (int i = 0; i < 5; ++i)
-        ASSERT_EQ(joypad.checkButtonAndAxis(ids[i]), held[i]) << ids[i];
+        ASSERT_EQ(joypad.checkButtonAndAxis(0, ids[i]), held[i]) << ids[i];
 
     pad.unplug();
     EXPECT_FALSE(joypad.Poll());
     const int atRest[] = {0, 0, 0, 0x80, 0x80};
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(joypad.checkButtonAndAxis(ids[i]), atRest[i]) << ids[i];
+        EXPECT_EQ(joypad.checkButtonAndAxis(0, ids[i]), atRest[i]) << ids[i];
     pad.plug();
     ASSERT_TRUE(joypad.Poll());
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(joypad.checkButtonAndAxis(ids[i]), held[i]) << ids[i];
+        EXPECT_EQ(joypad.checkButtonAndAxis(0, ids[i]), held[i]) << ids[i];
 }
 
 // --- mouse -----------------------------------------------------------------------
@@ -671,7 +671,7 @@ protected:
     void SetUp() override
     {
         openAll();
-        mouse().setButtonAndAxis(17, DIMOFS_X, 0);
+        mouse().setButtonAndAxis(0, 17, DIMOFS_X, 0);
         ASSERT_TRUE(mouse().Poll());
     }
 
@@ -680,7 +680,7 @@ protected:
     {
         rodent.moveMouse(dx, 0);
         EXPECT_TRUE(mouse().Poll());
-        return mouse().checkButtonAndAxis(17);
+        return mouse().checkButtonAndAxis(0, 17);
     }
 
     DIDevice& mouse() { return device(1); }
@@ -739,22 +739,22 @@ TEST_F(DIDeviceMouseTest, FastMotionBetweenReadsCountsInFull)
     for (int event = 0; event < 40; ++event)
         rodent.moveMouse(1, 0);
     ASSERT_TRUE(mouse().Poll());
-    EXPECT_EQ(mouse().checkButtonAndAxis(17), 0x80 + 80);
+    EXPECT_EQ(mouse().checkButtonAndAxis(0, 17), 0x80 + 80);
 }
 
 TEST_F(DIDeviceMouseTest, MotionDirectionPressesOnlyInReadsWithThatMotion)
 {
-    mouse().setButtonAndAxis(5, DIMOFS_X, 1);
-    mouse().setButtonAndAxis(7, DIMOFS_X, -1);
-    mouse().setButtonAndAxis(10, DIMOFS_BUTTON1, 0);
+    mouse().setButtonAndAxis(0, 5, DIMOFS_X, 1);
+    mouse().setButtonAndAxis(0, 7, DIMOFS_X, -1);
+    mouse().setButtonAndAxis(0, 10, DIMOFS_BUTTON1, 0);
     rodent.moveMouse(3, 0);
     ASSERT_TRUE(mouse().Poll());
-    EXPECT_EQ(mouse().checkButtonAndAxis(5), 1);
-    EXPECT_EQ(mouse().checkButtonAndAxis(7), 0);
+    EXPECT_EQ(mouse().checkButtonAndAxis(0, 5), 1);
+    EXPECT_EQ(mouse().checkButtonAndAxis(0, 7), 0);
     rodent.press(DIMOFS_BUTTON1);
     ASSERT_TRUE(mouse().Poll());
-    EXPECT_EQ(mouse().checkButtonAndAxis(5), 0);
-    EXPECT_EQ(mouse().checkButtonAndAxis(10), 1);
+    EXPECT_EQ(mouse().checkButtonAndAxis(0, 5), 0);
+    EXPECT_EQ(mouse().checkButtonAndAxis(0, 10), 1);
 }
 
 TEST_F(DIDeviceMouseTest, MouseThatCannotBeReadReportsNoMotion)
@@ -762,8 +762,8 @@ TEST_F(DIDeviceMouseTest, MouseThatCannotBeReadReportsNoMotion)
     EXPECT_EQ(read(40), 0x80 + 80);
     machine().desktop.setForeground(machine().desktop.createWindow("other"));
     EXPECT_FALSE(mouse().Poll());
-    EXPECT_EQ(mouse().checkButtonAndAxis(17), 0x80);
-    EXPECT_EQ(mouse().checkButtonAndAxis(17), 0x80);
+    EXPECT_EQ(mouse().checkButtonAndAxis(0, 17), 0x80);
+    EXPECT_EQ(mouse().checkButtonAndAxis(0, 17), 0x80);
 }
 
 TEST_F(DIDeviceMouseTest, MouseBufferSizeIsSetAndReadBackAtInit) { EXPECT_EQ(rodent.connection()->bufferSize, 32u); }

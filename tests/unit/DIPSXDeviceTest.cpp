@@ -54,12 +54,93 @@ TEST_F(DIPSXDeviceTest, SecondInitForgetsTheDevicesOfTheFirst)
     EXPECT_EQ(machine().input.liveObjects(), 2);
 }
 
-TEST_F(DIPSXDeviceTest, OpenFailsWhenNoDeviceIsBound)
+// A port that binds nothing still opens, and reads as nothing pressed.
+TEST_F(DIPSXDeviceTest, OpenWithNothingBoundTakesNoDeviceAndReadsNothing)
 {
-    attachKeyboard(1);
-    attachPad(2);
+    model::Device& keyboard = attachKeyboard(1);
+    model::Device& pad = attachPad(2);
     ASSERT_TRUE(source.init(instance));
-    EXPECT_FALSE(source.open(window));
+    ASSERT_TRUE(source.open(window));
+    EXPECT_TRUE(source.bindsNothing());
+    keyboard.press(DIK_X);
+    pad.press(DIJOFS_BUTTON(0));
+    EXPECT_TRUE(source.Poll());
+    EXPECT_EQ(source.getButtonData1(), 0xFF);
+    EXPECT_EQ(source.getButtonData2(), 0xFF);
+    EXPECT_EQ(keyboard.calls(model::Call::SetCooperativeLevel) + pad.calls(model::Call::SetCooperativeLevel), 0u);
+    EXPECT_EQ(keyboard.calls(model::Call::Acquire) + pad.calls(model::Call::Acquire), 0u);
+}
+
+// Both controller ports over one set of devices: each reads its own
+// bindings, and the devices are opened and acquired once.
+class SharedDevicesTest : public DIPSXDeviceTest {
+protected:
+    void bindPort(DIPSXDevice& port, int id, unsigned n, std::vector<PSX::KeyData> keys)
+    {
+        ASSERT_TRUE(port.addKeyConfig(id, entry(n, std::move(keys))));
+    }
+
+    std::shared_ptr<DInput> shared = std::make_shared<DInput>();
+    DIPSXDevice first{shared, 0};
+    DIPSXDevice second{shared, 1};
+};
+
+TEST_F(SharedDevicesTest, EachPortReadsItsOwnBindingsOfOneKeyboard)
+{
+    model::Device& keyboard = attachKeyboard(1);
+    ASSERT_TRUE(shared->init(instance));
+    bindPort(first, 14, 1, {{DIK_X, 0}});
+    bindPort(second, 13, 1, {{DIK_C, 0}});
+    ASSERT_TRUE(first.open(window));
+    ASSERT_TRUE(second.open(window));
+    EXPECT_EQ(keyboard.calls(model::Call::SetCooperativeLevel), 1u);
+
+    keyboard.press(DIK_X);
+    ASSERT_TRUE(first.Poll());
+    ASSERT_TRUE(second.Poll());
+    EXPECT_EQ(first.getButtonData2(), 0xBF);
+    EXPECT_EQ(second.getButtonData2(), 0xFF);
+    keyboard.release(DIK_X);
+    keyboard.press(DIK_C);
+    ASSERT_TRUE(first.Poll());
+    ASSERT_TRUE(second.Poll());
+    EXPECT_EQ(first.getButtonData2(), 0xFF);
+    EXPECT_EQ(second.getButtonData2(), 0xDF);
+    EXPECT_EQ(keyboard.calls(model::Call::Acquire), 1u);
+}
+
+TEST_F(SharedDevicesTest, EachPortReadsAndDrivesOnlyTheDevicesItBinds)
+{
+    model::Device& one = attachPad(1, true);
+    model::Device& two = attachPad(2, true);
+    attachKeyboard(3);
+    ASSERT_TRUE(shared->init(instance));
+    bindPort(first, LeftStickXId, 1, {{DIJOFS_X, 0}});
+    bindPort(second, LeftStickXId, 2, {{DIJOFS_X, 0}});
+    ASSERT_TRUE(first.addSmallVibrationConfig(effects(1, GUID_Sine, GUID_Square)));
+    ASSERT_TRUE(second.addSmallVibrationConfig(effects(2, GUID_Sine, GUID_Square)));
+    ASSERT_TRUE(first.open(window));
+    ASSERT_TRUE(second.open(window));
+    EXPECT_FALSE(first.isDevice(model::testGuid(3)));
+
+    two.moveAxis(DIJOFS_X, -1.0);
+    one.clearCalls();
+    two.clearCalls();
+    ASSERT_TRUE(first.Poll());
+    EXPECT_GT(one.calls(model::Call::GetDeviceState), 0u);
+    EXPECT_EQ(two.calls(model::Call::GetDeviceState), 0u);
+    one.clearCalls();
+    ASSERT_TRUE(second.Poll());
+    EXPECT_EQ(one.calls(model::Call::GetDeviceState), 0u);
+    EXPECT_GT(two.calls(model::Call::GetDeviceState), 0u);
+    EXPECT_EQ(first.getLeftStickX(), 0x80);
+    EXPECT_EQ(second.getLeftStickX(), 0x00);
+
+    second.SmallVibration(1);
+    EXPECT_FALSE(one.effects()[0]->playing());
+    EXPECT_TRUE(two.effects()[0]->playing());
+    first.SmallVibration(1);
+    EXPECT_TRUE(one.effects()[0]->playing());
 }
 
 TEST_F(DIPSXDeviceTest, ButtonBytesAreActiveLowInIdentifierOrder)

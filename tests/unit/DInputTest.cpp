@@ -14,7 +14,7 @@ protected:
         return result;
     }
 
-    void bind(unsigned n) { dInput.getDIDevicePointer(model::testGuid(n))->setButtonAndAxis(3, DIJOFS_BUTTON(0), 0); }
+    void bind(unsigned n) { dInput.getDIDevicePointer(model::testGuid(n))->setButtonAndAxis(0, 3, DIJOFS_BUTTON(0), 0); }
 
     DInput dInput;
 };

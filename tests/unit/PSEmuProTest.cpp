@@ -95,14 +95,14 @@ TEST_F(PSEmuProTest, FlagsThatNameNoPortChangeNothing)
     EXPECT_EQ(read().pad.controllerType, 1);
 }
 
-TEST_F(PSEmuProTest, SecondPortServesBothReadFunctions)
+TEST_F(PSEmuProTest, TheOnePortStartedServesBothReadFunctions)
 {
     model::Device& mouse = bindMouse(1);
     storePadType(0, PSX::DigitalPad);
     storePadType(1, PSX::Mouse);
-    ASSERT_EQ(PADinit(1), 0);
     start(2);
     EXPECT_EQ(manager().portIndex(), 1);
+    EXPECT_FALSE(manager().isStarted(0));
     mouse.press(DIMOFS_BUTTON0);
     for (ReadFunction readPort : {PADreadPort1, PADreadPort2}) {
         const HostRecord record = read(readPort);
@@ -290,7 +290,6 @@ public:
     }
     LONG open() { return PADopen(window); }
     void storeKind(DWORD kind) { storeDword("P1PadType", kind); }
-    void unbind() { machine().registry.setBinary(Key, "P1Normal14", {}); }
 };
 
 TEST_P(NoLiveControllerTest, ReadsAnswerAsAnEmptyPort)
@@ -313,12 +312,6 @@ INSTANTIATE_TEST_SUITE_P(
                                        [](NoLiveControllerTest& t) {
                                            t.startAndRead();
                                            ASSERT_EQ(PADinit(1), 0);
-                                       }},
-                      NoControllerCase{"AfterOpenWithoutBindings",
-                                       [](NoLiveControllerTest& t) {
-                                           t.startAndRead();
-                                           t.unbind();
-                                           ASSERT_EQ(t.open(), -1);
                                        }},
                       NoControllerCase{"AfterOpenOfAnUnknownKind",
                                        [](NoLiveControllerTest& t) {
@@ -395,30 +388,51 @@ TEST_F(OutOfMemoryTest, EveryAllocationOfTheStartUpFailsCleanly)
     EXPECT_GT(nth, 20u);
 }
 
+// Makes the first device update of `call` fail as the Linux backend's does
+// when memory runs out; what the call answered, which throws nothing.
+template <typename Call>
+LONG failingOnce(Call call)
+{
+    bool failing = true;
+    const DeviceUpdateHook outOfMemory([&](model::Device&) {
+        if (failing) {
+            failing = false;
+            throw std::bad_alloc();
+        }
+    });
+    LONG answer = -2;
+    EXPECT_NO_THROW(answer = call());
+    EXPECT_FALSE(failing) << "the call read no device";
+    return answer;
+}
+
 // On Linux a read attaches the controllers plugged back in, which
 // allocates. A read that fails there answers an empty port, and the next one
-// the controller again.
+// the controller again; so do a byte of the game's exchange and the
+// question for keys.
 TEST_F(PSEmuProTest, AReadThatFailsAnswersAnEmptyPortAndThrowsNothing)
 {
-    attachKeyboard(3).press(DIK_X);
+    model::Device& keyboard = attachKeyboard(3);
+    keyboard.press(DIK_X);
     storeBinding(0, PadConfigType::Normal, 14, 3, DIK_X);
     start();
     for (ReadFunction readPort : {PADreadPort1, PADreadPort2}) {
-        bool failing = true;
-        {
-            const DeviceUpdateHook outOfMemory([&](model::Device&) {
-                if (failing) {
-                    failing = false;
-                    throw std::bad_alloc();
-                }
-            });
-            HostRecord record = freshRecord();
-            EXPECT_NO_THROW(EXPECT_EQ(readPort(&record.pad), 0));
-            EXPECT_FALSE(failing);
-            expectNothingAnswers(record);
-        }
+        HostRecord record = freshRecord();
+        EXPECT_EQ(failingOnce([&] { return readPort(&record.pad); }), 0);
+        expectNothingAnswers(record);
         EXPECT_EQ(read(readPort).pad.buttons & CrossBit, 0);
     }
+
+    // The exchange reads the devices at its first byte.
+    EXPECT_EQ(failingOnce([] { return LONG(PADstartPoll(1)); }), 0xFF);
+    EXPECT_EQ(PADstartPoll(1), 0xFF);
+    EXPECT_EQ(PADpoll(0x42), 0x41);
+
+    while (PADkeypressed() != 0) {
+    }
+    keyboard.press(DIK_ESCAPE);
+    EXPECT_EQ(failingOnce([] { return PADkeypressed(); }), 0);
+    EXPECT_EQ(PADkeypressed(), 0x1B);
 }
 
 TEST_F(PSEmuProTest, AboutAndConfigureRebuildAtTheNextOpen)

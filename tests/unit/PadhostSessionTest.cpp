@@ -64,7 +64,8 @@ uint32_t CALLBACK fakeVersion() { return answer("PSEgetLibVersion", 0x00010203u)
 
 const PluginExports FakeExports = {fakeInit,     fakeShutdown,  fakeOpen,      fakeClose,     fakeConfigure,
                                    fakeAbout,    fakeTest,      fakeQuery,     fakeReadPort1, fakeReadPort2,
-                                   fakeName,     fakeType,      fakeVersion};
+                                   fakeName,     fakeType,      fakeVersion,   nullptr,       nullptr,
+                                   nullptr};
 
 const std::vector<std::string> Identification = {"PSEgetLibName", "PSEgetLibType", "PSEgetLibVersion", "PADquery",
                                                  "PADtest"};

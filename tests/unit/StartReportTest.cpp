@@ -29,7 +29,6 @@ struct StartProblem {
     const char* name;
     std::function<void(StartReportTest&)> plant;
     std::string line;
-    bool failsAtOpen = false;  // PADinit still succeeds
 };
 
 class StartProblemTest : public StartReportTest, public ::testing::WithParamInterface<StartProblem> {};
@@ -41,7 +40,7 @@ void PrintTo(const StartProblem& problem, std::ostream* out) { *out << problem.n
 TEST_P(StartProblemTest, IsToldOnceAndThePortDoesNotStart)
 {
     GetParam().plant(*this);
-    EXPECT_EQ(PADinit(1), GetParam().failsAtOpen ? 0 : -1);
+    EXPECT_EQ(PADinit(1), -1);
     EXPECT_EQ(PADopen(window), -1);
     EXPECT_EQ(PADopen(window), -1);
     EXPECT_EQ(told(), Lines{"port 1 does not start: " + GetParam().line + Settings});
@@ -88,14 +87,29 @@ const StartProblem StartProblems[] = {
          sim::machine().ports.driverInstalled = false;
      },
      "the parallel port cannot be reached"},
-    {"NoSettingsStored", [](StartReportTest&) {}, "no settings are stored", true},
-    {"NothingBound",
-     [](StartReportTest&) { sim::machine().registry.setDword(ConfigPSEmuPro::RegistryKey, "P1PadType", PSX::AnalogPad); },
-     "its settings bind no key, button or axis", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Reasons, StartProblemTest, ::testing::ValuesIn(StartProblems),
                          [](const auto& info) { return info.param.name; });
+
+// A port that binds nothing opens all the same, as a controller on which
+// nothing is pressed, and the user is told why, once for the host's opens.
+TEST_F(StartReportTest, PortThatBindsNothingOpensAndSaysWhy)
+{
+    EXPECT_EQ(PADinit(1), 0);
+    EXPECT_EQ(PADopen(window), 0);
+    EXPECT_EQ(PADopen(window), 0);
+    EXPECT_EQ(told(), Lines{"port 1 opens as a controller that presses nothing: no settings are stored" + Settings});
+    PADclose();
+    PADclose();
+    PADshutdown();
+
+    storePadType(0, PSX::AnalogPad);
+    start();
+    EXPECT_EQ(told().back(),
+              "port 1 opens as a controller that presses nothing: its settings bind no key, button or axis" + Settings);
+    EXPECT_EQ(told().size(), 2u);
+}
 
 // A parallel-port value out of range matters only to the kind that uses it.
 TEST_F(StartReportTest, ParallelPortValuesOutOfRangeDoNotStopTheOtherKinds)
@@ -116,9 +130,8 @@ TEST_F(StartReportTest, NamesThePortAndTellsAgainAfterAStart)
     storeDword("P2PadType", 7);
     start(2);
     EXPECT_EQ(told(), Lines{"port 2 does not start: the stored controller kind 7 is none of 0 to 5" + Settings});
+    PADshutdown();
 
-    storePadType(0, PSX::DigitalPad);
-    start();
     model::Device& keyboard = attachKeyboard(1);
     storeBinding(0, PadConfigType::Normal, 14, 1, DIK_X);
     start();
@@ -126,9 +139,15 @@ TEST_F(StartReportTest, NamesThePortAndTellsAgainAfterAStart)
     start();
     start();
     EXPECT_EQ(told(), (Lines{"port 2 does not start: the stored controller kind 7 is none of 0 to 5" + Settings,
-                             "port 1 does not start: its settings bind no key, button or axis" + Settings,
                              "port 1 does not start: its bindings name a device that is not attached, "
                              "{5E000001-0000-0000-8000-000000000001}" + Settings}));
+    PADshutdown();
+
+    // With both ports started, the one that fails is named.
+    keyboard.plug();
+    PADinit(1);
+    start(2);
+    EXPECT_EQ(told().back(), "port 2 does not start: the stored controller kind 7 is none of 0 to 5" + Settings);
 }
 
 // Memory running out anywhere in a start is told too, and costs the

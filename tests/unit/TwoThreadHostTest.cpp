@@ -46,6 +46,10 @@ public:
     }
 
 private:
+    // Besides the reads, the game's own exchange and the host's question for
+    // keys, as a host asks once a frame. An exchange spans calls, so a
+    // start or stop on the window thread may come between its bytes: only
+    // the reads are told apart.
     void run()
     {
         for (unsigned long n = 0; !stopping; ++n) {
@@ -53,6 +57,12 @@ private:
             std::memset(&record, HostFill, sizeof record);
             (n % 2 == 0 ? PADreadPort1 : PADreadPort2)(&record.pad);
             ++counts[static_cast<int>(classify(record))];
+            if (n % 8 == 1) {
+                PADstartPoll(n % 16 == 1 ? 1 : 2);
+                for (unsigned char byte : {0x42, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00})
+                    PADpoll(byte);
+                PADkeypressed();
+            }
         }
     }
 

@@ -273,9 +273,10 @@ const LabelledControl labelledControls[] = {
     {1045, "Button", "Test"},
 };
 
-// With the PSEmu Pro host's store the dialog offers four kinds and keeps the
-// force-feedback (1037-1045) and parallel-port (1009-1024) groups disabled.
-bool enabledWithThisStore(int id) { return !(id >= 1037 && id <= 1045) && !(id >= 1009 && id <= 1024); }
+// The dialog offers every kind; for the digital pad, the kind of a port
+// without settings, it keeps the force-feedback (1037-1045) and parallel-port
+// (1009-1024) groups disabled.
+bool enabledForTheDigitalPad(int id) { return !(id >= 1037 && id <= 1045) && !(id >= 1009 && id <= 1024); }
 
 TEST_F(ConfigDialogOnWineTest, ShowsEveryControlWithItsTextAndTheFirstPortsDefaults)
 {
@@ -320,13 +321,14 @@ TEST_F(ConfigDialogOnWineTest, ShowsEveryControlWithItsTextAndTheFirstPortsDefau
         SCOPED_TRACE(control.id);
         EXPECT_EQ(seen[control.id].className, control.className);
         EXPECT_EQ(seen[control.id].text, control.text);
-        EXPECT_EQ(seen[control.id].enabled, enabledWithThisStore(control.id));
+        EXPECT_EQ(seen[control.id].enabled, enabledForTheDigitalPad(control.id));
     }
     EXPECT_TRUE(firstPortChecked);
     EXPECT_FALSE(secondPortChecked);
     const std::vector<std::string> effects = {"(None)",   "ConstantForce", "Square",      "Sine",
                                               "Triangle", "SawtoothUp",    "SawtoothDown"};
-    EXPECT_EQ(lists[PadTypeList], (std::vector<std::string>{"DigitalPad", "Mouse", "AnalogJoystick", "AnalogPad"}));
+    EXPECT_EQ(lists[PadTypeList], (std::vector<std::string>{"PSXLPT", "DigitalPad", "Mouse", "AnalogJoystick",
+                                                            "AnalogPad", "Dualshock"}));
     EXPECT_EQ(lists[LptPortList], (std::vector<std::string>{"0x378", "0x278", "0x3BC", "0x2BC", "0x140"}));
     EXPECT_EQ(lists[DatList], (std::vector<std::string>{"10", "13"}));
     EXPECT_EQ(lists[SelList], (std::vector<std::string>{"3", "5", "6", "7", "8"}));
@@ -429,7 +431,10 @@ PortView viewOf(const ConfigDialog& dialog)
                     {dialog.enabled(1025), dialog.enabled(1030), dialog.enabled(1037), dialog.enabled(1009)}};
 }
 
-const std::vector<bool> GroupsOfThisStore = {true, true, false, false};
+// Key Config, DirectInput Axis, DirectInput ForceFeedback, PSXLPT: for the
+// kinds without motors, and for those with.
+const std::vector<bool> KeyAndAxisGroups = {true, true, false, false};
+const std::vector<bool> MotorGroups = {true, true, true, false};
 
 TEST_F(ConfigDialogOnWineTest, PortButtonsShowEachPortsSettings)
 {
@@ -450,8 +455,8 @@ TEST_F(ConfigDialogOnWineTest, PortButtonsShowEachPortsSettings)
                   dialog.click(CancelButton);
               }),
               0);
-    const PortView first = {true, "Mouse", MouseKeyTexts, "Left Button", "3", "4", GroupsOfThisStore};
-    const PortView second = {false, "AnalogJoystick", NormalKeyTexts, "UP", "7", "50", GroupsOfThisStore};
+    const PortView first = {true, "Mouse", MouseKeyTexts, "Left Button", "3", "4", KeyAndAxisGroups};
+    const PortView second = {false, "AnalogJoystick", NormalKeyTexts, "UP", "7", "50", KeyAndAxisGroups};
     EXPECT_EQ(views, (std::vector<PortView>{first, second, first}));
 }
 
@@ -467,8 +472,8 @@ TEST_F(ConfigDialogOnWineTest, KindsChosenOnBothPortsAreSavedByOkWithEveryOtherV
                   dialog.click(OkButton);
               }),
               0);
-    const PortView mouse = {true, "Mouse", MouseKeyTexts, "Left Button", "3", "4", GroupsOfThisStore};
-    const PortView analogPad = {false, "AnalogPad", NormalKeyTexts, "UP", "5", "4", GroupsOfThisStore};
+    const PortView mouse = {true, "Mouse", MouseKeyTexts, "Left Button", "3", "4", KeyAndAxisGroups};
+    const PortView analogPad = {false, "AnalogPad", NormalKeyTexts, "UP", "5", "4", MotorGroups};
     EXPECT_EQ(views, (std::vector<PortView>{mouse, analogPad}));
 
     const std::map<std::string, StoredValue> values = storedValues();

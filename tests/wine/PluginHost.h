@@ -54,6 +54,8 @@ using FlagsCall = int32_t(CALLBACK*)(int32_t);
 using WindowCall = int32_t(CALLBACK*)(HWND);
 using PlainCall = int32_t(CALLBACK*)();
 using ReadCall = int32_t(CALLBACK*)(HostRecord*);
+using StartPollCall = uint8_t(CALLBACK*)(int);
+using PollCall = uint8_t(CALLBACK*)(uint8_t);
 
 template <typename Function> Function call(const char* name)
 {
@@ -68,6 +70,22 @@ inline HostRecord read(int port)
     const int32_t result = call<ReadCall>(port == 1 ? "PADreadPort1" : "PADreadPort2")(&record);
     EXPECT_EQ(result, 0);
     return record;
+}
+
+// One exchange of the game's own bytes with port 1 or 2 (its first byte
+// the address, 0x01), as hosts that pass it on drive it: PADstartPoll, then
+// PADpoll for each later byte. The answers as hex text, "FF 73 5A ...".
+inline std::string poll(int port, const std::vector<uint8_t>& sent)
+{
+    std::string answers;
+    for (size_t i = 0; i < sent.size(); ++i) {
+        const uint8_t answer =
+            i == 0 ? call<StartPollCall>("PADstartPoll")(port) : call<PollCall>("PADpoll")(sent[i]);
+        char digits[4];
+        std::snprintf(digits, sizeof digits, i == 0 ? "%02X" : " %02X", answer);
+        answers += digits;
+    }
+    return answers;
 }
 
 // The plugin, loaded once for the whole program as a host loads it.

@@ -304,12 +304,107 @@ TEST_F(PluginSessionTest, AStartThatFailsSaysWhyInTheDebugLog)
                                                       "Thing\\PSEmu Pro\\PAD\\padOstrakin\n"});
 }
 
-// Play uses only the devices that carry a binding; with none the open fails.
-TEST_F(PluginSessionTest, OpenWithoutAnyBindingFails)
+// A port that binds nothing opens as a controller on which nothing is
+// pressed, and says so in the debug log.
+TEST_F(PluginSessionTest, OpenWithoutAnyBindingPlaysWithNothingPressed)
+{
+    DebugLogReader log;
+    ASSERT_TRUE(log.ready());
+    ASSERT_EQ(init(1), 0);
+    ASSERT_EQ(open(), 0);
+    wine::HeldKey up("Up", VK_UP);
+    ASSERT_TRUE(up.isPressed());
+    for (int port : {1, 2}) {
+        const HostRecord record = read(port);
+        EXPECT_EQ(record.controllerType, 4);
+        EXPECT_EQ(record.buttons, 0xFFFF);
+    }
+    EXPECT_EQ(log.strings(), std::vector<std::string>{"port 1 opens as a controller that presses nothing: no settings "
+                                                      "are stored; settings: HKEY_CURRENT_USER\\Software\\Vision "
+                                                      "Thing\\PSEmu Pro\\PAD\\padOstrakin\n"});
+}
+
+// The game's own exchange with the DLL: a game switches the Dualshock to
+// analog mode, locks it there and maps its motors, then reads it.
+TEST_F(PluginSessionTest, GamesExchangeReachesTheDualshock)
+{
+    {
+        StoredSettings settings;
+        ASSERT_TRUE(settings.dword("P1PadType", Dualshock));
+        ASSERT_TRUE(settings.binary("P1Normal04", binding(WineKeyboard, UpKey)));
+    }
+    ASSERT_EQ(init(1), 0);
+    ASSERT_EQ(open(), 0);
+    EXPECT_EQ(poll(1, {0x01, 0x42, 0, 0, 0, 0, 0, 0, 0}), "FF 73 5A FF FF 80 80 80 80");
+    EXPECT_EQ(poll(1, {0x01, 0x43, 0, 0x01, 0, 0, 0, 0, 0}), "FF 73 5A FF FF 80 80 80 80");
+    EXPECT_EQ(poll(1, {0x01, 0x44, 0, 0x01, 0x03, 0, 0, 0, 0}), "FF F3 5A 00 00 00 00 00 00");
+    EXPECT_EQ(poll(1, {0x01, 0x4D, 0, 0, 0x01, 0xFF, 0xFF, 0xFF, 0xFF}), "FF F3 5A FF FF FF FF FF FF");
+    EXPECT_EQ(poll(1, {0x01, 0x43, 0, 0, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A}), "FF F3 5A 00 00 00 00 00 00");
+
+    wine::HeldKey up("Up", VK_UP);
+    ASSERT_TRUE(up.isPressed());
+    std::string answers;
+    EXPECT_TRUE(wine::waitFor([&] {
+        answers = poll(1, {0x01, 0x42, 0, 0x01, 0x80, 0, 0, 0, 0});
+        return answers != "FF 73 5A FF FF 80 80 80 80";
+    }));
+    EXPECT_EQ(answers, "FF 73 5A EF FF 80 80 80 80");
+    EXPECT_EQ(poll(3, {0x01, 0x42, 0, 0, 0}), "FF FF FF FF FF");
+}
+
+// A host that starts both ports, as pcsxr does: each port plays its own
+// settings, through the reads and the game's exchange alike.
+TEST_F(PluginSessionTest, BothPortsStartedPlayTheirOwnSettings)
+{
+    {
+        StoredSettings settings;
+        ASSERT_TRUE(settings.dword("P1PadType", Dualshock));
+        ASSERT_TRUE(settings.binary("P1Normal04", binding(WineKeyboard, UpKey)));
+        ASSERT_TRUE(settings.dword("P2PadType", DigitalPad));
+    }
+    ASSERT_EQ(init(1), 0);
+    ASSERT_EQ(init(2), 0);
+    ASSERT_EQ(open(), 0);
+    ASSERT_EQ(open(), 0);
+    wine::HeldKey up("Up", VK_UP);
+    ASSERT_TRUE(up.isPressed());
+    HostRecord first = {};
+    EXPECT_TRUE(wine::waitFor([&] {
+        first = read(1);
+        return first.buttons != 0xFFFF;
+    }));
+    EXPECT_EQ(first.controllerType, 7);
+    EXPECT_EQ(first.buttons, 0xFFEF);
+    const HostRecord second = read(2);
+    EXPECT_EQ(second.controllerType, 4);
+    EXPECT_EQ(second.buttons, 0xFFFF);
+    EXPECT_EQ(poll(2, {0x01, 0x42, 0, 0, 0}), "FF 41 5A FF FF");
+    EXPECT_EQ(call<PlainCall>("PADclose")(), 0);
+}
+
+// PADkeypressed reports each key on the host's window, pressed and then
+// released, by its virtual-key code, whether or not anything binds it.
+TEST_F(PluginSessionTest, KeysOnTheWindowReachTheHost)
 {
     ASSERT_EQ(init(1), 0);
-    EXPECT_EQ(open(), -1);
-    expectNoController();
+    ASSERT_EQ(open(), 0);
+    const auto keypressed = call<PlainCall>("PADkeypressed");
+    while (keypressed() != 0) {
+    }
+    {
+        wine::HeldKey escape("Escape", VK_ESCAPE);
+        ASSERT_TRUE(escape.isPressed());
+        wine::HeldKey f1("F1", VK_F1);
+        ASSERT_TRUE(f1.isPressed());
+    }
+    std::vector<int32_t> keys;
+    EXPECT_TRUE(wine::waitFor([&] {
+        for (int32_t key = keypressed(); key != 0; key = keypressed())
+            keys.push_back(key);
+        return keys.size() >= 4;
+    }));
+    const std::vector<int32_t> expected = {VK_ESCAPE, VK_F1, VK_F1 | 0x40000000, VK_ESCAPE | 0x40000000};
+    EXPECT_EQ(keys, expected);
 }
 
 TEST_F(PluginSessionTest, ShutdownEndsTheControllerAndAFreshStartServesAgain)

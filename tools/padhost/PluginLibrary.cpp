@@ -106,6 +106,10 @@ std::string PluginLibrary::resolveExports()
     resolve(calls.PSEgetLibName, "PSEgetLibName", missing);
     resolve(calls.PSEgetLibType, "PSEgetLibType", missing);
     resolve(calls.PSEgetLibVersion, "PSEgetLibVersion", missing);
+    std::string optional;
+    resolve(calls.PADstartPoll, "PADstartPoll", optional);
+    resolve(calls.PADpoll, "PADpoll", optional);
+    resolve(calls.PADkeypressed, "PADkeypressed", optional);
     return missing;
 }
 

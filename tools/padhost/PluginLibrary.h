@@ -1,5 +1,5 @@
-// A controller plugin loaded as an emulator loads it: the library file and
-// its thirteen exports.
+// A controller plugin loaded as an emulator loads it: the library file, its
+// thirteen exports and those that hosts may do without.
 #pragma once
 
 #include "PadRecord.h"
@@ -26,6 +26,10 @@ struct PluginExports {
     const char*(CALLBACK* PSEgetLibName)();
     uint32_t(CALLBACK* PSEgetLibType)();
     uint32_t(CALLBACK* PSEgetLibVersion)();
+    // Null when the plugin lacks them.
+    uint8_t(CALLBACK* PADstartPoll)(int pad);
+    uint8_t(CALLBACK* PADpoll)(uint8_t value);
+    int32_t(CALLBACK* PADkeypressed)();
 };
 
 class PluginLibrary {

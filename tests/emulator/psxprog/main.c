@@ -6,6 +6,19 @@
        pad2 none                  nothing acknowledged the port's select
        alive 120                  frames read so far
 
+   Built with GAME (padgame.exe), it talks to port 1 as a game talks to a
+   Dualshock once START is first held there: it enters configuration mode,
+   sets analog mode and locks it, maps the motors and leaves configuration
+   mode, printing the command byte and each answer,
+
+       cmd1 44 F3 5A 00 00 00 00 00 00
+
+   and then reads port 1 with its motors running (small motor on, large
+   motor at 0x80) for MOTOR_FRAMES frames, and with them stopped after:
+
+       motors on
+       motors off
+
    Every wait is bounded, so a controller that stops answering ends its
    exchange instead of stopping the program. */
 
@@ -39,6 +52,25 @@ enum {
 };
 
 enum { FRAMES_PER_HEARTBEAT = 60, WAIT_LIMIT = 20000, MAX_ANSWER = 10 };
+enum { MOTOR_FRAMES = 90, START_BIT = 0x08 };
+
+/* The bytes sent after the command, from position 2 on. */
+enum { ARGUMENTS = MAX_ANSWER - 1 };
+typedef struct {
+    uint8_t command;
+    uint8_t bytes[ARGUMENTS];
+} Command;
+
+static const Command readCommand = {0x42, {0}};
+#ifdef GAME
+static const Command readWithMotors = {0x42, {0x00, 0x01, 0x80}};
+static const Command configuration[] = {
+    {0x43, {0x00, 0x01}},                                /* enter configuration mode */
+    {0x44, {0x00, 0x01, 0x03}},                          /* analog mode, locked */
+    {0x4D, {0x00, 0x00, 0x01, 0xFF, 0xFF, 0xFF, 0xFF}},  /* small motor at 3, large at 4 */
+    {0x43, {0x00, 0x00, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A}},  /* leave configuration mode */
+};
+#endif
 
 typedef struct {
     int length; /* answer bytes from the identification byte on; 0: nothing answered */
@@ -83,7 +115,9 @@ static int answerLength(uint8_t id)
     return length < MAX_ANSWER ? length : MAX_ANSWER;
 }
 
-static void readPort(int port, Answer *answer)
+/* One exchange: the address byte, the command, then its bytes for as many
+   positions as the identification byte announces. */
+static void sendCommand(int port, const Command *command, Answer *answer)
 {
     uint8_t first;
     answer->length = 0;
@@ -91,11 +125,12 @@ static void readPort(int port, Answer *answer)
     for (volatile int settle = 0; settle < 100; ++settle) {
     }
     if (exchange(0x01, &first, 0)) {
-        int more = exchange(0x42, &answer->bytes[0], 0);
+        int more = exchange(command->command, &answer->bytes[0], 0);
         answer->length = 1;
         int length = answerLength(answer->bytes[0]);
         while (more && answer->length < length) {
-            more = exchange(0x00, &answer->bytes[answer->length], answer->length + 1 == length);
+            more = exchange(command->bytes[answer->length - 1], &answer->bytes[answer->length],
+                            answer->length + 1 == length);
             ++answer->length;
         }
     }
@@ -139,10 +174,10 @@ static void printLine(char *line, char *end)
     bios_printf(line);
 }
 
-static void printAnswer(int port, const Answer *answer)
+static void printAnswer(const char *prefix, const Answer *answer)
 {
     char line[64];
-    char *text = putText(line, port ? "pad2" : "pad1");
+    char *text = putText(line, prefix);
     if (answer->length == 0)
         text = putText(text, " none");
     for (int i = 0; i < answer->length; ++i)
@@ -175,8 +210,51 @@ static void waitForVblank(void)
     }
 }
 
+#ifdef GAME
+static void printText(const char *text)
+{
+    char line[32];
+    printLine(line, putText(line, text));
+}
+
+static void configure(void)
+{
+    for (unsigned i = 0; i < sizeof configuration / sizeof configuration[0]; ++i) {
+        Answer answer;
+        char prefix[8];
+        sendCommand(0, &configuration[i], &answer);
+        char *end = putHex(putText(prefix, "cmd1"), configuration[i].command);
+        *end = '\0';
+        printAnswer(prefix, &answer);
+    }
+}
+
+/* Port 1's command for the next frame, given its last answer. */
+static const Command *gameCommand(const Answer *last)
+{
+    static unsigned motorFrames;
+    static int configured;
+    if (!configured && last->length > 2 && (last->bytes[2] & START_BIT) == 0) {
+        configured = 1;
+        configure();
+        printText("motors on");
+        motorFrames = MOTOR_FRAMES;
+    } else if (motorFrames > 0 && --motorFrames == 0) {
+        printText("motors off");
+    }
+    return motorFrames > 0 ? &readWithMotors : &readCommand;
+}
+#else
+static const Command *gameCommand(const Answer *last)
+{
+    (void)last;
+    return &readCommand;
+}
+#endif
+
 int main(void)
 {
+    static const char *const prefixes[2] = {"pad1", "pad2"};
     static Answer last[2];
     I_MASK = 0;
     JOY_MODE = 0x000D;
@@ -187,9 +265,9 @@ int main(void)
         waitForVblank();
         for (int port = 0; port < 2; ++port) {
             Answer answer;
-            readPort(port, &answer);
+            sendCommand(port, port == 0 ? gameCommand(&last[0]) : &readCommand, &answer);
             if (keepIfChanged(&last[port], &answer))
-                printAnswer(port, &answer);
+                printAnswer(prefixes[port], &answer);
         }
         if (frames % FRAMES_PER_HEARTBEAT == 0)
             printHeartbeat(frames);

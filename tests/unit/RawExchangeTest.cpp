@@ -1,0 +1,175 @@
+// The game's own exchange through PADstartPoll and PADpoll, as hosts that
+// pass it on drive it: every byte the game sends reaches the port's
+// controller, and its answers go back byte for byte.
+#include "PadTest.h"
+#include "PluginTest.h"
+
+namespace {
+
+constexpr const char* Read = "01 42 00 00 00 00 00 00 00";
+// What a game sends to switch a Dualshock to analog mode, lock it there and
+// map its motors, and then the read that runs both motors (small on, large
+// at half strength).
+constexpr const char* EnterConfiguration = "01 43 00 01 00 00 00 00 00";
+constexpr const char* AnalogLocked = "01 44 00 01 03 00 00 00 00";
+constexpr const char* MapMotors = "01 4D 00 00 01 FF FF FF FF";
+constexpr const char* LeaveConfiguration = "01 43 00 00 5A 5A 5A 5A 5A";
+constexpr const char* ReadWithMotors = "01 42 00 01 80 00 00 00 00";
+
+class RawExchangeTest : public PluginTest {
+protected:
+    // Kind and a keyboard with Cross on X for port 0; a force-feedback
+    // gamepad with its mode-change button and left stick bound, and effects
+    // for both motors.
+    model::Device& plant(PSX::PadType kind)
+    {
+        storePadType(0, kind);
+        storeBinding(0, PadConfigType::Normal, 14, 3, DIK_X);
+        storeBinding(0, PadConfigType::Normal, ModeChangeId, 1, DIJOFS_BUTTON(2));
+        storeBinding(0, PadConfigType::Normal, LeftStickXId, 1, DIJOFS_X);
+        storeEffects(0, 1, GUID_Sine, GUID_ConstantForce);
+        return pad;
+    }
+
+    void start()
+    {
+        ASSERT_EQ(PADinit(1), 0);
+        ASSERT_EQ(PADopen(window), 0);
+    }
+
+    // The two effects of the last start: the small motor's, then the large one's.
+    const model::Effect& smallEffect() const { return liveEffect(0); }
+    const model::Effect& largeEffect() const { return liveEffect(1); }
+    const model::Effect& liveEffect(size_t n) const
+    {
+        static const model::Effect none;
+        for (const auto& effect : pad.effects()) {
+            if (!effect->released && n-- == 0)
+                return *effect;
+        }
+        ADD_FAILURE() << "no such effect";
+        return none;
+    }
+
+    model::Device& keyboard = attachKeyboard(3);
+    model::Device& pad = attachPad(1, true);
+};
+
+struct KindCase {
+    const char* name;
+    PSX::PadType kind;
+    const char* sent;
+    const char* answered;  // with Cross held and the left stick full left
+};
+
+class EveryKindTest : public RawExchangeTest, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(EveryKindTest, AnswersTheGamesReadByteForByte)
+{
+    plant(GetParam().kind);
+    start();
+    keyboard.press(DIK_X);
+    pad.moveAxis(DIJOFS_X, -1.0);
+    EXPECT_EQ(poll(1, GetParam().sent), GetParam().answered);
+    EXPECT_EQ(poll(2, GetParam().sent), GetParam().answered);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, EveryKindTest,
+    ::testing::Values(KindCase{"DigitalPad", PSX::DigitalPad, "01 42 00 00 00", "FF 41 5A FF BF"},
+                      KindCase{"AnalogJoystick", PSX::AnalogJoystick, Read, "FF 53 5A FF BF 80 80 00 80"},
+                      KindCase{"AnalogPad", PSX::AnalogPad, Read, "FF 73 5A FF BF 80 80 00 80"},
+                      KindCase{"Dualshock", PSX::Dualshock, Read, "FF 73 5A FF BF 80 80 00 80"},
+                      // Past the kind's exchange nothing answers.
+                      KindCase{"DigitalPadPastItsExchange", PSX::DigitalPad, Read, "FF 41 5A FF BF FF FF FF FF"}),
+    CaseName());
+
+TEST_F(RawExchangeTest, MouseAnswersItsMotion)
+{
+    model::Device& mouse = attachMouse(2);
+    storePadType(0, PSX::Mouse);
+    storeBinding(0, PadConfigType::Mouse, 11, 2, DIMOFS_BUTTON0);
+    storeBinding(0, PadConfigType::Mouse, RightStickXId, 2, DIMOFS_X);
+    storeBinding(0, PadConfigType::Mouse, RightStickYId, 2, DIMOFS_Y);
+    start();
+    EXPECT_EQ(poll(1, "01 42 00 00 00 00 00"), "FF 12 5A FF FC 00 00");
+    mouse.moveMouse(-15, 7);
+    mouse.press(DIMOFS_BUTTON0);
+    EXPECT_EQ(poll(1, "01 42 00 00 00 00 00"), "FF 12 5A FF F4 E2 0E");
+}
+
+TEST_F(RawExchangeTest, GameLocksTheDualshockInAnalogModeAndRunsBothMotors)
+{
+    plant(PSX::Dualshock);
+    start();
+    EXPECT_EQ(poll(1, EnterConfiguration), "FF 73 5A FF FF 80 80 80 80");
+    EXPECT_EQ(poll(1, AnalogLocked), "FF F3 5A 00 00 00 00 00 00");
+    EXPECT_EQ(poll(1, MapMotors), "FF F3 5A FF FF FF FF FF FF");
+    EXPECT_EQ(poll(1, LeaveConfiguration), "FF F3 5A 00 00 00 00 00 00");
+    EXPECT_FALSE(smallEffect().playing());
+    EXPECT_FALSE(largeEffect().playing());
+
+    EXPECT_EQ(poll(1, ReadWithMotors), "FF 73 5A FF FF 80 80 80 80");
+    EXPECT_TRUE(smallEffect().playing());
+    EXPECT_EQ(smallEffect().type, GUID_Sine);
+    EXPECT_TRUE(largeEffect().playing());
+    EXPECT_EQ(largeEffect().gain(), 5019u);
+    EXPECT_EQ(poll(1, Read), "FF 73 5A FF FF 80 80 80 80");
+    EXPECT_FALSE(smallEffect().playing());
+    EXPECT_FALSE(largeEffect().playing());
+
+    // Locked: the mode-change button no longer switches to digital mode.
+    pad.press(DIJOFS_BUTTON(2));
+    EXPECT_EQ(poll(1, Read), "FF 73 5A FF FF 80 80 80 80");
+}
+
+TEST_F(RawExchangeTest, AnalogPadRunsItsSmallMotorFromTheGamesBytes)
+{
+    plant(PSX::AnalogPad);
+    start();
+    EXPECT_EQ(poll(1, "01 42 00 40 01 00 00 00 00"), "FF 73 5A FF FF 80 80 80 80");
+    EXPECT_TRUE(smallEffect().playing());
+    poll(1, Read);
+    EXPECT_FALSE(smallEffect().playing());
+    EXPECT_EQ(pad.calls(model::Call::EffectSetParameters), 0u);
+}
+
+// A real Dualshock on the parallel port gets the game's bytes and is
+// switched to analog mode by them.
+TEST_F(RawExchangeTest, ParallelPortControllerIsDrivenByTheGame)
+{
+    machine().ports.driverInstalled = true;
+    sim::PSXController& controller =
+        machine().ports.wireController(0x378, sim::LptPins(), sim::PSXController::Model::Dualshock);
+    storePadType(0, PSX::PSXLPT);
+    storeDword("P1PSXLPTWait", 0);
+    start();
+    controller.setButtons(0xFF, 0xBF);
+    EXPECT_EQ(poll(1, "01 42 00 00 00"), "FF 41 5A FF BF");
+    EXPECT_EQ(controller.receivedCount(), 5);
+    EXPECT_EQ(poll(1, EnterConfiguration), "FF 41 5A FF BF FF FF FF FF");
+    EXPECT_EQ(poll(1, AnalogLocked), "FF F3 5A 00 00 00 00 00 00");
+    EXPECT_EQ(controller.received(3), 0x01);
+    EXPECT_EQ(controller.received(4), 0x03);
+    EXPECT_EQ(poll(1, LeaveConfiguration), "FF F3 5A 00 00 00 00 00 00");
+    EXPECT_EQ(poll(1, Read), "FF 73 5A FF BF 80 80 80 80");
+    controller.pressAnalogButton();
+    EXPECT_EQ(controller.id(), sim::PSXController::AnalogId);
+}
+
+TEST_F(RawExchangeTest, PortsOutsideTheHostsTwoAndClosedPortsAnswerNothing)
+{
+    plant(PSX::Dualshock);
+    EXPECT_EQ(poll(1, Read), "FF FF FF FF FF FF FF FF FF");
+    start();
+    for (int port : {0, 3, -1})
+        EXPECT_EQ(poll(port, Read), "FF FF FF FF FF FF FF FF FF") << port;
+    // Any number of bytes: past the longest exchange nothing answers.
+    EXPECT_EQ(poll(1, "01 42 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"),
+              "FF 73 5A FF FF 80 80 80 80 FF FF FF FF FF FF FF FF FF FF FF");
+    PADclose();
+    PADshutdown();
+    EXPECT_EQ(poll(1, Read), "FF FF FF FF FF FF FF FF FF");
+}
+
+}  // namespace
