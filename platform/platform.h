@@ -9,8 +9,10 @@
 #include <windows.h>
 #include <mmsystem.h>
 #include <dinput.h>
+#include <xinput.h>
 #include <conio.h>
 #else
 #include "win32/win32.h"
 #include "win32/dinput.h"
+#include "win32/xinput.h"
 #endif

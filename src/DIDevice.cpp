@@ -18,9 +18,6 @@ constexpr int InputLostRetries = 3;
 
 constexpr DWORD MotorRestartMs = 2000;
 constexpr DWORD EffectDuration = 3000000;
-constexpr DWORD SmallMotorGain = 3000;
-constexpr DWORD LargeMotorGain = 10000;
-constexpr LONG EffectMagnitude = 10000;
 constexpr DWORD EffectPeriod = 16666;
 constexpr DWORD DialogCooperativeLevel = DISCL_EXCLUSIVE | DISCL_FOREGROUND | DISCL_NOWINKEY;
 
@@ -85,6 +82,10 @@ DIPROPDWORD DIDevice::wholeDeviceWord(DWORD value)
     property.dwData = value;
     return property;
 }
+
+DWORD DIDevice::largeMotorGain(unsigned char strength) { return DWORD(strength) * FullGain / 255; }
+
+bool DIDevice::isMotorEffect(const GUID& kind) { return findEffectKind(kind) != nullptr; }
 
 const char* DIDevice::signSuffix(LONG dwInfo)
 {
@@ -367,7 +368,7 @@ bool DIDevice::setSmallVibrationType(const GUID& effect)
 
 bool DIDevice::setLargeVibrationType(const GUID& effect)
 {
-    return setVibrationType(largeEffect, effect, LargeMotorGain, "DIDevice::setLargeVibrationType() guid error. ",
+    return setVibrationType(largeEffect, effect, FullGain, "DIDevice::setLargeVibrationType() guid error. ",
                             "DIDevice::setLargeVibrationType() CreateEffect() error. ");
 }
 
@@ -407,7 +408,7 @@ bool DIDevice::LargeVibration(unsigned char strength)
     if (strength != 0) {
         DIEFFECT gain = {};
         gain.dwSize = sizeof(DIEFFECT);
-        gain.dwGain = DWORD(strength) * LargeMotorGain / 255;
+        gain.dwGain = largeMotorGain(strength);
         result = SUCCEEDED(largeEffect->SetParameters(&gain, DIEP_GAIN));
         if (!result)
             PAD_DIAG("DIDevice::LargeVibration() SetParameters() error. ");

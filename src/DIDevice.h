@@ -87,6 +87,16 @@ protected:
     }
 
     static constexpr unsigned char AxisCentre = 0x80;
+    // What the motors play at: the small one at a fixed gain, the large one
+    // at the gain of the strength the game asks for; both in DirectInput's
+    // units (10000 the full effect).
+    static constexpr DWORD FullGain = 10000;
+    static constexpr DWORD SmallMotorGain = 3000;
+    // The magnitude of every motor effect, at the gain above.
+    static constexpr LONG EffectMagnitude = 10000;
+    static DWORD largeMotorGain(unsigned char strength);
+    // Whether `kind` is one of the effects a motor can play.
+    static bool isMotorEffect(const GUID& kind);
     static bool isPressedData(DWORD data) { return (data & 0x80) != 0; }
     // The suffix that names the half of an axis a binding means.
     static const char* signSuffix(LONG dwInfo);

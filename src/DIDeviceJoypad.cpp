@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr DWORD DefaultDeadzone = 500;
-constexpr DWORD DefaultSaturation = 9500;
 constexpr LONG AxisMin = 0;
 constexpr LONG AxisMax = 255;
 // The centre of 0 to 255 lies between two values, and DirectInput reports
@@ -77,12 +75,18 @@ BOOL CALLBACK DIDeviceJoypad::EnumAxesCallback(LPCDIDEVICEOBJECTINSTANCEA object
     return DIENUM_CONTINUE;
 }
 
+bool DIDeviceJoypad::validAxesRange(DWORD deadzoneValue, DWORD saturationValue)
+{
+    if (deadzoneValue < saturationValue)
+        return true;
+    PAD_DIAG("DIDeviceJoypad::setAxesRange() Deadzone over Saturation error.\n");
+    return false;
+}
+
 bool DIDeviceJoypad::setAxesRange(DWORD deadzoneValue, DWORD saturationValue)
 {
-    if (deadzoneValue >= saturationValue) {
-        PAD_DIAG("DIDeviceJoypad::setAxesRange() Deadzone over Saturation error.\n");
+    if (!validAxesRange(deadzoneValue, saturationValue))
         return false;
-    }
     // DirectInput changes these only on a released device, and choosing a
     // motor effect has acquired it; the next read acquires it again.
     pDevice->Unacquire();
@@ -100,9 +104,14 @@ bool DIDeviceJoypad::Poll()
 {
     if (!DIDevice::Poll())
         return false;
+    decodeUsedPovs();
+    return true;
+}
+
+void DIDeviceJoypad::decodeUsedPovs()
+{
     if (povUsed)
         decodePovs();
-    return true;
 }
 
 // Axes centred, hats centred, buttons up.
@@ -112,7 +121,7 @@ void DIDeviceJoypad::clearState()
     for (LONG* axis : {&joyState.lX, &joyState.lY, &joyState.lZ, &joyState.lRx, &joyState.lRy, &joyState.lRz,
                        &joyState.rglSlider[0], &joyState.rglSlider[1]})
         *axis = AxisRestLow;
-    std::fill(std::begin(joyState.rgdwPOV), std::end(joyState.rgdwPOV), PovCentredBits);
+    std::fill(std::begin(joyState.rgdwPOV), std::end(joyState.rgdwPOV), PovCentred);
     decodePovs();
 }
 

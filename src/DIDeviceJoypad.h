@@ -24,7 +24,7 @@ public:
     unsigned char checkAxis(DWORD dwOfs) const;
     static BOOL CALLBACK EnumAxesCallback(LPCDIDEVICEOBJECTINSTANCEA object, LPVOID device);
 
-private:
+protected:
     // Offsets in the standard joystick format: axes, then hats, then buttons.
     static constexpr DWORD LastAxis = 0x1C;
     static constexpr DWORD FirstPov = 0x20;
@@ -32,15 +32,26 @@ private:
     static constexpr DWORD LastButton = 0x4F;
     static constexpr int PovCount = 4;
     static constexpr int DirectionCount = 4;
+    static constexpr DWORD PovCentred = 0xFFFFFFFF;
+    // What init applies until the configuration applies its own.
+    static constexpr DWORD DefaultDeadzone = 500;
+    static constexpr DWORD DefaultSaturation = 9500;
 
+    // A dead zone and saturation the axes can take: the dead zone below the saturation.
+    static bool validAxesRange(DWORD deadzone, DWORD saturation);
+    void clearState() override;
+    // Sets the hat directions from the hats of the state, once a binding asks for them.
+    void decodeUsedPovs();
+
+    DIJOYSTATE joyState;
+
+private:
     static bool captureButton(const DIDEVICEOBJECTDATA& event, PSX::KeyData& result);
     static bool captureAxis(const DIDEVICEOBJECTDATA& event, PSX::KeyData& result);
     static LONG captureDirection(DWORD data);
-    void clearState() override;
     void decodePovs();
     LONG axisAt(DWORD dwOfs) const;
 
-    DIJOYSTATE joyState;
     DWORD deadzone;
     DWORD saturation;
     bool povDirection[PovCount][DirectionCount];

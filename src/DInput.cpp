@@ -3,6 +3,7 @@
 #include "DIDeviceJoypad.h"
 #include "DIDeviceKeyboard.h"
 #include "DIDeviceMouse.h"
+#include "DIDeviceXInput.h"
 #include "Debug.h"
 
 #include <algorithm>
@@ -17,6 +18,24 @@ std::vector<DIDevice*> pointers(const DInput::DeviceList& devices)
     for (const auto& device : devices)
         result.push_back(device.get());
     return result;
+}
+
+// Whether a DirectInput game controller is the view of a pad that XInput
+// serves: as Microsoft documents, its device path holds "IG_".
+bool isXInputPad(LPDIRECTINPUTDEVICE8A device)
+{
+    DIPROPGUIDANDPATH property = {};
+    property.diph.dwSize = sizeof(property);
+    property.diph.dwHeaderSize = sizeof(DIPROPHEADER);
+    property.diph.dwHow = DIPH_DEVICE;
+    if (FAILED(device->GetProperty(DIPROP_GUIDANDPATH, &property.diph)))
+        return false;
+    const auto upper = [](WCHAR c) { return c >= 'a' && c <= 'z' ? WCHAR(c - 'a' + 'A') : c; };
+    for (size_t i = 0; i + 2 < MAX_PATH && property.wszPath[i] != 0; ++i) {
+        if (upper(property.wszPath[i]) == 'I' && upper(property.wszPath[i + 1]) == 'G' && property.wszPath[i + 2] == '_')
+            return true;
+    }
+    return false;
 }
 
 DIDevice* findDevice(const DInput::DeviceList& devices, const GUID& guid)
@@ -43,6 +62,7 @@ void DInput::release()
         pDI->Release();
         pDI = nullptr;
     }
+    xinput.unload();
 }
 
 // A second init starts afresh: what the first one found is let go first.
@@ -64,10 +84,13 @@ bool DInput::init(HINSTANCE& hInstance)
         PAD_DIAG("DInput::init() EnumDevices() Mouse ");
         return false;
     }
+    xinput.load();
     if (FAILED(pDI->EnumDevices(DI8DEVCLASS_GAMECTRL, EnumJoypadsCallback, this, DIEDFL_ATTACHEDONLY))) {
         PAD_DIAG("DInput::init() EnumDevices() Joypad ");
         return false;
     }
+    if (!outOfMemory && !addXInputPads())
+        outOfMemory = true;
     if (outOfMemory) {
         PAD_DIAG("DInput::init() out of memory\n");
         return false;
@@ -85,20 +108,34 @@ bool DInput::init(HINSTANCE& hInstance)
     return true;
 }
 
-// Runs inside DirectInput's enumeration, which no exception may cross: when
-// memory runs out the enumeration stops, and no device created is left
-// without its owner.
-template <class Device> BOOL DInput::wrapDevice(const DIDEVICEINSTANCEA& instance, [[maybe_unused]] const char* failure)
+// Makes room for one more available device, so that appending it cannot fail.
+bool DInput::roomForOne()
 {
     try {
         available.reserve(available.size() + 1);
     } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+// Runs inside DirectInput's enumeration, which no exception may cross: when
+// memory runs out the enumeration stops, and no device created is left
+// without its owner.
+template <class Device>
+BOOL DInput::wrapDevice(const DIDEVICEINSTANCEA& instance, [[maybe_unused]] const char* failure, bool skipXInputPads)
+{
+    if (!roomForOne()) {
         outOfMemory = true;
         return DIENUM_STOP;
     }
     LPDIRECTINPUTDEVICE8A device = nullptr;
     if (FAILED(pDI->CreateDevice(instance.guidInstance, &device, nullptr))) {
         PAD_DIAG(failure);
+        return DIENUM_CONTINUE;
+    }
+    if (skipXInputPads && isXInputPad(device)) {
+        device->Release();
         return DIENUM_CONTINUE;
     }
     Device* wrapped = new (std::nothrow) Device(device, instance);
@@ -123,10 +160,30 @@ BOOL CALLBACK DInput::EnumMousesCallback(LPCDIDEVICEINSTANCEA instance, LPVOID r
                                                                 "DInput::EnumMousesCallback() CreateDevice() ");
 }
 
+// A pad that XInput serves is read through XInput, and shows once.
 BOOL CALLBACK DInput::EnumJoypadsCallback(LPCDIDEVICEINSTANCEA instance, LPVOID ref)
 {
-    return static_cast<DInput*>(ref)->wrapDevice<DIDeviceJoypad>(*instance,
-                                                                 "DInput::EnumJoypadsCallback() CreateDevice() ");
+    DInput* self = static_cast<DInput*>(ref);
+    return self->wrapDevice<DIDeviceJoypad>(*instance, "DInput::EnumJoypadsCallback() CreateDevice() ",
+                                            self->xinput.loaded());
+}
+
+// The slots that have a pad now, in slot order, after DirectInput's game
+// controllers; false if memory ran out.
+bool DInput::addXInputPads()
+{
+    if (!xinput.loaded())
+        return true;
+    for (DWORD slot = 0; slot < XInput::SlotCount; ++slot) {
+        XINPUT_STATE state = {};
+        if (xinput.getState(slot, state) != ERROR_SUCCESS)
+            continue;
+        DIDevice* pad = roomForOne() ? new (std::nothrow) DIDeviceXInput(xinput, slot) : nullptr;
+        if (pad == nullptr)
+            return false;
+        available.emplace_back(pad);
+    }
+    return true;
 }
 
 BOOL CALLBACK DInput::EnumFFBCallback(LPCDIDEVICEINSTANCEA instance, LPVOID ref)

@@ -1,9 +1,11 @@
 // The plugin's DirectInput 8 connection: every keyboard, mouse and game
 // controller attached at start, wrapped in its device object, and which of
-// them are selected for use.
+// them are selected for use. The game controllers include the pads XInput
+// serves, whose DirectInput view is left out.
 #pragma once
 
 #include "DIDevice.h"
+#include "XInput.h"
 
 #include <memory>
 #include <vector>
@@ -42,10 +44,14 @@ private:
 
     // Destroys every device, then the DirectInput interface.
     void release();
-    template <class Device> BOOL wrapDevice(const DIDEVICEINSTANCEA& instance, const char* failure);
+    template <class Device>
+    BOOL wrapDevice(const DIDEVICEINSTANCEA& instance, const char* failure, bool skipXInputPads = false);
+    bool addXInputPads();
+    bool roomForOne();
     template <class Selected> void moveSelected(Selected isSelected);
 
     LPDIRECTINPUT8A pDI;
+    XInput xinput;
     // Memory ran out inside an enumeration, which stopped there.
     bool outOfMemory;
     DeviceList available;

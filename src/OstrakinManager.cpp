@@ -108,7 +108,7 @@ bool OstrakinManager::open(HWND window)
     }
     // Once for the host's first open, not again for each port.
     if (opens == 0)
-        reportPortsBindingNothing();
+        reportPortsPlayingShort();
     // Without a keyboard to listen to, the host hears of no key; the game plays.
     keyListener.open(hInstance, window);
     ++opens;
@@ -143,18 +143,24 @@ bool OstrakinManager::refuse(int port, const char* reason)
     return false;
 }
 
-// A port that binds nothing still plays, as a controller on which nothing
-// is pressed; the user learns why.
-void OstrakinManager::reportPortsBindingNothing()
+// A port that binds nothing, or binds devices that are not attached, still
+// plays, with what it has; the user learns why.
+void OstrakinManager::reportPortsPlayingShort()
 {
     for (int port = 0; port < PortCount; ++port) {
         const auto* source = dynamic_cast<const DIPSXDevice*>(ports[port].device.get());
-        if (started[port] && source != nullptr && source->bindsNothing()) {
-            char text[200];
-            std::snprintf(text, sizeof text, "opens as a controller that presses nothing: %s",
-                          nothingBoundReason());
-            report.tell(port, text, mconfig ? mconfig->settingsLocation() : nullptr);
-        }
+        if (!started[port] || source == nullptr)
+            continue;
+        char text[400];
+        const std::string& absent = mconfig->absentBindingDevices(port);
+        if (!absent.empty())
+            std::snprintf(text, sizeof text, "opens without the bindings of a device that is not attached, %s",
+                          absent.c_str());
+        else if (source->bindsNothing())
+            std::snprintf(text, sizeof text, "opens as a controller that presses nothing: %s", nothingBoundReason());
+        else
+            continue;
+        report.tell(port, text, mconfig->settingsLocation());
     }
 }
 

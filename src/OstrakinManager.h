@@ -84,9 +84,9 @@ private:
     // Tells the user why the port does not start; false.
     bool refuse(int port, const char* reason);
     bool refuse(int port, const std::string& reason) { return refuse(port, reason.c_str()); }
-    // Tells the user of each port that binds nothing, and so answers with
-    // nothing pressed, why.
-    void reportPortsBindingNothing();
+    // Tells the user of each port that plays without some of its bindings
+    // (their devices are not attached) or with none, why.
+    void reportPortsPlayingShort();
     const char* nothingBoundReason() const;
     // Hands the controllers and the key listener to the readers, or takes
     // them away.

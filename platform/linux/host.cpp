@@ -20,68 +20,61 @@ HWND LinuxHost::foreground() const { return x11.emulatorHasFocus() ? window : nu
 
 void LinuxHost::updateDevices(model::Input& input)
 {
-    if (!systemDevices) {
-        systemDevices = true;
-        input.attach(model::DeviceSpec::keyboard(GUID_SysKeyboard, "Keyboard"));
-        input.attach(model::DeviceSpec::mouse(GUID_SysMouse, "Mouse"));
+    if (keyboard == nullptr) {
+        keyboard = &input.attach(model::DeviceSpec::keyboard(GUID_SysKeyboard, "Keyboard"));
+        mouse = &input.attach(model::DeviceSpec::mouse(GUID_SysMouse, "Mouse"));
     }
     controllers.update(input);
 }
 
-// Foreground devices give up their acquisition as soon as the emulator
-// loses the focus, as DirectInput's do.
 void LinuxHost::updateDevice(model::Device& device)
 {
-    if (!device.isKeyboard() && !device.isPointer()) {
-        if (!controllers.owns(device))
-            controllers.update(model::input());  // a controller pulled out may be back
-        controllers.updateDevice(device);
+    if (&device == keyboard || &device == mouse) {
+        x11.takeEvents();
         return;
     }
-    if (!x11.emulatorHasFocus())
-        model::input().focusChanged(nullptr);
-    if (device.isKeyboard())
-        readKeyboard(device);
-    else if (device.isPointer())
-        readMouse(device);
+    if (!controllers.owns(device))
+        controllers.update(model::input());  // a controller pulled out may be back
+    controllers.updateDevice(device);
 }
 
-void LinuxHost::readKeyboard(model::Device& keyboard)
+// The X server sends the keys while the keyboard is bound to the window, the
+// mouse's buttons while the mouse is, and its motion while it is acquired.
+void LinuxHost::connectionChanged(model::Device& device)
 {
-    BYTE keys[256];
-    x11.readKeys(keys);
-    for (DWORD code = 1; code < 256; ++code) {
-        if (keys[code] != 0)
-            keyboard.press(code);
-        else
-            keyboard.release(code);
-    }
-}
-
-// The motion is the mouse's raw motion where the server reports it, and
-// otherwise how far the pointer moved.
-void LinuxHost::readMouse(model::Device& mouse)
-{
-    X11Desktop::Pointer pointer;
-    if (!x11.readPointer(pointer))
+    if (&device != keyboard && &device != mouse)
         return;
-    LONG dx = 0, dy = 0;
-    if (!x11.readRawMotion(dx, dy) && pointerKnown) {
-        dx = pointer.x - lastPointer.x;
-        dy = pointer.y - lastPointer.y;
-    }
-    if (dx != 0 || dy != 0)
-        mouse.moveMouse(dx, dy);
-    pointerKnown = true;
-    lastPointer = pointer;
-    const bool held[] = {pointer.left, pointer.right, pointer.middle};
-    for (DWORD n = 0; n < 3; ++n) {
-        if (held[n])
-            mouse.press(DIMOFS_BUTTON0 + n);
-        else
-            mouse.release(DIMOFS_BUTTON0 + n);
-    }
+    unsigned interests = 0;
+    if (keyboard->boundToWindow())
+        interests |= X11Desktop::Keys;
+    if (mouse->boundToWindow())
+        interests |= X11Desktop::Buttons;
+    if (mouse->acquired())
+        interests |= X11Desktop::Motion;
+    x11.follow(interests);
 }
+
+void LinuxHost::keyChanged(BYTE scanCode, bool down)
+{
+    if (down)
+        keyboard->press(scanCode);
+    else
+        keyboard->release(scanCode);
+}
+
+void LinuxHost::buttonChanged(unsigned button, bool down)
+{
+    if (down)
+        mouse->press(DIMOFS_BUTTON0 + button);
+    else
+        mouse->release(DIMOFS_BUTTON0 + button);
+}
+
+void LinuxHost::mouseMoved(LONG dx, LONG dy) { mouse->moveMouse(dx, dy); }
+
+// Foreground devices give up their acquisition as soon as the emulator
+// loses the focus, as DirectInput's do.
+void LinuxHost::focusLost() { model::input().focusChanged(nullptr); }
 
 unsigned long LinuxHost::keysymOf(BYTE scanCode) const
 {
@@ -101,7 +94,6 @@ void LinuxHost::release()
     x11.disconnect();
     controllers.stop();
     parallelPorts().close();
-    pointerKnown = false;
 }
 
 LinuxHost& host()

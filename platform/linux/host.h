@@ -10,7 +10,7 @@
 
 namespace linuxhost {
 
-class LinuxHost final : public model::InputHost {
+class LinuxHost final : public model::InputHost, private X11Desktop::Listener {
 public:
     // A window of the process's own (the settings dialog) given as the
     // handle a host would give for it: a pointer to the variable that holds
@@ -25,6 +25,7 @@ public:
     void updateDevice(model::Device& device) override;
     bool playsEffect(model::Device& device, REFGUID kind) override;
     void effectChanged(model::Device& device, const model::Effect& effect) override;
+    void connectionChanged(model::Device& device) override;
 
     // The X keysym of the key with this DirectInput code, 0 if none.
     unsigned long keysymOf(BYTE scanCode) const;
@@ -34,16 +35,18 @@ public:
     void release();
 
 private:
-    void readKeyboard(model::Device& keyboard);
-    void readMouse(model::Device& mouse);
+    // What the X display sends, into the system keyboard and mouse.
+    void keyChanged(BYTE scanCode, bool down) override;
+    void buttonChanged(unsigned button, bool down) override;
+    void mouseMoved(LONG dx, LONG dy) override;
+    void focusLost() override;
 
     OwnWindows ownWindows = nullptr;
     mutable HWND window = nullptr;  // as the plugin named it
-    mutable X11Desktop x11;
+    mutable X11Desktop x11{*this};
     SdlControllers controllers;
-    bool systemDevices = false;
-    bool pointerKnown = false;
-    X11Desktop::Pointer lastPointer;
+    model::Device* keyboard = nullptr;
+    model::Device* mouse = nullptr;
 };
 
 // The host of the process, installed behind the model on first use.

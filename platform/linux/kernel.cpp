@@ -1,6 +1,7 @@
 // The kernel calls on Linux: real files for the diagnostic log, the process's
-// own standard output and error as its console and its debug log, and the
-// port driver, whose part the parallel-port devices play (parport.h).
+// own standard output and error as its console and its debug log, the port
+// driver, whose part the parallel-port devices play (parport.h), and no
+// Windows libraries.
 #include "parport.h"
 #include "settings.h"
 
@@ -111,4 +112,12 @@ HANDLE WINAPI GetStdHandle(DWORD which)
         return handleOf(STDERR_FILENO);
     return INVALID_HANDLE_VALUE;
 }
+
+// Linux has none of the Windows libraries the plugin looks for (XInput): SDL
+// serves every game controller.
+HMODULE WINAPI LoadLibraryA(LPCSTR) { return nullptr; }
+
+FARPROC WINAPI GetProcAddress(HMODULE, LPCSTR) { return nullptr; }
+
+BOOL WINAPI FreeLibrary(HMODULE) { return FALSE; }
 }

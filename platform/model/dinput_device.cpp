@@ -209,6 +209,7 @@ public:
         effectsChanged(*device, *connection);
         connection->released = true;
         device->disconnect(*connection);
+        connectionChanged();
         input().objectReleased();
         delete this;
         return 0;
@@ -287,6 +288,8 @@ public:
             return readWord(*header, DIPH_BYID, [&](unsigned slot) { return connection->saturation[slot]; });
         if (property == DIPROP_RANGE)
             return readRange(*header);
+        if (property == DIPROP_GUIDANDPATH)
+            return readPath(*header);
         return DIERR_UNSUPPORTED;
     }
 
@@ -333,6 +336,7 @@ public:
             return DIERR_OTHERAPPHASPRIO;
         connection->acquired = true;
         connection->lost = false;
+        connectionChanged();
         return DI_OK;
     }
 
@@ -346,6 +350,7 @@ public:
             return DI_NOEFFECT;
         connection->unacquire();
         effectsChanged(*device, *connection);
+        connectionChanged();
         return DI_OK;
     }
 
@@ -427,6 +432,7 @@ public:
             return DIERR_ACQUIRED;
         connection->window = window;
         connection->cooperativeLevel = flags;
+        connectionChanged();
         return DI_OK;
     }
 
@@ -479,6 +485,8 @@ public:
 private:
     // The device as the hardware has it now.
     void update() const { input().host().updateDevice(*device); }
+
+    void connectionChanged() const { input().host().connectionChanged(*device); }
 
     bool readable(HRESULT& result)
     {
@@ -547,6 +555,23 @@ private:
         auto& range = reinterpret_cast<DIPROPRANGE&>(header);
         range.lMin = connection->rangeMin[firstSlot(slots)];
         range.lMax = connection->rangeMax[firstSlot(slots)];
+        return DI_OK;
+    }
+
+    // The HID device class and the device's path, for a device that has one.
+    HRESULT readPath(DIPROPHEADER& header) const
+    {
+        static constexpr GUID HidClass = {0x745A17A0, 0x74D3, 0x11D0, {0xB6, 0xFE, 0x00, 0xA0, 0xC9, 0x0F, 0x57, 0xDA}};
+        const std::string& path = device->description().path;
+        if (path.empty())
+            return DIERR_UNSUPPORTED;
+        if (header.dwSize != sizeof(DIPROPGUIDANDPATH) || header.dwHow != DIPH_DEVICE || header.dwObj != 0)
+            return DIERR_INVALIDPARAM;
+        auto& property = reinterpret_cast<DIPROPGUIDANDPATH&>(header);
+        property.guidClass = HidClass;
+        const size_t length = std::min<size_t>(path.size(), MAX_PATH - 1);
+        std::copy(path.begin(), path.begin() + length, property.wszPath);
+        property.wszPath[length] = 0;
         return DI_OK;
     }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace model {
@@ -13,7 +14,10 @@ struct KeyName {
     const char* name;
 };
 
-// The keys of a 104-key keyboard, named as Windows names them.
+// The keys of a 104-key keyboard, named as Windows names them, then the
+// other keys that DirectInput has a code for (the key beside the left Shift
+// of ISO keyboards, F13 to F15, the Japanese and Brazilian keys, the media,
+// browser and power keys).
 const KeyName keyNames[] = {
     {DIK_ESCAPE, "Esc"}, {DIK_1, "1"}, {DIK_2, "2"}, {DIK_3, "3"}, {DIK_4, "4"}, {DIK_5, "5"}, {DIK_6, "6"},
     {DIK_7, "7"}, {DIK_8, "8"}, {DIK_9, "9"}, {DIK_0, "0"}, {DIK_MINUS, "-"}, {DIK_EQUALS, "="},
@@ -36,6 +40,16 @@ const KeyName keyNames[] = {
     {DIK_LEFT, "Left"}, {DIK_RIGHT, "Right"}, {DIK_END, "End"}, {DIK_DOWN, "Down"}, {DIK_NEXT, "Page Down"},
     {DIK_INSERT, "Insert"}, {DIK_DELETE, "Delete"}, {DIK_LWIN, "Left Windows"}, {DIK_RWIN, "Right Windows"},
     {DIK_APPS, "Application"},
+    {DIK_OEM_102, "OEM 102"}, {DIK_F13, "F13"}, {DIK_F14, "F14"}, {DIK_F15, "F15"}, {DIK_KANA, "Kana"},
+    {DIK_ABNT_C1, "ABNT C1"}, {DIK_CONVERT, "Convert"}, {DIK_NOCONVERT, "No Convert"}, {DIK_YEN, "Yen"},
+    {DIK_ABNT_C2, "ABNT C2"}, {DIK_NUMPADEQUALS, "Num ="}, {DIK_PREVTRACK, "Prev Track"}, {DIK_AT, "@"},
+    {DIK_COLON, ":"}, {DIK_UNDERLINE, "_"}, {DIK_KANJI, "Kanji"}, {DIK_STOP, "Stop"}, {DIK_AX, "AX"},
+    {DIK_UNLABELED, "Unlabeled"}, {DIK_NEXTTRACK, "Next Track"}, {DIK_MUTE, "Mute"}, {DIK_CALCULATOR, "Calculator"},
+    {DIK_PLAYPAUSE, "Play/Pause"}, {DIK_MEDIASTOP, "Media Stop"}, {DIK_VOLUMEDOWN, "Volume Down"},
+    {DIK_VOLUMEUP, "Volume Up"}, {DIK_WEBHOME, "Web Home"}, {DIK_NUMPADCOMMA, "Num ,"}, {DIK_POWER, "Power"},
+    {DIK_SLEEP, "Sleep"}, {DIK_WAKE, "Wake"}, {DIK_WEBSEARCH, "Web Search"}, {DIK_WEBFAVORITES, "Web Favorites"},
+    {DIK_WEBREFRESH, "Web Refresh"}, {DIK_WEBSTOP, "Web Stop"}, {DIK_WEBFORWARD, "Web Forward"},
+    {DIK_WEBBACK, "Web Back"}, {DIK_MYCOMPUTER, "My Computer"}, {DIK_MAIL, "Mail"}, {DIK_MEDIASELECT, "Media Select"},
 };
 
 const GUID* const joystickAxisGuids[AxisSlots] = {&GUID_XAxis,  &GUID_YAxis,  &GUID_ZAxis,  &GUID_RxAxis,
@@ -124,6 +138,10 @@ DeviceSpec DeviceSpec::gameController(BYTE type, const GUID& instance, const std
     setup.axes = 1u << 0 | 1u << 1 | 1u << 2 | 1u << 5;
     setup.buttons = 12;
     setup.povs = 1;
+    char path[96];
+    std::snprintf(path, sizeof path, "\\\\?\\hid#vid_1209&pid_%04x#0&0000&0&0#{4d1e55b2-f16f-11cf-88cb-001111000030}",
+                  unsigned(instance.Data1 & 0xFFFF));
+    setup.path = path;
     return setup;
 }
 
@@ -321,9 +339,9 @@ void Device::buildCatalogue()
             catalogue.push_back({slot * 4, axisType | DIDFT_MAKEINSTANCE(instance++), joystickAxisGuids[slot],
                                  isPointer() ? mouseAxisNames[slot] : joystickAxisNames[slot]});
     }
+    // A HID hat is named by its usage, whichever it is.
     for (unsigned n = 0; n < plugIn.povs; ++n)
-        catalogue.push_back(
-            {DWORD(DIJOFS_POV(n)), DIDFT_POV | DIDFT_MAKEINSTANCE(n), &GUID_POV, "POV " + std::to_string(n)});
+        catalogue.push_back({DWORD(DIJOFS_POV(n)), DIDFT_POV | DIDFT_MAKEINSTANCE(n), &GUID_POV, "Hat Switch"});
     const DWORD firstButton = isPointer() ? DIMOFS_BUTTON0 : DIJOFS_BUTTON(0);
     for (unsigned n = 0; n < plugIn.buttons; ++n)
         catalogue.push_back(
@@ -354,6 +372,7 @@ void Device::loseAcquisition(Connection& connection)
         return;
     connection.unacquire();
     connection.lost = true;
+    input().host().connectionChanged(*this);
 }
 
 void Device::unplug()
@@ -483,6 +502,18 @@ bool Device::enter(Call call, HRESULT& scripted)
 
 const Connection* Device::connection() const { return connections.empty() ? nullptr : connections.back(); }
 
+bool Device::boundToWindow() const
+{
+    return std::any_of(connections.begin(), connections.end(),
+                       [](const Connection* connection) { return connection->window != nullptr; });
+}
+
+bool Device::acquired() const
+{
+    return std::any_of(connections.begin(), connections.end(),
+                       [](const Connection* connection) { return connection->acquired; });
+}
+
 void Device::connect(Connection& connection)
 {
     rescale(connection);
@@ -515,28 +546,47 @@ Effect& Device::addEffect()
     return *created.back();
 }
 
-// DirectInput's mapping of a physical position: inside the dead zone the
-// axis reads its centre, beyond the saturation its end, and in between the
-// position is stretched linearly over the whole half range. The centre is
-// the mean of the range's ends rounded toward zero, as Wine computes it (127
-// for 0 to 255).
+// Windows' MulDiv: the product over the divisor, rounded to the nearest and
+// halves away from zero; -1 for a zero divisor.
+int64_t mulDiv(int64_t number, int64_t numerator, int64_t denominator)
+{
+    if (denominator == 0)
+        return -1;
+    const int64_t product = number * numerator;
+    const int64_t size = (std::llabs(product) + std::llabs(denominator) / 2) / std::llabs(denominator);
+    return (product < 0) != (denominator < 0) ? -size : size;
+}
+
+// DirectInput's mapping of a physical position, in Wine's integer steps:
+// the device reports 0 to 65535 around its centre 32767; inside the dead
+// zone the axis reads its centre, beyond the saturation its end, and in
+// between the position is stretched linearly over the half range. The
+// centre of a range starting at 0 is half its end rounded down (127 for 0
+// to 255), of any other range its middle rounded.
 LONG Device::axisValue(const Connection& connection, unsigned slot) const
 {
-    const double position = axes[slot];
-    const double distance = std::fabs(position) * FullScale;
-    const double dead = connection.deadzone[slot];
-    const double saturated = connection.saturation[slot];
-    double fraction = 1.0;
-    if (distance <= dead)
-        fraction = 0.0;
-    else if (distance < saturated)
-        fraction = (distance - dead) / (saturated - dead);
+    constexpr int64_t LogicalMax = 65535;
+    constexpr int64_t LogicalCentre = LogicalMax >> 1;
+    const int64_t value = std::llround(axes[slot] * RawCentre + RawCentre) - LogicalCentre;
     const int64_t low = connection.rangeMin[slot];
     const int64_t high = connection.rangeMax[slot];
-    const int64_t centre = (low + high) / 2;
-    const int64_t half = position >= 0 ? high - centre : centre - low;
-    const int64_t offset = std::llround(fraction * double(half));
-    return static_cast<LONG>(position >= 0 ? centre + offset : centre - offset);
+    const int64_t centre = low == 0 ? high >> 1 : std::llround((low + high) / 2.0);
+    // Each half runs from its lower end to its upper: the low half from the
+    // saturation to the dead zone, the high half from the dead zone to the
+    // saturation.
+    const bool lowHalf = value <= 0;
+    const int64_t reach = lowHalf ? -LogicalCentre : LogicalMax - LogicalCentre;
+    const int64_t dead = mulDiv(reach, connection.deadzone[slot], FullScale);
+    const int64_t saturated = mulDiv(reach, connection.saturation[slot], FullScale);
+    const int64_t from = lowHalf ? saturated : dead;
+    const int64_t to = lowHalf ? dead : saturated;
+    const int64_t bottom = lowHalf ? low : centre;
+    const int64_t top = lowHalf ? centre : high;
+    if (value <= from)
+        return static_cast<LONG>(bottom);
+    if (value >= to)
+        return static_cast<LONG>(top);
+    return static_cast<LONG>(bottom + mulDiv(value - from, top - bottom, to - from));
 }
 
 void Device::readState(Connection& connection, void* data) const

@@ -77,11 +77,14 @@ struct DeviceSpec {
     // and some drivers do; keyboards, mice and USB game controllers deliver
     // on their own.
     bool polled = false;
+    // The device interface path that DIPROP_GUIDANDPATH reports; none for a
+    // device without one (Wine's keyboard and mouse).
+    std::string path;
 
     static DeviceSpec keyboard(const GUID& instance, const std::string& name);
     static DeviceSpec mouse(const GUID& instance, const std::string& name);
     // Joystick, gamepad, wheel and the other game-controller types: X, Y, Z,
-    // Rz, 12 buttons and a hat unless changed.
+    // Rz, 12 buttons and a hat unless changed, on a HID device path.
     static DeviceSpec gameController(BYTE type, const GUID& instance, const std::string& name);
     // The keyboard and mouse that Wine offers.
     static DeviceSpec systemKeyboard();
@@ -216,6 +219,10 @@ public:
     void clearCalls();
 
     // --- what the plugin did ---
+    // Whether a DirectInput object on the device is bound to a window, or
+    // acquired.
+    bool boundToWindow() const;
+    bool acquired() const;
     AutoCenter autoCenter() const { return autoCentre; }
     // The newest DirectInput object on the device that is not released.
     const Connection* connection() const;
@@ -289,6 +296,9 @@ public:
     virtual bool playsEffect(Device&, REFGUID) { return true; }
     // After the plugin created, changed, started, stopped or released an effect.
     virtual void effectChanged(Device&, const Effect&) {}
+    // After a DirectInput object on the device was bound to a window or
+    // acquired, or let go of its acquisition (unacquired, lost, released).
+    virtual void connectionChanged(Device&) {}
 
 protected:
     ~InputHost() = default;

@@ -70,8 +70,88 @@ const Module* Kernel::module(HINSTANCE instance) const
     return found == modules.end() ? nullptr : found->second.get();
 }
 
-// Files, handles and the console belong to one test; loaded modules live as
-// long as their library.
+void Kernel::installLibrary(const std::string& name, std::map<std::string, FARPROC> exports)
+{
+    removeLibrary(name);
+    auto library = std::make_unique<SystemLibrary>();
+    library->name = name;
+    library->exports = std::move(exports);
+    libraries.push_back(std::move(library));
+}
+
+// The record stays while loads hold it, but no new load finds it.
+void Kernel::removeLibrary(const std::string& name)
+{
+    for (auto& library : libraries) {
+        if (sameName(library->name, name.c_str()))
+            library->name.clear();
+    }
+}
+
+unsigned Kernel::libraryReferences(const std::string& name) const
+{
+    unsigned references = 0;
+    for (const auto& library : libraries) {
+        if (sameName(library->name, name.c_str()))
+            references += library->references;
+    }
+    return references;
+}
+
+SystemLibrary* Kernel::systemLibrary(HMODULE handle) const
+{
+    for (const auto& library : libraries) {
+        if (reinterpret_cast<HMODULE>(library.get()) == handle && library->references > 0)
+            return library.get();
+    }
+    return nullptr;
+}
+
+HMODULE Kernel::loadLibrary(LPCSTR name)
+{
+    if (name == nullptr) {
+        lastError = ERROR_INVALID_PARAMETER;
+        return nullptr;
+    }
+    requests.push_back(name);
+    for (const auto& library : libraries) {
+        if (!library->name.empty() && sameName(library->name, name)) {
+            ++library->references;
+            return reinterpret_cast<HMODULE>(library.get());
+        }
+    }
+    lastError = ERROR_MOD_NOT_FOUND;
+    return nullptr;
+}
+
+FARPROC Kernel::procAddress(HMODULE handle, LPCSTR name)
+{
+    const SystemLibrary* library = systemLibrary(handle);
+    if (library == nullptr) {
+        lastError = ERROR_INVALID_HANDLE;
+        return nullptr;
+    }
+    const auto found = name != nullptr ? library->exports.find(name) : library->exports.end();
+    if (found == library->exports.end()) {
+        lastError = ERROR_PROC_NOT_FOUND;
+        return nullptr;
+    }
+    return found->second;
+}
+
+bool Kernel::freeLibrary(HMODULE handle)
+{
+    SystemLibrary* library = systemLibrary(handle);
+    if (library == nullptr) {
+        lastError = ERROR_INVALID_HANDLE;
+        return false;
+    }
+    --library->references;
+    return true;
+}
+
+// Files, handles, the console and the system's libraries belong to one test;
+// loaded modules live as long as their library.
 void Kernel::reset()
 {
     setDefaultVersion();
@@ -84,6 +164,8 @@ void Kernel::reset()
     timeBegins = 0;
     timeEnds = 0;
     lastError = ERROR_SUCCESS;
+    libraries.clear();
+    requests.clear();
 }
 
 HANDLE Kernel::createFile(LPCSTR name, DWORD access, DWORD disposition)
@@ -224,6 +306,12 @@ void WINAPI OutputDebugStringA(LPCSTR text)
     if (text != nullptr)
         kernel().outputDebugString(text);
 }
+
+HMODULE WINAPI LoadLibraryA(LPCSTR name) { return kernel().loadLibrary(name); }
+
+FARPROC WINAPI GetProcAddress(HMODULE library, LPCSTR name) { return kernel().procAddress(library, name); }
+
+BOOL WINAPI FreeLibrary(HMODULE library) { return kernel().freeLibrary(library) ? TRUE : FALSE; }
 
 MMRESULT WINAPI timeBeginPeriod(UINT period)
 {

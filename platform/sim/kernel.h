@@ -14,6 +14,14 @@ namespace sim {
 
 struct Module;
 
+// A library of the system that LoadLibraryA finds: the procedures it exports,
+// by name, and how many loads of it are not freed yet.
+struct SystemLibrary {
+    std::string name;
+    std::map<std::string, FARPROC> exports;
+    unsigned references = 0;
+};
+
 class Kernel {
 public:
     Kernel();
@@ -45,9 +53,21 @@ public:
     void unloadModule(HINSTANCE instance);
     const Module* module(HINSTANCE instance) const;
 
+    // The system's libraries, found by name in any case. A library removed
+    // while loaded stays loaded until freed.
+    void installLibrary(const std::string& name, std::map<std::string, FARPROC> exports);
+    void removeLibrary(const std::string& name);
+    // Loads of the library not freed yet: 0 when it is not loaded.
+    unsigned libraryReferences(const std::string& name) const;
+    // The names LoadLibraryA was asked for, in order.
+    const std::vector<std::string>& libraryRequests() const { return requests; }
+
     void reset();
 
     // --- called by the Win32 functions ---
+    HMODULE loadLibrary(LPCSTR name);
+    FARPROC procAddress(HMODULE library, LPCSTR name);
+    bool freeLibrary(HMODULE library);
     HANDLE createFile(LPCSTR name, DWORD access, DWORD disposition);
     bool closeHandle(HANDLE handle);
     bool writeFile(HANDLE handle, const void* data, DWORD size, LPDWORD written);
@@ -71,6 +91,10 @@ private:
     std::map<std::string, std::string> files;
     std::map<HANDLE, Handle> handles;
     std::map<HINSTANCE, std::unique_ptr<Module>> modules;
+    SystemLibrary* systemLibrary(HMODULE library) const;
+
+    std::vector<std::unique_ptr<SystemLibrary>> libraries;
+    std::vector<std::string> requests;
     uintptr_t nextHandle = 0x100;
     bool console = false;
     std::string consoleOutput;

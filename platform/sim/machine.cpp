@@ -6,6 +6,7 @@ Machine::Machine() : desktop(model::desktop()), input(model::input())
 {
     input.setHost(*this);
     desktop.setHost(*this);
+    xinput.installLibraries(kernel);
 }
 
 const model::DialogTemplate* Machine::dialogTemplate(HINSTANCE instance, int id) const
@@ -16,11 +17,13 @@ const model::DialogTemplate* Machine::dialogTemplate(HINSTANCE instance, int id)
 
 void Machine::reset()
 {
+    xinput.reset();
     input.reset();
     desktop.reset();
     registry.reset();
     ports.reset();
     kernel.reset();
+    xinput.installLibraries(kernel);
     clock.reset();
 }
 

@@ -10,6 +10,7 @@
 #include "sim/clock.h"
 #include "sim/kernel.h"
 #include "sim/ports.h"
+#include "sim/xinput.h"
 
 namespace sim {
 
@@ -31,8 +32,10 @@ public:
     model::Input& input;
     model::Registry registry;
     PortBus ports;
+    XInputPads xinput;
 
-    // Back to a freshly booted PC: no devices, no windows, an empty registry.
+    // Back to a freshly booted PC: no devices, no windows, an empty registry,
+    // and the XInput libraries installed with no pad in any slot.
     void reset();
 
 private:

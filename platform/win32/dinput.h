@@ -98,6 +98,7 @@ inline constexpr GUID DIPROP_SATURATION = {6, 0, 0, {}};
 inline constexpr GUID DIPROP_FFGAIN = {7, 0, 0, {}};
 inline constexpr GUID DIPROP_FFLOAD = {8, 0, 0, {}};
 inline constexpr GUID DIPROP_AUTOCENTER = {9, 0, 0, {}};
+inline constexpr GUID DIPROP_GUIDANDPATH = {12, 0, 0, {}};
 #define DIPROPAXISMODE_ABS 0
 #define DIPROPAXISMODE_REL 1
 #define DIPROPAUTOCENTER_OFF 0
@@ -241,10 +242,38 @@ inline constexpr GUID DIPROP_AUTOCENTER = {9, 0, 0, {}};
 #define DIK_NUMPAD3 0x51
 #define DIK_NUMPAD0 0x52
 #define DIK_DECIMAL 0x53
+#define DIK_OEM_102 0x56
 #define DIK_F11 0x57
 #define DIK_F12 0x58
+#define DIK_F13 0x64
+#define DIK_F14 0x65
+#define DIK_F15 0x66
+#define DIK_KANA 0x70
+#define DIK_ABNT_C1 0x73
+#define DIK_CONVERT 0x79
+#define DIK_NOCONVERT 0x7B
+#define DIK_YEN 0x7D
+#define DIK_ABNT_C2 0x7E
+#define DIK_NUMPADEQUALS 0x8D
+#define DIK_PREVTRACK 0x90
+#define DIK_AT 0x91
+#define DIK_COLON 0x92
+#define DIK_UNDERLINE 0x93
+#define DIK_KANJI 0x94
+#define DIK_STOP 0x95
+#define DIK_AX 0x96
+#define DIK_UNLABELED 0x97
+#define DIK_NEXTTRACK 0x99
 #define DIK_NUMPADENTER 0x9C
 #define DIK_RCONTROL 0x9D
+#define DIK_MUTE 0xA0
+#define DIK_CALCULATOR 0xA1
+#define DIK_PLAYPAUSE 0xA2
+#define DIK_MEDIASTOP 0xA4
+#define DIK_VOLUMEDOWN 0xAE
+#define DIK_VOLUMEUP 0xB0
+#define DIK_WEBHOME 0xB2
+#define DIK_NUMPADCOMMA 0xB3
 #define DIK_DIVIDE 0xB5
 #define DIK_SYSRQ 0xB7
 #define DIK_RMENU 0xB8
@@ -262,6 +291,18 @@ inline constexpr GUID DIPROP_AUTOCENTER = {9, 0, 0, {}};
 #define DIK_LWIN 0xDB
 #define DIK_RWIN 0xDC
 #define DIK_APPS 0xDD
+#define DIK_POWER 0xDE
+#define DIK_SLEEP 0xDF
+#define DIK_WAKE 0xE3
+#define DIK_WEBSEARCH 0xE5
+#define DIK_WEBFAVORITES 0xE6
+#define DIK_WEBREFRESH 0xE7
+#define DIK_WEBSTOP 0xE8
+#define DIK_WEBFORWARD 0xE9
+#define DIK_WEBBACK 0xEA
+#define DIK_MYCOMPUTER 0xEB
+#define DIK_MAIL 0xEC
+#define DIK_MEDIASELECT 0xED
 
 #define DIMOFS_X 0
 #define DIMOFS_Y 4
@@ -329,6 +370,13 @@ struct DIPROPRANGE {
     DIPROPHEADER diph;
     LONG lMin;
     LONG lMax;
+};
+
+// The device's setup class and its device interface path.
+struct DIPROPGUIDANDPATH {
+    DIPROPHEADER diph;
+    GUID guidClass;
+    WCHAR wszPath[MAX_PATH];
 };
 
 // The application-data member is 32 bits wide here, which keeps the

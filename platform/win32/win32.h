@@ -15,6 +15,7 @@
 
 typedef uint8_t BYTE;
 typedef uint16_t WORD;
+typedef int16_t SHORT;
 typedef uint32_t DWORD;
 typedef int32_t LONG;
 typedef uint32_t ULONG;
@@ -23,6 +24,7 @@ typedef int INT;
 typedef unsigned int UINT;
 typedef int BOOL;
 typedef char CHAR;
+typedef char16_t WCHAR;
 typedef CHAR* LPSTR;
 typedef const CHAR* LPCSTR;
 typedef void* LPVOID;
@@ -94,7 +96,11 @@ typedef HMENU__* HMENU;
 #define ERROR_INVALID_HANDLE 6L
 #define ERROR_INVALID_PARAMETER 87L
 #define ERROR_NOT_ENOUGH_MEMORY 8L
+#define ERROR_MOD_NOT_FOUND 126L
+#define ERROR_PROC_NOT_FOUND 127L
+#define ERROR_BAD_ARGUMENTS 160L
 #define ERROR_MORE_DATA 234L
+#define ERROR_DEVICE_NOT_CONNECTED 1167L
 #define ERROR_NO_SYSTEM_RESOURCES 1450L
 
 // --- GUIDs -----------------------------------------------------------------
@@ -166,6 +172,9 @@ typedef CRITICAL_SECTION* LPCRITICAL_SECTION;
 struct OVERLAPPED;
 typedef OVERLAPPED* LPOVERLAPPED;
 
+// A procedure of a library, as GetProcAddress finds it.
+typedef INT_PTR(WINAPI* FARPROC)();
+
 extern "C" {
 DWORD WINAPI GetTickCount(void);
 void WINAPI Sleep(DWORD dwMilliseconds);
@@ -184,6 +193,9 @@ BOOL WINAPI AllocConsole(void);
 BOOL WINAPI FreeConsole(void);
 HANDLE WINAPI GetStdHandle(DWORD nStdHandle);
 DWORD WINAPI GetLastError(void);
+HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName);
+FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName);
+BOOL WINAPI FreeLibrary(HMODULE hLibModule);
 void WINAPI OutputDebugStringA(LPCSTR lpOutputString);
 int WINAPI lstrlenA(LPCSTR lpString);
 int WINAPI lstrcmpA(LPCSTR lpString1, LPCSTR lpString2);

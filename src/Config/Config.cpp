@@ -168,22 +168,25 @@ bool Config::setLoadedPluginParameterDI(PSXPad*, DIPSXDevice* device, int port)
         PAD_DIAG("Config::setLoadedPluginParameterDI() not match PSXLPT and pppad.");
         return false;
     }
+    // A device that is not attached keeps its bindings in the store; the
+    // port plays without them until it is plugged in again.
     const KeyConfigSet& bindings = *settings.getKeyConfigSet(keyConfigTypeOf(settings.padType));
-    bool handedOver = true;
+    std::string& absent = absentDevices[port];
+    absent.clear();
     for (int id = 0; id < ButtonAndAxisCount; ++id) {
         for (const DeviceKeyConfig& entry : bindings[id]) {
-            if (!device->addKeyConfig(id, entry)) {
-                PAD_DIAG("Config::setLoadedPluginParameterDI() addKeyConfig() error.\n");
-                if (handedOver)
-                    refusal = "its bindings name a device that is not attached, " + guidText(entry.guid);
-                handedOver = false;
-            }
+            if (device->addKeyConfig(id, entry))
+                continue;
+            PAD_DIAG("Config::setLoadedPluginParameterDI() addKeyConfig() error.\n");
+            const std::string named = guidText(entry.guid);
+            if (absent.find(named) == std::string::npos)
+                absent += (absent.empty() ? "" : ", ") + named;
         }
     }
     PAD_DIAG("Config::setLoadedPluginParameterDI() addKeyConfig() OK.\n");
     device->addDIAxisDataConfig(vdiad);
     PAD_DIAG("Config::setLoadedPluginParameterDI() addDIAxisDataConfig() OK.\n");
-    return handedOver;
+    return true;
 }
 
 bool Config::bindsAnything(int port) const

@@ -49,6 +49,9 @@ public:
     virtual bool setLoadedPluginParameterFFB(PSXPad* pad, DIPSXDevice* device, int port);
     // Why the last hand-over refused the settings, for the user.
     const std::string& handOverProblem() const { return refusal; }
+    // The devices named by bindings of the port that were left out of its
+    // last hand-over because they are not attached: their GUIDs, or "".
+    const std::string& absentBindingDevices(int port) const { return absentDevices[port]; }
     // Whether the port's controller kind has a binding to play.
     bool bindsAnything(int port) const;
     // Whether the last load found any value in the store.
@@ -240,5 +243,6 @@ private:
     [[maybe_unused]] const char* storeName;
     std::string refusal;
     std::array<std::string, PortCount> refusedLPTValue;
+    std::array<std::string, PortCount> absentDevices;
     bool foundValues = false;
 };

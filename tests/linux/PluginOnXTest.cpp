@@ -5,10 +5,14 @@
 #include "PluginLibrary.h"
 #include "VirtualPad.h"
 
-#include <SDL.h>
-
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <dirent.h>
+#include <future>
 #include <memory>
+#include <thread>
+#include <unistd.h>
 
 using namespace linuxtest;
 
@@ -52,17 +56,30 @@ protected:
         ASSERT_EQ(calls().PADopen(static_cast<HWND>(emulator.hostWindow())), 0);
     }
 
-    // Reads until the record shows what xdotool did; the X server takes the
-    // events of another client in its own time.
-    template <class Condition> padhost::PadData readUntil(Condition condition, int port = 1)
+    // Reads, a millisecond apart, until the record shows what xdotool did;
+    // the X server passes another client's input on in its own time.
+    template <class Condition> padhost::PadData readUntil(Condition condition, int port = 1, int reads = 2000)
     {
         padhost::PadData data{};
-        for (int attempt = 0; attempt < 2000; ++attempt) {
+        for (int attempt = 0; attempt < reads; ++attempt) {
             (port == 1 ? calls().PADreadPort1 : calls().PADreadPort2)(&data);
             if (condition(data))
                 break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return data;
+    }
+
+    // Reads for a while, taking in whatever came before.
+    void settle()
+    {
+        readUntil([](const padhost::PadData&) { return false; }, 1, 50);
+    }
+
+    // Whether any of fifty reads, a millisecond apart, shows the condition.
+    template <class Condition> bool anyReadShows(Condition condition)
+    {
+        return condition(readUntil(condition, 1, 50));
     }
 
     static padhost::PluginLibrary* plugin;
@@ -151,11 +168,7 @@ TEST_F(PluginOnX, KeysCountOnlyWhileTheEmulatorHasTheFocus)
     XClient other;
     other.takeFocus();
     xdotool("keydown x");
-    padhost::PadData data{};
-    for (int read = 0; read < 50; ++read) {
-        calls().PADreadPort1(&data);
-        ASSERT_FALSE(pressed(data, Cross)) << "read " << read;
-    }
+    EXPECT_FALSE(anyReadShows([](const padhost::PadData& d) { return pressed(d, Cross); }));
     emulator.takeFocus();
     EXPECT_TRUE(pressed(readUntil([](const padhost::PadData& d) { return pressed(d, Cross); }), Cross));
     xdotool("keyup x");
@@ -218,19 +231,77 @@ TEST_F(PluginOnX, WithTheFocusFollowingThePointerKeysCountOverTheEmulatorOrOverN
         SCOPED_TRACE(place.where);
         xdotool("mousemove " + std::to_string(place.x) + " " + std::to_string(place.y));
         xdotool("keydown x");
-        padhost::PadData data{};
-        if (place.counts) {
-            data = readUntil([](const padhost::PadData& d) { return pressed(d, Cross); });
-            EXPECT_TRUE(pressed(data, Cross));
-        } else {
-            for (int read = 0; read < 50; ++read) {
-                calls().PADreadPort1(&data);
-                EXPECT_FALSE(pressed(data, Cross));
-            }
-        }
+        if (place.counts)
+            EXPECT_TRUE(pressed(readUntil([](const padhost::PadData& d) { return pressed(d, Cross); }), Cross));
+        else
+            EXPECT_FALSE(anyReadShows([](const padhost::PadData& d) { return pressed(d, Cross); }));
         xdotool("keyup x");
         readUntil([](const padhost::PadData& d) { return !pressed(d, Cross); });
     }
+}
+
+// A window the emulator opens while a game runs (a new video window, say)
+// is one of its own as soon as it has the focus.
+TEST_F(PluginOnX, AWindowTheEmulatorOpensLaterCountsOnceItHasTheFocus)
+{
+    start(1, keyboardPad());
+    settle();
+    XClient other;
+    other.takeFocus();
+    const Window later = XCreateSimpleWindow(emulator.display, DefaultRootWindow(emulator.display), 0, 300, 100,
+                                             100, 0, 0, 0);
+    XMapWindow(emulator.display, later);
+    XSync(emulator.display, False);
+    XSetInputFocus(emulator.display, later, RevertToParent, CurrentTime);
+    XSync(emulator.display, False);
+    xdotool("keydown x");
+    EXPECT_TRUE(pressed(readUntil([](const padhost::PadData& d) { return pressed(d, Cross); }), Cross));
+    xdotool("keyup x");
+}
+
+// Under a window manager the emulator's window sits inside a frame of the
+// manager's.
+TEST_F(PluginOnX, TheEmulatorsWindowCountsInsideAWindowManagersFrame)
+{
+    XClient manager;
+    XReparentWindow(manager.display, emulator.window, manager.window, 0, 0);
+    XSync(manager.display, False);
+    start(1, keyboardPad());
+    xdotool("keydown x");
+    EXPECT_TRUE(pressed(readUntil([](const padhost::PadData& d) { return pressed(d, Cross); }), Cross));
+    manager.takeFocus();
+    EXPECT_FALSE(pressed(readUntil([](const padhost::PadData& d) { return !pressed(d, Cross); }), Cross));
+    emulator.takeFocus();
+    EXPECT_TRUE(pressed(readUntil([](const padhost::PadData& d) { return pressed(d, Cross); }), Cross));
+    xdotool("keyup x");
+}
+
+int errorsSeen = 0;
+int countError(Display*, XErrorEvent*)
+{
+    ++errorsSeen;
+    return 0;
+}
+
+// A window gone before the plugin could look at it costs the host nothing:
+// the host's error handler, which may well end the process, hears of no
+// error of the plugin's.
+TEST_F(PluginOnX, AWindowGoneBeforeThePluginLooksRaisesNoErrorInTheHost)
+{
+    start(1, keyboardPad());
+    settle();
+    const XErrorHandler hostHandler = XSetErrorHandler(countError);
+    errorsSeen = 0;
+    const Window brief = XCreateSimpleWindow(emulator.display, DefaultRootWindow(emulator.display), 0, 0, 10, 10,
+                                             0, 0, 0);
+    XDestroyWindow(emulator.display, brief);
+    XSync(emulator.display, False);
+    settle();
+    XSetErrorHandler(hostHandler);
+    EXPECT_EQ(errorsSeen, 0);
+    xdotool("keydown x");
+    EXPECT_TRUE(pressed(readUntil([](const padhost::PadData& d) { return pressed(d, Cross); }), Cross));
+    xdotool("keyup x");
 }
 
 TEST_F(PluginOnX, TheMouseReportsItsMotionAndButtons)
@@ -241,7 +312,7 @@ TEST_F(PluginOnX, TheMouseReportsItsMotionAndButtons)
                            {"P1Mouse11", bindingRecord(SysMouse, 12)},
                            {"P1Mouse10", bindingRecord(SysMouse, 13)}}));
     xdotool("mousemove --window " + std::to_string(emulator.window) + " 100 100");
-    readUntil([](const padhost::PadData&) { return false; });
+    settle();
     xdotool("mousemove_relative -- 12 -7");
     const padhost::PadData moved =
         readUntil([](const padhost::PadData& d) { return d.mouseMoveX != 0 || d.mouseMoveY != 0; });
@@ -254,7 +325,7 @@ TEST_F(PluginOnX, TheMouseReportsItsMotionAndButtons)
     const int starts[2] = {500, 1020};
     for (int i = 0; i < 2; ++i) {
         xdotool("mousemove " + std::to_string(starts[i]) + " 100");
-        readUntil([](const padhost::PadData&) { return false; });
+        settle();
         xdotool("mousemove_relative -- 50 0");
         reported[i] = readUntil([](const padhost::PadData& d) { return d.mouseMoveX != 0; }).mouseMoveX;
     }
@@ -267,6 +338,56 @@ TEST_F(PluginOnX, TheMouseReportsItsMotionAndButtons)
     xdotool("mousedown 3");
     EXPECT_TRUE(pressed(readUntil([](const padhost::PadData& d) { return pressed(d, L1); }), L1));
     xdotool("mouseup 3");
+}
+
+// Keys beyond those of a 104-key keyboard, by X key code (xdotool sends a
+// key code as it is given, whatever the keyboard map holds for it).
+struct ExtraKey {
+    unsigned keycode;
+    DWORD scanCode;
+    const char* key;
+};
+
+const ExtraKey extraKeys[] = {
+    {94, 0x56, "the ISO key left of Z"},
+    {191, 0x64, "F13"},
+    {192, 0x65, "F14"},
+    {193, 0x66, "F15"},
+    {97, 0x73, "Ro"},
+    {100, 0x79, "Henkan"},
+    {101, 0x70, "Katakana/Hiragana"},
+    {102, 0x7B, "Muhenkan"},
+    {132, 0x7D, "Yen"},
+    {125, 0x8D, "keypad ="},
+    {129, 0xB3, "keypad ,"},
+    {121, 0xA0, "Mute"},
+    {122, 0xAE, "Volume Down"},
+    {123, 0xB0, "Volume Up"},
+    {171, 0x99, "Next Track"},
+    {172, 0xA2, "Play/Pause"},
+    {173, 0x90, "Previous Track"},
+    {174, 0xA4, "Stop"},
+    {148, 0xA1, "Calculator"},
+    {163, 0xEC, "Mail"},
+    {180, 0xB2, "Home Page"},
+    {225, 0xE5, "Search"},
+};
+
+TEST_F(PluginOnX, KeysBeyondA104KeyKeyboardReachTheirBindings)
+{
+    std::vector<uint8_t> records;
+    for (const ExtraKey& key : extraKeys) {
+        const std::vector<uint8_t> record = bindingRecord(SysKeyboard, key.scanCode);
+        records.insert(records.end(), record.begin(), record.end());
+    }
+    start(1, settingsText(1, 1, {{"P1Normal14", records}}));
+    for (const ExtraKey& key : extraKeys) {
+        SCOPED_TRACE(key.key);
+        xdotool("keydown " + std::to_string(key.keycode));
+        ASSERT_TRUE(pressed(readUntil([](const padhost::PadData& d) { return pressed(d, Cross); }), Cross));
+        xdotool("keyup " + std::to_string(key.keycode));
+        EXPECT_FALSE(pressed(readUntil([](const padhost::PadData& d) { return !pressed(d, Cross); }), Cross));
+    }
 }
 
 // An SDL virtual pad is as real to the plugin as a plugged-in one; SDL does
@@ -360,6 +481,116 @@ TEST_F(PluginOnX, TheLibraryIdentifiesAsAControllerPlugin)
     EXPECT_EQ(calls().PSEgetLibType(), 8u);
     EXPECT_EQ(calls().PSEgetLibVersion(), 0x00010102u);
     EXPECT_EQ(calls().PADquery(), 3);
+}
+
+// A number from a process's status file ("VmRSS", "PPid", ...), or -1.
+long processStatus(pid_t process, const std::string& field)
+{
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(field + ":", 0) == 0)
+            return std::stol(line.substr(field.size() + 1));
+    }
+    return -1;
+}
+
+// What a process holds in memory, in kB.
+long residentKb(pid_t process) { return processStatus(process, "VmRSS"); }
+
+// The Xvfb that serves this test's display: the one that the test
+// program's own xvfb-run started beside it, never another program's.
+pid_t xServer()
+{
+    const char* display = std::getenv("DISPLAY");
+    DIR* processes = opendir("/proc");
+    pid_t found = 0;
+    while (dirent* entry = processes != nullptr && display != nullptr ? readdir(processes) : nullptr) {
+        std::ifstream file(std::string("/proc/") + entry->d_name + "/cmdline");
+        std::vector<std::string> arguments;
+        for (std::string argument; std::getline(file, argument, '\0');)
+            arguments.push_back(argument);
+        const bool xvfb = !arguments.empty() && arguments[0].size() >= 4 &&
+                          arguments[0].compare(arguments[0].size() - 4, 4, "Xvfb") == 0;
+        if (!xvfb || std::find(arguments.begin(), arguments.end(), display) == arguments.end())
+            continue;
+        const pid_t server = static_cast<pid_t>(std::stol(entry->d_name));
+        if (processStatus(server, "PPid") == getppid())
+            found = server;
+    }
+    if (processes != nullptr)
+        closedir(processes);
+    return found;
+}
+
+class PluginAndServerOnX : public PluginOnX {
+protected:
+    // Moves the mouse to and fro, one count at a time, with one xdotool.
+    void moveTheMouse(int moves)
+    {
+        const std::string script = home.path() + "/moves.xdo";
+        {
+            std::ofstream file(script);
+            for (int move = 0; move < moves; move += 2)
+                file << "mousemove_relative -- 1 0\nmousemove_relative -- -1 0\n";
+        }
+        xdotool(script);
+    }
+};
+
+// 100,000 mouse events while only keys are bound.
+TEST_F(PluginAndServerOnX, MotionOfAnUnboundMouseDoesNotPileUpInTheHost)
+{
+    start(1, keyboardPad());
+    settle();
+    const long before = residentKb(getpid());
+    moveTheMouse(100000);
+    settle();
+    settle();
+    EXPECT_LT(residentKb(getpid()) - before, 4096) << "kB more";
+}
+
+// The same while only a game controller is bound: the plugin never reads
+// the X connection then, and whatever it asked for piles up in the server.
+TEST_F(PluginAndServerOnX, MotionOfAnUnboundMouseDoesNotPileUpInTheServer)
+{
+    VirtualPad pad(virtualPad());
+    ASSERT_NE(pad.joystick, nullptr) << SDL_GetError();
+    uint8_t guid[16];
+    instanceOf(pad, guid);
+    start(1, settingsText(1, 1, {{"P1Normal14", bindingRecord(guid, Button0)}}));
+    settle();
+    const pid_t server = xServer();
+    ASSERT_NE(server, 0) << "no Xvfb serves " << std::getenv("DISPLAY");
+    const long before = residentKb(server);
+    moveTheMouse(100000);
+    settle();
+    settle();
+    EXPECT_LT(residentKb(server) - before, 4096) << "kB more";
+}
+
+// A read asks the X server nothing: it answers at once even while the
+// server does not run, from what the server sent before.
+TEST_F(PluginAndServerOnX, AReadWaitsForNothingFromTheXServer)
+{
+    start(1, settingsText(1, 5,
+                          {{"P1Normal14", bindingRecord(SysKeyboard, DIKX)},
+                           {"P1Normal11", bindingRecord(SysMouse, 12)},
+                           {"P1Normal17", bindingRecord(SysMouse, 0)}}));
+    xdotool("keydown x");
+    ASSERT_TRUE(pressed(readUntil([](const padhost::PadData& d) { return pressed(d, Cross); }), Cross));
+    const pid_t server = xServer();
+    ASSERT_NE(server, 0) << "no Xvfb serves " << std::getenv("DISPLAY");
+    ASSERT_EQ(kill(server, SIGSTOP), 0);
+    std::future<padhost::PadData> read = std::async(std::launch::async, [] {
+        padhost::PadData data{};
+        calls().PADreadPort1(&data);
+        return data;
+    });
+    const bool answered = read.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    kill(server, SIGCONT);
+    EXPECT_TRUE(answered) << "the read waited for the stopped server";
+    EXPECT_TRUE(pressed(read.get(), Cross));
+    xdotool("keyup x");
 }
 
 size_t openDescriptors()

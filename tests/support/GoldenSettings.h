@@ -16,11 +16,14 @@
 
 namespace golden {
 
-// Wine's keyboard and mouse, and two game controllers that need not be there.
+// Wine's keyboard and mouse, two game controllers that need not be there,
+// and the XInput pads of the first two slots.
 constexpr GUID Keyboard = {0x6F1D2B61, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
 constexpr GUID Mouse = {0x6F1D2B60, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
 constexpr GUID Gamepad = {0x9A3F1C20, 0x4B7E, 0x11EE, {0x80, 0x01, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
 constexpr GUID Wheel = {0x0B52D6E4, 0x77A1, 0x4C3D, {0x9E, 0x5F, 0x10, 0x32, 0x54, 0x76, 0x98, 0xBA}};
+constexpr GUID XInputPad1 = {0x9CA60DEA, 0x7CB0, 0x4D61, {0x8A, 0xDF, 0xFA, 0xED, 0x57, 0xBE, 0x19, 0x00}};
+constexpr GUID XInputPad2 = {0x9CA60DEA, 0x7CB0, 0x4D61, {0x8A, 0xDF, 0xFA, 0xED, 0x57, 0xBE, 0x19, 0x01}};
 
 struct PortSettings {
     PSX::PadType padType;
@@ -61,7 +64,10 @@ inline const std::vector<Binding>& bindings()
         {0, T::Normal, 4, Gamepad, {0x20, PovUp}},
         {0, T::Normal, 5, Gamepad, {0x20, PovRight}},
         {0, T::Normal, 5, Gamepad, {0x00, 1}},
+        {0, T::Normal, 8, XInputPad1, {0x08, 1}},
+        {0, T::Normal, 9, XInputPad1, {0x14, 1}},
         {0, T::Normal, 14, Gamepad, {0x32, 0}},
+        {0, T::Normal, 14, XInputPad2, {0x30, 0}},
         {0, T::Normal, 16, Keyboard, {0x3B, 0}},
         {0, T::Normal, 19, Gamepad, {0x00, 0}},
         {0, T::Normal, 20, Gamepad, {0x04, 0}},
@@ -97,7 +103,7 @@ struct Axis {
 
 inline const std::vector<Axis>& axes()
 {
-    static const std::vector<Axis> table = {{Gamepad, 1500, 8500}, {Wheel, 0, 10000}};
+    static const std::vector<Axis> table = {{Gamepad, 1500, 8500}, {Wheel, 0, 10000}, {XInputPad1, 700, 9000}};
     return table;
 }
 
@@ -119,6 +125,7 @@ inline const std::vector<Effect>& effects()
     static const std::vector<Effect> table = {
         {0, Gamepad, GUID_Sine, GUID_ConstantForce},
         {0, Wheel, GUID_NULL, GUID_SawtoothUp},
+        {0, XInputPad1, GUID_Square, GUID_Sine},
         {1, Gamepad, GUID_Square, GUID_Triangle},
     };
     return table;

@@ -48,7 +48,8 @@ TEST_P(AutoCenterTest, InitSwitchesAutoCentreOffOnlyWhereItIsOn)
     model::Device& stick = machine().input.attach(setup);
     ASSERT_TRUE(dInput.init(instance));
     EXPECT_EQ(stick.autoCenter(), GetParam().after);
-    EXPECT_EQ(stick.calls(model::Call::GetProperty), 1u);
+    // The enumeration reads its path (is it a pad that XInput serves?), init the auto-centre.
+    EXPECT_EQ(stick.calls(model::Call::GetProperty), 2u);
     // The joypad writes range, dead zone and saturation after the auto-centre.
     EXPECT_EQ(stick.calls(model::Call::SetProperty), GetParam().writes + 4 + 2);
 }
@@ -552,9 +553,9 @@ TEST_F(DIDeviceTest, JoypadNamesCarryDirectionSuffixes)
     EXPECT_EQ(joypad.getObjectAndInfoName(DIJOFS_X, 1), "X Axis +");
     EXPECT_EQ(joypad.getObjectAndInfoName(DIJOFS_Y, -1), "Y Axis -");
     EXPECT_EQ(joypad.getObjectAndInfoName(DIJOFS_RZ, 0), "Z Rotation");
-    EXPECT_EQ(joypad.getObjectAndInfoName(DIJOFS_POV(0), 18000), "POV 0 South");
-    EXPECT_EQ(joypad.getObjectAndInfoName(DIJOFS_POV(1), 27000), "POV 1 West");
-    EXPECT_EQ(joypad.getObjectAndInfoName(DIJOFS_POV(0), 4500), "POV 0");
+    EXPECT_EQ(joypad.getObjectAndInfoName(DIJOFS_POV(0), 18000), "Hat Switch South");
+    EXPECT_EQ(joypad.getObjectAndInfoName(DIJOFS_POV(1), 27000), "Hat Switch West");
+    EXPECT_EQ(joypad.getObjectAndInfoName(DIJOFS_POV(0), 4500), "Hat Switch");
     EXPECT_EQ(joypad.getObjectAndInfoName(DIJOFS_BUTTON(3), 1), "Button 3");
 }
 

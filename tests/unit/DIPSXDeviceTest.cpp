@@ -343,7 +343,7 @@ TEST_F(DIPSXDeviceTest, NamesOfDevicesAndBoundObjects)
     EXPECT_STREQ(source.getDeviceName(model::testGuid(2)), "Pad 2");
     EXPECT_STREQ(source.getDeviceName(model::testGuid(2)), "Pad 2");
     EXPECT_STREQ(source.getDeviceName(model::testGuid(8)), "");
-    EXPECT_EQ(source.getObjectName(model::testGuid(2), DIJOFS_POV(0), 9000), "POV 0 East");
+    EXPECT_EQ(source.getObjectName(model::testGuid(2), DIJOFS_POV(0), 9000), "Hat Switch East");
     EXPECT_EQ(source.getObjectName(model::testGuid(1), DIK_UP, 0), "Up");
     EXPECT_EQ(source.getObjectName(model::testGuid(8), DIK_UP, 0), "");
     EXPECT_TRUE(source.isDevice(model::testGuid(1)));

@@ -170,13 +170,13 @@ protected:
     model::Device& pad = attachPad(1, true);
 };
 
-TEST_F(ForceFeedbackTest, BindingOfAnAbsentDeviceFailsBeforeTheEffectsAreHandedOver)
+// The port starts without it, with its present pad's bindings and effects.
+TEST_F(ForceFeedbackTest, BindingOfAnAbsentDeviceIsLeftOutOfTheStart)
 {
     storePad(0, PSX::AnalogPad);
     storeBinding(0, PadConfigType::Normal, 13, 9, DIJOFS_BUTTON(1));
-    EXPECT_FALSE(init());
-    EXPECT_EQ(pad.calls(model::Call::CreateEffect), 0u);
-    EXPECT_TRUE(pad.effects().empty());
+    EXPECT_TRUE(init());
+    EXPECT_EQ(pad.effects().size(), 2u);
 }
 
 struct KindCase {

@@ -165,10 +165,10 @@ TEST_F(PadhostProgramTest, BadFilesAndLinesAreNamedAndEndTheRunWithCodeTwo)
 TEST_F(PadhostProgramTest, APluginThatDoesNotStartEndsTheRunWithCodeOne)
 {
     const std::string settings = file(
-        "unplugged.reg", pluginSettings("\"P1Normal04\"=hex:" + regeditHex(keyRecord(KeyboardGuid, DIK_UP)) +
-                                        "\n\"P2Normal14\"=hex:" + regeditHex(keyRecord(model::testGuid(9), 0)) + "\n"));
+        "unknown-kind.reg", pluginSettings("\"P1Normal04\"=hex:" + regeditHex(keyRecord(KeyboardGuid, DIK_UP)) +
+                                           "\n\"P2PadType\"=dword:00000009\n"));
     EXPECT_EQ(run({"--settings", settings.c_str(), "--frames", "1"}), 1);
-    EXPECT_TRUE(printed("PADopen(window): 0")) << "port 1 binds only present devices";
+    EXPECT_TRUE(printed("PADopen(window): 0")) << "port 1's settings can play";
     EXPECT_TRUE(printed("PADinit(2) failed (-1): the plugin could not start with its stored settings"));
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -286,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(Axes, AxisScalingTest,
                          ::testing::Values(AxisCase{0, 255, 0, 10000, 0.0, 127}, AxisCase{0, 255, 0, 10000, 1.0, 255},
                                            AxisCase{0, 255, 0, 10000, -1.0, 0}, AxisCase{0, 255, 500, 9500, 0.04, 127},
                                            AxisCase{0, 255, 500, 9500, 0.96, 255},
-                                           AxisCase{0, 255, 500, 9500, 0.5, 191}, AxisCase{0, 255, 500, 9500, -0.5, 63},
+                                           AxisCase{0, 255, 500, 9500, 0.5, 191}, AxisCase{0, 255, 500, 9500, -0.5, 64},
                                            AxisCase{0, 255, 2000, 8000, -0.9, 0},
                                            AxisCase{-1000, 1000, 0, 10000, 0.25, 250},
                                            AxisCase{0, 65535, 0, 10000, -1.0, 0}));
@@ -429,9 +430,37 @@ TEST_F(SimDirectInputTest, ObjectsAreNamedLikeARealDevicesByOffset)
     };
     EXPECT_EQ(name(DIJOFS_X), "X Axis");
     EXPECT_EQ(name(DIJOFS_RZ), "Z Rotation");
-    EXPECT_EQ(name(DIJOFS_POV(0)), "POV 0");
+    EXPECT_EQ(name(DIJOFS_POV(0)), "Hat Switch");
     EXPECT_EQ(name(DIJOFS_BUTTON(7)), "Button 7");
     EXPECT_EQ(name(0x50), "?");
+}
+
+// DirectInput documents a code for keys beyond those of a 104-key keyboard
+// (the key beside the left Shift of ISO keyboards, F13, the Japanese keys,
+// the media keys): a keyboard reports them like any other.
+TEST_F(SimDirectInputTest, KeyboardReportsEveryKeyDirectInputHasACodeFor)
+{
+    model::Device& keyboard = attachKeyboard(1);
+    acquired(model::testGuid(1), c_dfDIKeyboard, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND, 32);
+    const DWORD keys[] = {DIK_OEM_102, DIK_F13, DIK_KANA,  DIK_CONVERT,    DIK_NOCONVERT,
+                          DIK_YEN,     DIK_NUMPADEQUALS, DIK_MUTE, DIK_MEDIASELECT};
+    for (DWORD key : keys) {
+        SCOPED_TRACE(key);
+        DIDEVICEOBJECTINSTANCEA object = {};
+        object.dwSize = sizeof(object);
+        ASSERT_EQ(device->GetObjectInfo(&object, key, DIPH_BYOFFSET), DI_OK);
+        EXPECT_NE(std::string(object.tszName), "");
+        keyboard.press(key);
+        BYTE state[256] = {};
+        ASSERT_EQ(device->GetDeviceState(sizeof state, state), DI_OK);
+        EXPECT_EQ(state[key], 0x80);
+        keyboard.release(key);
+        std::vector<DIDEVICEOBJECTDATA> events;
+        ASSERT_EQ(readEvents(32, 0, &events), 2u);
+        EXPECT_EQ(events[0].dwOfs, key);
+        EXPECT_EQ(events[0].dwData, 0x80u);
+        EXPECT_EQ(events[1].dwData, 0u);
+    }
 }
 
 TEST_F(SimDirectInputTest, ForegroundDeviceLosesAcquisitionWithTheFocus)

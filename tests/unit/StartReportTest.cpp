@@ -65,12 +65,6 @@ const StartProblem StartProblems[] = {
      "the stored controller kind 9 is none of 0 to 5"},
     {"StoreThatCannotBeRead", [](StartReportTest&) { sim::machine().registry.createError = ERROR_ACCESS_DENIED; },
      "its settings cannot be read"},
-    {"DeviceNotAttached",
-     [](StartReportTest&) {
-         sim::machine().registry.setBinary(ConfigPSEmuPro::RegistryKey, "P1Normal04",
-                                           keyRecord(model::testGuid(7), DIJOFS_BUTTON(3)));
-     },
-     "its bindings name a device that is not attached, {5E000007-0000-0000-8000-000000000001}"},
     {"PinAbove36", parallelPort("P1PSXLPTDAT", 37), "the stored P1PSXLPTDAT, 37, is no pin of the connector (1 to 36)"},
     {"PinZero", parallelPort("P1PSXLPTSEL", 0), "the stored P1PSXLPTSEL, 0, is no pin of the connector (1 to 36)"},
     {"UnknownBase", parallelPort("P1PSXLPTPort", 0x3BD),
@@ -111,6 +105,36 @@ TEST_F(StartReportTest, PortThatBindsNothingOpensAndSaysWhy)
     EXPECT_EQ(told().size(), 2u);
 }
 
+// Bindings of a pad that is not plugged in stay stored and are left out of
+// the start: the port plays the rest, and the user learns which device is
+// missing. With the pad back, its bindings play.
+TEST_F(StartReportTest, BindingsOfADeviceThatIsNotAttachedWaitForIt)
+{
+    model::Device& keyboard = attachKeyboard(1);
+    storeBinding(0, PadConfigType::Normal, 14, 1, DIK_X);
+    storeBinding(0, PadConfigType::Normal, 13, 7, DIJOFS_BUTTON(3));
+    storeBinding(0, PadConfigType::Normal, 12, 7, DIJOFS_BUTTON(2));
+    storeBinding(0, PadConfigType::Normal, 15, 8, DIJOFS_BUTTON(1));
+    EXPECT_EQ(PADinit(1), 0);
+    EXPECT_EQ(PADopen(window), 0);
+    EXPECT_EQ(PADopen(window), 0);
+    EXPECT_EQ(told(), Lines{"port 1 opens without the bindings of a device that is not attached, "
+                            "{5E000007-0000-0000-8000-000000000001}, {5E000008-0000-0000-8000-000000000001}" +
+                            Settings});
+    keyboard.press(DIK_X);
+    EXPECT_EQ(read().pad.buttons, 0xBFFF) << "Cross on the keyboard plays";
+    PADclose();
+    PADclose();
+    PADshutdown();
+
+    model::Device& pad = attachPad(7);
+    attachPad(8);
+    start();
+    EXPECT_EQ(told().size(), 1u);
+    pad.press(DIJOFS_BUTTON(3));
+    EXPECT_EQ(read().pad.buttons, 0x9FFF) << "Cross and the pad's Circle";
+}
+
 // A parallel-port value out of range matters only to the kind that uses it.
 TEST_F(StartReportTest, ParallelPortValuesOutOfRangeDoNotStopTheOtherKinds)
 {
@@ -132,19 +156,18 @@ TEST_F(StartReportTest, NamesThePortAndTellsAgainAfterAStart)
     EXPECT_EQ(told(), Lines{"port 2 does not start: the stored controller kind 7 is none of 0 to 5" + Settings});
     PADshutdown();
 
-    model::Device& keyboard = attachKeyboard(1);
+    attachKeyboard(1);
     storeBinding(0, PadConfigType::Normal, 14, 1, DIK_X);
     start();
-    keyboard.unplug();
+    storeDword("P1PadType", 8);
     start();
     start();
     EXPECT_EQ(told(), (Lines{"port 2 does not start: the stored controller kind 7 is none of 0 to 5" + Settings,
-                             "port 1 does not start: its bindings name a device that is not attached, "
-                             "{5E000001-0000-0000-8000-000000000001}" + Settings}));
+                             "port 1 does not start: the stored controller kind 8 is none of 0 to 5" + Settings}));
     PADshutdown();
 
     // With both ports started, the one that fails is named.
-    keyboard.plug();
+    storeDword("P1PadType", 1);
     PADinit(1);
     start(2);
     EXPECT_EQ(told().back(), "port 2 does not start: the stored controller kind 7 is none of 0 to 5" + Settings);

@@ -1,6 +1,7 @@
 // A host that reads the controller on an emulation thread while its window
 // thread starts, stops and configures the plugin: every read answers the
 // live controller or an empty port, and no read waits for a dialog.
+#include "DIDeviceXInput.h"
 #include "PadTest.h"
 #include "PluginTest.h"
 
@@ -103,6 +104,15 @@ public:
         attachMouse(2);
         attachKeyboard(3).press(DIK_X);
     }
+    // A Dualshock with Cross held on an XInput pad, whose motors a close stops.
+    void plantXInputPad()
+    {
+        storePadType(0, PSX::Dualshock);
+        machine().registry.setBinary(Key, "P1Normal14", keyRecord(DIDeviceXInput::slotGuid(0), DIJOFS_BUTTON(0)));
+        machine().registry.setBinary(Key, "P1DIFFB",
+                                     effectRecord(DIDeviceXInput::slotGuid(0), GUID_Sine, GUID_ConstantForce));
+        machine().xinput.connect(0).press(XINPUT_GAMEPAD_A);
+    }
     // A real controller on the parallel port with UP and Cross held: its
     // start opens the port-I/O driver.
     void plantParallelPortController()
@@ -171,6 +181,7 @@ TEST_P(TwoThreadHostTest, ReadsAnswerTheLiveControllerOrAnEmptyPortWhileTheWindo
 INSTANTIATE_TEST_SUITE_P(
     Controllers, TwoThreadHostTest,
     ::testing::Values(HostSetup{"Dualshock", [](TwoThreadHostTest& t) { t.plantDualshock(); }},
+                      HostSetup{"XInputPad", [](TwoThreadHostTest& t) { t.plantXInputPad(); }},
                       HostSetup{"ParallelPort", [](TwoThreadHostTest& t) { t.plantParallelPortController(); }}),
     CaseName());
 

@@ -1,11 +1,11 @@
 # cmake -DOBJDUMP=<objdump> -DDLL=<file> -P CheckDllImage.cmake
 # Fails unless the file is a 32-bit i386 PE image that exports exactly the
 # functions of the controller-plugin interface, undecorated, and imports
-# nothing but DLLs that come with Windows.
+# exactly these DLLs of Windows' own: XInput, which not every Windows has,
+# is loaded at run time and never imported.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../support/PluginExports.cmake)
-set(system_dlls advapi32.dll comctl32.dll dinput.dll dinput8.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll
-    user32.dll winmm.dll)
+set(expected_imports advapi32.dll dinput8.dll kernel32.dll msvcrt.dll user32.dll winmm.dll)
 
 execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE headers RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
@@ -33,15 +33,22 @@ endforeach()
 check_plugin_exports("${exports}" problems)
 
 string(REGEX MATCHALL "DLL Name: [^\n]+" import_lines "${headers}")
+set(imports "")
 foreach(line IN LISTS import_lines)
     string(REGEX REPLACE "DLL Name: " "" dll "${line}")
     string(TOLOWER "${dll}" dll)
-    if(NOT dll IN_LIST system_dlls)
-        string(APPEND problems "imports ${dll}, which does not come with Windows\n")
+    list(APPEND imports "${dll}")
+    if(NOT dll IN_LIST expected_imports)
+        string(APPEND problems "imports ${dll}\n")
+    endif()
+endforeach()
+foreach(dll IN LISTS expected_imports)
+    if(NOT dll IN_LIST imports)
+        string(APPEND problems "does not import ${dll}\n")
     endif()
 endforeach()
 
 if(problems)
     message(FATAL_ERROR "${DLL}:\n${problems}")
 endif()
-message(STATUS "${DLL}: PE32 i386, exports ${exports}, imports only Windows DLLs")
+message(STATUS "${DLL}: PE32 i386, exports ${exports}, imports ${imports}")

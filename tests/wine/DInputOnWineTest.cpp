@@ -349,6 +349,42 @@ TEST_F(DirectInputOnWineTest, KeyboardAndMouseTakeSomePropertiesWhileAcquired)
     checkPropertyWrites(mouse, mouseWrites, true, "mouse");
 }
 
+// Keys beyond those of a 104-key keyboard are objects of their own and
+// report under their scan codes: the key beside the left Shift of ISO
+// keyboards and the Japanese keys, sent by X key code.
+TEST_F(DirectInputOnWineTest, KeysBeyondA104KeyKeyboardReportTheirScanCodes)
+{
+    IDirectInputDevice8A* keyboard = create(propertyKeyboard);
+    ASSERT_NE(keyboard, nullptr);
+    DIPROPDWORD size = {{sizeof(DIPROPDWORD), sizeof(DIPROPHEADER), 0, DIPH_DEVICE}, 64};
+    ASSERT_EQ(keyboard->SetProperty(DIPROP_BUFFERSIZE, &size.diph), DI_OK);
+    ASSERT_TRUE(acquire(keyboard));
+    const struct {
+        const char* keycode;
+        DWORD scanCode;
+    } keys[] = {{"94", DIK_OEM_102}, {"100", DIK_CONVERT}, {"101", DIK_KANA}, {"102", DIK_NOCONVERT}};
+    for (const auto& key : keys) {
+        SCOPED_TRACE(key.keycode);
+        DIDEVICEOBJECTINSTANCEA object = {};
+        object.dwSize = sizeof(object);
+        EXPECT_EQ(hresultText(keyboard->GetObjectInfo(&object, key.scanCode, DIPH_BYOFFSET)), hresultText(DI_OK));
+        ASSERT_TRUE(wine::xdotool(std::string("key ") + key.keycode));
+        std::vector<DIDEVICEOBJECTDATA> seen;
+        EXPECT_TRUE(wine::waitFor([&] {
+            DIDEVICEOBJECTDATA events[64];
+            DWORD count = 64;
+            if (SUCCEEDED(keyboard->GetDeviceData(sizeof(DIDEVICEOBJECTDATA), events, &count, 0)))
+                seen.insert(seen.end(), events, events + count);
+            return seen.size() >= 2;
+        })) << "the key did not arrive";
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_EQ(seen[0].dwOfs, key.scanCode);
+        EXPECT_EQ(seen[0].dwData & 0x80, 0x80u);
+        EXPECT_EQ(seen[1].dwOfs, key.scanCode);
+        EXPECT_EQ(seen[1].dwData & 0x80, 0u);
+    }
+}
+
 // Wine's keyboard and mouse need no polling: their capabilities say so with
 // the plugin's data formats set, and a state read before they are acquired
 // is refused for want of acquisition. Poll succeeds once they are, with

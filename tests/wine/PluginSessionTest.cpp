@@ -59,6 +59,18 @@ protected:
             EXPECT_EQ(byte, HostFill);
     }
 
+    // The port's first record with a button pressed, once the held key has
+    // reached the plugin (or the last one read when it never does).
+    static HostRecord readPressed(int port)
+    {
+        HostRecord record = {};
+        EXPECT_TRUE(wine::waitFor([&] {
+            record = read(port);
+            return record.buttons != 0xFFFF;
+        }));
+        return record;
+    }
+
     // Both read functions report what nothing on the bus answers.
     static void expectNoController()
     {
@@ -368,11 +380,7 @@ TEST_F(PluginSessionTest, BothPortsStartedPlayTheirOwnSettings)
     ASSERT_EQ(open(), 0);
     wine::HeldKey up("Up", VK_UP);
     ASSERT_TRUE(up.isPressed());
-    HostRecord first = {};
-    EXPECT_TRUE(wine::waitFor([&] {
-        first = read(1);
-        return first.buttons != 0xFFFF;
-    }));
+    const HostRecord first = readPressed(1);
     EXPECT_EQ(first.controllerType, 7);
     EXPECT_EQ(first.buttons, 0xFFEF);
     const HostRecord second = read(2);
@@ -405,6 +413,27 @@ TEST_F(PluginSessionTest, KeysOnTheWindowReachTheHost)
     }));
     const std::vector<int32_t> expected = {VK_ESCAPE, VK_F1, VK_F1 | 0x40000000, VK_ESCAPE | 0x40000000};
     EXPECT_EQ(keys, expected);
+}
+
+// The DLL finds Wine's XInput when it starts and lets it go at shutdown; with
+// no pad in any slot the session plays the keyboard as ever.
+TEST_F(PluginSessionTest, XInputIsLoadedWhileThePluginRunsAndNoPadChangesNothing)
+{
+    {
+        StoredSettings settings;
+        ASSERT_TRUE(settings.binary("P1Normal04", binding(WineKeyboard, UpKey)));
+    }
+    EXPECT_EQ(GetModuleHandleA("xinput1_4.dll"), nullptr);
+    ASSERT_EQ(init(1), 0);
+    EXPECT_NE(GetModuleHandleA("xinput1_4.dll"), nullptr);
+    ASSERT_EQ(open(), 0);
+    HeldKey up("Up", VK_UP);
+    ASSERT_TRUE(up.isPressed());
+    EXPECT_TRUE(waitFor([] { return read(1).buttons == (0xFFFF & ~(1u << 4)); }));
+    ASSERT_TRUE(up.release());
+    call<PlainCall>("PADclose")();
+    call<PlainCall>("PADshutdown")();
+    EXPECT_EQ(GetModuleHandleA("xinput1_4.dll"), nullptr);
 }
 
 TEST_F(PluginSessionTest, ShutdownEndsTheControllerAndAFreshStartServesAgain)
@@ -447,16 +476,14 @@ TEST_F(PluginSessionTest, OpenAfterCloseServesTheSameSettings)
 
     wine::HeldKey up("Up", VK_UP);
     ASSERT_TRUE(up.isPressed());
-    HostRecord record = {};
-    EXPECT_TRUE(wine::waitFor([&] {
-        record = read(1);
-        return record.buttons != 0xFFFF;
-    }));
+    const HostRecord record = readPressed(1);
     EXPECT_EQ(record.controllerType, 5);
     EXPECT_EQ(record.buttons, 0xFFEF);
 }
 
-TEST_F(PluginSessionTest, BindingOfADeviceThatIsNotThereFailsTheStart)
+// A pad that is not plugged in: the port plays its other bindings, and the
+// debug log names the pad.
+TEST_F(PluginSessionTest, BindingOfADeviceThatIsNotThereIsLeftOutOfTheStart)
 {
     const GUID absent = {0x12345678, 0x9ABC, 0xDEF0, {1, 2, 3, 4, 5, 6, 7, 8}};
     {
@@ -464,9 +491,18 @@ TEST_F(PluginSessionTest, BindingOfADeviceThatIsNotThereFailsTheStart)
         ASSERT_TRUE(settings.binary("P1Normal04", binding(WineKeyboard, UpKey)));
         ASSERT_TRUE(settings.binary("P1Normal05", binding(absent, 0x30)));
     }
-    EXPECT_EQ(init(1), -1);
-    EXPECT_EQ(open(), -1);
-    expectNoController();
+    DebugLogReader log;
+    ASSERT_TRUE(log.ready());
+    ASSERT_EQ(init(1), 0);
+    ASSERT_EQ(open(), 0);
+    wine::HeldKey up("Up", VK_UP);
+    ASSERT_TRUE(up.isPressed());
+    const HostRecord record = readPressed(1);
+    EXPECT_EQ(record.buttons, 0xFFEF);
+    EXPECT_EQ(log.strings(), std::vector<std::string>{"port 1 opens without the bindings of a device that is not "
+                                                      "attached, {12345678-9ABC-DEF0-0102-030405060708}; settings: "
+                                                      "HKEY_CURRENT_USER\\Software\\Vision Thing\\PSEmu Pro\\PAD\\"
+                                                      "padOstrakin\n"});
 }
 
 // A host that reads on an emulation thread while its window thread starts and

@@ -1,0 +1,183 @@
+// An XInput pad through the exports, from settings stored as the dialog
+// stores them: the buttons and both triggers in the host's record, the
+// Dualshock's motors as rumble, a pad pulled mid-game, and the library's
+// lifetime.
+#include "DIDeviceXInput.h"
+#include "HeapCounter.h"
+#include "PadExchange.h"
+#include "PluginTest.h"
+#include "Pad/PSXPad.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr unsigned short CrossBit = 1u << 14;
+constexpr unsigned short L2Bit = 1u << 8;
+constexpr unsigned short R2Bit = 1u << 9;
+constexpr unsigned short StartBit = 1u << 3;
+
+class XInputSessionTest : public PluginTest {
+protected:
+    // Port 1 a Dualshock on the pad in slot 0: Cross on A, START on Start,
+    // L2 and R2 on the triggers, the left stick on the left stick, and
+    // effects for both motors.
+    void storeDualshockOnThePad()
+    {
+        storePadType(0, PSX::Dualshock);
+        storeXInputBinding(14, DIJOFS_BUTTON(0));
+        storeXInputBinding(3, DIJOFS_BUTTON(7));
+        storeXInputBinding(8, DIJOFS_Z, 1);
+        storeXInputBinding(9, DIJOFS_RZ, 1);
+        storeXInputBinding(LeftStickXId, DIJOFS_X);
+        storeXInputBinding(LeftStickYId, DIJOFS_Y);
+        storeRecords("P1DIFFB", effectRecord(DIDeviceXInput::slotGuid(0), GUID_Sine, GUID_ConstantForce));
+    }
+
+    void storeXInputBinding(int id, DWORD dwOfs, LONG dwInfo = 0, DWORD slot = 0)
+    {
+        char name[16];
+        std::snprintf(name, sizeof name, "Normal%02d", id);
+        storeRecords(valueName(0, name), keyRecord(DIDeviceXInput::slotGuid(slot), dwOfs, dwInfo));
+    }
+    void storeRecords(const std::string& name, const std::vector<BYTE>& records)
+    {
+        const model::Registry::Value* stored = machine().registry.value(Key, name);
+        machine().registry.setBinary(Key, name, (stored != nullptr ? stored->data : std::vector<BYTE>()) + records);
+    }
+
+    void start()
+    {
+        storeDualshockOnThePad();
+        ASSERT_EQ(PADinit(1), 0);
+        ASSERT_EQ(PADopen(window), 0);
+    }
+
+    static unsigned short pressed(const HostRecord& record) { return static_cast<unsigned short>(~record.pad.buttons); }
+
+    sim::XInputPad& pad = machine().xinput.connect(0);
+};
+
+TEST_F(XInputSessionTest, CrossL2AndR2ReadEachOnItsOwnAndTogether)
+{
+    start();
+    struct Case {
+        const char* name;
+        WORD buttons;
+        BYTE left, right;
+        unsigned short bits;
+    };
+    for (const Case& c : {Case{"nothing", 0, 0, 0, 0}, Case{"Cross", XINPUT_GAMEPAD_A, 0, 0, CrossBit},
+                          Case{"L2", 0, 255, 0, L2Bit}, Case{"R2", 0, 0, 255, R2Bit},
+                          Case{"L2 and R2", 0, 255, 255, L2Bit | R2Bit},
+                          Case{"Cross, START and L2", XINPUT_GAMEPAD_A | XINPUT_GAMEPAD_START, 200, 0,
+                               CrossBit | StartBit | L2Bit}}) {
+        pad.release(0xFFFF);
+        pad.press(c.buttons);
+        pad.setTriggers(c.left, c.right);
+        const HostRecord record = read();
+        EXPECT_EQ(record.pad.controllerType, 7) << c.name;
+        EXPECT_EQ(pressed(record), c.bits) << c.name;
+    }
+    pad.setTriggers(0, 0);
+    pad.moveLeftStick(-32768, 32767);
+    const HostRecord record = read();
+    EXPECT_EQ(record.pad.leftStickX, 0x00);
+    EXPECT_EQ(record.pad.leftStickY, 0x00);
+}
+
+TEST_F(XInputSessionTest, TheDualshocksMotorsRumbleThePadUntilTheHostCloses)
+{
+    start();
+    PSXPad& dualshock = *manager().pad();
+    runExchange(dualshock, "01 4D 00 00 01 FF FF FF FF");
+    runExchange(dualshock, "01 42 00 01 80 00 00 00 00");
+    EXPECT_EQ(pad.vibration().wRightMotorSpeed, 19660);
+    EXPECT_EQ(pad.vibration().wLeftMotorSpeed, 32892);
+    runExchange(dualshock, "01 42 00 00 FF 00 00 00 00");
+    EXPECT_EQ(pad.vibration().wRightMotorSpeed, 0);
+    EXPECT_EQ(pad.vibration().wLeftMotorSpeed, 65535);
+    PADclose();
+    EXPECT_EQ(pad.vibration().wLeftMotorSpeed, 0);
+    PADshutdown();
+}
+
+TEST_F(XInputSessionTest, APadPulledMidGameReadsReleasedAndPlaysAgainWhenBack)
+{
+    start();
+    pad.press(XINPUT_GAMEPAD_A);
+    EXPECT_EQ(pressed(read()), CrossBit);
+    machine().xinput.pull(0);
+    const HostRecord pulled = read();
+    EXPECT_EQ(pressed(pulled), 0);
+    EXPECT_EQ(pulled.pad.leftStickX, 0x80);
+    sim::XInputPad& back = machine().xinput.connect(0);
+    back.press(XINPUT_GAMEPAD_A);
+    wait(1000);
+    EXPECT_EQ(pressed(read()), CrossBit);
+}
+
+// As with a DirectInput pad, bindings that name a pad not plugged in are
+// left out of the start: the pad in slot 0 plays, and the user learns which
+// one is missing.
+TEST_F(XInputSessionTest, BindingsOfAnEmptySlotWaitForItsPad)
+{
+    storeXInputBinding(13, DIJOFS_BUTTON(1), 0, 2);
+    start();
+    ASSERT_FALSE(machine().kernel.debugStrings().empty());
+    EXPECT_NE(machine().kernel.debugStrings().back().find("opens without the bindings of a device that is not "
+                                                          "attached, {9CA60DEA-7CB0-4D61-8ADF-FAED57BE1902}"),
+              std::string::npos)
+        << machine().kernel.debugStrings().back();
+    pad.press(XINPUT_GAMEPAD_A);
+    EXPECT_EQ(pressed(read()), CrossBit);
+}
+
+TEST_F(XInputSessionTest, XInputIsLoadedWhileThePluginRunsAndFreedAtShutdown)
+{
+    EXPECT_EQ(machine().kernel.libraryReferences("xinput1_4.dll"), 0u);
+    start();
+    EXPECT_EQ(machine().kernel.libraryReferences("xinput1_4.dll"), 1u);
+    PADclose();
+    PADshutdown();
+    EXPECT_EQ(machine().kernel.libraryReferences("xinput1_4.dll"), 0u);
+}
+
+TEST_F(XInputSessionTest, WithoutXInputThePadPlaysThroughDirectInput)
+{
+    for (const char* name : sim::XInputPads::LibraryNames)
+        machine().kernel.removeLibrary(name);
+    storeRecords(valueName(0, "Normal14"), keyRecord(pad.twin().description().instance, DIJOFS_BUTTON(0)));
+    ASSERT_EQ(PADinit(1), 0);
+    ASSERT_EQ(PADopen(window), 0);
+    pad.press(XINPUT_GAMEPAD_A);
+    EXPECT_EQ(pressed(read()), CrossBit);
+}
+
+// Each allocation of a start with the pad fails in turn; every failed start
+// leaves nothing behind, and the next one plays.
+TEST_F(XInputSessionTest, EveryAllocationOfTheStartUpFailsCleanly)
+{
+    storeDualshockOnThePad();
+    size_t nth = 1;
+    for (;; ++nth) {
+        SCOPED_TRACE(nth);
+        heap::failAllocation(nth);
+        EXPECT_NO_THROW(PADinit(1) == 0 && PADopen(window) == 0);
+        const bool failed = heap::stopFailing();
+        ASSERT_EQ(PADinit(1), 0);
+        ASSERT_EQ(PADopen(window), 0);
+        pad.press(XINPUT_GAMEPAD_A);
+        EXPECT_EQ(pressed(read()), CrossBit);
+        pad.release(XINPUT_GAMEPAD_A);
+        PADclose();
+        PADshutdown();
+        EXPECT_EQ(machine().kernel.libraryReferences("xinput1_4.dll"), 0u);
+        if (!failed)
+            break;
+    }
+    EXPECT_GT(nth, 10u);
+}
+
+}  // namespace
