@@ -200,6 +200,8 @@ template <class Selected> void DInput::moveSelected(Selected isSelected)
                                       [&](const std::unique_ptr<DIDevice>& device) { return !isSelected(*device); });
     if (kept != available.end())
         openWindow = nullptr;  // a device newly selected is not open yet
+    // Room first: running out of memory midway would leave devices in neither list.
+    selected.reserve(selected.size() + size_t(available.end() - kept));
     std::move(kept, available.end(), std::back_inserter(selected));
     available.erase(kept, available.end());
 }

@@ -20,12 +20,18 @@ UINT scanCodeOf(DWORD dik)
 
 }  // namespace
 
-KeyListener::KeyListener() : directInput(nullptr), keyboard(nullptr) {}
+KeyListener::KeyListener() : directInput(nullptr), keyboard(nullptr), listenWindow(nullptr) {}
 
 KeyListener::~KeyListener() { release(); }
 
+// Another open on the window it listens on (a host that opens once per
+// port) goes on listening with the same keyboard.
 bool KeyListener::open(HINSTANCE instance, HWND window)
 {
+    if (keyboard != nullptr && window == listenWindow) {
+        keyboard->Acquire();
+        return true;
+    }
     release();
     if (FAILED(DirectInput8Create(instance, DIRECTINPUT_VERSION, IID_IDirectInput8A,
                                   reinterpret_cast<LPVOID*>(&directInput), nullptr))) {
@@ -48,6 +54,7 @@ bool KeyListener::open(HINSTANCE instance, HWND window)
     }
     // Keys count from now on, if the window has the focus.
     keyboard->Acquire();
+    listenWindow = window;
     return true;
 }
 
@@ -59,6 +66,7 @@ void KeyListener::close()
 
 void KeyListener::release()
 {
+    listenWindow = nullptr;
     if (keyboard != nullptr) {
         keyboard->Unacquire();
         keyboard->Release();

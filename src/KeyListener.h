@@ -42,4 +42,5 @@ private:
 
     LPDIRECTINPUT8A directInput;
     LPDIRECTINPUTDEVICE8A keyboard;
+    HWND listenWindow;
 };

@@ -29,52 +29,131 @@ OstrakinManager::~OstrakinManager() { destroy(); }
 
 bool OstrakinManager::init(PSX::EmulatorType emulatorType, int portIndex, void* hostParameter)
 {
+    return start(emulatorType, portIndex, hostParameter, false);
+}
+
+bool OstrakinManager::update(PSX::EmulatorType emulatorType, void* hostParameter)
+{
+    return start(emulatorType, currentPort, hostParameter, true);
+}
+
+bool OstrakinManager::start(PSX::EmulatorType emulatorType, int portIndex, void* hostParameter, bool forOpen)
+{
     if (portIndex < 0 || portIndex >= PortCount)
         return false;
     currentPort = portIndex;
-    if (!started[portIndex]) {
+    const bool added = !started[portIndex];
+    if (added) {
         started[portIndex] = true;
         ++shutdownsLeft;
     }
-    return build(emulatorType, hostParameter);
+    return prepare(emulatorType, hostParameter, added ? portIndex : NoPort, forOpen);
 }
 
-// Every started port anew, from the settings as stored now. Whatever this
+// The settings are read at every start, and what the last one built is kept
+// when it still serves; otherwise every started port is built anew.
+bool OstrakinManager::prepare(PSX::EmulatorType emulatorType, void* hostParameter, int addedPort, bool forOpen)
+{
+    std::unique_ptr<Config> store;
+    bool storeTaken = false;
+    try {
+        createConfig(emulatorType, store, hostParameter);
+        const bool loaded = store->load();
+        if (loaded && keeps(*store, emulatorType, hostParameter, forOpen))
+            return addedPort == NoPort || addPort(addedPort);
+        storeTaken = true;
+        built = Built{emulatorType, hostParameter};
+        return build(std::move(store), loaded, forOpen);
+    } catch (const std::bad_alloc&) {
+        PAD_DIAG("OstrakinManager::init() 'new' failed.\n");
+        abandon(store, storeTaken);
+        return refuse(currentPort, "the memory ran out");
+    } catch (...) {
+        PAD_DIAG("OstrakinManager::init() abnormal error.\n");
+        abandon(store, storeTaken);
+        return refuse(currentPort, "an unexpected error stopped it");
+    }
+}
+
+// What the last start built serves another start as long as it is whole,
+// the host has not let its opens go, and the store holds what it loaded; a
+// start while the controllers are read replaces them, though. An open
+// looks for the devices again if a bound one was missing when a PADinit
+// found them: the user may have plugged it in since.
+bool OstrakinManager::keeps(const Config& store, PSX::EmulatorType emulatorType, void* hostParameter,
+                            bool forOpen) const
+{
+    if (!built.whole || built.emulatorType != emulatorType || built.hostParameter != hostParameter)
+        return false;
+    if (forOpen ? built.lookAgain : readable)
+        return false;
+    return store.valuesRead() == mconfig->valuesRead();
+}
+
+// Every started port anew, from the store just loaded. Whatever this
 // replaces, the controllers it leaves are not open yet.
-bool OstrakinManager::build(PSX::EmulatorType emulatorType, void* hostParameter)
+bool OstrakinManager::build(std::unique_ptr<Config> store, bool loaded, bool forOpen)
 {
     withdraw();
     readable = false;
     keyListener.release();
-    try {
-        createConfig(emulatorType, mconfig, hostParameter);
-        if (!mconfig->load())
-            return refuse(currentPort, "its settings cannot be read");
-        // The controllers refer to the input sources about to be replaced,
-        // and those to the devices they share.
-        for (Port& port : ports)
-            port.pad.reset();
-        for (Port& port : ports)
-            port.device.reset();
-        dInput.reset();
-        for (int port = 0; port < PortCount; ++port) {
-            if (started[port])
-                createDevice(port, ports[port].device);
-        }
-        if (dInput && !dInput->init(hInstance))
-            return refuse(currentPort, "the input devices cannot be prepared");
-        for (int port = 0; port < PortCount; ++port) {
-            if (started[port] && !buildPort(port))
-                return false;
-        }
-        return true;
-    } catch (const std::bad_alloc&) {
-        PAD_DIAG("OstrakinManager::init() 'new' failed.\n");
-        return refuse(currentPort, "the memory ran out");
-    } catch (...) {
-        PAD_DIAG("OstrakinManager::init() abnormal error.\n");
-        return refuse(currentPort, "an unexpected error stopped it");
+    mconfig = std::move(store);
+    if (!loaded)
+        return refuse(currentPort, "its settings cannot be read");
+    // The controllers refer to the input sources about to be replaced,
+    // and those to the devices they share.
+    for (Port& port : ports)
+        port.pad.reset();
+    for (Port& port : ports)
+        port.device.reset();
+    dInput.reset();
+    for (int port = 0; port < PortCount; ++port) {
+        if (started[port])
+            createDevice(port, ports[port].device);
     }
+    if (dInput && !dInput->init(hInstance))
+        return refuse(currentPort, "the input devices cannot be prepared");
+    for (int port = 0; port < PortCount; ++port) {
+        if (started[port] && !buildPort(port))
+            return false;
+    }
+    completeBuild(forOpen);
+    return true;
+}
+
+// A port started beside those already built, over the devices they found.
+bool OstrakinManager::addPort(int port)
+{
+    built.whole = false;
+    const bool devicesFound = dInput != nullptr;
+    createDevice(port, ports[port].device);
+    if (dInput && !devicesFound && !dInput->init(hInstance))
+        return refuse(port, "the input devices cannot be prepared");
+    if (!buildPort(port))
+        return false;
+    completeBuild(false);
+    return true;
+}
+
+void OstrakinManager::completeBuild(bool forOpen)
+{
+    built.whole = true;
+    built.lookAgain = false;
+    for (int port = 0; port < PortCount; ++port)
+        built.lookAgain = built.lookAgain || (started[port] && !mconfig->absentBindingDevices(port).empty());
+    built.lookAgain = built.lookAgain && !forOpen;
+}
+
+// A start cut short leaves its controllers unreadable, and nothing kept for
+// the next; the store it read is the one it tells of.
+void OstrakinManager::abandon(std::unique_ptr<Config>& store, bool storeTaken)
+{
+    withdraw();
+    readable = false;
+    keyListener.release();
+    built.whole = false;
+    if (!storeTaken)
+        mconfig = std::move(store);
 }
 
 bool OstrakinManager::buildPort(int port)
@@ -102,6 +181,10 @@ bool OstrakinManager::open(HWND window)
 {
     withdraw();
     hWnd = window;
+    // An open cut short, by a failure or by memory running out, leaves
+    // nothing for the next start to keep.
+    const bool keepable = built.whole;
+    built.whole = false;
     if (!openPorts(window)) {
         readable = false;
         return false;
@@ -113,6 +196,7 @@ bool OstrakinManager::open(HWND window)
     keyListener.open(hInstance, window);
     ++opens;
     readable = true;
+    built.whole = keepable;
     publish();
     return true;
 }
@@ -178,6 +262,9 @@ void OstrakinManager::close()
         --opens;
         return;
     }
+    // The next open builds anew: settings, devices plugged in meanwhile.
+    if (opens == 1)
+        built.whole = false;
     opens = 0;
     withdraw();
     keyListener.close();
@@ -203,6 +290,7 @@ void OstrakinManager::destroy()
 {
     withdraw();
     readable = false;
+    built.whole = false;
     opens = 0;
     keyListener.release();
     for (Port& port : ports)

@@ -36,9 +36,15 @@ public:
     OstrakinManager(const OstrakinManager&) = delete;
     OstrakinManager& operator=(const OstrakinManager&) = delete;
 
-    // Starts the port, beside those already started, and builds every
-    // started port anew from the stored settings; true if all were built.
+    // Starts the port, beside those already started, and brings every
+    // started port up to the stored settings; true if all were built.
+    // What the last start built is kept while the store holds what it
+    // loaded: a port started beside the others is built over the devices
+    // they found, and nothing else is built again.
     bool init(PSX::EmulatorType emulatorType, int portIndex, void* hostParameter);
+    // Brings the started ports up to the stored settings before an open, as
+    // init does for the port of the last init; true if all were built.
+    bool update(PSX::EmulatorType emulatorType, void* hostParameter);
     // Opens the started ports' input sources and the key listener with the
     // window, and hands the controllers to the reads; true if every source
     // opened. A host that starts both ports opens and closes once for each:
@@ -74,8 +80,16 @@ private:
         std::unique_ptr<PSXPad> pad;  // refers to device: destroyed first
     };
 
-    bool build(PSX::EmulatorType emulatorType, void* hostParameter);
+    static constexpr int NoPort = -1;
+
+    bool start(PSX::EmulatorType emulatorType, int portIndex, void* hostParameter, bool forOpen);
+    bool prepare(PSX::EmulatorType emulatorType, void* hostParameter, int addedPort, bool forOpen);
+    bool keeps(const Config& store, PSX::EmulatorType emulatorType, void* hostParameter, bool forOpen) const;
+    bool build(std::unique_ptr<Config> store, bool loaded, bool forOpen);
+    bool addPort(int port);
     bool buildPort(int port);
+    void completeBuild(bool forOpen);
+    void abandon(std::unique_ptr<Config>& store, bool storeTaken);
     bool createConfig(PSX::EmulatorType emulatorType, std::unique_ptr<Config>& store, void* hostParameter);
     bool createDevice(int port, std::unique_ptr<PSXDevice>& inputSource);
     bool createPad(int port, std::unique_ptr<PSXPad>& controller);
@@ -107,6 +121,16 @@ private:
     int shutdownsLeft;
     // The controllers opened since they were built: the reads may have them.
     bool readable;
+    // What the last start built, for the next to keep: whether it is whole
+    // and may serve, for which store, and whether an open should look for
+    // the devices again.
+    struct Built {
+        PSX::EmulatorType emulatorType = PSX::PSEmuPro;
+        void* hostParameter = nullptr;
+        bool whole = false;
+        bool lookAgain = false;
+    };
+    Built built;
     std::array<LivePad, PortCount> live;
     KeyListener keyListener;
     Live<KeyListener> keys;

@@ -155,15 +155,13 @@ LONG CALLBACK PADshutdown(void)
     });
 }
 
-// Every open builds the started ports anew, so that settings saved since
-// take effect.
+// Every open reads the settings, so that settings saved since take effect.
 LONG CALLBACK PADopen(HWND window)
 {
     PAD_DIAG("PADopen()");
     return control([window] {
         debugLog->setWindow(window);
-        return ostrakinManager->init(PSX::PSEmuPro, ostrakinManager->portIndex(), nullptr) &&
-               ostrakinManager->open(window);
+        return ostrakinManager->update(PSX::PSEmuPro, nullptr) && ostrakinManager->open(window);
     });
 }
 

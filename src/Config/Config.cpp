@@ -251,6 +251,7 @@ bool Config::termForSave()
 void Config::loadAll()
 {
     foundValues = false;
+    readValues.clear();
     for (PSXPort& port : ports)
         port.clearSetAside();
     absentDIAxisData.clear();
@@ -377,6 +378,7 @@ std::vector<BYTE> Config::loadBinary(const char* name)
     const DWORD length = loadKeyValue(name, bytes.data(), MaxBinaryValueSize);
     bytes.resize(std::min(length, MaxBinaryValueSize));
     foundValues = foundValues || length > 0;
+    noteValueRead(bytes.data(), DWORD(bytes.size()));
     return bytes;
 }
 
@@ -384,7 +386,17 @@ bool Config::loadDword(const std::string& name, DWORD& value)
 {
     const bool found = loadKeyValue(name.c_str(), value) != 0;
     foundValues = foundValues || found;
+    noteValueRead(reinterpret_cast<const BYTE*>(&value), found ? sizeof value : 0);
     return found;
+}
+
+// Each value as its length and its bytes, so that the values read cannot
+// run into one another.
+void Config::noteValueRead(const BYTE* data, DWORD length)
+{
+    const BYTE* const size = reinterpret_cast<const BYTE*>(&length);
+    readValues.insert(readValues.end(), size, size + sizeof length);
+    readValues.insert(readValues.end(), data, data + length);
 }
 
 void Config::loadPadType()

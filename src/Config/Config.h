@@ -56,6 +56,9 @@ public:
     bool bindsAnything(int port) const;
     // Whether the last load found any value in the store.
     bool foundStoredSettings() const { return foundValues; }
+    // What the last load read, value by value, as the store gave it: two
+    // loads that read the same hold the same settings.
+    const std::vector<BYTE>& valuesRead() const { return readValues; }
     virtual HWND getParentWindow() = 0;
 
     // Where the store keeps the settings, as the user finds them.
@@ -226,6 +229,7 @@ private:
 
     std::vector<BYTE> loadBinary(const char* name);
     bool loadDword(const std::string& name, DWORD& value);
+    void noteValueRead(const BYTE* data, DWORD length);
     // Loading keeps a parallel-port value it refuses out of the port's
     // wiring, and notes it here, so that the port does not start as PSXLPT
     // on a default in its place.
@@ -245,4 +249,5 @@ private:
     std::array<std::string, PortCount> refusedLPTValue;
     std::array<std::string, PortCount> absentDevices;
     bool foundValues = false;
+    std::vector<BYTE> readValues;
 };

@@ -70,9 +70,9 @@ TEST_F(TwoPortsTest, PortsShareTheirDevices)
     model::Device& pad = attachPad(1);
     storeBinding(0, PadConfigType::Normal, 14, 1, DIJOFS_BUTTON(0));
     storeBinding(1, PadConfigType::Normal, 13, 1, DIJOFS_BUTTON(1));
+    pad.clearCalls();
     ASSERT_EQ(PADinit(1), 0);
     ASSERT_EQ(PADinit(2), 0);
-    pad.clearCalls();
     ASSERT_EQ(PADopen(window), 0);
     EXPECT_EQ(pad.calls(model::Call::CreateDevice), 1u);
     EXPECT_EQ(pad.calls(model::Call::SetCooperativeLevel), 1u);

@@ -1,0 +1,203 @@
+// What a start (PADinit, then PADopen) builds, and what a later call keeps
+// of it: DirectInput is created and the devices enumerated once per start
+// as long as the store holds the settings the start read.
+#include "PluginTest.h"
+#include "resources/resource.h"
+
+namespace {
+
+constexpr unsigned short CrossBit = 1u << 14;
+constexpr unsigned short CircleBit = 1u << 13;
+
+class StartTest : public PluginTest {
+protected:
+    void SetUp() override
+    {
+        PluginTest::SetUp();
+        storeBinding(0, PadConfigType::Normal, 14, 1, DIK_X);
+    }
+
+    // The DirectInput8Create and EnumDevices calls that `call` makes.
+    struct Calls {
+        unsigned creates;
+        unsigned enumerations;
+    };
+    template <typename Call> Calls callsOf(Call call)
+    {
+        const unsigned creates = machine().input.createCalls();
+        const unsigned enumerations = machine().input.enumerationCalls();
+        call();
+        return Calls{machine().input.createCalls() - creates, machine().input.enumerationCalls() - enumerations};
+    }
+
+    // What PADinit alone costs: one DirectInput and one round of enumeration.
+    Calls oneInit()
+    {
+        const Calls calls = callsOf([] { EXPECT_EQ(PADinit(1), 0); });
+        PADshutdown();
+        return calls;
+    }
+
+    unsigned short pressed() { return static_cast<unsigned short>(~read().pad.buttons); }
+
+    model::Device& keyboard = attachKeyboard(1);
+};
+
+// PADopen right after PADinit, and the second PADinit and PADopen of a
+// host that starts both ports (pcsxr), find the devices once: with the
+// key listener's own keyboard, two DirectInput objects in all.
+TEST_F(StartTest, AStartFindsTheDevicesOnce)
+{
+    storeBinding(1, PadConfigType::Normal, 13, 1, DIK_C);
+    const Calls init = oneInit();
+    EXPECT_EQ(init.creates, 1u);
+    EXPECT_GT(init.enumerations, 0u);
+
+    const Calls onePort = callsOf([this] {
+        ASSERT_EQ(PADinit(1), 0);
+        ASSERT_EQ(PADopen(window), 0);
+    });
+    EXPECT_EQ(onePort.creates, 2u);
+    EXPECT_EQ(onePort.enumerations, init.enumerations);
+    keyboard.press(DIK_X);
+    EXPECT_EQ(pressed(), CrossBit);
+    keyboard.release(DIK_X);
+    PADclose();
+    PADshutdown();
+
+    const Calls bothPorts = callsOf([this] {
+        ASSERT_EQ(PADinit(1), 0);
+        ASSERT_EQ(PADinit(2), 0);
+        ASSERT_EQ(PADopen(window), 0);
+        ASSERT_EQ(PADopen(window), 0);
+    });
+    EXPECT_EQ(bothPorts.creates, 2u);
+    EXPECT_EQ(bothPorts.enumerations, init.enumerations);
+    keyboard.press(DIK_C);
+    EXPECT_EQ(read(PADreadPort2).pad.buttons, 0xFFFF & ~CircleBit);
+    EXPECT_EQ(keyboard.calls(model::Call::CreateDevice), 1u + 2u + 2u) << "a device and a listener a start";
+}
+
+// Whatever writes the store between PADinit and PADopen (the dialog, another
+// program, the settings program on Linux), the open plays what it holds;
+// the same values written again change nothing.
+TEST_F(StartTest, SettingsWrittenAfterInitPlayFromTheOpen)
+{
+    ASSERT_EQ(PADinit(1), 0);
+    storeBinding(0, PadConfigType::Normal, 14, 1, DIK_Z);
+    ASSERT_EQ(PADopen(window), 0);
+    keyboard.press(DIK_Z);
+    EXPECT_EQ(pressed(), CrossBit);
+    keyboard.release(DIK_Z);
+    PADclose();
+    PADshutdown();
+
+    ASSERT_EQ(PADinit(1), 0);
+    const model::Registry::Value kept = *machine().registry.value(Key, "P1Normal14");
+    machine().registry.setBinary(Key, "P1Normal14", {});
+    machine().registry.setBinary(Key, "P1Normal14", kept.data);
+    const Calls open = callsOf([this] { ASSERT_EQ(PADopen(window), 0); });
+    EXPECT_EQ(open.enumerations, 0u);
+    keyboard.press(DIK_Z);
+    EXPECT_EQ(pressed(), CrossBit);
+}
+
+// The dialog between PADinit and PADopen leaves nothing to keep.
+TEST_F(StartTest, DialogBetweenInitAndOpenIsPlayedFromTheOpen)
+{
+    ASSERT_EQ(PADinit(1), 0);
+    machine().desktop.setDialogUser([](model::ModalDialog& dialog) {
+        ASSERT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, "AnalogJoystick"));
+        dialog.click(IDC_BUTTON_OK);
+    });
+    ASSERT_EQ(PADconfigure(), 0);
+    ASSERT_EQ(PADopen(window), 0);
+    EXPECT_EQ(read().pad.controllerType, 5);
+}
+
+// A game controller plugged in between PADinit and PADopen plays if the
+// settings bind it: the open looks for the devices again when a bound one
+// was missing, once. One the settings do not bind changes nothing.
+TEST_F(StartTest, ControllerPluggedInAfterInitPlaysIfItIsBound)
+{
+    storeBinding(0, PadConfigType::Normal, 13, 2, DIJOFS_BUTTON(0));
+    ASSERT_EQ(PADinit(1), 0);
+    model::Device& pad = attachPad(2);
+    const Calls opens = callsOf([this] {
+        ASSERT_EQ(PADopen(window), 0);
+        ASSERT_EQ(PADopen(window), 0);
+    });
+    EXPECT_EQ(opens.creates, 2u);
+    pad.press(DIJOFS_BUTTON(0));
+    EXPECT_EQ(pressed(), CircleBit);
+    PADclose();
+    PADclose();
+    PADshutdown();
+
+    storeBinding(0, PadConfigType::Normal, 12, 4, DIJOFS_BUTTON(0));
+    ASSERT_EQ(PADinit(1), 0);
+    const Calls stillMissing = callsOf([this] {
+        ASSERT_EQ(PADopen(window), 0);
+        ASSERT_EQ(PADopen(window), 0);
+    });
+    EXPECT_EQ(stillMissing.creates, 2u) << "looked again once";
+    PADclose();
+    PADclose();
+    PADshutdown();
+
+    machine().registry.setBinary(Key, "P1Normal12", {});
+    ASSERT_EQ(PADinit(1), 0);
+    attachPad(3);
+    const Calls unbound = callsOf([this] { ASSERT_EQ(PADopen(window), 0); });
+    EXPECT_EQ(unbound.enumerations, 0u);
+}
+
+// After the host's last PADclose (a pause), the next PADopen builds anew:
+// a bound controller plugged in meanwhile plays.
+TEST_F(StartTest, OpenAfterTheLastCloseBuildsAnew)
+{
+    storeBinding(0, PadConfigType::Normal, 13, 2, DIJOFS_BUTTON(0));
+    ASSERT_EQ(PADinit(1), 0);
+    ASSERT_EQ(PADopen(window), 0);
+    ASSERT_EQ(PADopen(window), 0);
+    PADclose();
+    PADclose();
+    model::Device& pad = attachPad(2);
+    const Calls open = callsOf([this] { ASSERT_EQ(PADopen(window), 0); });
+    EXPECT_EQ(open.creates, 2u);
+    pad.press(DIJOFS_BUTTON(0));
+    EXPECT_EQ(pressed(), CircleBit);
+}
+
+// A PADinit while the controllers are read replaces them, as ever: the
+// reads answer no controller until the next PADopen.
+TEST_F(StartTest, InitWhileOpenStartsOver)
+{
+    ASSERT_EQ(PADinit(1), 0);
+    ASSERT_EQ(PADopen(window), 0);
+    keyboard.press(DIK_X);
+    EXPECT_EQ(pressed(), CrossBit);
+    ASSERT_EQ(PADinit(1), 0);
+    EXPECT_EQ(read().pad.controllerType, 4);
+    EXPECT_EQ(read().pad.buttons, 0xFFFF);
+    ASSERT_EQ(PADopen(window), 0);
+    EXPECT_EQ(pressed(), CrossBit);
+}
+
+// An open that fails leaves nothing for the next start to keep: it builds
+// anew and plays.
+TEST_F(StartTest, FailedOpenLeavesNothingToKeep)
+{
+    ASSERT_EQ(PADinit(1), 0);
+    keyboard.fail(model::Call::SetCooperativeLevel, DIERR_INVALIDPARAM);
+    EXPECT_EQ(PADopen(window), -1);
+    const Calls start = callsOf([this] {
+        ASSERT_EQ(PADinit(1), 0);
+        ASSERT_EQ(PADopen(window), 0);
+    });
+    EXPECT_EQ(start.creates, 2u);
+    keyboard.press(DIK_X);
+    EXPECT_EQ(pressed(), CrossBit);
+}
+
+}  // namespace
