@@ -104,6 +104,9 @@ bool DIDevice::init()
         PAD_DIAG("DIDevice::init() GetCapabilities() ");
         return false;
     }
+    // What DirectInput's enumeration of force-feedback devices lists too, at
+    // the cost of another enumeration of every device.
+    ffb = (caps.dwFlags & DIDC_FORCEFEEDBACK) != 0;
     DIPROPDWORD autoCenter = wholeDeviceWord(0);
     pDevice->GetProperty(DIPROP_AUTOCENTER, &autoCenter.diph);
     if (autoCenter.dwData == DIPROPAUTOCENTER_ON) {
@@ -277,8 +280,6 @@ bool DIDevice::PollKeyConfigTerm()
 }
 
 bool DIDevice::setAxesRange(DWORD, DWORD) { return false; }
-
-void DIDevice::setFFB(bool supported) { ffb = supported; }
 
 DWORD DIDevice::getBufferSize() const { return EventBufferSize; }
 

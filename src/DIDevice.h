@@ -46,7 +46,6 @@ public:
     virtual bool setAxesRange(DWORD deadzone, DWORD saturation);
     virtual bool setSmallVibrationType(const GUID& effect);
     virtual bool setLargeVibrationType(const GUID& effect);
-    virtual void setFFB(bool supported);
     virtual bool Acquire();
     virtual DWORD getDeviceStateSize() const = 0;
     virtual void* getDeviceState() = 0;

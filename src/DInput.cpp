@@ -95,10 +95,6 @@ bool DInput::init(HINSTANCE& hInstance)
         PAD_DIAG("DInput::init() out of memory\n");
         return false;
     }
-    if (FAILED(pDI->EnumDevices(DI8DEVCLASS_ALL, EnumFFBCallback, this, DIEDFL_ATTACHEDONLY | DIEDFL_FORCEFEEDBACK))) {
-        PAD_DIAG("DInput::init() EnumDevices() FFB ");
-        return false;
-    }
     for (const auto& device : available) {
         if (!device->init()) {
             PAD_DIAG("DInput::init() pDIDevice->init()\n");
@@ -184,14 +180,6 @@ bool DInput::addXInputPads()
         available.emplace_back(pad);
     }
     return true;
-}
-
-BOOL CALLBACK DInput::EnumFFBCallback(LPCDIDEVICEINSTANCEA instance, LPVOID ref)
-{
-    DIDevice* device = findDevice(static_cast<DInput*>(ref)->available, instance->guidInstance);
-    if (device != nullptr)
-        device->setFFB(true);
-    return DIENUM_CONTINUE;
 }
 
 template <class Selected> void DInput::moveSelected(Selected isSelected)

@@ -40,7 +40,6 @@ private:
     static BOOL CALLBACK EnumKeyboardsCallback(LPCDIDEVICEINSTANCEA instance, LPVOID ref);
     static BOOL CALLBACK EnumMousesCallback(LPCDIDEVICEINSTANCEA instance, LPVOID ref);
     static BOOL CALLBACK EnumJoypadsCallback(LPCDIDEVICEINSTANCEA instance, LPVOID ref);
-    static BOOL CALLBACK EnumFFBCallback(LPCDIDEVICEINSTANCEA instance, LPVOID ref);
 
     // Destroys every device, then the DirectInput interface.
     void release();

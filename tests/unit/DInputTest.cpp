@@ -58,6 +58,8 @@ TEST_F(DInputTest, SecondInitStartsAfreshAndLeavesNothingBehind)
     EXPECT_EQ(machine().input.liveObjects(), 0);
 }
 
+// From their capabilities, with no enumeration of every device besides the
+// three classes.
 TEST_F(DInputTest, ForceFeedbackDevicesAreMarked)
 {
     attachPad(1, true);
@@ -65,6 +67,7 @@ TEST_F(DInputTest, ForceFeedbackDevicesAreMarked)
     ASSERT_TRUE(dInput.init(instance));
     EXPECT_TRUE(dInput.getDIDevicePointer(model::testGuid(1))->isFFB());
     EXPECT_FALSE(dInput.getDIDevicePointer(model::testGuid(2))->isFFB());
+    EXPECT_EQ(machine().input.enumerationCalls(), 3u);
 }
 
 TEST_F(DInputTest, FailingCreateDeviceDropsOnlyThatDevice)
@@ -87,8 +90,7 @@ TEST_P(FailingEnumerationTest, FailingClassEnumerationFailsInit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, FailingEnumerationTest,
-                         ::testing::Values(DI8DEVCLASS_KEYBOARD, DI8DEVCLASS_POINTER, DI8DEVCLASS_GAMECTRL,
-                                           DI8DEVCLASS_ALL));
+                         ::testing::Values(DI8DEVCLASS_KEYBOARD, DI8DEVCLASS_POINTER, DI8DEVCLASS_GAMECTRL));
 
 TEST_F(DInputTest, FailingDirectInputCreationFailsInit)
 {

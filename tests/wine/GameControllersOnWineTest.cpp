@@ -106,6 +106,41 @@ protected:
     }
 };
 
+// A device's capabilities say it plays force feedback exactly when
+// DirectInput's enumeration of force-feedback devices lists it: the plugin
+// reads them instead of enumerating every device once more.
+TEST_F(GameControllersOnWineTest, CapabilitiesTellTheDevicesThatPlayForceFeedback)
+{
+    LPDIRECTINPUT8A directInput = nullptr;
+    ASSERT_TRUE(SUCCEEDED(DirectInput8Create(programInstance(), DIRECTINPUT_VERSION, IID_IDirectInput8A,
+                                             reinterpret_cast<LPVOID*>(&directInput), nullptr)));
+    std::vector<DIDEVICEINSTANCEA> all;
+    std::vector<DIDEVICEINSTANCEA> forceFeedback;
+    ASSERT_EQ(directInput->EnumDevices(DI8DEVCLASS_ALL, collect, &all, DIEDFL_ATTACHEDONLY), DI_OK);
+    ASSERT_EQ(directInput->EnumDevices(DI8DEVCLASS_ALL, collect, &forceFeedback,
+                                       DIEDFL_ATTACHEDONLY | DIEDFL_FORCEFEEDBACK),
+              DI_OK);
+    EXPECT_GE(all.size(), 4u);
+    for (const DIDEVICEINSTANCEA& instance : all) {
+        LPDIRECTINPUTDEVICE8A device = nullptr;
+        ASSERT_TRUE(SUCCEEDED(directInput->CreateDevice(instance.guidInstance, &device, nullptr)));
+        const BYTE type = GET_DIDEVICE_TYPE(instance.dwDevType);
+        const DIDATAFORMAT* format = type == DI8DEVTYPE_KEYBOARD ? &c_dfDIKeyboard
+                                     : type == DI8DEVTYPE_MOUSE  ? &c_dfDIMouse
+                                                                 : &c_dfDIJoystick;
+        DIDEVCAPS caps = {};
+        caps.dwSize = sizeof caps;
+        EXPECT_TRUE(SUCCEEDED(device->SetDataFormat(format)));
+        EXPECT_TRUE(SUCCEEDED(device->GetCapabilities(&caps)));
+        device->Release();
+        bool listed = false;
+        for (const DIDEVICEINSTANCEA& other : forceFeedback)
+            listed = listed || other.guidInstance == instance.guidInstance;
+        EXPECT_EQ((caps.dwFlags & DIDC_FORCEFEEDBACK) != 0, listed) << instance.tszInstanceName;
+    }
+    directInput->Release();
+}
+
 TEST_F(GameControllersOnWineTest, TheXboxPadShowsOnceAsAnXInputPad)
 {
     // DirectInput itself lists both pads, the Xbox pad's view marked as XInput's.
