@@ -49,7 +49,7 @@ DIDevice* findDevice(const DInput::DeviceList& devices, const GUID& guid)
 
 }  // namespace
 
-DInput::DInput() : pDI(nullptr), outOfMemory(false), openWindow(nullptr) {}
+DInput::DInput() : pDI(nullptr), outOfMemory(false), everyDevice(true), openWindow(nullptr) {}
 
 DInput::~DInput() { release(); }
 
@@ -65,8 +65,22 @@ void DInput::release()
     xinput.unload();
 }
 
-// A second init starts afresh: what the first one found is let go first.
 bool DInput::init(HINSTANCE& hInstance)
+{
+    everyDevice = true;
+    wanted.clear();
+    return prepare(hInstance);
+}
+
+bool DInput::init(HINSTANCE& hInstance, const std::vector<GUID>& devices)
+{
+    everyDevice = false;
+    wanted = devices;
+    return prepare(hInstance);
+}
+
+// A second init starts afresh: what the first one found is let go first.
+bool DInput::prepare(HINSTANCE& hInstance)
 {
     release();
     outOfMemory = false;
@@ -76,21 +90,18 @@ bool DInput::init(HINSTANCE& hInstance)
         PAD_DIAG("DInput::init() DirectInput8Create() ");
         return false;
     }
-    if (FAILED(pDI->EnumDevices(DI8DEVCLASS_KEYBOARD, EnumKeyboardsCallback, this, DIEDFL_ATTACHEDONLY))) {
-        PAD_DIAG("DInput::init() EnumDevices() Keyboard ");
+    if (!enumerate(DI8DEVCLASS_KEYBOARD, EnumKeyboardsCallback, "DInput::init() EnumDevices() Keyboard ") ||
+        !enumerate(DI8DEVCLASS_POINTER, EnumMousesCallback, "DInput::init() EnumDevices() Mouse "))
         return false;
+    // Game controllers take the longest to find; XInput takes long to load
+    // and to answer for an empty slot.
+    if (lookingFurther()) {
+        xinput.load();
+        if (!enumerate(DI8DEVCLASS_GAMECTRL, EnumJoypadsCallback, "DInput::init() EnumDevices() Joypad "))
+            return false;
+        if (!outOfMemory && !addXInputPads())
+            outOfMemory = true;
     }
-    if (FAILED(pDI->EnumDevices(DI8DEVCLASS_POINTER, EnumMousesCallback, this, DIEDFL_ATTACHEDONLY))) {
-        PAD_DIAG("DInput::init() EnumDevices() Mouse ");
-        return false;
-    }
-    xinput.load();
-    if (FAILED(pDI->EnumDevices(DI8DEVCLASS_GAMECTRL, EnumJoypadsCallback, this, DIEDFL_ATTACHEDONLY))) {
-        PAD_DIAG("DInput::init() EnumDevices() Joypad ");
-        return false;
-    }
-    if (!outOfMemory && !addXInputPads())
-        outOfMemory = true;
     if (outOfMemory) {
         PAD_DIAG("DInput::init() out of memory\n");
         return false;
@@ -102,6 +113,29 @@ bool DInput::init(HINSTANCE& hInstance)
         }
     }
     return true;
+}
+
+bool DInput::enumerate(DWORD deviceClass, LPDIENUMDEVICESCALLBACKA callback, [[maybe_unused]] const char* failure)
+{
+    if (!lookingFurther())
+        return true;
+    if (FAILED(pDI->EnumDevices(deviceClass, callback, this, DIEDFL_ATTACHEDONLY))) {
+        PAD_DIAG(failure);
+        return false;
+    }
+    return true;
+}
+
+bool DInput::wants(const GUID& guid) const
+{
+    return everyDevice || std::find(wanted.begin(), wanted.end(), guid) != wanted.end();
+}
+
+// Whether a device asked for has not been found yet.
+bool DInput::lookingFurther() const
+{
+    return everyDevice || std::any_of(wanted.begin(), wanted.end(),
+                                      [this](const GUID& guid) { return findDevice(available, guid) == nullptr; });
 }
 
 // Makes room for one more available device, so that appending it cannot fail.
@@ -121,6 +155,8 @@ bool DInput::roomForOne()
 template <class Device>
 BOOL DInput::wrapDevice(const DIDEVICEINSTANCEA& instance, [[maybe_unused]] const char* failure, bool skipXInputPads)
 {
+    if (!wants(instance.guidInstance))
+        return DIENUM_CONTINUE;
     if (!roomForOne()) {
         outOfMemory = true;
         return DIENUM_STOP;
@@ -171,6 +207,8 @@ bool DInput::addXInputPads()
     if (!xinput.loaded())
         return true;
     for (DWORD slot = 0; slot < XInput::SlotCount; ++slot) {
+        if (!wants(DIDeviceXInput::slotGuid(slot)))
+            continue;
         XINPUT_STATE state = {};
         if (xinput.getState(slot, state) != ERROR_SUCCESS)
             continue;

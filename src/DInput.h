@@ -19,7 +19,13 @@ public:
     DInput& operator=(const DInput&) = delete;
     ~DInput();
 
+    // Every keyboard, mouse and game controller attached, as the settings
+    // dialog lists them.
     bool init(HINSTANCE& hInstance);
+    // Only those of `devices` that are attached, as a start plays them: the
+    // classes are looked through in their order only until all are found,
+    // and XInput is asked only for the slots named.
+    bool init(HINSTANCE& hInstance, const std::vector<GUID>& devices);
     bool selectDIDevice(const GUID& guid);
     void selectKeyConfigDIDevice();
     void selectAllDIDevice();
@@ -41,6 +47,11 @@ private:
     static BOOL CALLBACK EnumMousesCallback(LPCDIDEVICEINSTANCEA instance, LPVOID ref);
     static BOOL CALLBACK EnumJoypadsCallback(LPCDIDEVICEINSTANCEA instance, LPVOID ref);
 
+    bool prepare(HINSTANCE& hInstance);
+    // Enumerates one class of devices, unless every device wanted is found.
+    bool enumerate(DWORD deviceClass, LPDIENUMDEVICESCALLBACKA callback, const char* failure);
+    bool wants(const GUID& guid) const;
+    bool lookingFurther() const;
     // Destroys every device, then the DirectInput interface.
     void release();
     template <class Device>
@@ -53,6 +64,9 @@ private:
     XInput xinput;
     // Memory ran out inside an enumeration, which stopped there.
     bool outOfMemory;
+    // The devices the last init was to find: every one, or those named.
+    bool everyDevice;
+    std::vector<GUID> wanted;
     DeviceList available;
     DeviceList selected;
     // The window the selected devices are open on, until close or init.

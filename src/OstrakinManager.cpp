@@ -111,7 +111,7 @@ bool OstrakinManager::build(std::unique_ptr<Config> store, bool loaded, bool for
         if (started[port])
             createDevice(port, ports[port].device);
     }
-    if (dInput && !dInput->init(hInstance))
+    if (dInput && !dInput->init(hInstance, mconfig->boundDevices()))
         return refuse(currentPort, "the input devices cannot be prepared");
     for (int port = 0; port < PortCount; ++port) {
         if (started[port] && !buildPort(port))
@@ -127,7 +127,7 @@ bool OstrakinManager::addPort(int port)
     built.whole = false;
     const bool devicesFound = dInput != nullptr;
     createDevice(port, ports[port].device);
-    if (dInput && !devicesFound && !dInput->init(hInstance))
+    if (dInput && !devicesFound && !dInput->init(hInstance, mconfig->boundDevices()))
         return refuse(port, "the input devices cannot be prepared");
     if (!buildPort(port))
         return false;

@@ -189,6 +189,22 @@ bool Config::setLoadedPluginParameterDI(PSXPad*, DIPSXDevice* device, int port)
     return true;
 }
 
+std::vector<GUID> Config::boundDevices() const
+{
+    std::vector<GUID> devices;
+    for (const PSXPort& settings : ports) {
+        if (settings.padType == PSX::PSXLPT)
+            continue;
+        for (int id = 0; id < ButtonAndAxisCount; ++id) {
+            for (const DeviceKeyConfig& entry : *settings.getKeyConfigList(keyConfigTypeOf(settings.padType), id)) {
+                if (std::find(devices.begin(), devices.end(), entry.guid) == devices.end())
+                    devices.push_back(entry.guid);
+            }
+        }
+    }
+    return devices;
+}
+
 bool Config::bindsAnything(int port) const
 {
     if (port < 0 || port >= PortCount)

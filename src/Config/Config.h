@@ -54,6 +54,9 @@ public:
     const std::string& absentBindingDevices(int port) const { return absentDevices[port]; }
     // Whether the port's controller kind has a binding to play.
     bool bindsAnything(int port) const;
+    // The devices the bindings of both ports' controller kinds name, started
+    // or not: what a start has to find.
+    std::vector<GUID> boundDevices() const;
     // Whether the last load found any value in the store.
     bool foundStoredSettings() const { return foundValues; }
     // What the last load read, value by value, as the store gave it: two

@@ -1,8 +1,11 @@
 // What a start (PADinit, then PADopen) builds, and what a later call keeps
 // of it: DirectInput is created and the devices enumerated once per start
 // as long as the store holds the settings the start read.
+#include "DIDeviceXInput.h"
 #include "PluginTest.h"
 #include "resources/resource.h"
+
+#include <functional>
 
 namespace {
 
@@ -76,6 +79,57 @@ TEST_F(StartTest, AStartFindsTheDevicesOnce)
     keyboard.press(DIK_C);
     EXPECT_EQ(read(PADreadPort2).pad.buttons, 0xFFFF & ~CircleBit);
     EXPECT_EQ(keyboard.calls(model::Call::CreateDevice), 1u + 2u + 2u) << "a device and a listener a start";
+}
+
+// A start looks through the device classes, keyboards, mice, game
+// controllers, only until it has found every device the settings bind, and
+// prepares no other: game controllers and XInput's slots, which take long
+// to look at, only when a binding names one. The dialog lists them all.
+TEST_F(StartTest, AStartLooksOnlyForTheDevicesItsSettingsBind)
+{
+    model::Device& mouse = attachMouse(2);
+    model::Device& pad = attachPad(3);
+    machine().xinput.connect(1);
+    struct Case {
+        const char* name;
+        std::function<void()> bind;
+        unsigned enumerations;
+        bool mousePrepared, padPrepared, xinputAsked;
+    };
+    const Case cases[] = {
+        {"keys", [] {}, 1, false, false, false},
+        {"keys and a mouse button", [this] { storeBinding(0, PadConfigType::Normal, 13, 2, DIMOFS_BUTTON0); }, 2,
+         true, false, false},
+        {"a pad's button on the other port",
+         [this] { storeBinding(1, PadConfigType::Normal, 13, 3, DIJOFS_BUTTON(0)); }, 3, true, true, false},
+        {"an XInput pad's button",
+         [this] {
+             machine().registry.setBinary(Key, valueName(0, "Normal12"),
+                                          keyRecord(DIDeviceXInput::slotGuid(1), DIJOFS_BUTTON(0), 0));
+         },
+         3, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.bind();
+        mouse.clearCalls();
+        pad.clearCalls();
+        const unsigned xinputCalls = machine().xinput.getStateCalls(1);
+        const Calls start = callsOf([this] {
+            ASSERT_EQ(PADinit(1), 0);
+            ASSERT_EQ(PADopen(window), 0);
+        });
+        EXPECT_EQ(start.enumerations, c.enumerations);
+        EXPECT_EQ(mouse.calls(model::Call::CreateDevice) != 0, c.mousePrepared);
+        EXPECT_EQ(pad.calls(model::Call::CreateDevice) != 0, c.padPrepared);
+        EXPECT_EQ(machine().xinput.getStateCalls(1) != xinputCalls, c.xinputAsked);
+        EXPECT_EQ(machine().kernel.libraryReferences("xinput1_4.dll"), c.padPrepared ? 1u : 0u);
+        keyboard.press(DIK_X);
+        EXPECT_EQ(pressed(), CrossBit);
+        keyboard.release(DIK_X);
+        PADclose();
+        PADshutdown();
+    }
 }
 
 // Whatever writes the store between PADinit and PADopen (the dialog, another
