@@ -107,4 +107,17 @@ inline void bindRealisticDualshock(PluginSession& session)
     }
 }
 
+// Cross, in the second button byte.
+constexpr int CrossId = 14;
+
+// A digital pad whose Cross is bound to this many keys, none of them held, so
+// that every binding is looked at on every read; the other buttons are unbound.
+inline void bindKeysOnCross(PluginSession& session, DWORD count)
+{
+    const GUID keyboard = sim::machine().input.attachSystemKeyboard().description().instance;
+    session.setPadType(PSX::DigitalPad);
+    for (DWORD key = 0; key < count; ++key)
+        session.bind("Normal", CrossId, keyboard, DIK_Q + key);
+}
+
 }  // namespace bench

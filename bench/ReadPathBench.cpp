@@ -64,6 +64,7 @@ void BM_ReadExchangeNothingReported(benchmark::State& state)
 }
 BENCHMARK(BM_ReadExchangeNothingReported)->DenseRange(PSX::DigitalPad, PSX::Dualshock);
 
+using bench::CrossId;
 using bench::PluginSession;
 
 // Reads port 1 through the export.
@@ -116,18 +117,11 @@ void BM_ReadPort1RealisticDualshock(benchmark::State& state)
 }
 BENCHMARK(BM_ReadPort1RealisticDualshock);
 
-// Cross, in the second button byte.
-constexpr int CrossId = 14;
-
-// A digital pad whose Cross is bound to this many keys, none of them held, so
-// that every binding is looked at on every read; the other buttons are unbound.
+// Cross bound to this many keys (bench::bindKeysOnCross).
 void BM_ReadPort1BindingsOnOneButton(benchmark::State& state)
 {
     PluginSession session;
-    const GUID keyboard = sim::machine().input.attachSystemKeyboard().description().instance;
-    session.setPadType(PSX::DigitalPad);
-    for (DWORD key = 0; key < DWORD(state.range(0)); ++key)
-        session.bind("Normal", CrossId, keyboard, DIK_Q + key);
+    bench::bindKeysOnCross(session, DWORD(state.range(0)));
     measurePort1Reads(state, session);
 }
 BENCHMARK(BM_ReadPort1BindingsOnOneButton)->Arg(1)->Arg(41);

@@ -3,9 +3,11 @@
 // mouse settings, PADreadPort1 timed beside the same device reads made
 // directly through this program's own DirectInput objects (one
 // GetDeviceState on the keyboard; one on the keyboard and one on the mouse),
-// and a start and stop (PADinit, PADopen, PADclose, PADshutdown) timed too.
-// Several DLLs given are measured in turn in every round, so that their
-// figures come from the same run.
+// and a start and stop (PADinit, PADopen, PADclose, PADshutdown) timed with
+// each setting, and with keyboard and game-controller settings when a game
+// controller that DirectInput reads (not XInput) is attached (the session
+// with virtual pads). Several DLLs given are measured in turn in every
+// round, so that their figures come from the same run.
 //
 //   wine_read_bench [--reads N] [--cycles N] [--rounds N] PLUGIN.DLL...
 //
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwctype>
 #include <string>
 #include <vector>
 
@@ -39,20 +42,77 @@ constexpr DWORD MouseButton0 = 0x0C;
 constexpr DWORD ButtonKeys[ButtonCount] = {0x0E, 0x10, 0x12, 0x1C, 0xC8, 0xCD, 0xD0, 0xCB,
                                            0x02, 0x04, 0x11, 0x13, 0x1F, 0x20, 0x2D, 0x1E};
 
-// The two settings measured: which devices a read asks.
-enum class Setting { Keyboard, KeyboardAndMouse };
-constexpr Setting Settings[] = {Setting::Keyboard, Setting::KeyboardAndMouse};
-const char* const SettingNames[] = {"keyboard", "keyboard+mouse"};
+// The settings measured: which devices a read asks. Reads are timed with
+// the first two, starts with all three.
+enum class Setting { Keyboard, KeyboardAndMouse, KeyboardAndPad };
+constexpr Setting ReadSettings[] = {Setting::Keyboard, Setting::KeyboardAndMouse};
+constexpr Setting StartSettings[] = {Setting::Keyboard, Setting::KeyboardAndMouse, Setting::KeyboardAndPad};
+constexpr int SettingCount = 3;
+const char* const SettingNames[SettingCount] = {"keyboard", "keyboard+mouse", "keyboard+pad"};
+constexpr int Cross = 14;
+constexpr DWORD PadButton0 = 0x30;
 
-bool plantSettings(Setting setting)
+// A game controller that DirectInput reads, if one is attached: none in a
+// plain session.
+struct AttachedPad {
+    bool found = false;
+    GUID instance = {};
+};
+
+BOOL CALLBACK collect(LPCDIDEVICEINSTANCEA instance, LPVOID instances)
+{
+    static_cast<std::vector<GUID>*>(instances)->push_back(instance->guidInstance);
+    return DIENUM_CONTINUE;
+}
+
+// Whether XInput serves the pad, as Microsoft documents it: its device path holds "IG_".
+bool servedByXInput(IDirectInput8A& directInput, const GUID& instance)
+{
+    IDirectInputDevice8A* device = nullptr;
+    if (FAILED(directInput.CreateDevice(instance, &device, nullptr)))
+        return false;
+    DIPROPGUIDANDPATH path = {};
+    path.diph = {sizeof(path), sizeof(DIPROPHEADER), 0, DIPH_DEVICE};
+    const bool read = SUCCEEDED(device->GetProperty(DIPROP_GUIDANDPATH, &path.diph));
+    device->Release();
+    std::wstring text = read ? path.wszPath : L"";
+    for (wchar_t& c : text)
+        c = static_cast<wchar_t>(towupper(c));
+    return text.find(L"IG_") != std::wstring::npos;
+}
+
+AttachedPad attachedPad()
+{
+    AttachedPad pad;
+    IDirectInput8A* directInput = nullptr;
+    if (FAILED(DirectInput8Create(GetModuleHandleA(nullptr), DIRECTINPUT_VERSION, IID_IDirectInput8A,
+                                  reinterpret_cast<LPVOID*>(&directInput), nullptr)))
+        return pad;
+    std::vector<GUID> instances;
+    directInput->EnumDevices(DI8DEVCLASS_GAMECTRL, collect, &instances, DIEDFL_ATTACHEDONLY);
+    for (const GUID& instance : instances) {
+        if (!servedByXInput(*directInput, instance)) {
+            pad = AttachedPad{true, instance};
+            break;
+        }
+    }
+    directInput->Release();
+    return pad;
+}
+
+bool plantSettings(Setting setting, const AttachedPad& pad)
 {
     StoredSettings::erase();
     StoredSettings settings;
-    bool planted = settings.dword("P1PadType", setting == Setting::Keyboard ? DigitalPad : Dualshock);
+    bool planted = settings.dword("P1PadType", setting == Setting::KeyboardAndMouse ? Dualshock : DigitalPad);
     for (int id = 0; id < ButtonCount; ++id) {
         std::vector<BYTE> records = binding(WineKeyboard, ButtonKeys[id]);
         if (setting == Setting::KeyboardAndMouse && (id == L1 || id == R1)) {
             const std::vector<BYTE> button = binding(WineMouse, MouseButton0 + (id - L1));
+            records.insert(records.end(), button.begin(), button.end());
+        }
+        if (setting == Setting::KeyboardAndPad && id == Cross) {
+            const std::vector<BYTE> button = binding(pad.instance, PadButton0);
             records.insert(records.end(), button.begin(), button.end());
         }
         char name[16];
@@ -208,7 +268,7 @@ public:
     ReadTimes read(Setting setting, HWND window, Floor& floor, int reads)
     {
         ReadTimes times;
-        if (!plantSettings(setting) || !start(window))
+        if (!plantSettings(setting, AttachedPad{}) || !start(window))
             return times;
         HostRecord record;
         // A read at rest answers no button pressed once every device reads.
@@ -232,10 +292,10 @@ public:
         return times;
     }
 
-    // Milliseconds per start and stop with the keyboard-only settings.
-    double cycle(HWND window, int cycles)
+    // Milliseconds per start and stop with the settings.
+    double cycle(Setting setting, const AttachedPad& pad, HWND window, int cycles)
     {
-        if (!plantSettings(Setting::Keyboard))
+        if (!plantSettings(setting, pad))
             return 0;
         bool started = true;
         const double time = seconds(cycles, [&] {
@@ -261,10 +321,10 @@ private:
 
 // Each figure of one plugin, round by round.
 struct Figures {
-    std::vector<double> read[2];
-    std::vector<double> floor[2];
-    std::vector<double> ratio[2];
-    std::vector<double> cycle;
+    std::vector<double> read[SettingCount];
+    std::vector<double> floor[SettingCount];
+    std::vector<double> ratio[SettingCount];
+    std::vector<double> cycle[SettingCount];
 };
 
 struct Options {
@@ -305,7 +365,7 @@ bool measured(double value, const char* what, const char* plugin)
 // One round: each plugin in turn. The floor's DirectInput objects live only
 // while reads are timed: a start and stop must make DirectInput's set-up as
 // a host's process that reads through the plugin alone makes it.
-bool measureRound(const Options& options, HWND window, std::vector<Figures>& figures)
+bool measureRound(const Options& options, const AttachedPad& pad, HWND window, std::vector<Figures>& figures)
 {
     for (size_t n = 0; n < options.plugins.size(); ++n) {
         Plugin plugin(options.plugins[n]);
@@ -313,7 +373,7 @@ bool measureRound(const Options& options, HWND window, std::vector<Figures>& fig
             std::fprintf(stderr, "%s: not a plugin that loads\n", options.plugins[n]);
             return false;
         }
-        for (Setting setting : Settings) {
+        for (Setting setting : ReadSettings) {
             Floor floor(window);
             const ReadTimes times = plugin.read(setting, window, floor, options.reads);
             if (!measured(times.read, SettingNames[int(setting)], options.plugins[n]))
@@ -322,10 +382,14 @@ bool measureRound(const Options& options, HWND window, std::vector<Figures>& fig
             figures[n].floor[int(setting)].push_back(times.floor);
             figures[n].ratio[int(setting)].push_back(times.read / times.floor);
         }
-        const double cycle = plugin.cycle(window, options.cycles);
-        if (!measured(cycle, "a start and stop", options.plugins[n]))
-            return false;
-        figures[n].cycle.push_back(cycle);
+        for (Setting setting : StartSettings) {
+            if (setting == Setting::KeyboardAndPad && !pad.found)
+                continue;
+            const double cycle = plugin.cycle(setting, pad, window, options.cycles);
+            if (!measured(cycle, "a start and stop", options.plugins[n]))
+                return false;
+            figures[n].cycle[int(setting)].push_back(cycle);
+        }
     }
     return true;
 }
@@ -336,12 +400,18 @@ void report(const Options& options, const std::vector<Figures>& figures)
                 options.rounds);
     for (size_t n = 0; n < figures.size(); ++n) {
         std::printf("%s\n", options.plugins[n]);
-        for (Setting setting : Settings) {
+        for (Setting setting : ReadSettings) {
             const int i = int(setting);
             std::printf("  %-15s read %8.1f us  floor %8.1f us  read/floor %5.2f\n", SettingNames[i],
                         median(figures[n].read[i]), median(figures[n].floor[i]), median(figures[n].ratio[i]));
         }
-        std::printf("  start/stop cycle %8.2f ms\n", median(figures[n].cycle));
+        for (Setting setting : StartSettings) {
+            const int i = int(setting);
+            if (figures[n].cycle[i].empty())
+                std::printf("  %-15s start/stop cycle: no game controller attached\n", SettingNames[i]);
+            else
+                std::printf("  %-15s start/stop cycle %8.2f ms\n", SettingNames[i], median(figures[n].cycle[i]));
+        }
     }
 }
 
@@ -359,10 +429,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the benchmark's window did not get the focus\n");
         return 1;
     }
+    const AttachedPad pad = attachedPad();
     std::vector<Figures> figures(options.plugins.size());
     bool complete = true;
     for (int round = 0; round < options.rounds && complete; ++round)
-        complete = measureRound(options, window.handle(), figures);
+        complete = measureRound(options, pad, window.handle(), figures);
     StoredSettings::erase();
     if (!complete)
         return 1;

@@ -361,8 +361,9 @@ TEST_F(DIPSXDeviceTest, EveryBindingReadsAsItsDevicesAnswerIt)
             EXPECT_EQ(port.getButtonData1(), (~pressed) & 0xFF) << "set " << set << ", read " << read;
             EXPECT_EQ(port.getButtonData2(), (~pressed >> 8) & 0xFF) << "set " << set << ", read " << read;
             EXPECT_EQ(port.isModeChange(), (pressed >> ModeChangeId & 1) != 0) << "set " << set;
-            unsigned char (DIPSXDevice::*const sticks[])() = {&DIPSXDevice::getRightStickX, &DIPSXDevice::getRightStickY,
-                                                              &DIPSXDevice::getLeftStickX, &DIPSXDevice::getLeftStickY};
+            // The game controllers' sticks change nothing they read.
+            const int sticks[] = {port.getRightStickX(), port.getRightStickY(), port.getLeftStickX(),
+                                  port.getLeftStickY()};
             for (int stick = 0; stick < 4; ++stick) {
                 int expected = 0x80;
                 for (DIDevice* device : devices) {
@@ -372,7 +373,7 @@ TEST_F(DIPSXDeviceTest, EveryBindingReadsAsItsDevicesAnswerIt)
                         break;
                     }
                 }
-                EXPECT_EQ((port.*sticks[stick])(), expected) << "set " << set << ", stick " << stick;
+                EXPECT_EQ(sticks[stick], expected) << "set " << set << ", stick " << stick;
             }
         }
     }
