@@ -132,6 +132,23 @@ TEST_F(StartTest, AStartLooksOnlyForTheDevicesItsSettingsBind)
     }
 }
 
+// A dead zone and saturation the controller cannot take keep only a port
+// that plays that controller from starting.
+TEST_F(StartTest, AxisRecordOfAControllerNoBindingNamesIsLeftAlone)
+{
+    model::Device& pad = attachPad(3);
+    machine().registry.setBinary(Key, "DIAxisDeadzone&Saturation", axisRecord(model::testGuid(3), 9000, 500));
+    ASSERT_EQ(PADinit(1), 0);
+    ASSERT_EQ(PADopen(window), 0);
+    EXPECT_EQ(pad.calls(model::Call::CreateDevice), 0u);
+    PADclose();
+    PADshutdown();
+
+    storeBinding(0, PadConfigType::Normal, 13, 3, DIJOFS_BUTTON(0));
+    ASSERT_EQ(PADinit(1), 0);
+    EXPECT_EQ(PADopen(window), -1);
+}
+
 // Whatever writes the store between PADinit and PADopen (the dialog, another
 // program, the settings program on Linux), the open plays what it holds;
 // the same values written again change nothing.
