@@ -1,6 +1,7 @@
-// The plugin's DirectInput 8 connection: every keyboard, mouse and game
-// controller attached at start, wrapped in its device object, and which of
-// them are selected for use. The game controllers include the pads XInput
+// The plugin's DirectInput 8 connection: the keyboards, mice and game
+// controllers attached at start (those the settings bind, or every one for
+// the settings dialog), each wrapped in its device object, and which of them
+// are selected for use. The game controllers include the pads XInput
 // serves, whose DirectInput view is left out.
 #pragma once
 
