@@ -415,25 +415,34 @@ TEST_F(PluginSessionTest, KeysOnTheWindowReachTheHost)
     EXPECT_EQ(keys, expected);
 }
 
-// The DLL finds Wine's XInput when it starts and lets it go at shutdown; with
-// no pad in any slot the session plays the keyboard as ever.
+// The DLL finds Wine's XInput when a start looks for game controllers, and
+// lets it go at shutdown; with no pad in any slot the session plays the
+// keyboard as ever. A start with keyboard settings alone leaves XInput be.
 TEST_F(PluginSessionTest, XInputIsLoadedWhileThePluginRunsAndNoPadChangesNothing)
 {
-    {
-        StoredSettings settings;
-        ASSERT_TRUE(settings.binary("P1Normal04", binding(WineKeyboard, UpKey)));
+    // The first slot's pad, which this session has not.
+    constexpr GUID FirstSlot = {0x9CA60DEA, 0x7CB0, 0x4D61, {0x8A, 0xDF, 0xFA, 0xED, 0x57, 0xBE, 0x19, 0x00}};
+    for (const bool slotBound : {false, true}) {
+        SCOPED_TRACE(slotBound ? "a slot bound" : "keys alone");
+        {
+            StoredSettings settings;
+            ASSERT_TRUE(settings.binary("P1Normal04", binding(WineKeyboard, UpKey)));
+            if (slotBound) {
+                ASSERT_TRUE(settings.binary("P1Normal05", binding(FirstSlot, 0x30)));
+            }
+        }
+        EXPECT_EQ(GetModuleHandleA("xinput1_4.dll"), nullptr);
+        ASSERT_EQ(init(1), 0);
+        EXPECT_EQ(GetModuleHandleA("xinput1_4.dll") != nullptr, slotBound);
+        ASSERT_EQ(open(), 0);
+        HeldKey up("Up", VK_UP);
+        ASSERT_TRUE(up.isPressed());
+        EXPECT_TRUE(waitFor([] { return read(1).buttons == (0xFFFF & ~(1u << 4)); }));
+        ASSERT_TRUE(up.release());
+        call<PlainCall>("PADclose")();
+        call<PlainCall>("PADshutdown")();
+        EXPECT_EQ(GetModuleHandleA("xinput1_4.dll"), nullptr);
     }
-    EXPECT_EQ(GetModuleHandleA("xinput1_4.dll"), nullptr);
-    ASSERT_EQ(init(1), 0);
-    EXPECT_NE(GetModuleHandleA("xinput1_4.dll"), nullptr);
-    ASSERT_EQ(open(), 0);
-    HeldKey up("Up", VK_UP);
-    ASSERT_TRUE(up.isPressed());
-    EXPECT_TRUE(waitFor([] { return read(1).buttons == (0xFFFF & ~(1u << 4)); }));
-    ASSERT_TRUE(up.release());
-    call<PlainCall>("PADclose")();
-    call<PlainCall>("PADshutdown")();
-    EXPECT_EQ(GetModuleHandleA("xinput1_4.dll"), nullptr);
 }
 
 TEST_F(PluginSessionTest, ShutdownEndsTheControllerAndAFreshStartServesAgain)
