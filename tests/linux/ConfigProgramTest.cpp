@@ -363,6 +363,26 @@ TEST_F(PluginButtons, ConfigureShowsTheDialogAndAnswersZeroOnceItIsClosed)
     EXPECT_EQ(answer, 0);
 }
 
+// Some hosts ignore SIGCHLD, so that the system reaps their children and no
+// exit status is left to wait for: the answer is still the dialog's.
+TEST_F(PluginButtons, AHostThatIgnoresItsChildrenStillHearsTheDialogsAnswer)
+{
+    PluginLibrary plugin(PADOSTRAKIN_PLUGIN_FILE);
+    ASSERT_NE(plugin.configure, nullptr) << dlerror();
+    struct sigaction ignored {}, before {};
+    ignored.sa_handler = SIG_IGN;
+    sigaction(SIGCHLD, &ignored, &before);
+    int32_t answer = 1;
+    std::thread host([&] { answer = plugin.configure(); });
+    const Window window = windowNamed("Config");
+    EXPECT_NE(window, 0u);
+    if (window != 0)
+        pressCloseBox(window);
+    host.join();
+    sigaction(SIGCHLD, &before, nullptr);
+    EXPECT_EQ(answer, 0);
+}
+
 TEST_F(PluginButtons, AboutShowsTheAboutBox)
 {
     PluginLibrary plugin(PADOSTRAKIN_PLUGIN_FILE);
