@@ -121,13 +121,21 @@ protected:
         dialog.capture([&] { pad("down " + control); }, [&] { pad("up " + control); });
     }
 
-    std::vector<std::string> rumble() const
+    // The pad's rumble requests so far, and when SDL was asked for each.
+    struct Request {
+        std::string motors;  // "rumble LOW HIGH"
+        unsigned ms;
+    };
+    std::vector<Request> rumble() const
     {
-        std::vector<std::string> lines;
+        std::vector<Request> requests;
         std::ifstream file(rumbleFile);
-        for (std::string line; std::getline(file, line);)
-            lines.push_back(line);
-        return lines;
+        for (std::string line; std::getline(file, line);) {
+            const size_t at = line.find(" at ");
+            if (at != std::string::npos)
+                requests.push_back(Request{line.substr(0, at), unsigned(std::stoul(line.substr(at + 4)))});
+        }
+        return requests;
     }
 
     // "Test" rumbles the pad as the motor's effect says until the dialog's
@@ -136,14 +144,13 @@ protected:
     {
         const size_t before = rumble().size();
         dialog.click(button);
-        ASSERT_TRUE(waitFor([&] { return rumble().size() > before; })) << "no rumble";
-        const auto started = std::chrono::steady_clock::now();
-        EXPECT_EQ(rumble()[before], playing);
-        ASSERT_TRUE(waitFor([&] { return rumble().size() > before + 1; }, 5000)) << "the rumble did not stop";
-        const auto lasted = std::chrono::steady_clock::now() - started;
-        EXPECT_EQ(rumble()[before + 1], "rumble 0 0");
-        EXPECT_GE(lasted, std::chrono::milliseconds(900));
-        EXPECT_LT(lasted, std::chrono::milliseconds(3000));
+        ASSERT_TRUE(waitFor([&] { return rumble().size() > before + 1; }, 5000)) << "no rumble, or it did not stop";
+        const std::vector<Request> requests = rumble();
+        EXPECT_EQ(requests[before].motors, playing);
+        EXPECT_EQ(requests[before + 1].motors, "rumble 0 0");
+        const unsigned lasted = requests[before + 1].ms - requests[before].ms;
+        EXPECT_GE(lasted, 990u);
+        EXPECT_LT(lasted, 3000u);
     }
 
     linuxtest::ConfigHome home;

@@ -4,7 +4,8 @@
 // subsystem is started there (the plugin starts it to find its game
 // controllers), an SDL virtual game controller is attached, at rest:
 // - its rumble requests go to the file that PADOSTRAKIN_RUMBLE names, one
-//   line each: "rumble LOW HIGH", the two motors' strengths (0 to 65535);
+//   line each: "rumble LOW HIGH at MS", the two motors' strengths (0 to
+//   65535) and when SDL was asked, in its milliseconds (SDL_GetTicks);
 // - the lines appended to the file that PADOSTRAKIN_PAD_INPUT names move
 //   it, each taken at SDL's next joystick update (which the plugin asks for
 //   at every read of the pad): "down NAME" and "up NAME", NAME a control
@@ -37,7 +38,7 @@ int rumble(void*, Uint16 low, Uint16 high)
         return std::fopen(path != nullptr ? path : "/dev/null", "w");
     }();
     if (record != nullptr) {
-        std::fprintf(record, "rumble %u %u\n", unsigned(low), unsigned(high));
+        std::fprintf(record, "rumble %u %u at %u\n", unsigned(low), unsigned(high), unsigned(SDL_GetTicks()));
         std::fflush(record);
     }
     return 0;
