@@ -90,7 +90,6 @@ INT_PTR runProgram(const char* option)
     sigset_t defaults, none;
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGCHLD);
-    sigaddset(&defaults, SIGPIPE);
     sigemptyset(&none);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setsigmask(&attributes, &none);

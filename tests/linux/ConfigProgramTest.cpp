@@ -148,11 +148,18 @@ TEST_F(ConfigProgram, WithoutADisplayItSaysSoAndFails)
 
 // --- the library, loaded as an emulator loads it ---
 
+// A line of a process's status in /proc ("SigIgn:\t0000000000001000"), without its name.
+std::string processStatus(const std::string& pid, const std::string& field)
+{
+    return run("sed -n 's/^" + field + ":[[:space:]]*//p' /proc/" + pid + "/status");
+}
+
 class PluginButtons : public ConfigProgram {
 protected:
     // What PADconfigure answers once the dialog it shows is closed with
-    // its close box; 1 when no dialog was shown.
-    static int32_t configureAndClose()
+    // its close box (1 when no dialog was shown); `look` sees the
+    // program's process first.
+    static int32_t configureAndClose(const std::function<void(const std::string& pid)>& look = {})
     {
         PluginLibrary plugin(PADOSTRAKIN_PLUGIN_FILE);
         if (plugin.configure == nullptr) {
@@ -163,6 +170,8 @@ protected:
         std::thread host([&] { answer = plugin.configure(); });
         const Window window = windowNamed("Config");
         EXPECT_NE(window, 0u);
+        if (window != 0 && look)
+            look(run("xdotool getwindowpid " + std::to_string(window)));
         if (window != 0)
             pressCloseBox(window);
         host.join();
@@ -173,15 +182,31 @@ protected:
 TEST_F(PluginButtons, ConfigureShowsTheDialogAndAnswersZeroOnceItIsClosed) { EXPECT_EQ(configureAndClose(), 0); }
 
 // Some hosts ignore SIGCHLD, so that the system reaps their children and no
-// exit status is left to wait for: the answer is still the dialog's.
+// exit status is left to wait for: the answer is still the dialog's, and
+// the program runs with the signals as a program expects them.
 TEST_F(PluginButtons, AHostThatIgnoresItsChildrenStillHearsTheDialogsAnswer)
 {
     struct sigaction ignored {}, before {};
     ignored.sa_handler = SIG_IGN;
     sigaction(SIGCHLD, &ignored, &before);
-    const int32_t answer = configureAndClose();
+    sigset_t blocked, hostMask;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &blocked, &hostMask);
+    std::string ignoredByTheProgram, blockedByTheProgram;
+    const int32_t answer = configureAndClose([&](const std::string& pid) {
+        ignoredByTheProgram = processStatus(pid, "SigIgn");
+        blockedByTheProgram = processStatus(pid, "SigBlk");
+    });
+    pthread_sigmask(SIG_SETMASK, &hostMask, nullptr);
     sigaction(SIGCHLD, &before, nullptr);
     EXPECT_EQ(answer, 0);
+    EXPECT_EQ(std::stoull(ignoredByTheProgram.empty() ? "0" : ignoredByTheProgram, nullptr, 16) & (1ULL << (SIGCHLD - 1)),
+              0u)
+        << ignoredByTheProgram;
+    EXPECT_EQ(std::stoull(blockedByTheProgram.empty() ? "1" : blockedByTheProgram, nullptr, 16) & (1ULL << (SIGUSR1 - 1)),
+              0u)
+        << blockedByTheProgram;
 }
 
 TEST_F(PluginButtons, AboutShowsTheAboutBox)
