@@ -61,30 +61,19 @@ void reap(pid_t child, const std::string& path, bool answered)
         std::fprintf(stderr, "padOstrakin: %s ended by signal %d\n", path.c_str(), WTERMSIG(status));
 }
 
-// The program writes its exit status, one byte, to a pipe before it exits:
-// 0 once the dialog has closed, anything else when it could not be shown
-// (it says why on stderr). The pipe answers whatever the host does with
-// SIGCHLD, and the program starts with the signals as a program expects them.
-INT_PTR runProgram(const char* option)
+// Starts the program with the pipe's end `answerEnd` open in it, SIGCHLD at
+// its default and no signal blocked, whatever the host and its thread have;
+// 0, or the error.
+int spawnProgram(const std::string& path, const char* option, int answerEnd, pid_t& child)
 {
-    const std::string path = programPath();
-    if (access(path.c_str(), X_OK) != 0) {
-        std::fprintf(stderr, "padOstrakin: cannot show the dialog: %s: %s\n", path.c_str(), std::strerror(errno));
-        return -1;
-    }
-    int answer[2];
-    if (pipe2(answer, O_CLOEXEC) != 0) {
-        std::fprintf(stderr, "padOstrakin: cannot start %s: %s\n", path.c_str(), std::strerror(errno));
-        return -1;
-    }
-    std::string answerFd = std::to_string(answer[1]);
+    std::string answerFd = std::to_string(answerEnd);
     std::vector<char*> arguments = {const_cast<char*>(path.c_str()), const_cast<char*>(AnswerOption), &answerFd[0]};
     if (option != nullptr)
         arguments.push_back(const_cast<char*>(option));
     arguments.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, answer[1], answer[1]);  // open in the program, across its exec
+    posix_spawn_file_actions_adddup2(&actions, answerEnd, answerEnd);  // kept open across the exec
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t defaults, none;
@@ -94,15 +83,38 @@ INT_PTR runProgram(const char* option)
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    pid_t child = 0;
     const int failed = posix_spawn(&child, path.c_str(), &actions, &attributes, arguments.data(), environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
+    return failed;
+}
+
+INT_PTR cannotStart(const std::string& path, int error)
+{
+    std::fprintf(stderr, "padOstrakin: cannot start %s: %s\n", path.c_str(), std::strerror(error));
+    return -1;
+}
+
+// The program writes its exit status, one byte, to a pipe before it exits:
+// 0 once the dialog has closed, anything else when it could not be shown
+// (it says why on stderr). The pipe answers whatever the host does with
+// SIGCHLD.
+INT_PTR runProgram(const char* option)
+{
+    const std::string path = programPath();
+    if (access(path.c_str(), X_OK) != 0) {
+        std::fprintf(stderr, "padOstrakin: cannot show the dialog: %s: %s\n", path.c_str(), std::strerror(errno));
+        return -1;
+    }
+    int answer[2];
+    if (pipe2(answer, O_CLOEXEC) != 0)
+        return cannotStart(path, errno);
+    pid_t child = 0;
+    const int failed = spawnProgram(path, option, answer[1], child);
     close(answer[1]);
     if (failed != 0) {
         close(answer[0]);
-        std::fprintf(stderr, "padOstrakin: cannot start %s: %s\n", path.c_str(), std::strerror(failed));
-        return -1;
+        return cannotStart(path, failed);
     }
     unsigned char status = 0xFF;
     const bool answered = readAnswer(answer[0], status);
