@@ -4,6 +4,7 @@
 // and what "OK" writes, value for value; and a save that cannot be written.
 #include "ConfigProgramSupport.h"
 
+#include <memory>
 #include <sys/stat.h>
 
 namespace {
