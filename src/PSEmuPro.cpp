@@ -1,7 +1,7 @@
 #include "PSEmuPro.h"
 
-#include "CriticalSection.h"
 #include "Debug.h"
+#include "HostCalls.h"
 #include "OstrakinManager.h"
 #include "Pad/PSXPad.h"
 #include "Plugin.h"
@@ -39,19 +39,18 @@ unsigned char controllerTypeOf(unsigned char identification)
 
 LONG result(bool succeeded) { return succeeded ? 0 : -1; }
 
-// Hosts call the control exports from more than one thread (a window thread
-// beside the emulation thread): the calls run one at a time. The reads take
-// no part; the manager withdraws the controller from them (OstrakinManager.h).
-CriticalSection controlCalls;
-
-// Runs one control export and answers 0 if it succeeded, -1 if not. No
-// exception reaches the host, which would end it: one answers as a failure,
-// and the manager stays usable for the next call, since every start builds
-// everything anew.
+// Runs one control export and answers 0 if it succeeded, -1 if not or if
+// its turn was refused (HostCalls.h). No exception reaches the host, which
+// would end it: one answers as a failure, and the manager stays usable for
+// the next call, since every start builds everything anew.
 template <typename Call>
 LONG control(Call call)
 {
-    const CriticalSection::Hold hold(controlCalls);
+    const HostCalls::Turn turn(hostCalls);
+    if (!turn.admitted()) {
+        PAD_DIAG("control export refused.\n");
+        return -1;
+    }
     try {
         return result(call());
     } catch (...) {
@@ -60,10 +59,33 @@ LONG control(Call call)
     }
 }
 
+// Runs one read (or one byte of the game's exchange, or the question for
+// keys); a read nested in another call answers as a port where nothing
+// answers (HostCalls.h). No exception reaches the host either (on Linux a
+// read may attach a controller plugged back, which allocates): a read that
+// fails answers the same.
+template <typename Read, typename Empty>
+auto guardedRead(Read read, Empty empty) -> decltype(read())
+{
+    const HostCalls::Call call;
+    if (call.nested())
+        return empty();
+    try {
+        return read();
+    } catch (...) {
+        PAD_DIAG("read abnormal error.\n");
+        return empty();
+    }
+}
+
 LONG readLivePad(int hostPort, PadData* record)
 {
-    const LivePad::Read reading(ostrakinManager->livePad(hostPort));
-    return readController(reading.object(), record);
+    return guardedRead(
+        [hostPort, record] {
+            const LivePad::Read reading(ostrakinManager->livePad(hostPort));
+            return readController(reading.object(), record);
+        },
+        [record] { return readController(nullptr, record); });
 }
 
 // The game's own exchange, byte by byte: PADstartPoll names the port and
@@ -80,8 +102,12 @@ struct RawExchange {
     {
         if (hostPort < 0)
             return 0xFF;
-        const LivePad::Read reading(ostrakinManager->livePad(hostPort));
-        return exchange(reading.object(), position, byte);
+        return guardedRead(
+            [this, byte] {
+                const LivePad::Read reading(ostrakinManager->livePad(hostPort));
+                return exchange(reading.object(), position, byte);
+            },
+            [] { return static_cast<unsigned char>(0xFF); });
     }
 };
 RawExchange rawExchange;
@@ -123,11 +149,10 @@ LONG CALLBACK PADinit(LONG flags)
 LONG CALLBACK PADshutdown(void)
 {
     PAD_DIAG("PADshutdown()\n");
-    control([] {
+    return control([] {
         ostrakinManager->shutdown();
         return true;
     });
-    return 0;
 }
 
 // Every open builds the started ports anew, so that settings saved since
@@ -145,12 +170,11 @@ LONG CALLBACK PADopen(HWND window)
 LONG CALLBACK PADclose(void)
 {
     PAD_DIAG("PADclose()\n");
-    control([] {
+    return control([] {
         debugLog->setWindow(nullptr);
         ostrakinManager->close();
         return true;
     });
-    return 0;
 }
 
 LONG CALLBACK PADconfigure(void)
@@ -208,8 +232,12 @@ unsigned char CALLBACK PADpoll(unsigned char value)
 LONG CALLBACK PADkeypressed(void)
 {
     PAD_DIAG("PADkeypressed()");
-    const Live<KeyListener>::Read reading(ostrakinManager->liveKeys());
-    return reading.object() != nullptr ? reading.object()->nextKey() : 0;
+    return guardedRead(
+        [] {
+            const Live<KeyListener>::Read reading(ostrakinManager->liveKeys());
+            return reading.object() != nullptr ? reading.object()->nextKey() : 0;
+        },
+        [] { return LONG(0); });
 }
 
 char* CALLBACK PSEgetLibName(void)

@@ -1,9 +1,10 @@
 // Linked into the Linux plugin: loading the library installs the desktop
 // behind the DirectInput model and runs the entry point's attach step;
-// unloading it the detach step, as Windows does for a DLL.
+// unloading it, or the process's end, the detach step, as Windows does for a
+// DLL.
 #include "host.h"
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
+#include "win32/loader.h"
 
 namespace {
 
@@ -15,15 +16,17 @@ HINSTANCE const pluginModule = reinterpret_cast<HINSTANCE>(&moduleTag);
 __attribute__((constructor)) void attachPlugin()
 {
     linuxhost::host();
-    DllMain(pluginModule, DLL_PROCESS_ATTACH, nullptr);
+    loader::attachLibrary(pluginModule);
 }
 
 // A host that unloads its plugins after each game must get its X connection,
-// controllers and ports back.
+// controllers and ports back. At the process's end the system takes them
+// back, and the X connection may be the broken one whose error ends the
+// process: touching it again would end it once more.
 __attribute__((destructor)) void detachPlugin()
 {
-    DllMain(pluginModule, DLL_PROCESS_DETACH, nullptr);
-    linuxhost::host().release();
+    if (loader::detachLibrary())
+        linuxhost::host().release();
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-// Linked into the plugin's shared library: loading and unloading it run the
-// entry point's attach and detach steps, as Windows does for a DLL.
+// Linked into the plugin's shared library: loading and unloading it, or the
+// process's end, run the entry point's attach and detach steps, as Windows
+// does for a DLL.
 #include "sim/machine.h"
-
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
+#include "win32/loader.h"
 
 namespace {
 
@@ -11,13 +11,13 @@ HINSTANCE pluginModule = nullptr;
 __attribute__((constructor)) void attachPlugin()
 {
     pluginModule = sim::machine().kernel.loadModule("padOstrakin", model::pluginResources);
-    DllMain(pluginModule, DLL_PROCESS_ATTACH, nullptr);
+    loader::attachLibrary(pluginModule);
 }
 
 __attribute__((destructor)) void detachPlugin()
 {
-    DllMain(pluginModule, DLL_PROCESS_DETACH, nullptr);
-    sim::machine().kernel.unloadModule(pluginModule);
+    if (loader::detachLibrary())
+        sim::machine().kernel.unloadModule(pluginModule);
 }
 
 }  // namespace

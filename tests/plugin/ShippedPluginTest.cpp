@@ -1,11 +1,13 @@
 // The shipped plugin library, loaded as a host loads it: its exports answer,
 // it leaves no diagnostics anywhere, and unloading it releases everything.
 #include "Config/ConfigPSEmuPro.h"
+#include "DeviceUpdateHook.h"
 #include "HeapCounter.h"
 #include "PluginLibrary.h"
 #include "SimTest.h"
 #include "StoredRecords.h"
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -177,6 +179,26 @@ TEST_F(ShippedPluginTest, ReloadedPluginStartsAfresh)
     padhost::PadData record = padhost::freshRecord();
     call().PADreadPort1(&record);
     EXPECT_EQ(record.controllerType, 4);
+}
+
+// An emulator that ends with the plugin open and never unloads it: the
+// process's end runs the detach step, which waits for no read, not even one
+// on the thread that called exit(), as Xlib calls it from inside a read when
+// the X server goes away.
+using ShippedPluginDeathTest = ShippedPluginTest;
+
+TEST_F(ShippedPluginDeathTest, ExitFromInsideAReadEndsTheProcess)
+{
+    bindKeyboard();
+    ASSERT_EQ(call().PADinit(1), 0);
+    ASSERT_EQ(call().PADopen(window), 0);
+    EXPECT_EXIT(
+        {
+            const DeviceUpdateHook exitInsideRead([](model::Device&) { std::exit(0); });
+            padhost::PadData record = padhost::freshRecord();
+            call().PADreadPort1(&record);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // The exported host interface, called as a PSEmu Pro host calls it, on the
 // settings stored in the registry.
+#include "DeviceUpdateHook.h"
 #include "HeapCounter.h"
 #include "PadTest.h"
 #include "PluginTest.h"
 
 #include <cstring>
 #include <functional>
+#include <new>
 
 namespace {
 
@@ -384,6 +386,53 @@ TEST_F(OutOfMemoryTest, EveryAllocationOfTheStartUpFailsCleanly)
             break;
     }
     EXPECT_GT(nth, 20u);
+}
+
+// Makes the first device update of `call` fail as the Linux backend's does
+// when memory runs out; what the call answered, which throws nothing.
+template <typename Call>
+LONG failingOnce(Call call)
+{
+    bool failing = true;
+    const DeviceUpdateHook outOfMemory([&](model::Device&) {
+        if (failing) {
+            failing = false;
+            throw std::bad_alloc();
+        }
+    });
+    LONG answer = -2;
+    EXPECT_NO_THROW(answer = call());
+    EXPECT_FALSE(failing) << "the call read no device";
+    return answer;
+}
+
+// On Linux a read attaches the controllers plugged back in, which
+// allocates. A read that fails there answers an empty port, and the next one
+// the controller again; so do a byte of the game's exchange and the
+// question for keys.
+TEST_F(PSEmuProTest, AReadThatFailsAnswersAnEmptyPortAndThrowsNothing)
+{
+    model::Device& keyboard = attachKeyboard(3);
+    keyboard.press(DIK_X);
+    storeBinding(0, PadConfigType::Normal, 14, 3, DIK_X);
+    start();
+    for (ReadFunction readPort : {PADreadPort1, PADreadPort2}) {
+        HostRecord record = freshRecord();
+        EXPECT_EQ(failingOnce([&] { return readPort(&record.pad); }), 0);
+        expectNothingAnswers(record);
+        EXPECT_EQ(read(readPort).pad.buttons & CrossBit, 0);
+    }
+
+    // The exchange reads the devices at its first byte.
+    EXPECT_EQ(failingOnce([] { return LONG(PADstartPoll(1)); }), 0xFF);
+    EXPECT_EQ(PADstartPoll(1), 0xFF);
+    EXPECT_EQ(PADpoll(0x42), 0x41);
+
+    while (PADkeypressed() != 0) {
+    }
+    keyboard.press(DIK_ESCAPE);
+    EXPECT_EQ(failingOnce([] { return PADkeypressed(); }), 0);
+    EXPECT_EQ(PADkeypressed(), 0x1B);
 }
 
 TEST_F(PSEmuProTest, AboutAndConfigureRebuildAtTheNextOpen)

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -573,6 +574,43 @@ TEST_F(ConfigDialogOnWineTest, AKeyPressedDuringTheCaptureIsBoundSavedAndPlayed)
         return record.buttons != 0xFFFF;
     }));
     EXPECT_EQ(record.buttons, 0xFFEF);
+}
+
+// What a host window timer did when it fired in the dialog's modal loop:
+// it called the control exports and read the controller, on the dialog's
+// thread.
+std::atomic<int> timerRounds{0};
+std::atomic<int> refusedCalls{0};
+std::atomic<int> emptyReads{0};
+
+void CALLBACK callFromTheModalLoop(HWND window, UINT, UINT_PTR, DWORD)
+{
+    const int32_t results[] = {call<PlainCall>("PADshutdown")(), call<FlagsCall>("PADinit")(1),
+                               call<WindowCall>("PADopen")(window), call<PlainCall>("PADclose")(),
+                               call<PlainCall>("PADconfigure")()};
+    for (int32_t result : results)
+        refusedCalls += result == -1 ? 1 : 0;
+    const HostRecord record = read(1);
+    emptyReads += record.controllerType == 4 && record.buttons == 0xFFFF && record.leftStickX == 0xFF ? 1 : 0;
+    ++timerRounds;
+}
+
+TEST_F(ConfigDialogOnWineTest, CallsFromAHostTimerInItsModalLoopAreRefusedAndOkSavesWhatTheUserChose)
+{
+    constexpr UINT_PTR HostTimer = 77;
+    ASSERT_NE(SetTimer(sharedWindow().handle(), HostTimer, 20, callFromTheModalLoop), 0u);
+    bool fired = false;
+    EXPECT_EQ(configure([&](ConfigDialog& dialog) {
+                  dialog.choose(PadTypeList, "AnalogPad");
+                  fired = pollFor([] { return timerRounds >= 3; }, 5000);
+                  dialog.click(OkButton);
+              }),
+              0);
+    KillTimer(sharedWindow().handle(), HostTimer);
+    ASSERT_TRUE(fired) << "the host's timer did not fire in the dialog's modal loop";
+    EXPECT_EQ(refusedCalls, 5 * timerRounds);
+    EXPECT_EQ(emptyReads, timerRounds);
+    EXPECT_EQ(storedValues().at("P1PadType"), dwordValue(4));
 }
 
 std::string padhost(const char* arguments) { return "\"" + std::string(padhostPath) + "\" " + arguments; }
