@@ -1,8 +1,8 @@
 // Windows and dialogs in the emulator's process. A host may run a toolkit of
 // its own, and two toolkits in one process crash, so the plugin shows its
 // dialogs in a program of its own, padOstrakin-config, installed beside the
-// library: a dialog runs that program and waits for it, and its exit status
-// is the dialog's result. No other window exists here, so the control calls
+// library: a dialog runs that program and waits for its answer, which is the
+// dialog's result. No other window exists here, so the control calls
 // find nothing; a message box has no window to show in and goes to stderr.
 #include "platform.h"
 #include "resources/resource.h"
@@ -11,16 +11,21 @@
 #include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
 namespace {
 
 const char ProgramName[] = "padOstrakin-config";
+// Where the program is to write its answer.
+const char AnswerOption[] = "--answer-fd";
 
 // The program beside the library this code was loaded from.
 std::string programPath()
@@ -33,8 +38,67 @@ std::string programPath()
     return slash == std::string::npos ? ProgramName : path.substr(0, slash + 1) + ProgramName;
 }
 
-// The program's exit status: 0 once the dialog has closed, anything else
-// when it could not be shown (the program says why on stderr).
+// One byte from the pipe, or false at its end.
+bool readAnswer(int pipe, unsigned char& answer)
+{
+    for (;;) {
+        const ssize_t n = read(pipe, &answer, 1);
+        if (n >= 0 || errno != EINTR)
+            return n == 1;
+    }
+}
+
+// Collects the program's exit status where the host leaves it to us; a host
+// that ignores SIGCHLD, or reaps its children itself, leaves none.
+void reap(pid_t child, const std::string& path, bool answered)
+{
+    int status = 0;
+    pid_t reaped = 0;
+    do
+        reaped = waitpid(child, &status, 0);
+    while (reaped < 0 && errno == EINTR);
+    if (!answered && reaped == child && WIFSIGNALED(status))
+        std::fprintf(stderr, "padOstrakin: %s ended by signal %d\n", path.c_str(), WTERMSIG(status));
+}
+
+// Starts the program with the pipe's end `answerEnd` open in it, SIGCHLD at
+// its default and no signal blocked, whatever the host and its thread have;
+// 0, or the error.
+int spawnProgram(const std::string& path, const char* option, int answerEnd, pid_t& child)
+{
+    std::string answerFd = std::to_string(answerEnd);
+    std::vector<char*> arguments = {const_cast<char*>(path.c_str()), const_cast<char*>(AnswerOption), &answerFd[0]};
+    if (option != nullptr)
+        arguments.push_back(const_cast<char*>(option));
+    arguments.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, answerEnd, answerEnd);  // kept open across the exec
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults, none;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGCHLD);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    const int failed = posix_spawn(&child, path.c_str(), &actions, &attributes, arguments.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    return failed;
+}
+
+INT_PTR cannotStart(const std::string& path, int error)
+{
+    std::fprintf(stderr, "padOstrakin: cannot start %s: %s\n", path.c_str(), std::strerror(error));
+    return -1;
+}
+
+// The program writes its exit status, one byte, to a pipe before it exits:
+// 0 once the dialog has closed, anything else when it could not be shown
+// (it says why on stderr). The pipe answers whatever the host does with
+// SIGCHLD.
 INT_PTR runProgram(const char* option)
 {
     const std::string path = programPath();
@@ -42,25 +106,21 @@ INT_PTR runProgram(const char* option)
         std::fprintf(stderr, "padOstrakin: cannot show the dialog: %s: %s\n", path.c_str(), std::strerror(errno));
         return -1;
     }
-    char* arguments[] = {const_cast<char*>(path.c_str()), const_cast<char*>(option), nullptr};
+    int answer[2];
+    if (pipe2(answer, O_CLOEXEC) != 0)
+        return cannotStart(path, errno);
     pid_t child = 0;
-    const int failed = posix_spawn(&child, path.c_str(), nullptr, nullptr, arguments, environ);
+    const int failed = spawnProgram(path, option, answer[1], child);
+    close(answer[1]);
     if (failed != 0) {
-        std::fprintf(stderr, "padOstrakin: cannot start %s: %s\n", path.c_str(), std::strerror(failed));
-        return -1;
+        close(answer[0]);
+        return cannotStart(path, failed);
     }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) {
-            std::fprintf(stderr, "padOstrakin: lost %s: %s\n", path.c_str(), std::strerror(errno));
-            return -1;
-        }
-    }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        return 0;
-    if (WIFSIGNALED(status))
-        std::fprintf(stderr, "padOstrakin: %s ended by signal %d\n", path.c_str(), WTERMSIG(status));
-    return -1;
+    unsigned char status = 0xFF;
+    const bool answered = readAnswer(answer[0], status);
+    close(answer[0]);
+    reap(child, path, answered);
+    return answered && status == 0 ? 0 : -1;
 }
 
 }  // namespace

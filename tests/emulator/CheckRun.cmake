@@ -1,7 +1,9 @@
 # Runs the pcsxr harness with ARGS and checks its exit status against STATUS
 # and what it prints, without the heartbeat lines, line for line against
 # EXPECTED (both lists separated by "|"). ERROR, when given, must appear in
-# what the harness reports on standard error.
+# what the harness reports on standard error. With RUMBLE, the preloaded
+# pad records its rumble requests there, and they must show the game's
+# motors (GameRumble.cmake).
 string(REPLACE "|" ";" ARGS "${ARGS}")
 string(REPLACE "|" ";" EXPECTED "${EXPECTED}")
 
@@ -23,7 +25,12 @@ function(sort_between_key_events name)
     set(${name} "${sorted}" PARENT_SCOPE)
 endfunction()
 
-execute_process(COMMAND ${HARNESS} ${ARGS}
+set(environment)
+if(DEFINED RUMBLE)
+    file(REMOVE ${RUMBLE})
+    set(environment ${CMAKE_COMMAND} -E env PADOSTRAKIN_RUMBLE=${RUMBLE})
+endif()
+execute_process(COMMAND ${environment} ${HARNESS} ${ARGS}
     RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 string(REGEX REPLACE "(^|\n)alive [0-9]+" "" output "${output}")
 string(STRIP "${output}" output)
@@ -37,8 +44,12 @@ endif()
 if(DEFINED ERROR AND NOT errors MATCHES "${ERROR}")
     message(FATAL_ERROR "the harness did not report \"${ERROR}\":\n${errors}")
 endif()
+string(REPLACE ";" "\n  " seen_lines "${seen}")
 if(NOT seen STREQUAL EXPECTED)
     string(REPLACE ";" "\n  " expected_lines "${EXPECTED}")
-    string(REPLACE ";" "\n  " seen_lines "${seen}")
     message(FATAL_ERROR "the program saw:\n  ${seen_lines}\nexpected:\n  ${expected_lines}\n${errors}")
+endif()
+if(DEFINED RUMBLE)
+    include(${CMAKE_CURRENT_LIST_DIR}/GameRumble.cmake)
+    check_game_rumble(${RUMBLE} "the game saw:\n  ${seen_lines}\n${errors}")
 endif()

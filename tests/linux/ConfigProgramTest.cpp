@@ -1,26 +1,15 @@
 // The settings program on a real X server, worked as a person works it
 // (xdotool's mouse and keys), and the shipped library starting it as an
 // emulator's "configure" and "about" buttons do.
-#include "LinuxTestSupport.h"
-
-#include "gtkdesktop.h"
+#include "ConfigProgramSupport.h"
 
 #include <gtk/gtk.h>
-#include <X11/Xutil.h>
 
-#include <chrono>
-#include <dlfcn.h>
-#include <fcntl.h>
 #include <set>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
+
+using namespace configtest;
 
 using linuxtest::bindingRecord;
 using linuxtest::hexBytes;
@@ -32,156 +21,6 @@ constexpr uint32_t KeyUp = 0xC8;
 constexpr uint32_t KeyW = 0x11;
 constexpr uint32_t KeyX = 0x2D;
 constexpr uint32_t KeyReturn = 0x1C;
-
-// Where a control of the settings dialog lies, in its template's dialog units.
-struct Place {
-    int x, y, cx, cy;
-};
-constexpr Place PadTypeList = {10, 54, 80, 12};
-constexpr Place AddButton = {192, 19, 32, 15};
-constexpr Place DeleteButton = {234, 19, 32, 15};
-constexpr Place BindingList = {106, 39, 283, 44};
-constexpr Place SecondPort = {42, 14, 22, 10};
-constexpr Place OKButton = {298, 236, 38, 20};
-constexpr int DialogWidth = 400;
-constexpr int DialogHeight = 262;
-
-int mulDiv(int value, int by, int divisor) { return (value * by + divisor / 2) / divisor; }
-
-std::string run(const std::string& command)
-{
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return output;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-        output += buffer;
-    pclose(pipe);
-    while (!output.empty() && (output.back() == '\n' || output.back() == ' '))
-        output.pop_back();
-    return output;
-}
-
-// The first window of that title to appear within 20 seconds, or 0.
-Window windowNamed(const std::string& title)
-{
-    const std::string found = run("timeout 20 xdotool search --sync --onlyvisible --name '^" + title + "$' | head -n 1");
-    return found.empty() ? 0 : static_cast<Window>(std::stoul(found));
-}
-
-std::string titleOf(Display* display, Window window)
-{
-    char* name = nullptr;
-    std::string title;
-    if (XFetchName(display, window, &name) != 0 && name != nullptr)
-        title = name;
-    XFree(name);
-    return title;
-}
-
-template <class Condition> bool waitFor(Condition done, int ms = 15000)
-{
-    for (int waited = 0; !done(); waited += 10) {
-        if (waited >= ms)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
-
-// A program of the test's, its standard error kept in a file.
-class Program {
-public:
-    explicit Program(const std::vector<std::string>& arguments)
-    {
-        char pattern[] = "/tmp/padOstrakin-stderr-XXXXXX";
-        const int errors = mkstemp(pattern);
-        errorFile = pattern;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, errors, STDERR_FILENO);
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-            pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(errors);
-    }
-    ~Program()
-    {
-        if (pid > 0 && status < 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-        unlink(errorFile.c_str());
-    }
-
-    // The exit status once it ended within `ms`; -1 if it did not.
-    int finish(int ms = 15000)
-    {
-        waitFor([this] {
-            int raw = 0;
-            if (status < 0 && pid > 0 && waitpid(pid, &raw, WNOHANG) == pid)
-                status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-            return status >= 0;
-        }, ms);
-        return status;
-    }
-
-    std::string errors() const { return run("cat '" + errorFile + "'"); }
-
-private:
-    pid_t pid = -1;
-    int status = -1;
-    std::string errorFile;
-};
-
-// The settings dialog's window on the screen, as a person sees it.
-class DialogOnScreen {
-public:
-    DialogOnScreen(Window window, model::BaseUnits units) : window(window), units(units)
-    {
-        display = XOpenDisplay(nullptr);
-    }
-    ~DialogOnScreen()
-    {
-        if (display != nullptr)
-            XCloseDisplay(display);
-    }
-
-    // The centre of a control, in screen coordinates, as xdotool arguments.
-    std::string centreOf(const Place& place, int dy = -1) const
-    {
-        int left = 0, top = 0;
-        Window child = 0;
-        XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &left, &top, &child);
-        const int x = left + mulDiv(place.x, units.x, 4) + mulDiv(place.cx, units.x, 4) / 2;
-        const int y = top + mulDiv(place.y, units.y, 8) + (dy < 0 ? mulDiv(place.cy, units.y, 8) / 2 : dy);
-        return std::to_string(x) + " " + std::to_string(y);
-    }
-
-    void click(const Place& place, int dy = -1) const { xdotool("mousemove " + centreOf(place, dy) + " click 1"); }
-    std::string title() const { return titleOf(display, window); }
-
-    // "Add", then the key pressed and let go once the countdown shows.
-    void capture(const std::string& key) const
-    {
-        click(AddButton);
-        ASSERT_TRUE(waitFor([this] { return title() == "Config 10....."; })) << title();
-        xdotool("keydown " + key);
-        ASSERT_TRUE(waitFor([this] { return title() == "Config"; })) << "the key ends the capture";
-        xdotool("keyup " + key);
-        // The key was the capture's: it does not press the focused "Add" again.
-        EXPECT_FALSE(waitFor([this] { return title() != "Config"; }, 500)) << title();
-    }
-
-    Display* display = nullptr;
-    Window window;
-    model::BaseUnits units;
-};
 
 std::string bindingLine(const char* name, const std::vector<uint32_t>& keys)
 {
@@ -262,15 +101,15 @@ TEST_F(ConfigProgram, PersonBindsKeysOnBothPortsAndSaves)
 TEST_F(ConfigProgram, CancelAndTheCloseBoxSaveNothing)
 {
     home.write(startingSettings());
-    enum Way { CancelButton, CloseBox, EscapeKey };
-    for (const Way way : {CancelButton, CloseBox, EscapeKey}) {
+    enum Way { CancelIt, CloseBox, EscapeKey };
+    for (const Way way : {CancelIt, CloseBox, EscapeKey}) {
         Program program({PADOSTRAKIN_CONFIG_PROGRAM});
         const Window window = windowNamed("Config");
         ASSERT_NE(window, 0u) << program.errors();
         DialogOnScreen dialog(window, units);
         xdotool("mousemove " + dialog.centreOf(PadTypeList) + " click 5");
-        if (way == CancelButton)
-            dialog.click(Place{346, 236, 38, 20});
+        if (way == CancelIt)
+            dialog.click(CancelButton);
         else if (way == CloseBox)
             pressCloseBox(window);
         else
@@ -309,58 +148,65 @@ TEST_F(ConfigProgram, WithoutADisplayItSaysSoAndFails)
 
 // --- the library, loaded as an emulator loads it ---
 
-// What the library wrote to stderr while `call` ran.
-template <class Call> std::string errorsOf(Call call)
+// A line of a process's status in /proc ("SigIgn:\t0000000000001000"), without its name.
+std::string processStatus(const std::string& pid, const std::string& field)
 {
-    char pattern[] = "/tmp/padOstrakin-stderr-XXXXXX";
-    const int file = mkstemp(pattern);
-    std::fflush(stderr);
-    const int saved = dup(STDERR_FILENO);
-    dup2(file, STDERR_FILENO);
-    call();
-    std::fflush(stderr);
-    dup2(saved, STDERR_FILENO);
-    close(saved);
-    close(file);
-    const std::string text = run(std::string("cat '") + pattern + "'");
-    unlink(pattern);
-    return text;
+    return run("sed -n 's/^" + field + ":[[:space:]]*//p' /proc/" + pid + "/status");
 }
 
-class PluginLibrary {
-public:
-    explicit PluginLibrary(const std::string& path) : handle(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))
+class PluginButtons : public ConfigProgram {
+protected:
+    // What PADconfigure answers once the dialog it shows is closed with
+    // its close box (1 when no dialog was shown); `look` sees the
+    // program's process first.
+    static int32_t configureAndClose(const std::function<void(const std::string& pid)>& look = {})
     {
-        if (handle != nullptr) {
-            configure = reinterpret_cast<int32_t (*)()>(dlsym(handle, "PADconfigure"));
-            about = reinterpret_cast<void (*)()>(dlsym(handle, "PADabout"));
+        PluginLibrary plugin(PADOSTRAKIN_PLUGIN_FILE);
+        if (plugin.configure == nullptr) {
+            ADD_FAILURE() << dlerror();
+            return 1;
         }
+        int32_t answer = 1;
+        std::thread host([&] { answer = plugin.configure(); });
+        const Window window = windowNamed("Config");
+        EXPECT_NE(window, 0u);
+        if (window != 0 && look)
+            look(run("xdotool getwindowpid " + std::to_string(window)));
+        if (window != 0)
+            pressCloseBox(window);
+        host.join();
+        return answer;
     }
-    ~PluginLibrary()
-    {
-        if (handle != nullptr)
-            dlclose(handle);
-    }
-
-    void* handle;
-    int32_t (*configure)() = nullptr;
-    void (*about)() = nullptr;
 };
 
-class PluginButtons : public ConfigProgram {};
+TEST_F(PluginButtons, ConfigureShowsTheDialogAndAnswersZeroOnceItIsClosed) { EXPECT_EQ(configureAndClose(), 0); }
 
-TEST_F(PluginButtons, ConfigureShowsTheDialogAndAnswersZeroOnceItIsClosed)
+// Some hosts ignore SIGCHLD, so that the system reaps their children and no
+// exit status is left to wait for: the answer is still the dialog's, and
+// the program runs with the signals as a program expects them.
+TEST_F(PluginButtons, AHostThatIgnoresItsChildrenStillHearsTheDialogsAnswer)
 {
-    PluginLibrary plugin(PADOSTRAKIN_PLUGIN_FILE);
-    ASSERT_NE(plugin.configure, nullptr) << dlerror();
-    int32_t answer = 1;
-    std::thread host([&] { answer = plugin.configure(); });
-    const Window window = windowNamed("Config");
-    EXPECT_NE(window, 0u);
-    if (window != 0)
-        pressCloseBox(window);
-    host.join();
+    struct sigaction ignored {}, before {};
+    ignored.sa_handler = SIG_IGN;
+    sigaction(SIGCHLD, &ignored, &before);
+    sigset_t blocked, hostMask;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &blocked, &hostMask);
+    std::string ignoredByTheProgram, blockedByTheProgram;
+    const int32_t answer = configureAndClose([&](const std::string& pid) {
+        ignoredByTheProgram = processStatus(pid, "SigIgn");
+        blockedByTheProgram = processStatus(pid, "SigBlk");
+    });
+    pthread_sigmask(SIG_SETMASK, &hostMask, nullptr);
+    sigaction(SIGCHLD, &before, nullptr);
     EXPECT_EQ(answer, 0);
+    EXPECT_EQ(std::stoull(ignoredByTheProgram.empty() ? "0" : ignoredByTheProgram, nullptr, 16) & (1ULL << (SIGCHLD - 1)),
+              0u)
+        << ignoredByTheProgram;
+    EXPECT_EQ(std::stoull(blockedByTheProgram.empty() ? "1" : blockedByTheProgram, nullptr, 16) & (1ULL << (SIGUSR1 - 1)),
+              0u)
+        << blockedByTheProgram;
 }
 
 TEST_F(PluginButtons, AboutShowsTheAboutBox)

@@ -287,7 +287,8 @@ TEST(SettingsDialogOnGtk, TestPlaysTheChosenEffectForOneSecond)
     };
     model::desktop().setDialogUser([&](model::ModalDialog& dialog) {
         ASSERT_EQ(dialog.entries(IDC_COMBO_DI_FFB_DEVICE), (std::vector<std::string>{"Rumbling Pad"}));
-        // The group is the generic dialog's; its controls answer all the same.
+        // The analog pad's force-feedback group: a sine on the small motor.
+        ASSERT_TRUE(IsWindowEnabled(GetDlgItem(dialog.window(), IDC_COMBO_SMALL_MOTOR)));
         SendDlgItemMessageA(dialog.window(), IDC_COMBO_SMALL_MOTOR, CB_SETCURSEL, 3, 0);
         dialog.command(IDC_COMBO_SMALL_MOTOR, CBN_SELENDOK);
         seen.before = pad.rumble.high;

@@ -2,9 +2,10 @@
 // pads, as an emulator runs it: settings in the registry bind the Xbox pad
 // (by its XInput slot's GUID) and the pad that is not Xbox-class (by its
 // DirectInput instance GUID), PADinit and PADopen start the plugin, and the
-// host's records show what the pads' user holds. The settings dialog
-// captures the Xbox pad's button, each trigger and a stick, and what OK
-// saves plays.
+// host's records show what the pads' user holds. The game's own bytes
+// (PADstartPoll, PADpoll) drive the Dualshock's motors into the Xbox pad's
+// rumble. The settings dialog captures the Xbox pad's button, each trigger
+// and a stick, and what OK saves plays; its "Test" rumbles the pad.
 //
 //   PadsPluginOnWineTest PLUGIN.DLL [gtest options]
 #include "CheckMain.h"
@@ -21,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -29,33 +31,44 @@ using namespace wine;
 
 // The XInput pad of the first slot, as stored settings name it.
 constexpr GUID XInputPad1 = {0x9CA60DEA, 0x7CB0, 0x4D61, {0x8A, 0xDF, 0xFA, 0xED, 0x57, 0xBE, 0x19, 0x00}};
+constexpr DWORD AnalogPad = 4;
 constexpr DWORD Dualshock = 5;
-constexpr DWORD AnalogJoystick = 3;
 
 constexpr uint16_t UpBit = 1u << 4;
 constexpr uint16_t L2Bit = 1u << 8;
 constexpr uint16_t R2Bit = 1u << 9;
 constexpr uint16_t CrossBit = 1u << 14;
 
-BOOL CALLBACK findTestPad(LPCDIDEVICEINSTANCEA instance, LPVOID found)
+BOOL CALLBACK collectGameController(LPCDIDEVICEINSTANCEA instance, LPVOID found)
 {
-    if (std::string(instance->tszInstanceName) == "Ostrakin Test Pad")
-        *static_cast<GUID*>(found) = instance->guidInstance;
+    (*static_cast<std::map<std::string, GUID>*>(found))[instance->tszInstanceName] = instance->guidInstance;
     return DIENUM_CONTINUE;
+}
+
+// The game controllers DirectInput lists, by name.
+std::map<std::string, GUID> gameControllers()
+{
+    std::map<std::string, GUID> found;
+    LPDIRECTINPUT8A directInput = nullptr;
+    if (SUCCEEDED(DirectInput8Create(GetModuleHandleA(nullptr), DIRECTINPUT_VERSION, IID_IDirectInput8A,
+                                     reinterpret_cast<LPVOID*>(&directInput), nullptr))) {
+        directInput->EnumDevices(DI8DEVCLASS_GAMECTRL, collectGameController, &found, DIEDFL_ATTACHEDONLY);
+        directInput->Release();
+    }
+    return found;
 }
 
 // The instance GUID DirectInput gives the pad that is not Xbox-class.
 GUID testPadGuid()
 {
-    GUID found = {};
-    LPDIRECTINPUT8A directInput = nullptr;
-    if (SUCCEEDED(DirectInput8Create(GetModuleHandleA(nullptr), DIRECTINPUT_VERSION, IID_IDirectInput8A,
-                                     reinterpret_cast<LPVOID*>(&directInput), nullptr))) {
-        directInput->EnumDevices(DI8DEVCLASS_GAMECTRL, findTestPad, &found, DIEDFL_ATTACHEDONLY);
-        directInput->Release();
-    }
-    return found;
+    const std::map<std::string, GUID> found = gameControllers();
+    const auto pad = found.find("Ostrakin Test Pad");
+    return pad != found.end() ? pad->second : GUID{};
 }
+
+// Whether DirectInput lists the Xbox pad's own view of it, as Wine does
+// while the pad is plugged in.
+bool xboxViewListed() { return gameControllers().count("Controller (XBOX 360 For Windows)") != 0; }
 
 std::string normal(int id)
 {
@@ -75,6 +88,52 @@ std::vector<BYTE> axisRecord(const GUID& device, DWORD deadzone, DWORD saturatio
 
 uint16_t pressed(const HostRecord& record) { return static_cast<uint16_t>(~record.buttons); }
 
+// --- the Xbox pad's rumble, as its log shows it
+
+using Rumble = std::pair<unsigned, unsigned>;  // low-frequency (left), high-frequency (right) motor
+
+// Wine ends each rumble by itself about a second after it began, with a
+// rumble of no speed (Windows keeps it running): a stop is the plugin's own
+// only when it comes well before that.
+constexpr DWORD BeforeWineEndsARumbleMs = 500;
+
+// Whether the pad's latest rumble becomes `wanted` within `timeoutMs`.
+bool rumblesWithin(Rumble wanted, DWORD timeoutMs)
+{
+    return waitFor(
+        [&] {
+            const std::vector<Rumble> seen = VirtualPads::rumbles();
+            return !seen.empty() && seen.back() == wanted;
+        },
+        timeoutMs);
+}
+
+std::string rumbleLog()
+{
+    std::string text = "rumbles:";
+    for (const Rumble& rumble : VirtualPads::rumbles())
+        text += " (" + std::to_string(rumble.first) + ", " + std::to_string(rumble.second) + ")";
+    return text;
+}
+
+// The game's own commands to port 1, as a game that drives both motors
+// sends them: configuration mode, analog mode locked, the motor map, out of
+// configuration mode again.
+void mapTheMotors()
+{
+    EXPECT_EQ(poll(1, {0x01, 0x43, 0, 0x01, 0, 0, 0, 0, 0}), "FF 73 5A FF FF 80 80 80 80");
+    EXPECT_EQ(poll(1, {0x01, 0x44, 0, 0x01, 0x03, 0, 0, 0, 0}), "FF F3 5A 00 00 00 00 00 00");
+    EXPECT_EQ(poll(1, {0x01, 0x4D, 0, 0, 0x01, 0xFF, 0xFF, 0xFF, 0xFF}), "FF F3 5A FF FF FF FF FF FF");
+    EXPECT_EQ(poll(1, {0x01, 0x43, 0, 0, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A}), "FF F3 5A 00 00 00 00 00 00");
+}
+
+// A read with the motor bytes after the map: the small motor at position 3,
+// the large motor's strength at position 4.
+void driveTheMotors(BYTE small, BYTE large)
+{
+    EXPECT_EQ(poll(1, {0x01, 0x42, 0, small, large, 0, 0, 0, 0}), "FF 73 5A FF FF 80 80 80 80");
+}
+
 class PadsPluginOnWineTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -92,6 +151,18 @@ protected:
         call<PlainCall>("PADclose")();
         call<PlainCall>("PADshutdown")();
         StoredSettings::erase();
+        // The next check finds the pad plugged in, as every check does.
+        if (!VirtualPads::xboxServed())
+            plugTheXboxPadBack();
+    }
+
+    // Wine takes a pad plugged in again only once it has removed it (which
+    // its DirectInput shows): plugged back sooner, the pad stays away.
+    static void plugTheXboxPadBack()
+    {
+        EXPECT_TRUE(waitFor([] { return !xboxViewListed(); })) << "Wine did not remove the pad";
+        ASSERT_TRUE(VirtualPads::plugXbox());
+        ASSERT_TRUE(waitFor(VirtualPads::xboxServed)) << "Wine did not take the pad back";
     }
 
     static void start()
@@ -110,6 +181,34 @@ protected:
         });
         return record;
     }
+
+    // Cross on A, L2 and R2 on the triggers: each on its own and both together.
+    static void expectCrossL2AndR2OnTheirOwnAndTogether()
+    {
+        struct Case {
+            const char* name;
+            WORD buttons;
+            BYTE left, right;
+            uint16_t bits;
+        };
+        for (const Case& c : {Case{"Cross", XINPUT_GAMEPAD_A, 0, 0, CrossBit}, Case{"L2", 0, 255, 0, L2Bit},
+                              Case{"R2", 0, 0, 255, R2Bit}, Case{"L2 and R2", 0, 255, 255, L2Bit | R2Bit},
+                              Case{"nothing", 0, 0, 0, 0}}) {
+            ASSERT_TRUE(VirtualPads::holdXbox(c.buttons, c.left, c.right));
+            EXPECT_EQ(pressed(readUntil([&](const HostRecord& r) { return pressed(r) == c.bits; })), c.bits)
+                << c.name;
+        }
+    }
+
+    // Port 1 a controller of `kind` with Cross on the Xbox pad's A, and
+    // effects stored for the pad's motors.
+    static void storeMotorsOnTheXboxPad(DWORD kind)
+    {
+        StoredSettings settings;
+        ASSERT_TRUE(settings.dword("P1PadType", kind));
+        ASSERT_TRUE(settings.binary(normal(14), binding(XInputPad1, DIJOFS_BUTTON(0))));
+        ASSERT_TRUE(settings.binary("P1DIFFB", effectRecord(XInputPad1, GUID_Sine, GUID_ConstantForce)));
+    }
 };
 
 TEST_F(PadsPluginOnWineTest, TheXboxPadsCrossL2AndR2ReachTheRecordOnTheirOwnAndTogether)
@@ -122,50 +221,201 @@ TEST_F(PadsPluginOnWineTest, TheXboxPadsCrossL2AndR2ReachTheRecordOnTheirOwnAndT
         ASSERT_TRUE(settings.binary(normal(9), binding(XInputPad1, DIJOFS_RZ, 1)));
     }
     start();
+    expectCrossL2AndR2OnTheirOwnAndTogether();
+}
+
+// A pad pulled while the game runs reads as released; plugged back in, it
+// plays on with the bindings it had.
+TEST_F(PadsPluginOnWineTest, AnXboxPadPulledMidGameReadsReleasedAndPlaysAgainWhenBack)
+{
+    {
+        StoredSettings settings;
+        ASSERT_TRUE(settings.dword("P1PadType", Dualshock));
+        ASSERT_TRUE(settings.binary(normal(14), binding(XInputPad1, DIJOFS_BUTTON(0))));
+        ASSERT_TRUE(settings.binary(normal(8), binding(XInputPad1, DIJOFS_Z, 1)));
+        ASSERT_TRUE(settings.binary(normal(19), binding(XInputPad1, DIJOFS_X)));
+    }
+    start();
+    ASSERT_TRUE(VirtualPads::holdXbox(XINPUT_GAMEPAD_A, 255, 0, 32767));
+    const auto held = [](const HostRecord& r) { return pressed(r) == (CrossBit | L2Bit) && r.leftStickX == 0xFF; };
+    const auto released = [](const HostRecord& r) { return pressed(r) == 0 && r.leftStickX == 0x80; };
+    ASSERT_TRUE(held(readUntil(held)));
+
+    ASSERT_TRUE(VirtualPads::pullXbox());
+    const HostRecord pulled = readUntil(released);
+    EXPECT_EQ(pressed(pulled), 0);
+    EXPECT_EQ(pulled.leftStickX, 0x80);
+    EXPECT_EQ(pulled.controllerType, 7);
+
+    // Wine reads what a pad plugged in holds from its next change on: the
+    // user plugs it in at rest and then presses.
+    ASSERT_TRUE(VirtualPads::holdXbox(0));
+    plugTheXboxPadBack();
+    ASSERT_TRUE(VirtualPads::holdXbox(XINPUT_GAMEPAD_A, 255, 0, 32767));
+    const HostRecord back = readUntil(held);
+    EXPECT_EQ(pressed(back), CrossBit | L2Bit);
+    EXPECT_EQ(back.leftStickX, 0xFF);
+}
+
+// The game switches the Dualshock to analog mode, maps its motors and runs
+// them with its own bytes: the large motor on the pad's low-frequency (left)
+// motor at the strength the game asks for, the small one on its
+// high-frequency (right) motor at the small motor's gain, until the game
+// stops them.
+TEST_F(PadsPluginOnWineTest, TheGamesMotorBytesRumbleTheXboxPadUntilTheGameStopsThem)
+{
+    storeMotorsOnTheXboxPad(Dualshock);
+    start();
+    mapTheMotors();
+    VirtualPads::forgetRumbles();
     struct Case {
         const char* name;
-        WORD buttons;
-        BYTE left, right;
-        uint16_t bits;
+        BYTE small, large;
+        Rumble rumble;
     };
-    for (const Case& c : {Case{"Cross", XINPUT_GAMEPAD_A, 0, 0, CrossBit}, Case{"L2", 0, 255, 0, L2Bit},
-                          Case{"R2", 0, 0, 255, R2Bit}, Case{"L2 and R2", 0, 255, 255, L2Bit | R2Bit},
-                          Case{"nothing", 0, 0, 0, 0}}) {
-        ASSERT_TRUE(VirtualPads::holdXbox(c.buttons, c.left, c.right));
-        const HostRecord record = readUntil([&](const HostRecord& r) { return pressed(r) == c.bits; });
-        EXPECT_EQ(pressed(record), c.bits) << c.name;
+    for (const Case& c : {Case{"small motor", 0x01, 0x00, {0, 19660}},
+                          Case{"both, the large at full strength", 0x01, 0xFF, {65535, 19660}},
+                          Case{"the large at half strength", 0x00, 0x80, {32892, 0}},
+                          Case{"the large at the least strength", 0x00, 0x01, {255, 0}},
+                          Case{"both stopped by the game", 0x00, 0x00, {0, 0}}}) {
+        driveTheMotors(c.small, c.large);
+        EXPECT_TRUE(rumblesWithin(c.rumble, BeforeWineEndsARumbleMs)) << c.name << ": " << rumbleLog();
     }
 }
 
-// Its buttons, hat and axes through DirectInput, with the dead zone and
-// saturation stored for it.
-TEST_F(PadsPluginOnWineTest, ThePadThatIsNotXboxClassPlaysItsButtonHatAndAxis)
+// Without the motor map the analog pad's single motor runs on the game's
+// 0x40 at position 3 with bit 0 at position 4: the small motor.
+TEST_F(PadsPluginOnWineTest, TheAnalogPadsMotorRumblesTheXboxPadsSmallMotor)
 {
-    const GUID pad = testPadGuid();
-    ASSERT_NE(pad.Data1, 0u) << "no pad that is not Xbox-class";
-    {
-        StoredSettings settings;
-        ASSERT_TRUE(settings.dword("P1PadType", AnalogJoystick));
-        ASSERT_TRUE(settings.binary(normal(14), binding(pad, DIJOFS_BUTTON(2))));
-        ASSERT_TRUE(settings.binary(normal(4), binding(pad, DIJOFS_POV(0), 0)));
-        ASSERT_TRUE(settings.binary(normal(19), binding(pad, DIJOFS_X)));
-        ASSERT_TRUE(settings.binary("DIAxisDeadzone&Saturation", axisRecord(pad, 1000, 9000)));
-    }
+    storeMotorsOnTheXboxPad(AnalogPad);
     start();
-    const LONG rest[4] = {0, 0, 0, 0};
-    ASSERT_TRUE(VirtualPads::holdJoystick(rest, 1u << 2, false, false, false, false));
-    EXPECT_EQ(pressed(readUntil([](const HostRecord& r) { return pressed(r) == CrossBit; })), CrossBit);
-    ASSERT_TRUE(VirtualPads::holdJoystick(rest, 0, true, true, false, false));
-    EXPECT_EQ(pressed(readUntil([](const HostRecord& r) { return pressed(r) == UpBit; })), UpBit);
-    for (const joystick::AxisCase& c : joystick::axisCases()) {
-        if (c.deadzone != 1000 || c.reported == 127)
-            continue;
-        const LONG axes[4] = {c.position, 0, 0, 0};
-        ASSERT_TRUE(VirtualPads::holdJoystick(axes, 0, false, false, false, false));
-        const HostRecord record = readUntil([&](const HostRecord& r) { return r.leftStickX == c.reported; });
-        EXPECT_EQ(record.leftStickX, c.reported) << c.position;
+    VirtualPads::forgetRumbles();
+    EXPECT_EQ(poll(1, {0x01, 0x42, 0, 0x40, 0x01, 0, 0, 0, 0}), "FF 73 5A FF FF 80 80 80 80");
+    EXPECT_TRUE(rumblesWithin({0, 19660}, BeforeWineEndsARumbleMs)) << rumbleLog();
+    EXPECT_EQ(poll(1, {0x01, 0x42, 0, 0x00, 0x00, 0, 0, 0, 0}), "FF 73 5A FF FF 80 80 80 80");
+    EXPECT_TRUE(rumblesWithin({0, 0}, BeforeWineEndsARumbleMs)) << rumbleLog();
+}
+
+// The host closing or shutting down the plugin while the game runs both
+// motors stops them.
+TEST_F(PadsPluginOnWineTest, TheHostClosingThePluginStopsTheRumble)
+{
+    for (const char* closing : {"PADclose", "PADshutdown"}) {
+        SCOPED_TRACE(closing);
+        storeMotorsOnTheXboxPad(Dualshock);
+        start();
+        mapTheMotors();
+        VirtualPads::forgetRumbles();
+        driveTheMotors(0x01, 0xFF);
+        ASSERT_TRUE(rumblesWithin({65535, 19660}, BeforeWineEndsARumbleMs)) << rumbleLog();
+        call<PlainCall>(closing)();
+        EXPECT_TRUE(rumblesWithin({0, 0}, BeforeWineEndsARumbleMs)) << rumbleLog();
+        call<PlainCall>("PADclose")();
+        call<PlainCall>("PADshutdown")();
     }
 }
+
+// --- the pad that is not Xbox-class, through DirectInput
+
+class TestPadThroughThePluginTest : public PadsPluginOnWineTest {
+protected:
+    void SetUp() override
+    {
+        PadsPluginOnWineTest::SetUp();
+        pad = testPadGuid();
+        ASSERT_NE(pad.Data1, 0u) << "no pad that is not Xbox-class";
+    }
+
+    // Port 1 an analog pad: the pad's buttons on the PlayStation buttons of
+    // `buttonIds`, its hat on the D-pad, its axes X, Y, Z and X rotation on
+    // the left stick's X and Y and the right stick's X and Y.
+    void storeAnalogPadOnTheTestPad(DWORD deadzone, DWORD saturation)
+    {
+        StoredSettings settings;
+        ASSERT_TRUE(settings.dword("P1PadType", AnalogPad));
+        for (unsigned button = 0; button < joystick::ButtonCount; ++button)
+            ASSERT_TRUE(settings.binary(normal(buttonIds[button]), binding(pad, DIJOFS_BUTTON(button))));
+        for (int direction = 0; direction < 4; ++direction)
+            ASSERT_TRUE(settings.binary(normal(4 + direction), binding(pad, DIJOFS_POV(0), direction * 9000)));
+        const int stickIds[joystick::AxisCount] = {19, 20, 17, 18};
+        for (unsigned axis = 0; axis < joystick::AxisCount; ++axis)
+            ASSERT_TRUE(settings.binary(normal(stickIds[axis]), binding(pad, joystick::AxisOffsets[axis])));
+        ASSERT_TRUE(settings.binary("DIAxisDeadzone&Saturation", axisRecord(pad, deadzone, saturation)));
+    }
+
+    // Every button held at once, a state no check holds: once it reads, the
+    // freshly opened pad has reported.
+    void readEveryButtonHeld()
+    {
+        const LONG rest[4] = {0, 0, 0, 0};
+        ASSERT_TRUE(VirtualPads::holdJoystick(rest, (1u << joystick::ButtonCount) - 1, false, false, false, false));
+        uint16_t every = 0;
+        for (int id : buttonIds)
+            every = static_cast<uint16_t>(every | 1u << id);
+        ASSERT_EQ(pressed(readUntil([&](const HostRecord& r) { return pressed(r) == every; })), every);
+    }
+
+    // The PlayStation buttons, by the pad's button bound to each.
+    static constexpr int buttonIds[joystick::ButtonCount] = {0, 1, 2, 3, 8, 9, 10, 11, 12, 13, 14, 15};
+    GUID pad = {};
+};
+
+TEST_F(TestPadThroughThePluginTest, EveryButtonAndTheHatPressTheirBindings)
+{
+    storeAnalogPadOnTheTestPad(500, 9500);
+    start();
+    const LONG rest[4] = {0, 0, 0, 0};
+    for (unsigned button = 0; button < joystick::ButtonCount; ++button) {
+        ASSERT_TRUE(VirtualPads::holdJoystick(rest, 1u << button, false, false, false, false));
+        const uint16_t bit = static_cast<uint16_t>(1u << buttonIds[button]);
+        EXPECT_EQ(pressed(readUntil([&](const HostRecord& r) { return pressed(r) == bit; })), bit) << button;
+    }
+    for (const joystick::HatCase& c : joystick::hatCases()) {
+        ASSERT_TRUE(VirtualPads::holdJoystick(rest, 0, c.north, c.east, c.south, c.west));
+        const bool directions[4] = {c.north, c.east, c.south, c.west};
+        uint16_t bits = 0;
+        for (int direction = 0; direction < 4; ++direction)
+            bits = static_cast<uint16_t>(bits | (directions[direction] ? UpBit << direction : 0));
+        EXPECT_EQ(pressed(readUntil([&](const HostRecord& r) { return pressed(r) == bits; })), bits) << c.angle;
+    }
+}
+
+// The dead zone and saturation stored for the pad, on each of its axes. Each
+// state holds the last button pressed or released in turn, so that the
+// record read is known to follow it.
+TEST_F(TestPadThroughThePluginTest, EveryAxisReadsThroughTheStoredDeadZoneAndSaturation)
+{
+    const uint16_t marker = static_cast<uint16_t>(1u << buttonIds[joystick::ButtonCount - 1]);
+    DWORD deadzone = ~0u;
+    DWORD saturation = ~0u;
+    bool marked = true;
+    for (const joystick::AxisCase& c : joystick::axisCases()) {
+        if (c.deadzone != deadzone || c.saturation != saturation) {
+            deadzone = c.deadzone;
+            saturation = c.saturation;
+            call<PlainCall>("PADclose")();
+            call<PlainCall>("PADshutdown")();
+            storeAnalogPadOnTheTestPad(deadzone, saturation);
+            start();
+            readEveryButtonHeld();
+            marked = true;
+        }
+        marked = !marked;
+        const LONG axes[4] = {c.position, c.position, c.position, c.position};
+        const unsigned buttons = marked ? 1u << (joystick::ButtonCount - 1) : 0;
+        ASSERT_TRUE(VirtualPads::holdJoystick(axes, buttons, false, false, false, false));
+        const HostRecord record =
+            readUntil([&](const HostRecord& r) { return pressed(r) == (marked ? marker : 0); });
+        ASSERT_EQ(pressed(record), marked ? marker : 0) << "the pad's report did not arrive";
+        // The stick's rest reads as the PlayStation's 0x80.
+        const uint8_t expected = c.reported == 127 ? 0x80 : static_cast<uint8_t>(c.reported);
+        const uint8_t sticks[] = {record.leftStickX, record.leftStickY, record.rightStickX, record.rightStickY};
+        for (uint8_t stick : sticks)
+            EXPECT_EQ(stick, expected) << c.deadzone << "/" << c.saturation << " at " << c.position;
+    }
+}
+
+// --- the settings dialog, as emulators show it (PADconfigure)
 
 // The capture blocks the dialog's thread for up to ten seconds; what the
 // pad's user does meanwhile becomes the binding.
@@ -185,6 +435,7 @@ TEST_F(PadsPluginOnWineTest, TheDialogCapturesTheButtonTriggersAndStickAndTheSes
     std::map<std::string, std::vector<std::string>> bound;
     DialogUser user("Config", [&](HWND window) {
         ConfigDialog dialog(window);
+        dialog.choose(PadTypeList, "Dualshock");
         for (const Capture& capture : captures) {
             dialog.choose(KeyList, capture.identifier);
             dialog.clickLater(AddButton);
@@ -205,17 +456,73 @@ TEST_F(PadsPluginOnWineTest, TheDialogCapturesTheButtonTriggersAndStickAndTheSes
         EXPECT_EQ(bound[capture.identifier], std::vector<std::string>{capture.line}) << capture.identifier;
 
     const std::map<std::string, StoredValue> values = storedValues();
+    EXPECT_EQ(values.at("P1PadType").data, (std::vector<BYTE>{BYTE(Dualshock), 0, 0, 0}));
     EXPECT_EQ(values.at(normal(14)).data, binding(XInputPad1, DIJOFS_BUTTON(0)));
     EXPECT_EQ(values.at(normal(8)).data, binding(XInputPad1, DIJOFS_Z, 1));
     EXPECT_EQ(values.at(normal(9)).data, binding(XInputPad1, DIJOFS_RZ, 1));
     EXPECT_EQ(values.at(normal(20)).data, binding(XInputPad1, DIJOFS_Y));
 
     start();
-    ASSERT_TRUE(VirtualPads::holdXbox(XINPUT_GAMEPAD_A));
-    EXPECT_EQ(pressed(readUntil([](const HostRecord& r) { return pressed(r) == CrossBit; })), CrossBit);
-    ASSERT_TRUE(VirtualPads::holdXbox(0, 255, 255));
-    EXPECT_EQ(pressed(readUntil([](const HostRecord& r) { return pressed(r) == (L2Bit | R2Bit); })), L2Bit | R2Bit);
+    expectCrossL2AndR2OnTheirOwnAndTogether();
+    ASSERT_TRUE(VirtualPads::holdXbox(0, 0, 0, 0, 32767));
+    EXPECT_EQ(readUntil([](const HostRecord& r) { return r.leftStickY == 0x00; }).leftStickY, 0x00);
 }
+
+// "Test" on a motor of the Xbox pad, for each kind with motors, and the
+// dialog closed while the motor runs, in each way a user closes it.
+struct MotorTest {
+    const char* name;
+    const char* kind;
+    int testButton;
+    Rumble rumble;
+    int closing;  // a button, or 0 for the close box
+};
+
+class DialogTestRumbleTest : public PadsPluginOnWineTest, public ::testing::WithParamInterface<MotorTest> {};
+
+TEST_P(DialogTestRumbleTest, TestRumblesThePadAndClosingTheDialogStopsIt)
+{
+    const MotorTest& test = GetParam();
+    VirtualPads::forgetRumbles();
+    bool groupEnabled = false;
+    std::vector<std::string> devices;
+    bool rumbled = false;
+    bool stopped = false;
+    DialogUser user("Config", [&](HWND window) {
+        ConfigDialog dialog(window);
+        dialog.choose(PadTypeList, test.kind);
+        groupEnabled = dialog.enabled(FfbDeviceList) && dialog.enabled(test.testButton);
+        devices = dialog.items(FfbDeviceList);
+        dialog.choose(SmallMotorList, "Sine");
+        dialog.choose(LargeMotorList, "SawtoothDown");
+        dialog.click(test.testButton);
+        rumbled = rumblesWithin(test.rumble, BeforeWineEndsARumbleMs);
+        if (test.closing == 0)
+            PostMessageA(window, WM_CLOSE, 0, 0);
+        else
+            PostMessageA(dialog.control(test.closing), BM_CLICK, 0, 0);
+        stopped = rumblesWithin({0, 0}, BeforeWineEndsARumbleMs);
+    });
+    int32_t result = -2;
+    ASSERT_TRUE(user.run([&] { result = call<PlainCall>("PADconfigure")(); }));
+    EXPECT_TRUE(user.found);
+    EXPECT_FALSE(user.leftOpen);
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(groupEnabled);
+    EXPECT_EQ(devices, std::vector<std::string>{"XInput Controller 1"});
+    EXPECT_TRUE(rumbled) << rumbleLog();
+    EXPECT_TRUE(stopped) << "closing the dialog left the motor running; " << rumbleLog();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachMotorAndEachWayOfClosing, DialogTestRumbleTest,
+    ::testing::Values(MotorTest{"DualshockSmallMotorClosedByTheCloseBox", "Dualshock", SmallTestButton, {0, 19660}, 0},
+                      MotorTest{"DualshockLargeMotorClosedByOk", "Dualshock", LargeTestButton, {65535, 0}, OkButton},
+                      MotorTest{"AnalogPadSmallMotorClosedByCancel", "AnalogPad", SmallTestButton, {0, 19660},
+                                CancelButton},
+                      MotorTest{"AnalogPadLargeMotorClosedByTheCloseBox", "AnalogPad", LargeTestButton, {65535, 0},
+                                0}),
+    [](const ::testing::TestParamInfo<MotorTest>& info) { return info.param.name; });
 
 }  // namespace
 

@@ -112,6 +112,17 @@ inline std::vector<BYTE> binding(const GUID& device, DWORD dwOfs, LONG dwInfo = 
     return bytes;
 }
 
+// The effects of one force-feedback device as the plugin stores them: the
+// device, then the effect kinds of the small and the large motor.
+inline std::vector<BYTE> effectRecord(const GUID& device, const GUID& smallMotor, const GUID& largeMotor)
+{
+    std::vector<BYTE> bytes(48);
+    std::memcpy(&bytes[0], &device, 16);
+    std::memcpy(&bytes[16], &smallMotor, 16);
+    std::memcpy(&bytes[32], &largeMotor, 16);
+    return bytes;
+}
+
 // The plugin's registry key, written as another program would have left it.
 class StoredSettings {
 public:

@@ -1,8 +1,9 @@
 // The virtual pads of the Wine session with game controllers (see
 // virtualpad/virtualpad.c), worked as their user would: what each pad holds
 // goes into its state file in the session's control panel, named by
-// PADOSTRAKIN_VIRTUAL_PADS, and the rumble Wine passed on to the Xbox pad is
-// read back from its log.
+// PADOSTRAKIN_VIRTUAL_PADS, the rumble Wine passed on to the Xbox pad is
+// read back from its log, and the Xbox pad is pulled out and plugged in
+// again by a mark beside them.
 #pragma once
 
 #include <windows.h>
@@ -88,6 +89,33 @@ public:
         return result;
     }
     static void forgetRumbles() { DeleteFileA(file("xbox.rumble").c_str()); }
+
+    // The Xbox pad pulled out, and plugged in again holding what its state
+    // file holds.
+    static bool pullXbox()
+    {
+        FILE* mark = std::fopen(file("xbox.pulled").c_str(), "w");
+        return mark != nullptr && std::fclose(mark) == 0;
+    }
+    static bool plugXbox()
+    {
+        return DeleteFileA(file("xbox.pulled").c_str()) != FALSE || GetLastError() == ERROR_FILE_NOT_FOUND;
+    }
+    // Whether XInput serves the Xbox pad, in its first slot. The check keeps
+    // its own XInput loaded once asked: Wine's can hang when loaded and freed
+    // again while a pad comes or goes.
+    static bool xboxServed()
+    {
+        using GetState = DWORD(WINAPI*)(DWORD, XINPUT_STATE*);
+        static const GetState getState = [] {
+            HMODULE xinput = LoadLibraryA("xinput1_4.dll");
+            return xinput == nullptr ? nullptr
+                                     : reinterpret_cast<GetState>(
+                                           reinterpret_cast<void (*)()>(GetProcAddress(xinput, "XInputGetState")));
+        }();
+        XINPUT_STATE state = {};
+        return getState != nullptr && getState(0, &state) == ERROR_SUCCESS;
+    }
 
 private:
     static std::string file(const char* name) { return panel() + "\\" + name; }

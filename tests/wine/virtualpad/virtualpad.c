@@ -14,6 +14,9 @@
  *                                attached, and every 2 ms after that
  *   xbox.rumble                  one line "low high" for each rumble Wine
  *                                asked of the Xbox pad
+ *   xbox.pulled, joystick.pulled while the file exists, the pad is pulled
+ *                                out; once it is removed, the pad is
+ *                                plugged in again, holding its state file
  *   ready                        written once both pads are attached
  *
  * Everything else of the process is left alone: outside that winedevice.exe
@@ -37,6 +40,11 @@ static struct {
     Uint32 (*WasInit)(Uint32);
     int (*JoystickAttachVirtualEx)(const SDL_VirtualJoystickDesc*);
     SDL_Joystick* (*JoystickOpen)(int);
+    void (*JoystickClose)(SDL_Joystick*);
+    int (*JoystickDetachVirtual)(int);
+    int (*NumJoysticks)(void);
+    SDL_JoystickID (*JoystickInstanceID)(SDL_Joystick*);
+    SDL_JoystickID (*JoystickGetDeviceInstanceID)(int);
     int (*JoystickSetVirtualAxis)(SDL_Joystick*, int, Sint16);
     int (*JoystickSetVirtualButton)(SDL_Joystick*, int, Uint8);
     int (*JoystickSetVirtualHat)(SDL_Joystick*, int, Uint8);
@@ -121,6 +129,27 @@ static int attach(struct pad* pad)
     return pad->joystick != NULL;
 }
 
+/* Pulls the pad out or plugs it in again as its control file says. */
+static void follow_plug(struct pad* pad)
+{
+    char path[600];
+    control_path(path, sizeof path, pad->name, "pulled");
+    const int pulled = access(path, F_OK) == 0;
+    if (pulled && pad->joystick) {
+        const SDL_JoystickID id = sdl.JoystickInstanceID(pad->joystick);
+        sdl.JoystickClose(pad->joystick);
+        pad->joystick = NULL;
+        for (int index = 0; index < sdl.NumJoysticks(); ++index) {
+            if (sdl.JoystickGetDeviceInstanceID(index) == id) {
+                sdl.JoystickDetachVirtual(index);
+                break;
+            }
+        }
+    } else if (!pulled && !pad->joystick && attach(pad)) {
+        pad->state[0] = '\0';
+    }
+}
+
 static struct pad pads[] = {
     /* An Xbox 360 pad, laid out as Linux's driver reports one: axes left X,
      * left Y (down positive), left trigger, right X, right Y, right trigger
@@ -155,11 +184,18 @@ static void* run(void* unused)
     sdl.WasInit = dlsym(library, "SDL_WasInit");
     sdl.JoystickAttachVirtualEx = dlsym(library, "SDL_JoystickAttachVirtualEx");
     sdl.JoystickOpen = dlsym(library, "SDL_JoystickOpen");
+    sdl.JoystickClose = dlsym(library, "SDL_JoystickClose");
+    sdl.JoystickDetachVirtual = dlsym(library, "SDL_JoystickDetachVirtual");
+    sdl.NumJoysticks = dlsym(library, "SDL_NumJoysticks");
+    sdl.JoystickInstanceID = dlsym(library, "SDL_JoystickInstanceID");
+    sdl.JoystickGetDeviceInstanceID = dlsym(library, "SDL_JoystickGetDeviceInstanceID");
     sdl.JoystickSetVirtualAxis = dlsym(library, "SDL_JoystickSetVirtualAxis");
     sdl.JoystickSetVirtualButton = dlsym(library, "SDL_JoystickSetVirtualButton");
     sdl.JoystickSetVirtualHat = dlsym(library, "SDL_JoystickSetVirtualHat");
-    if (!sdl.WasInit || !sdl.JoystickAttachVirtualEx || !sdl.JoystickOpen || !sdl.JoystickSetVirtualAxis ||
-        !sdl.JoystickSetVirtualButton || !sdl.JoystickSetVirtualHat)
+    if (!sdl.WasInit || !sdl.JoystickAttachVirtualEx || !sdl.JoystickOpen || !sdl.JoystickClose ||
+        !sdl.JoystickDetachVirtual || !sdl.NumJoysticks || !sdl.JoystickInstanceID ||
+        !sdl.JoystickGetDeviceInstanceID || !sdl.JoystickSetVirtualAxis || !sdl.JoystickSetVirtualButton ||
+        !sdl.JoystickSetVirtualHat)
         return NULL;
     while (!(sdl.WasInit(SDL_INIT_JOYSTICK) & SDL_INIT_JOYSTICK))
         sleep_ms(10);
@@ -175,8 +211,11 @@ static void* run(void* unused)
     if (marker)
         fclose(marker);
     for (;;) {
-        for (size_t i = 0; i < sizeof pads / sizeof pads[0]; ++i)
-            apply_state(&pads[i]);
+        for (size_t i = 0; i < sizeof pads / sizeof pads[0]; ++i) {
+            follow_plug(&pads[i]);
+            if (pads[i].joystick)
+                apply_state(&pads[i]);
+        }
         sleep_ms(2);
     }
     return NULL;
