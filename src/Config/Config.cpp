@@ -388,11 +388,14 @@ bool Config::saveWhole(SaveFailure& failure)
     return failure.step == SaveFailure::Saved;
 }
 
+// Every value is read into one buffer, cleared once: clearing 16300 bytes
+// for each of them was most of a load's own work. Only the bytes read count.
 std::vector<BYTE> Config::loadBinary(const char* name)
 {
-    std::vector<BYTE> bytes(MaxBinaryValueSize, 0);
-    const DWORD length = loadKeyValue(name, bytes.data(), MaxBinaryValueSize);
-    bytes.resize(std::min(length, MaxBinaryValueSize));
+    if (valueBuffer.size() != MaxBinaryValueSize)
+        valueBuffer.assign(MaxBinaryValueSize, 0);
+    const DWORD length = loadKeyValue(name, valueBuffer.data(), MaxBinaryValueSize);
+    std::vector<BYTE> bytes(valueBuffer.begin(), valueBuffer.begin() + std::min(length, MaxBinaryValueSize));
     foundValues = foundValues || length > 0;
     noteValueRead(bytes.data(), DWORD(bytes.size()));
     return bytes;

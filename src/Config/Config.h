@@ -253,4 +253,5 @@ private:
     std::array<std::string, PortCount> absentDevices;
     bool foundValues = false;
     std::vector<BYTE> readValues;
+    std::vector<BYTE> valueBuffer;
 };
