@@ -1,5 +1,5 @@
 # shellcheck shell=bash
-# Sourced by scripts/test and scripts/run: puts on the machine what the build
+# Sourced by the scripts of scripts/: puts on the machine what the build
 # needs (on Debian bookworm, as root), and builds presets incrementally.
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
