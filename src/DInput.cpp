@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -49,7 +50,12 @@ DIDevice* findDevice(const DInput::DeviceList& devices, const GUID& guid)
 
 }  // namespace
 
-DInput::DInput() : pDI(nullptr), outOfMemory(false), everyDevice(true), openWindow(nullptr) {}
+DInput::DInput() : DInput(std::make_shared<XInput>()) {}
+
+DInput::DInput(std::shared_ptr<XInput> library)
+    : pDI(nullptr), xinput(std::move(library)), outOfMemory(false), everyDevice(true), openWindow(nullptr)
+{
+}
 
 DInput::~DInput() { release(); }
 
@@ -62,7 +68,6 @@ void DInput::release()
         pDI->Release();
         pDI = nullptr;
     }
-    xinput.unload();
 }
 
 bool DInput::init(HINSTANCE& hInstance)
@@ -96,7 +101,7 @@ bool DInput::prepare(HINSTANCE& hInstance)
     // Game controllers take the longest to find; XInput takes long to load
     // and to answer for an empty slot.
     if (lookingFurther()) {
-        xinput.load();
+        xinput->load();
         if (!enumerate(DI8DEVCLASS_GAMECTRL, EnumJoypadsCallback, "DInput::init() EnumDevices() Joypad "))
             return false;
         if (!outOfMemory && !addXInputPads())
@@ -197,22 +202,22 @@ BOOL CALLBACK DInput::EnumJoypadsCallback(LPCDIDEVICEINSTANCEA instance, LPVOID 
 {
     DInput* self = static_cast<DInput*>(ref);
     return self->wrapDevice<DIDeviceJoypad>(*instance, "DInput::EnumJoypadsCallback() CreateDevice() ",
-                                            self->xinput.loaded());
+                                            self->xinput->loaded());
 }
 
 // The slots that have a pad now, in slot order, after DirectInput's game
 // controllers; false if memory ran out.
 bool DInput::addXInputPads()
 {
-    if (!xinput.loaded())
+    if (!xinput->loaded())
         return true;
     for (DWORD slot = 0; slot < XInput::SlotCount; ++slot) {
         if (!wants(DIDeviceXInput::slotGuid(slot)))
             continue;
         XINPUT_STATE state = {};
-        if (xinput.getState(slot, state) != ERROR_SUCCESS)
+        if (xinput->getState(slot, state) != ERROR_SUCCESS)
             continue;
-        DIDevice* pad = roomForOne() ? new (std::nothrow) DIDeviceXInput(xinput, slot) : nullptr;
+        DIDevice* pad = roomForOne() ? new (std::nothrow) DIDeviceXInput(*xinput, slot) : nullptr;
         if (pad == nullptr)
             return false;
         available.emplace_back(pad);

@@ -2,7 +2,8 @@
 // controllers attached at start (those the settings bind, or every one for
 // the settings dialog), each wrapped in its device object, and which of them
 // are selected for use. The game controllers include the pads XInput
-// serves, whose DirectInput view is left out.
+// serves, whose DirectInput view is left out. XInput, once loaded, stays
+// loaded while its owners hold it, whatever the DInput builds again.
 #pragma once
 
 #include "DIDevice.h"
@@ -15,7 +16,9 @@ class DInput {
 public:
     using DeviceList = std::vector<std::unique_ptr<DIDevice>>;
 
+    // With an XInput of its own, or one shared with its owner.
     DInput();
+    explicit DInput(std::shared_ptr<XInput> library);
     DInput(const DInput&) = delete;
     DInput& operator=(const DInput&) = delete;
     ~DInput();
@@ -62,7 +65,7 @@ private:
     template <class Selected> void moveSelected(Selected isSelected);
 
     LPDIRECTINPUT8A pDI;
-    XInput xinput;
+    std::shared_ptr<XInput> xinput;
     // Memory ran out inside an enumeration, which stopped there.
     bool outOfMemory;
     // The devices the last init was to find: every one, or those named.

@@ -10,6 +10,7 @@
 #include "Pad/Dualshock.h"
 #include "Pad/PSXLptPad.h"
 #include "Pad/PSXMouse.h"
+#include "XInput.h"
 
 #include <cstdio>
 #include <new>
@@ -274,6 +275,7 @@ void OstrakinManager::shutdown()
     destroy();
     started.fill(false);
     shutdownsLeft = 0;
+    releaseXInputUnlessStarted();
 }
 
 void OstrakinManager::destroy()
@@ -320,6 +322,12 @@ void OstrakinManager::withdraw()
     keys.withdraw();
 }
 
+void OstrakinManager::releaseXInputUnlessStarted()
+{
+    if (startedCount() == 0)
+        xinput.reset();
+}
+
 int OstrakinManager::startedCount() const
 {
     int count = 0;
@@ -361,6 +369,7 @@ bool OstrakinManager::config(PSX::EmulatorType emulatorType, void* hostParameter
     if (!confirmed)
         PAD_DIAG("OstrakinManager::config() openDialog() error.\n");
     destroy();
+    releaseXInputUnlessStarted();
     return confirmed;
 }
 
@@ -389,8 +398,10 @@ bool OstrakinManager::createDevice(int port, std::unique_ptr<PSXDevice>& inputSo
     if (mconfig->getPadType(port) == PSX::PSXLPT) {
         inputSource = std::make_unique<DummyPSXDevice>();
     } else {
+        if (!xinput)
+            xinput = std::make_shared<XInput>();
         if (!dInput)
-            dInput = std::make_shared<DInput>();
+            dInput = std::make_shared<DInput>(xinput);
         inputSource = std::make_unique<DIPSXDevice>(dInput, port);
     }
     PAD_DIAG("OstrakinManager::createDevice() OK.\n");

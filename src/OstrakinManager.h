@@ -27,6 +27,7 @@ class Config;
 class DInput;
 class PSXDevice;
 class PSXPad;
+class XInput;
 
 class OstrakinManager {
 public:
@@ -113,6 +114,8 @@ private:
     // Destroys the controllers, input sources and store, leaving the ports
     // started.
     void destroy();
+    // Frees XInput once no port is started.
+    void releaseXInputUnlessStarted();
     int startedCount() const;
 
     HINSTANCE hInstance;
@@ -140,8 +143,12 @@ private:
     Live<KeyListener> keys;
     StartReport report;
     // Declared in this order so that destruction runs controllers first,
-    // then input sources, then the devices they share.
+    // then input sources, then the devices they share, then XInput. XInput,
+    // once loaded, stays loaded while a port is started, through every
+    // rebuild of the devices: freeing it after it was asked for a pad may
+    // hang Wine while a pad is plugged in or pulled.
     std::unique_ptr<Config> mconfig;
+    std::shared_ptr<XInput> xinput;
     std::shared_ptr<DInput> dInput;
     std::array<Port, PortCount> ports;
 };

@@ -22,7 +22,8 @@ XInput::~XInput() { unload(); }
 
 bool XInput::load()
 {
-    unload();
+    if (loaded())
+        return true;
     for (const char* name : libraryNames) {
         library = LoadLibraryA(name);
         if (library == nullptr)

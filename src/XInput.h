@@ -15,7 +15,8 @@ public:
     XInput& operator=(const XInput&) = delete;
     ~XInput();
 
-    // Loads the library; false if no XInput library is installed.
+    // Loads the library unless it is loaded; false if no XInput library is
+    // installed.
     bool load();
     void unload();
     bool loaded() const { return library != nullptr; }

@@ -674,7 +674,10 @@ bool Input::enterCreate(HRESULT& scripted)
 bool Input::enterEnumeration(DWORD devClass, HRESULT& scripted)
 {
     ++enumerations;
-    return devClass < EnumerationClasses && enumerationScripts[devClass].fire(scripted);
+    if (devClass >= EnumerationClasses)
+        return false;
+    ++classEnumerations[devClass];
+    return enumerationScripts[devClass].fire(scripted);
 }
 
 void Input::focusChanged(HWND window)
@@ -690,6 +693,7 @@ void Input::reset()
     std::fill(std::begin(enumerationScripts), std::end(enumerationScripts), FailureScript{});
     creates = 0;
     enumerations = 0;
+    std::fill(std::begin(classEnumerations), std::end(classEnumerations), 0u);
     sequence = 0;
     live = 0;
 }

@@ -322,6 +322,11 @@ public:
     void failEnumeration(DWORD devClass, HRESULT result, unsigned times = 1);
     unsigned createCalls() const { return creates; }
     unsigned enumerationCalls() const { return enumerations; }
+    // EnumDevices calls for one device class (DI8DEVCLASS_...).
+    unsigned enumerationCalls(DWORD devClass) const
+    {
+        return devClass < EnumerationClasses ? classEnumerations[devClass] : 0;
+    }
 
     // DirectInput interfaces, devices and effects not yet released.
     int liveObjects() const { return live; }
@@ -349,6 +354,7 @@ private:
     FailureScript enumerationScripts[EnumerationClasses];
     unsigned creates = 0;
     unsigned enumerations = 0;
+    unsigned classEnumerations[EnumerationClasses] = {};
     DWORD sequence = 0;
     int live = 0;
 };

@@ -1,9 +1,12 @@
 # shellcheck shell=bash
-# Sourced by scripts/test and scripts/run: puts on the machine what the build
+# Sourced by the scripts of scripts/: puts on the machine what the build
 # needs (on Debian bookworm, as root), and builds presets incrementally.
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 wine_tools=$root/tests/wine
+# The Windows preset's Wine session (cmake/Wine.cmake), which its tests start and stop.
+# shellcheck disable=SC2034 # for the scripts that source this
+windows_wine_session=$root/build/windows/wine
 
 required_packages=(
     cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev

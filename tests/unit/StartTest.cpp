@@ -81,6 +81,57 @@ TEST_F(StartTest, AStartFindsTheDevicesOnce)
     EXPECT_EQ(keyboard.calls(model::Call::CreateDevice), 1u + 2u + 2u) << "a device and a listener a start";
 }
 
+// With game controllers bound on both ports, a start looks through them
+// once and loads XInput once, whether the host starts one port and opens
+// once (PADinit, PADopen) or starts and opens each port (pcsxr: PADinit(1),
+// PADinit(2), PADopen, PADopen).
+TEST_F(StartTest, AStartLooksThroughTheGameControllersOnce)
+{
+    attachPad(2);
+    attachPad(3);
+    storeBinding(0, PadConfigType::Normal, 13, 2, DIJOFS_BUTTON(0));
+    storeBinding(1, PadConfigType::Normal, 13, 3, DIJOFS_BUTTON(1));
+    const struct {
+        const char* name;
+        std::function<void()> start, stop;
+    } hosts[] = {
+        {"one port",
+         [this] {
+             ASSERT_EQ(PADinit(1), 0);
+             ASSERT_EQ(PADopen(window), 0);
+         },
+         [] {
+             PADclose();
+             PADshutdown();
+         }},
+        {"both ports",
+         [this] {
+             ASSERT_EQ(PADinit(1), 0);
+             ASSERT_EQ(PADinit(2), 0);
+             ASSERT_EQ(PADopen(window), 0);
+             ASSERT_EQ(PADopen(window), 0);
+         },
+         [] {
+             PADclose();
+             PADclose();
+             PADshutdown();
+             PADshutdown();
+         }},
+    };
+    for (const auto& host : hosts) {
+        SCOPED_TRACE(host.name);
+        const unsigned gameControllerLooks = machine().input.enumerationCalls(DI8DEVCLASS_GAMECTRL);
+        const size_t libraryLoads = machine().kernel.libraryRequests().size();
+        const Calls start = callsOf(host.start);
+        EXPECT_EQ(start.creates, 2u) << "the plugin's DirectInput and the key listener's";
+        EXPECT_EQ(machine().input.enumerationCalls(DI8DEVCLASS_GAMECTRL) - gameControllerLooks, 1u);
+        const std::vector<std::string>& requests = machine().kernel.libraryRequests();
+        EXPECT_EQ(std::vector<std::string>(requests.begin() + std::ptrdiff_t(libraryLoads), requests.end()),
+                  std::vector<std::string>{"xinput1_4.dll"});
+        host.stop();
+    }
+}
+
 // A start looks through the device classes, keyboards, mice, game
 // controllers, only until it has found every device the settings bind, and
 // prepares no other: game controllers and XInput's slots, which take long

@@ -8,6 +8,7 @@
 #include "PluginTest.h"
 #include "Pad/PSXPad.h"
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -134,6 +135,61 @@ TEST_F(XInputSessionTest, XInputIsLoadedWhileThePluginRunsAndFreedAtShutdown)
     PADclose();
     PADshutdown();
     EXPECT_EQ(machine().kernel.libraryReferences("xinput1_4.dll"), 0u);
+}
+
+// Freeing XInput after it was asked for a pad's state may hang Wine while a
+// pad is plugged in or pulled, so the library loaded once stays loaded
+// through every rebuild of the devices (a pause, new settings, the dialog,
+// the second port) and only the last PADshutdown frees it.
+TEST_F(XInputSessionTest, XInputStaysLoadedThroughRestartsUntilTheLastShutdown)
+{
+    const std::vector<std::string>& requests = machine().kernel.libraryRequests();
+    start();
+    ASSERT_EQ(requests.size(), 1u);
+    const struct {
+        const char* name;
+        std::function<void()> restart;
+    } restarts[] = {
+        {"a pause",
+         [this] {
+             PADclose();
+             ASSERT_EQ(PADopen(window), 0);
+         }},
+        {"new settings",
+         [this] {
+             storeXInputBinding(13, DIJOFS_BUTTON(1));
+             ASSERT_EQ(PADinit(1), 0);
+             ASSERT_EQ(PADopen(window), 0);
+         }},
+        {"the dialog",
+         [this] {
+             PADclose();
+             machine().desktop.setDialogUser([](model::ModalDialog& dialog) { dialog.close(); });
+             ASSERT_EQ(PADconfigure(), 0);
+             ASSERT_EQ(PADopen(window), 0);
+         }},
+        {"the second port",
+         [this] {
+             ASSERT_EQ(PADinit(2), 0);
+             ASSERT_EQ(PADopen(window), 0);
+         }},
+    };
+    for (const auto& restart : restarts) {
+        SCOPED_TRACE(restart.name);
+        restart.restart();
+        pad.press(XINPUT_GAMEPAD_A);
+        EXPECT_EQ(pressed(read()), CrossBit);
+        pad.release(XINPUT_GAMEPAD_A);
+        EXPECT_EQ(requests.size(), 1u) << "loaded again";
+        EXPECT_EQ(machine().kernel.libraryReferences("xinput1_4.dll"), 1u);
+    }
+    PADclose();
+    PADshutdown();
+    EXPECT_EQ(machine().kernel.libraryReferences("xinput1_4.dll"), 1u) << "a port is still started";
+    PADshutdown();
+    EXPECT_EQ(machine().kernel.libraryReferences("xinput1_4.dll"), 0u);
+    start();
+    EXPECT_EQ(requests.size(), 2u);
 }
 
 TEST_F(XInputSessionTest, WithoutXInputThePadPlaysThroughDirectInput)

@@ -415,33 +415,53 @@ TEST_F(PluginSessionTest, KeysOnTheWindowReachTheHost)
     EXPECT_EQ(keys, expected);
 }
 
-// The DLL finds Wine's XInput when a start looks for game controllers, and
-// lets it go at shutdown; with no pad in any slot the session plays the
-// keyboard as ever. A start with keyboard settings alone leaves XInput be.
+// The DLL finds Wine's XInput when a start looks for game controllers and
+// keeps it through the rebuilds of the devices (a pause, new settings, the
+// second port) until the last PADshutdown; with no pad in any slot the
+// session plays the keyboard as ever. A start with keyboard settings alone
+// leaves XInput be.
 TEST_F(PluginSessionTest, XInputIsLoadedWhileThePluginRunsAndNoPadChangesNothing)
 {
     // The first slot's pad, which this session has not.
     constexpr GUID FirstSlot = {0x9CA60DEA, 0x7CB0, 0x4D61, {0x8A, 0xDF, 0xFA, 0xED, 0x57, 0xBE, 0x19, 0x00}};
+    const auto loaded = [] { return GetModuleHandleA("xinput1_4.dll") != nullptr; };
     for (const bool slotBound : {false, true}) {
         SCOPED_TRACE(slotBound ? "a slot bound" : "keys alone");
-        {
+        const auto bind = [&](DWORD slotButton) {
             StoredSettings settings;
             ASSERT_TRUE(settings.binary("P1Normal04", binding(WineKeyboard, UpKey)));
             if (slotBound) {
-                ASSERT_TRUE(settings.binary("P1Normal05", binding(FirstSlot, 0x30)));
+                ASSERT_TRUE(settings.binary("P1Normal05", binding(FirstSlot, slotButton)));
             }
-        }
-        EXPECT_EQ(GetModuleHandleA("xinput1_4.dll"), nullptr);
+        };
+        bind(0x30);
+        EXPECT_FALSE(loaded());
         ASSERT_EQ(init(1), 0);
-        EXPECT_EQ(GetModuleHandleA("xinput1_4.dll") != nullptr, slotBound);
+        EXPECT_EQ(loaded(), slotBound);
         ASSERT_EQ(open(), 0);
-        HeldKey up("Up", VK_UP);
-        ASSERT_TRUE(up.isPressed());
-        EXPECT_TRUE(waitFor([] { return read(1).buttons == (0xFFFF & ~(1u << 4)); }));
-        ASSERT_TRUE(up.release());
+        const auto upPlays = [&] {
+            HeldKey up("Up", VK_UP);
+            ASSERT_TRUE(up.isPressed());
+            EXPECT_TRUE(waitFor([] { return read(1).buttons == (0xFFFF & ~(1u << 4)); }));
+            ASSERT_TRUE(up.release());
+            EXPECT_EQ(loaded(), slotBound);
+        };
+        upPlays();
+        call<PlainCall>("PADclose")();
+        ASSERT_EQ(open(), 0);
+        upPlays();
+        bind(0x31);
+        ASSERT_EQ(init(1), 0);
+        ASSERT_EQ(open(), 0);
+        upPlays();
+        ASSERT_EQ(init(2), 0);
+        ASSERT_EQ(open(), 0);
+        upPlays();
         call<PlainCall>("PADclose")();
         call<PlainCall>("PADshutdown")();
-        EXPECT_EQ(GetModuleHandleA("xinput1_4.dll"), nullptr);
+        EXPECT_EQ(loaded(), slotBound) << "a port is still started";
+        call<PlainCall>("PADshutdown")();
+        EXPECT_FALSE(loaded());
     }
 }
 
