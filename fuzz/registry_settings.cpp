@@ -4,8 +4,7 @@
 // and a printer port with its port-I/O driver, so that every controller kind
 // starts as far as its settings let it: the parallel-port wiring rule and
 // exchange, the effects of the motors; each port alone and both at once.
-// Nothing crashes, and every registry
-// key opened is closed again.
+// Nothing crashes, and every registry key opened is closed again.
 #include "Config/ConfigPSEmuPro.h"
 #include "Devices.h"
 #include "PSEmuPro.h"

@@ -196,23 +196,6 @@ void DIDevice::reacquire()
 
 BindingProbe DIDevice::locateStick(const PSX::KeyData&) { return BindingProbe::none(); }
 
-int DIDevice::checkButtonAndAxis(int port, int id)
-{
-    const std::vector<PSX::KeyData>& bound = bindings(port, id);
-    if (id >= 0 && id <= ModeChangeId) {
-        return std::any_of(bound.begin(), bound.end(),
-                           [this](const PSX::KeyData& binding) { return locateButton(binding).pressed(); })
-                   ? 1
-                   : 0;
-    }
-    for (const PSX::KeyData& binding : bound) {
-        const unsigned char value = locateStick(binding).value();
-        if (value != AxisCentre)
-            return value;
-    }
-    return AxisCentre;
-}
-
 bool DIDevice::initConfig()
 {
     DIPROPDWORD bufferSize = wholeDeviceWord(getBufferSize());

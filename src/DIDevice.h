@@ -64,10 +64,6 @@ public:
     }
 
     // Bindings are kept per controller port: both ports may read one device.
-    // A button identifier is 1 if one of its bindings is active, a stick
-    // takes the first value of its bindings other than 0x80, from the state
-    // of the last Poll.
-    int checkButtonAndAxis(int port, int id);
     const std::vector<PSX::KeyData>& bindings(int port, int id) const
     {
         return buttonAndAxis[port].bindings(static_cast<unsigned>(id));

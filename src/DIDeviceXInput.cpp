@@ -49,7 +49,7 @@ const char* const axisNames[] = {"Left Stick X",  "Left Stick Y",  "Left Trigger
                                  "Right Stick X", "Right Stick Y", "Right Trigger"};
 const char DPadName[] = "D-Pad";
 
-// The eight axes of the joystick state, in the order of their offsets.
+// The six axes of the joystick state the pad drives, in the order of their offsets.
 LONG DIJOYSTATE::* const stateAxes[] = {&DIJOYSTATE::lX,  &DIJOYSTATE::lY,  &DIJOYSTATE::lZ,
                                         &DIJOYSTATE::lRx, &DIJOYSTATE::lRy, &DIJOYSTATE::lRz};
 
@@ -77,18 +77,18 @@ DIDEVICEINSTANCEA slotInstance(DWORD slot)
     return instance;
 }
 
-// The speed of a motor whose effect plays at full magnitude and `gain`.
-WORD motorSpeed(DWORD gain, LONG magnitude, DWORD fullGain)
-{
-    return static_cast<WORD>(FullSpeed * DWORD(magnitude) / fullGain * gain / fullGain);
-}
-
 bool operator==(const XINPUT_VIBRATION& a, const XINPUT_VIBRATION& b)
 {
     return a.wLeftMotorSpeed == b.wLeftMotorSpeed && a.wRightMotorSpeed == b.wRightMotorSpeed;
 }
 
 }  // namespace
+
+// The speed of a motor whose effect plays at its magnitude and `gain`.
+WORD DIDeviceXInput::motorSpeed(DWORD gain)
+{
+    return static_cast<WORD>(FullSpeed * DWORD(EffectMagnitude) / FullGain * gain / FullGain);
+}
 
 GUID DIDeviceXInput::slotGuid(DWORD slot)
 {
@@ -315,7 +315,7 @@ bool DIDeviceXInput::SmallVibration(unsigned char value)
 {
     if (smallKind == GUID())
         return false;
-    wanted.wRightMotorSpeed = value != 0 ? motorSpeed(SmallMotorGain, EffectMagnitude, FullGain) : 0;
+    wanted.wRightMotorSpeed = value != 0 ? motorSpeed(SmallMotorGain) : 0;
     return sendRumble();
 }
 
@@ -323,7 +323,7 @@ bool DIDeviceXInput::LargeVibration(unsigned char strength)
 {
     if (largeKind == GUID())
         return false;
-    wanted.wLeftMotorSpeed = motorSpeed(largeMotorGain(strength), EffectMagnitude, FullGain);
+    wanted.wLeftMotorSpeed = motorSpeed(largeMotorGain(strength));
     return sendRumble();
 }
 

@@ -50,6 +50,7 @@ private:
     // answer for a slot without a pad.
     static constexpr DWORD EmptySlotRetryMs = 1000;
 
+    static WORD motorSpeed(DWORD gain);
     void readPad(const XINPUT_GAMEPAD& pad);
     LONG stickAxis(LONG position) const;
     LONG triggerAxis(BYTE position) const;

@@ -7,14 +7,19 @@
 
 namespace {
 
-void unload()
+void closeLog()
 {
-    delete ostrakinManager;
-    ostrakinManager = nullptr;
 #ifdef PADOSTRAKIN_DIAGNOSTICS
     if (debugLog != nullptr)
         debugLog->closeFile();
 #endif
+}
+
+void unload()
+{
+    delete ostrakinManager;
+    ostrakinManager = nullptr;
+    closeLog();
     delete debugLog;
     debugLog = nullptr;
 }
@@ -31,10 +36,7 @@ void unload()
 void leaveAsItIs()
 {
     hostCalls.endProcess();
-#ifdef PADOSTRAKIN_DIAGNOSTICS
-    if (debugLog != nullptr)
-        debugLog->closeFile();
-#endif
+    closeLog();
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 // read) would change or destroy what the outer call is working on: a
 // control call made so is refused, and a read answers as an empty port. Once
 // the process is ending every control call is refused, without waiting for
-// its turn. Reads take no turns (LivePad.h).
+// its turn. Reads take no turns (Live.h).
 #pragma once
 
 #include "CriticalSection.h"

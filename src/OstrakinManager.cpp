@@ -95,19 +95,11 @@ bool OstrakinManager::keeps(const Config& store, PSX::EmulatorType emulatorType,
 // replaces, the controllers it leaves are not open yet.
 bool OstrakinManager::build(std::unique_ptr<Config> store, bool loaded, bool forOpen)
 {
-    withdraw();
-    readable = false;
-    keyListener.release();
+    stopReads();
     mconfig = std::move(store);
     if (!loaded)
         return refuse(currentPort, "its settings cannot be read");
-    // The controllers refer to the input sources about to be replaced,
-    // and those to the devices they share.
-    for (Port& port : ports)
-        port.pad.reset();
-    for (Port& port : ports)
-        port.device.reset();
-    dInput.reset();
+    releasePorts();
     for (int port = 0; port < PortCount; ++port) {
         if (started[port])
             createDevice(port, ports[port].device);
@@ -149,9 +141,7 @@ void OstrakinManager::completeBuild(bool forOpen)
 // the next; the store it read is the one it tells of.
 void OstrakinManager::abandon(std::unique_ptr<Config>& store, bool storeTaken)
 {
-    withdraw();
-    readable = false;
-    keyListener.release();
+    stopReads();
     built.whole = false;
     if (!storeTaken)
         mconfig = std::move(store);
@@ -290,17 +280,29 @@ void OstrakinManager::shutdown()
 
 void OstrakinManager::destroy()
 {
-    withdraw();
-    readable = false;
+    stopReads();
     built.whole = false;
     opens = 0;
+    releasePorts();
+    mconfig.reset();
+}
+
+void OstrakinManager::stopReads()
+{
+    withdraw();
+    readable = false;
     keyListener.release();
+}
+
+// The controllers refer to the input sources, and those to the devices they
+// share.
+void OstrakinManager::releasePorts()
+{
     for (Port& port : ports)
         port.pad.reset();
     for (Port& port : ports)
         port.device.reset();
     dInput.reset();
-    mconfig.reset();
 }
 
 void OstrakinManager::publish()

@@ -107,6 +107,10 @@ private:
     // them away.
     void publish();
     void withdraw();
+    // Withdraws the controllers and lets the keyboard go until the next open.
+    void stopReads();
+    // Destroys the controllers and input sources, and the devices they share.
+    void releasePorts();
     // Destroys the controllers, input sources and store, leaving the ports
     // started.
     void destroy();

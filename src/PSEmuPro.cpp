@@ -42,7 +42,7 @@ LONG result(bool succeeded) { return succeeded ? 0 : -1; }
 // Runs one control export and answers 0 if it succeeded, -1 if not or if
 // its turn was refused (HostCalls.h). No exception reaches the host, which
 // would end it: one answers as a failure, and the manager stays usable for
-// the next call, since every start builds everything anew.
+// the next call, since a start cut short leaves nothing for the next to keep.
 template <typename Call>
 LONG control(Call call)
 {

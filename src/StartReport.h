@@ -6,6 +6,8 @@
 // A line the port was told last is not told again until the port opens.
 #pragma once
 
+#include "PSXTypes.h"
+
 #include <cstddef>
 
 class StartReport {
@@ -17,7 +19,6 @@ public:
     void opened(int port);
 
 private:
-    static constexpr int PortCount = 2;
     static constexpr size_t LineSize = 512;
 
     // Kept in place: telling needs no memory, which may be what ran out.

@@ -51,16 +51,25 @@ protected:
     static std::string valueName(int port, const std::string& name) { return (port == 0 ? "P1" : "P2") + name; }
     void storeDword(const std::string& name, DWORD value) { machine().registry.setDword(Key, name, value); }
     void storePadType(int port, PSX::PadType type) { storeDword(valueName(port, "PadType"), DWORD(type)); }
-    // Adds one binding of test device n to identifier id of the set.
+    // Adds one binding of test device n, or of the device `guid`, to
+    // identifier id of the set.
     void storeBinding(int port, PadConfigType set, int id, unsigned n, DWORD dwOfs, LONG dwInfo = 0)
+    {
+        storeBinding(port, set, id, model::testGuid(n), dwOfs, dwInfo);
+    }
+    void storeBinding(int port, PadConfigType set, int id, const GUID& guid, DWORD dwOfs, LONG dwInfo = 0)
     {
         char name[16];
         std::snprintf(name, sizeof name, "%s%02d", set == PadConfigType::Mouse ? "Mouse" : "Normal", id);
-        appendBinary(valueName(port, name), keyRecord(model::testGuid(n), dwOfs, dwInfo));
+        appendBinary(valueName(port, name), keyRecord(guid, dwOfs, dwInfo));
     }
     void storeEffects(int port, unsigned n, const GUID& small, const GUID& large)
     {
-        appendBinary(valueName(port, "DIFFB"), effectRecord(model::testGuid(n), small, large));
+        storeEffects(port, model::testGuid(n), small, large);
+    }
+    void storeEffects(int port, const GUID& guid, const GUID& small, const GUID& large)
+    {
+        appendBinary(valueName(port, "DIFFB"), effectRecord(guid, small, large));
     }
 
     // --- the host's reads ---

@@ -12,7 +12,6 @@
 #include "model/dialogs.h"
 #include "model/resources.h"
 
-#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -33,14 +32,6 @@ const Texts NormalKeys = {"UP",          "RIGHT",       "BOTTOM",       "LEFT", 
 const Texts MouseKeys = {"Left Button", "Right Button", "X Axis", "Y Axis"};
 const Texts AllKinds = {"PSXLPT", "DigitalPad", "Mouse", "AnalogJoystick", "AnalogPad", "Dualshock"};
 const Texts Effects = {"(None)", "ConstantForce", "Square", "Sine", "Triangle", "SawtoothUp", "SawtoothDown"};
-
-// A binary value as the FPSE store keeps it: two hexadecimal digits a byte.
-std::string hex(const std::vector<BYTE>& bytes)
-{
-    std::string text = regeditHex(bytes);
-    text.erase(std::remove(text.begin(), text.end(), ','), text.end());
-    return text;
-}
 
 // The groups the controller kind switches, by their first and last control.
 struct Group {
@@ -716,7 +707,7 @@ TEST_F(ConfigDialogTest, CaptureStopsAtOnceOnAnErrorOrAnInput)
     const Case cases[] = {
         {"cannot start", false, 1, 0, 0, ""},
         {"device error", true, -1, 1, 1, ""},
-        {"input", true, 1, 1, 1, hex(keyRecord(filledGuid(1), DIK_X))},
+        {"input", true, 1, 1, 1, hexText(keyRecord(filledGuid(1), DIK_X))},
     };
     for (const Case& c : cases) {
         FakeFPSEHost host;
@@ -840,8 +831,8 @@ protected:
         source.addForceFeedbackDevice(2);
         host.texts["P1PadType"] = "5";
         host.texts["P2PadType"] = "4";
-        host.texts["P1DIFFB"] = hex(effectRecord(filledGuid(2), GUID_Sine, GUID_Square));
-        host.texts["P2DIFFB"] = hex(effectRecord(filledGuid(2), GUID_ConstantForce, GUID_SawtoothDown));
+        host.texts["P1DIFFB"] = hexText(effectRecord(filledGuid(2), GUID_Sine, GUID_Square));
+        host.texts["P2DIFFB"] = hexText(effectRecord(filledGuid(2), GUID_ConstantForce, GUID_SawtoothDown));
     }
     bool run(User user) { return ConfigDialogTest::run(fpse, source, std::move(user)); }
 
@@ -871,9 +862,9 @@ TEST_F(MotorTestTest, MotorListsShowTheEffectsOfTheSelectedDeviceAndPort)
         ASSERT_TRUE(dialog.choose(IDC_COMBO_LARGE_MOTOR, "Triangle"));
         dialog.click(IDC_BUTTON_OK);
     }));
-    EXPECT_EQ(host.texts["P2DIFFB"], hex(effectRecord(filledGuid(2), GUID_ConstantForce, GUID_Triangle) +
+    EXPECT_EQ(host.texts["P2DIFFB"], hexText(effectRecord(filledGuid(2), GUID_ConstantForce, GUID_Triangle) +
                                          effectRecord(filledGuid(1), GUID{}, GUID{})));
-    EXPECT_EQ(host.texts["P1DIFFB"], hex(effectRecord(filledGuid(2), GUID_Sine, GUID_Square) +
+    EXPECT_EQ(host.texts["P1DIFFB"], hexText(effectRecord(filledGuid(2), GUID_Sine, GUID_Square) +
                                          effectRecord(filledGuid(1), GUID{}, GUID{})));
 }
 
@@ -881,7 +872,7 @@ TEST_F(MotorTestTest, MotorListsShowTheEffectsOfTheSelectedDeviceAndPort)
 // them in another order and still edits and tests the device shown.
 TEST_F(MotorTestTest, SecondPortAddressesTheDeviceTheListShows)
 {
-    host.texts["P2DIFFB"] = hex(effectRecord(filledGuid(1), GUID_Triangle, GUID_Sine) +
+    host.texts["P2DIFFB"] = hexText(effectRecord(filledGuid(1), GUID_Triangle, GUID_Sine) +
                                 effectRecord(filledGuid(2), GUID_ConstantForce, GUID_SawtoothDown));
     EXPECT_TRUE(run([&](model::ModalDialog& dialog) {
         dialog.click(IDC_RADIO_2P);
@@ -896,7 +887,7 @@ TEST_F(MotorTestTest, SecondPortAddressesTheDeviceTheListShows)
         EXPECT_EQ(dialog.text(IDC_COMBO_LARGE_MOTOR), "Sine");
         dialog.click(IDC_BUTTON_OK);
     }));
-    EXPECT_EQ(host.texts["P2DIFFB"], hex(effectRecord(filledGuid(1), GUID_Triangle, GUID_Sine) +
+    EXPECT_EQ(host.texts["P2DIFFB"], hexText(effectRecord(filledGuid(1), GUID_Triangle, GUID_Sine) +
                                          effectRecord(filledGuid(2), GUID_Square, GUID_SawtoothDown)));
 }
 
@@ -1146,7 +1137,7 @@ TEST_F(ConfigDialogTest, OKWhenMemoryRunsOutSavesAllOrNothing)
     ConfigFPSE fpse(&host.hostInterface);
     RecordingSource source;
     host.texts["P1PadType"] = "2";
-    host.texts["P1Normal04"] = hex(keyRecord(filledGuid(1), DIK_UP));
+    host.texts["P1Normal04"] = hexText(keyRecord(filledGuid(1), DIK_UP));
     const auto heldTexts = [&] {
         std::map<std::string, std::string> held;
         for (const auto& [key, text] : host.texts) {

@@ -4,6 +4,7 @@
 #include "DIDeviceMouse.h"
 #include "DInput.h"
 
+#include "BindingChecks.h"
 #include "DirectInputTest.h"
 
 namespace {
@@ -223,10 +224,10 @@ TEST_F(ReadCallsTest, PolledDeviceShowsWhatChangedSinceTheLastRead)
     device(1).setButtonAndAxis(0, 14, DIJOFS_BUTTON(1), 0);
     stick.press(DIJOFS_BUTTON(1));
     ASSERT_TRUE(device(1).Poll());
-    EXPECT_EQ(device(1).checkButtonAndAxis(0, 14), 1);
+    EXPECT_EQ(checkButtonAndAxis(device(1), 0, 14), 1);
     stick.release(DIJOFS_BUTTON(1));
     ASSERT_TRUE(device(1).Poll());
-    EXPECT_EQ(device(1).checkButtonAndAxis(0, 14), 0);
+    EXPECT_EQ(checkButtonAndAxis(device(1), 0, 14), 0);
 }
 
 TEST_F(DIDeviceTest, DeviceKindsAndDefaultRefusals)
@@ -304,17 +305,17 @@ TEST_F(DIDeviceTest, KeyboardBindsButtonsOnlyAndAnyBoundKeyPressesIt)
     EXPECT_TRUE(keys.isKeyConfig());
 
     ASSERT_TRUE(keys.Poll());
-    EXPECT_EQ(keys.checkButtonAndAxis(0, 4), 0);
+    EXPECT_EQ(checkButtonAndAxis(keys, 0, 4), 0);
     keyboard.press(DIK_W);
     keyboard.press(DIK_RIGHT);
     ASSERT_TRUE(keys.Poll());
-    EXPECT_EQ(keys.checkButtonAndAxis(0, 4), 1);
-    EXPECT_EQ(keys.checkButtonAndAxis(0, 5), 0);
-    EXPECT_EQ(keys.checkButtonAndAxis(0, 17), 0x80);
+    EXPECT_EQ(checkButtonAndAxis(keys, 0, 4), 1);
+    EXPECT_EQ(checkButtonAndAxis(keys, 0, 5), 0);
+    EXPECT_EQ(checkButtonAndAxis(keys, 0, 17), 0x80);
     keyboard.release(DIK_W);
     keyboard.press(DIK_UP);
     ASSERT_TRUE(keys.Poll());
-    EXPECT_EQ(keys.checkButtonAndAxis(0, 4), 1);
+    EXPECT_EQ(checkButtonAndAxis(keys, 0, 4), 1);
 }
 
 TEST_F(DIDeviceTest, KeyCaptureTakesTheFirstKeyPressAndSkipsReleases)
@@ -406,9 +407,9 @@ TEST_F(DIDeviceTest, JoypadHalfAxesPressOnEitherSideOfTheCentre)
         pad.moveAxis(DIJOFS_X, c.position);
         ASSERT_TRUE(joypad.Poll());
         EXPECT_EQ(static_cast<DIJOYSTATE*>(joypad.getDeviceState())->lX, c.reported);
-        EXPECT_EQ(joypad.checkButtonAndAxis(0, LeftStickXId), c.stick) << c.reported;
-        EXPECT_EQ(joypad.checkButtonAndAxis(0, 5), c.right) << c.reported;
-        EXPECT_EQ(joypad.checkButtonAndAxis(0, 7), c.left) << c.reported;
+        EXPECT_EQ(checkButtonAndAxis(joypad, 0, LeftStickXId), c.stick) << c.reported;
+        EXPECT_EQ(checkButtonAndAxis(joypad, 0, 5), c.right) << c.reported;
+        EXPECT_EQ(checkButtonAndAxis(joypad, 0, 7), c.left) << c.reported;
     }
 }
 
@@ -424,14 +425,14 @@ TEST_F(DIDeviceTest, JoypadStickTakesTheFirstBoundAxisOffCentre)
     pad.press(DIJOFS_BUTTON(0));
     pad.setPov(0, 0);
     ASSERT_TRUE(joypad.Poll());
-    EXPECT_EQ(joypad.checkButtonAndAxis(0, 19), 0x80);
-    EXPECT_EQ(joypad.checkButtonAndAxis(0, 20), 0x80);
+    EXPECT_EQ(checkButtonAndAxis(joypad, 0, 19), 0x80);
+    EXPECT_EQ(checkButtonAndAxis(joypad, 0, 20), 0x80);
     pad.moveAxis(DIJOFS_RX, -1.0);
     ASSERT_TRUE(joypad.Poll());
-    EXPECT_EQ(joypad.checkButtonAndAxis(0, 19), 0x00);
+    EXPECT_EQ(checkButtonAndAxis(joypad, 0, 19), 0x00);
     pad.moveAxis(DIJOFS_X, 1.0);
     ASSERT_TRUE(joypad.Poll());
-    EXPECT_EQ(joypad.checkButtonAndAxis(0, 19), 0xFF);
+    EXPECT_EQ(checkButtonAndAxis(joypad, 0, 19), 0xFF);
 }
 
 TEST_F(DIDeviceTest, JoypadButtonsPressTheirIdentifiers)
@@ -443,11 +444,11 @@ TEST_F(DIDeviceTest, JoypadButtonsPressTheirIdentifiers)
     joypad.setButtonAndAxis(0, 15, 0x50, 0);
     pad.press(DIJOFS_BUTTON(31));
     ASSERT_TRUE(joypad.Poll());
-    EXPECT_EQ(joypad.checkButtonAndAxis(0, 14), 1);
-    EXPECT_EQ(joypad.checkButtonAndAxis(0, 15), 0);
+    EXPECT_EQ(checkButtonAndAxis(joypad, 0, 14), 1);
+    EXPECT_EQ(checkButtonAndAxis(joypad, 0, 15), 0);
     pad.release(DIJOFS_BUTTON(31));
     ASSERT_TRUE(joypad.Poll());
-    EXPECT_EQ(joypad.checkButtonAndAxis(0, 14), 0);
+    EXPECT_EQ(checkButtonAndAxis(joypad, 0, 14), 0);
 }
 
 struct HatCase {
@@ -468,10 +469,10 @@ TEST_P(HatSectorTest, HatAngleSetsTheDirectionsOfItsSector)
         joypad.setButtonAndAxis(0, 4 + d, DIJOFS_POV(2), directions[d]);
     pad.setPov(2, c.angle);
     ASSERT_TRUE(joypad.Poll());
-    EXPECT_EQ(joypad.checkButtonAndAxis(0, 4), c.north);
-    EXPECT_EQ(joypad.checkButtonAndAxis(0, 5), c.east);
-    EXPECT_EQ(joypad.checkButtonAndAxis(0, 6), c.south);
-    EXPECT_EQ(joypad.checkButtonAndAxis(0, 7), c.west);
+    EXPECT_EQ(checkButtonAndAxis(joypad, 0, 4), c.north);
+    EXPECT_EQ(checkButtonAndAxis(joypad, 0, 5), c.east);
+    EXPECT_EQ(checkButtonAndAxis(joypad, 0, 6), c.south);
+    EXPECT_EQ(checkButtonAndAxis(joypad, 0, 7), c.west);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -494,13 +495,13 @@ TEST_F(DIDeviceTest, HatIsDecodedOnlyOnceAHatIsBound)
     pad.setPov(0, 9000);
     ASSERT_TRUE(joypad.Poll());
     joypad.setButtonAndAxis(0, 5, DIJOFS_POV(0), 9000);
-    EXPECT_EQ(joypad.checkButtonAndAxis(0, 5), 0);
+    EXPECT_EQ(checkButtonAndAxis(joypad, 0, 5), 0);
     ASSERT_TRUE(joypad.Poll());
-    EXPECT_EQ(joypad.checkButtonAndAxis(0, 5), 1);
+    EXPECT_EQ(checkButtonAndAxis(joypad, 0, 5), 1);
     joypad.setButtonAndAxis(0, 6, 0x1D, 0);
     joypad.setButtonAndAxis(0, 7, DIJOFS_POV(0), 36000);
-    EXPECT_EQ(joypad.checkButtonAndAxis(0, 6), 0);
-    EXPECT_EQ(joypad.checkButtonAndAxis(0, 7), 0);
+    EXPECT_EQ(checkButtonAndAxis(joypad, 0, 6), 0);
+    EXPECT_EQ(checkButtonAndAxis(joypad, 0, 7), 0);
 }
 
 struct JoypadCaptureCase {
@@ -609,16 +610,16 @@ TEST_P(UnreadableDeviceTest, HeldButtonIsReleasedUntilTheDeviceReadsAgain)
     read.setButtonAndAxis(0, 14, GetParam().held, 0);
     attached.press(GetParam().held);
     ASSERT_TRUE(read.Poll());
-    ASSERT_EQ(read.checkButtonAndAxis(0, 14), 1);
+    ASSERT_EQ(checkButtonAndAxis(read, 0, 14), 1);
 
     loseIt(attached, machine().desktop.createWindow("other"));
     for (int poll = 0; poll < 2; ++poll) {
         EXPECT_FALSE(read.Poll());
-        EXPECT_EQ(read.checkButtonAndAxis(0, 14), 0);
+        EXPECT_EQ(checkButtonAndAxis(read, 0, 14), 0);
     }
     getItBack(attached);
     ASSERT_TRUE(read.Poll());
-    EXPECT_EQ(read.checkButtonAndAxis(0, 14), 1);
+    EXPECT_EQ(checkButtonAndAxis(read, 0, 14), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -652,17 +653,17 @@ TEST_F(DIDeviceTest, PulledJoypadReportsItsSticksHatsAndAxisHalvesAtRest)
     const int held[] = {1, 1, 1, 0xFF, 0x00};
     const int ids[] = {4, 5, 6, LeftStickXId, LeftStickYId};
     for (int i = 0; i < 5; ++i)
-        ASSERT_EQ(joypad.checkButtonAndAxis(0, ids[i]), held[i]) << ids[i];
+        ASSERT_EQ(checkButtonAndAxis(joypad, 0, ids[i]), held[i]) << ids[i];
 
     pad.unplug();
     EXPECT_FALSE(joypad.Poll());
     const int atRest[] = {0, 0, 0, 0x80, 0x80};
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(joypad.checkButtonAndAxis(0, ids[i]), atRest[i]) << ids[i];
+        EXPECT_EQ(checkButtonAndAxis(joypad, 0, ids[i]), atRest[i]) << ids[i];
     pad.plug();
     ASSERT_TRUE(joypad.Poll());
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(joypad.checkButtonAndAxis(0, ids[i]), held[i]) << ids[i];
+        EXPECT_EQ(checkButtonAndAxis(joypad, 0, ids[i]), held[i]) << ids[i];
 }
 
 // --- mouse -----------------------------------------------------------------------
@@ -681,7 +682,7 @@ protected:
     {
         rodent.moveMouse(dx, 0);
         EXPECT_TRUE(mouse().Poll());
-        return mouse().checkButtonAndAxis(0, 17);
+        return checkButtonAndAxis(mouse(), 0, 17);
     }
 
     DIDevice& mouse() { return device(1); }
@@ -740,7 +741,7 @@ TEST_F(DIDeviceMouseTest, FastMotionBetweenReadsCountsInFull)
     for (int event = 0; event < 40; ++event)
         rodent.moveMouse(1, 0);
     ASSERT_TRUE(mouse().Poll());
-    EXPECT_EQ(mouse().checkButtonAndAxis(0, 17), 0x80 + 80);
+    EXPECT_EQ(checkButtonAndAxis(mouse(), 0, 17), 0x80 + 80);
 }
 
 TEST_F(DIDeviceMouseTest, MotionDirectionPressesOnlyInReadsWithThatMotion)
@@ -750,12 +751,12 @@ TEST_F(DIDeviceMouseTest, MotionDirectionPressesOnlyInReadsWithThatMotion)
     mouse().setButtonAndAxis(0, 10, DIMOFS_BUTTON1, 0);
     rodent.moveMouse(3, 0);
     ASSERT_TRUE(mouse().Poll());
-    EXPECT_EQ(mouse().checkButtonAndAxis(0, 5), 1);
-    EXPECT_EQ(mouse().checkButtonAndAxis(0, 7), 0);
+    EXPECT_EQ(checkButtonAndAxis(mouse(), 0, 5), 1);
+    EXPECT_EQ(checkButtonAndAxis(mouse(), 0, 7), 0);
     rodent.press(DIMOFS_BUTTON1);
     ASSERT_TRUE(mouse().Poll());
-    EXPECT_EQ(mouse().checkButtonAndAxis(0, 5), 0);
-    EXPECT_EQ(mouse().checkButtonAndAxis(0, 10), 1);
+    EXPECT_EQ(checkButtonAndAxis(mouse(), 0, 5), 0);
+    EXPECT_EQ(checkButtonAndAxis(mouse(), 0, 10), 1);
 }
 
 TEST_F(DIDeviceMouseTest, MouseThatCannotBeReadReportsNoMotion)
@@ -763,8 +764,8 @@ TEST_F(DIDeviceMouseTest, MouseThatCannotBeReadReportsNoMotion)
     EXPECT_EQ(read(40), 0x80 + 80);
     machine().desktop.setForeground(machine().desktop.createWindow("other"));
     EXPECT_FALSE(mouse().Poll());
-    EXPECT_EQ(mouse().checkButtonAndAxis(0, 17), 0x80);
-    EXPECT_EQ(mouse().checkButtonAndAxis(0, 17), 0x80);
+    EXPECT_EQ(checkButtonAndAxis(mouse(), 0, 17), 0x80);
+    EXPECT_EQ(checkButtonAndAxis(mouse(), 0, 17), 0x80);
 }
 
 TEST_F(DIDeviceMouseTest, MouseBufferSizeIsSetAndReadBackAtInit) { EXPECT_EQ(rodent.connection()->bufferSize, 32u); }

@@ -1,6 +1,7 @@
 // The DirectInput input source across several devices.
 #include "DIPSXDevice.h"
 
+#include "BindingChecks.h"
 #include "DirectInputTest.h"
 #include "HeapCounter.h"
 
@@ -354,7 +355,7 @@ TEST_F(DIPSXDeviceTest, EveryBindingReadsAsItsDevicesAnswerIt)
             unsigned pressed = 0;
             for (int id = 0; id <= ModeChangeId; ++id) {
                 for (DIDevice* device : devices) {
-                    if (device->checkButtonAndAxis(0, id) != 0)
+                    if (checkButtonAndAxis(*device, 0, id) != 0)
                         pressed |= 1u << id;
                 }
             }
@@ -367,7 +368,7 @@ TEST_F(DIPSXDeviceTest, EveryBindingReadsAsItsDevicesAnswerIt)
             for (int stick = 0; stick < 4; ++stick) {
                 int expected = 0x80;
                 for (DIDevice* device : devices) {
-                    const int value = device->checkButtonAndAxis(0, RightStickXId + stick);
+                    const int value = checkButtonAndAxis(*device, 0, RightStickXId + stick);
                     if (value != 0x80) {
                         expected = value;
                         break;

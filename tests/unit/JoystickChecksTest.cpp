@@ -4,6 +4,7 @@
 #include "DInput.h"
 #include "JoystickChecks.h"
 
+#include "BindingChecks.h"
 #include "DirectInputTest.h"
 
 namespace {
@@ -57,7 +58,7 @@ TEST_F(JoystickChecksTest, TheHatReportsItsAngleAndPressesItsDirections)
         EXPECT_EQ(state().rgdwPOV[0], c.angle);
         const bool pressed[] = {c.north, c.east, c.south, c.west};
         for (int direction = 0; direction < 4; ++direction)
-            EXPECT_EQ(joypad->checkButtonAndAxis(0, UpId + direction), pressed[direction] ? 1 : 0)
+            EXPECT_EQ(checkButtonAndAxis(*joypad, 0, UpId + direction), pressed[direction] ? 1 : 0)
                 << c.angle << " direction " << direction;
     }
 }

@@ -13,7 +13,6 @@
 
 #include "DirectInputTest.h"
 
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,14 +20,6 @@
 namespace {
 
 using Texts = std::vector<std::string>;
-
-// A binary value as the FPSE store keeps it: two hexadecimal digits a byte.
-std::string hex(const std::vector<BYTE>& bytes)
-{
-    std::string text = regeditHex(bytes);
-    text.erase(std::remove(text.begin(), text.end(), ','), text.end());
-    return text;
-}
 
 class XInputDialogTest : public DirectInputTest {
 protected:
@@ -74,9 +65,9 @@ TEST_F(XInputDialogTest, AddCapturesThePadsButtonTriggerAndStick)
         EXPECT_EQ(dialog.entries(IDC_LIST_KEY), Texts({"Left Stick Y : XInput Controller 1"}));
         dialog.click(IDC_BUTTON_OK);
     }));
-    EXPECT_EQ(host.texts["P1Normal14"], hex(keyRecord(padGuid, DIJOFS_BUTTON(0))));
-    EXPECT_EQ(host.texts["P1Normal08"], hex(keyRecord(padGuid, DIJOFS_Z, 1)));
-    EXPECT_EQ(host.texts["P1Normal20"], hex(keyRecord(padGuid, DIJOFS_Y)));
+    EXPECT_EQ(host.texts["P1Normal14"], hexText(keyRecord(padGuid, DIJOFS_BUTTON(0))));
+    EXPECT_EQ(host.texts["P1Normal08"], hexText(keyRecord(padGuid, DIJOFS_Z, 1)));
+    EXPECT_EQ(host.texts["P1Normal20"], hexText(keyRecord(padGuid, DIJOFS_Y)));
 }
 
 TEST_F(XInputDialogTest, ThePadHasItsDeadZoneAndSaturation)
@@ -88,7 +79,7 @@ TEST_F(XInputDialogTest, ThePadHasItsDeadZoneAndSaturation)
         dialog.type(IDC_EDIT_DEADZONE, "1200");
         dialog.click(IDC_BUTTON_OK);
     }));
-    EXPECT_EQ(host.texts["DIAxisDeadzone&Saturation"], hex(axisRecord(padGuid, 1200, 9500)));
+    EXPECT_EQ(host.texts["DIAxisDeadzone&Saturation"], hexText(axisRecord(padGuid, 1200, 9500)));
 }
 
 TEST_F(XInputDialogTest, TestRumblesEachMotorForOneSecond)
@@ -108,7 +99,7 @@ TEST_F(XInputDialogTest, TestRumblesEachMotorForOneSecond)
         EXPECT_EQ(pad.vibration().wLeftMotorSpeed, 0);
         dialog.click(IDC_BUTTON_OK);
     }));
-    EXPECT_EQ(host.texts["P1DIFFB"], hex(effectRecord(padGuid, GUID_Sine, GUID_SawtoothUp)));
+    EXPECT_EQ(host.texts["P1DIFFB"], hexText(effectRecord(padGuid, GUID_Sine, GUID_SawtoothUp)));
 }
 
 TEST_F(XInputDialogTest, AMotorOfNoEffectDoesNotRumble)

@@ -8,7 +8,6 @@
 #include "PluginTest.h"
 #include "Pad/PSXPad.h"
 
-#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -33,19 +32,12 @@ protected:
         storeXInputBinding(9, DIJOFS_RZ, 1);
         storeXInputBinding(LeftStickXId, DIJOFS_X);
         storeXInputBinding(LeftStickYId, DIJOFS_Y);
-        storeRecords("P1DIFFB", effectRecord(DIDeviceXInput::slotGuid(0), GUID_Sine, GUID_ConstantForce));
+        storeEffects(0, DIDeviceXInput::slotGuid(0), GUID_Sine, GUID_ConstantForce);
     }
 
     void storeXInputBinding(int id, DWORD dwOfs, LONG dwInfo = 0, DWORD slot = 0)
     {
-        char name[16];
-        std::snprintf(name, sizeof name, "Normal%02d", id);
-        storeRecords(valueName(0, name), keyRecord(DIDeviceXInput::slotGuid(slot), dwOfs, dwInfo));
-    }
-    void storeRecords(const std::string& name, const std::vector<BYTE>& records)
-    {
-        const model::Registry::Value* stored = machine().registry.value(Key, name);
-        machine().registry.setBinary(Key, name, (stored != nullptr ? stored->data : std::vector<BYTE>()) + records);
+        storeBinding(0, PadConfigType::Normal, id, DIDeviceXInput::slotGuid(slot), dwOfs, dwInfo);
     }
 
     void start()
@@ -204,7 +196,7 @@ TEST_F(XInputSessionTest, WithoutXInputThePadPlaysThroughDirectInput)
 {
     for (const char* name : sim::XInputPads::LibraryNames)
         machine().kernel.removeLibrary(name);
-    storeRecords(valueName(0, "Normal14"), keyRecord(pad.twin().description().instance, DIJOFS_BUTTON(0)));
+    storeBinding(0, PadConfigType::Normal, 14, pad.twin().description().instance, DIJOFS_BUTTON(0));
     ASSERT_EQ(PADinit(1), 0);
     ASSERT_EQ(PADopen(window), 0);
     pad.press(XINPUT_GAMEPAD_A);

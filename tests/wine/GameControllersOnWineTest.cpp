@@ -3,6 +3,7 @@
 // triggers and rumble, also from the dialog's "Test"; and a pad that is not
 // Xbox-class, read through DirectInput on the cases that the simulated PC
 // runs too. The program carries the plugin's dialog templates.
+#include "BindingChecks.h"
 #include "Config/ConfigFPSE.h"
 #include "ConfigDialog.h"
 #include "DIDeviceJoypad.h"
@@ -238,7 +239,7 @@ TEST_F(JoystickOnWineTest, TheHatReportsItsAngleAndPressesItsDirections)
         EXPECT_TRUE(arrived) << "hat " << c.angle << " reads " << state().rgdwPOV[0];
         const bool pressed[] = {c.north, c.east, c.south, c.west};
         for (int direction = 0; direction < 4; ++direction)
-            EXPECT_EQ(joypad->checkButtonAndAxis(0, UpId + direction), pressed[direction] ? 1 : 0)
+            EXPECT_EQ(checkButtonAndAxis(*joypad, 0, UpId + direction), pressed[direction] ? 1 : 0)
                 << c.angle << " direction " << direction;
     }
 }
