@@ -84,7 +84,6 @@ protected:
     // Reads the buffered events and binds the first one that `qualifies`.
     bool captureEvent(PSX::KeyData& result, CaptureRule qualifies);
 
-    static constexpr unsigned char AxisCentre = 0x80;
     // What the motors play at: the small one at a fixed gain, the large one
     // at the gain of the strength the game asks for; both in DirectInput's
     // units (10000 the full effect).
