@@ -159,11 +159,11 @@ void SdlControllers::open(model::Input& input, int index)
         device->plug();
     } else {
         const char* name = SDL_JoystickName(joystick);
-        model::DeviceSpec spec = model::DeviceSpec::gameController(layout->deviceType(), instance, name ? name : "");
-        std::memcpy(&spec.product, product.data, sizeof spec.product);
-        layout->describe(spec);
-        spec.forceFeedback = force->present();
-        device = &input.attach(spec);
+        model::DeviceSpec description = model::DeviceSpec::gameController(layout->deviceType(), instance, name ? name : "");
+        std::memcpy(&description.product, product.data, sizeof description.product);
+        layout->describe(description);
+        description.forceFeedback = force->present();
+        device = &input.attach(description);
     }
     controllers.push_back(Controller{device, joystick, SDL_JoystickInstanceID(joystick), gamepad, std::move(layout),
                                      std::move(force), product, ordinal});

@@ -157,13 +157,13 @@ public:
 
     BYTE deviceType() const override { return DI8DEVTYPE_GAMEPAD; }
 
-    void describe(model::DeviceSpec& spec) const override
+    void describe(model::DeviceSpec& description) const override
     {
-        spec.axes = 0;
+        description.axes = 0;
         for (const AxisSource& source : objects.axes)
-            spec.axes |= 1u << (source.offset / 4);
-        spec.buttons = buttons;
-        spec.povs = 1;
+            description.axes |= 1u << (source.offset / 4);
+        description.buttons = buttons;
+        description.povs = 1;
     }
 
     void read(model::Device& device) const override
@@ -246,11 +246,11 @@ public:
 
     BYTE deviceType() const override { return joystickType(SDL_JoystickGetType(joystick)); }
 
-    void describe(model::DeviceSpec& spec) const override
+    void describe(model::DeviceSpec& description) const override
     {
-        spec.axes = (1u << axes) - 1;
-        spec.buttons = buttons;
-        spec.povs = hats;
+        description.axes = (1u << axes) - 1;
+        description.buttons = buttons;
+        description.povs = hats;
     }
 
     void read(model::Device& device) const override

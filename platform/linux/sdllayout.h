@@ -35,7 +35,7 @@ public:
 
     // The DirectInput device type and the objects of the layout.
     virtual BYTE deviceType() const = 0;
-    virtual void describe(model::DeviceSpec& spec) const = 0;
+    virtual void describe(model::DeviceSpec& description) const = 0;
     // The controller's state as SDL last updated it, into its device.
     virtual void read(model::Device& device) const = 0;
 };
