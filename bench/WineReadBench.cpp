@@ -29,8 +29,6 @@ namespace {
 
 using namespace wine;
 
-constexpr DWORD DigitalPad = 1;
-constexpr DWORD Dualshock = 5;
 constexpr int ButtonCount = 16;
 constexpr int RightStickX = 17;
 constexpr int RightStickY = 18;

@@ -31,8 +31,6 @@ using namespace wine;
 
 // The XInput pad of the first slot, as stored settings name it.
 constexpr GUID XInputPad1 = {0x9CA60DEA, 0x7CB0, 0x4D61, {0x8A, 0xDF, 0xFA, 0xED, 0x57, 0xBE, 0x19, 0x00}};
-constexpr DWORD AnalogPad = 4;
-constexpr DWORD Dualshock = 5;
 
 constexpr uint16_t UpBit = 1u << 4;
 constexpr uint16_t L2Bit = 1u << 8;

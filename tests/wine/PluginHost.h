@@ -33,6 +33,14 @@ constexpr DWORD UpKey = 0xC8;
 constexpr DWORD MouseX = 0;
 constexpr DWORD MouseY = 4;
 
+// The stored controller kinds ("P1PadType", "P2PadType").
+constexpr DWORD ParallelPort = 0;
+constexpr DWORD DigitalPad = 1;
+constexpr DWORD Mouse = 2;
+constexpr DWORD AnalogJoystick = 3;
+constexpr DWORD AnalogPad = 4;
+constexpr DWORD Dualshock = 5;
+
 // The host's controller record as the host interface lays it out, longer
 // than what the plugin fills.
 struct HostRecord {

@@ -20,13 +20,7 @@ namespace {
 
 using namespace wine;
 
-// The stored controller kinds.
-constexpr DWORD ParallelPort = 0;
-constexpr DWORD DigitalPad = 1;
-constexpr DWORD Mouse = 2;
-constexpr DWORD AnalogJoystick = 3;
-constexpr DWORD AnalogPad = 4;
-constexpr DWORD Dualshock = 5;
+// A stored kind the plugin does not know.
 constexpr DWORD UnknownKind = 9;
 
 class PluginSessionTest : public ::testing::Test {
