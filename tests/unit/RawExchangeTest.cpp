@@ -37,6 +37,15 @@ protected:
         ASSERT_EQ(PADopen(window), 0);
     }
 
+    // A Dualshock whose motors the game mapped and runs.
+    void startWithBothMotorsRunning()
+    {
+        plant(PSX::Dualshock);
+        start();
+        for (const char* sent : {EnterConfiguration, MapMotors, LeaveConfiguration, ReadWithMotors})
+            poll(1, sent);
+    }
+
     // The two effects of the last start: the small motor's, then the large one's.
     const model::Effect& smallEffect() const { return liveEffect(0); }
     const model::Effect& largeEffect() const { return liveEffect(1); }
@@ -71,7 +80,6 @@ TEST_P(EveryKindTest, AnswersTheGamesReadByteForByte)
     keyboard.press(DIK_X);
     pad.moveAxis(DIJOFS_X, -1.0);
     EXPECT_EQ(poll(1, GetParam().sent), GetParam().answered);
-    EXPECT_EQ(poll(2, GetParam().sent), GetParam().answered);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -121,6 +129,46 @@ TEST_F(RawExchangeTest, GameLocksTheDualshockInAnalogModeAndRunsBothMotors)
     // Locked: the mode-change button no longer switches to digital mode.
     pad.press(DIJOFS_BUTTON(2));
     EXPECT_EQ(poll(1, Read), "FF 73 5A FF FF 80 80 80 80");
+}
+
+// A host that starts port 1 only serves its controller to both read
+// functions, but the game finds nothing in port 2: no second controller, and
+// nothing there that could stop port 1's motors.
+TEST_F(RawExchangeTest, APortTheHostDidNotStartIsEmptyForTheGame)
+{
+    startWithBothMotorsRunning();
+    ASSERT_TRUE(smallEffect().playing());
+
+    for (const char* sent : {Read, EnterConfiguration, "01 45 00 00 00 00 00 00 00"})
+        EXPECT_EQ(poll(2, sent), "FF FF FF FF FF FF FF FF FF") << sent;
+    EXPECT_TRUE(smallEffect().playing());
+    EXPECT_TRUE(largeEffect().playing());
+    EXPECT_EQ(read(PADreadPort2).pad.controllerType, 7);
+    EXPECT_EQ(poll(1, ReadWithMotors), "FF 73 5A FF FF 80 80 80 80");
+}
+
+// Once the game talks to the controller itself, the host's reads show the
+// controller without sending it anything: the motors the game runs keep
+// running, and its configuration mode goes on undisturbed.
+TEST_F(RawExchangeTest, HostReadsBetweenTheGamesExchangesOnlyLook)
+{
+    startWithBothMotorsRunning();
+    keyboard.press(DIK_X);
+    poll(1, ReadWithMotors);
+
+    const HostRecord record = read(PADreadPort1);
+    EXPECT_EQ(record.pad.controllerType, 7);
+    EXPECT_EQ(record.pad.buttons, 0xBFFF);
+    EXPECT_EQ(sticks(record), (FieldBytes{0x80, 0x80, 0x80, 0x80}));
+    read(PADreadPort2);
+    EXPECT_TRUE(smallEffect().playing());
+    EXPECT_TRUE(largeEffect().playing());
+
+    poll(1, EnterConfiguration);
+    EXPECT_EQ(read(PADreadPort1).pad.controllerType, 7);
+    EXPECT_EQ(poll(1, "01 45 00 00 00 00 00 00 00"), "FF F3 5A 01 02 01 02 01 00");
+    EXPECT_EQ(poll(1, "01 42 00 01 80 00 00 00 00"), "FF F3 5A FF BF 80 80 80 80");
+    EXPECT_TRUE(smallEffect().playing());
 }
 
 TEST_F(RawExchangeTest, AnalogPadRunsItsSmallMotorFromTheGamesBytes)
