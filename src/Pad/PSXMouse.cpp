@@ -14,7 +14,7 @@ void PSXMouse::sampleRead(unsigned char* answer)
     constexpr unsigned char MouseButtonBits = 0x0C;
     constexpr unsigned char UnusedHighBits = 0xF0;
     answer[3] = 0xFF;
-    answer[4] = static_cast<unsigned char>((device->getButtonData2() & MouseButtonBits) | UnusedHighBits);
-    answer[5] = device->getRightStickX() ^ 0x80;
-    answer[6] = device->getRightStickY() ^ 0x80;
+    answer[4] = static_cast<unsigned char>((input.buttons2 & MouseButtonBits) | UnusedHighBits);
+    answer[5] = input.rightStickX ^ 0x80;
+    answer[6] = input.rightStickY ^ 0x80;
 }

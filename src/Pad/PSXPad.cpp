@@ -132,6 +132,12 @@ void PSXPad::pollInput(unsigned char b)
 {
     recvData[0] = b;
     device->Poll();
+    input.buttons1 = device->getButtonData1();
+    input.buttons2 = device->getButtonData2();
+    input.rightStickX = device->getRightStickX();
+    input.rightStickY = device->getRightStickY();
+    input.leftStickX = device->getLeftStickX();
+    input.leftStickY = device->getLeftStickY();
 }
 
 bool PSXPad::followModeChange(bool& latch, const ModeCycle& cycle)
@@ -160,18 +166,18 @@ int PSXPad::nextMode(const ModeCycle& cycle) const
 void PSXPad::sampleButtons(unsigned char* answer, bool reportL3R3)
 {
     constexpr unsigned char L3R3Bits = 0x06;
-    answer[3] = device->getButtonData1();
+    answer[3] = input.buttons1;
     if (!reportL3R3)
         answer[3] |= L3R3Bits;
-    answer[4] = device->getButtonData2();
+    answer[4] = input.buttons2;
 }
 
 void PSXPad::sampleSticks(unsigned char* answer)
 {
-    answer[5] = device->getRightStickX();
-    answer[6] = device->getRightStickY();
-    answer[7] = device->getLeftStickX();
-    answer[8] = device->getLeftStickY();
+    answer[5] = input.rightStickX;
+    answer[6] = input.rightStickY;
+    answer[7] = input.leftStickX;
+    answer[8] = input.leftStickY;
 }
 
 void PSXPad::holdSticks(unsigned char* answer, unsigned char value)

@@ -98,18 +98,30 @@ protected:
         const char* idErrorText;  // for an id outside the cycle, which stays
     };
 
-    // Position 0: stores the address byte and polls the input source.
+    // What the input source reported at the last poll: button bytes active
+    // low, sticks 0x80 at rest (the mouse's motion in offset form).
+    struct Input {
+        unsigned char buttons1 = 0xFF;
+        unsigned char buttons2 = 0xFF;
+        unsigned char rightStickX = 0x80;
+        unsigned char rightStickY = 0x80;
+        unsigned char leftStickX = 0x80;
+        unsigned char leftStickY = 0x80;
+    };
+
+    // Position 0: stores the address byte, polls the input source and takes
+    // everything it reports, once per exchange.
     void pollInput(unsigned char b);
     // On the first exchange in which the mode-change button is seen held,
     // steps id to the next mode of the cycle and answers true; a held
     // button counts once, an exchange without it re-arms the latch.
     bool followModeChange(bool& latch, const ModeCycle& cycle);
 
-    // Samples both button bytes into positions 3 and 4; without reportL3R3
+    // The polled button bytes at positions 3 and 4; without reportL3R3
     // the bits of L3 and R3 read as released, as on a controller that has
     // no such buttons.
     void sampleButtons(unsigned char* answer, bool reportL3R3);
-    // Samples the four sticks into positions 5 to 8.
+    // The four polled sticks at positions 5 to 8.
     void sampleSticks(unsigned char* answer);
     // Answers the same value for all four sticks.
     static void holdSticks(unsigned char* answer, unsigned char value);
@@ -123,6 +135,7 @@ protected:
     unsigned char sendData[BufferSize];
     unsigned char recvData[BufferSize];
     PSXDevice* device;
+    Input input;
 
 private:
     int nextMode(const ModeCycle& cycle) const;

@@ -171,6 +171,26 @@ TEST_F(RawExchangeTest, HostReadsBetweenTheGamesExchangesOnlyLook)
     EXPECT_TRUE(smallEffect().playing());
 }
 
+// Nor does a host's read take the mouse's motion from the game: it shows
+// what the game's last exchange saw.
+TEST_F(RawExchangeTest, HostReadsOfAMouseTheGameReadsTakeNoMotion)
+{
+    model::Device& mouse = attachMouse(2);
+    storePadType(0, PSX::Mouse);
+    storeBinding(0, PadConfigType::Mouse, RightStickXId, 2, DIMOFS_X);
+    storeBinding(0, PadConfigType::Mouse, RightStickYId, 2, DIMOFS_Y);
+    start();
+    poll(1, "01 42 00 00 00 00 00");
+    mouse.moveMouse(5, 6);
+    EXPECT_EQ(poll(1, "01 42 00 00 00 00 00"), "FF 12 5A FF FC 0A 0C");
+    mouse.moveMouse(-15, 7);
+    const HostRecord record = read(PADreadPort1);
+    EXPECT_EQ(record.pad.controllerType, 1);
+    EXPECT_EQ(sticksAndMotion(record), (FieldBytes{0x0A, 0x0C, 0xFF, 0xFF, 0x0A, 0x0C}));
+    // As the game sees it without the host's read: X turned back, Y went on.
+    EXPECT_EQ(poll(1, "01 42 00 00 00 00 00"), "FF 12 5A FF FC F1 14");
+}
+
 TEST_F(RawExchangeTest, AnalogPadRunsItsSmallMotorFromTheGamesBytes)
 {
     plant(PSX::AnalogPad);
