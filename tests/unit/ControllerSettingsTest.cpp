@@ -269,4 +269,28 @@ TEST_F(ControllerSettingsTest, InputSourceWithoutDevicesKeepsEverything)
     EXPECT_EQ(controller.vVibrationConfig.size(), 1u);
 }
 
+TEST_F(ControllerSettingsTest, BoundDevicesAreThoseOfTheSetTheKindPlaysOnce)
+{
+    controller.addKeyConfig(Normal, 4, binding(DeviceA, 1));
+    controller.addKeyConfig(Normal, 5, binding(DeviceB, 2));
+    controller.addKeyConfig(Normal, 6, binding(DeviceA, 3));
+    controller.addKeyConfig(MouseSet, 11, binding(DeviceC, 0));
+    struct Case {
+        PSX::PadType padType;
+        std::vector<GUID> devices;
+    };
+    const Case cases[] = {
+        {PSX::Dualshock, {DeviceB, DeviceA}},
+        {PSX::Mouse, {DeviceB, DeviceC}},
+        {PSX::PSXLPT, {DeviceB}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.padType);
+        controller.padType = c.padType;
+        std::vector<GUID> devices = {DeviceB};
+        controller.addBoundDevices(devices);
+        EXPECT_EQ(devices, c.devices);
+    }
+}
+
 }  // namespace
