@@ -8,23 +8,34 @@ void BindingTable::clear()
         group.clear();
     for (auto& probes : sticks)
         probes.clear();
+    for (auto& probes : levels)
+        probes.clear();
 }
 
 void BindingTable::build(const std::vector<DIDevice*>& devices, int port)
 {
     clear();
     for (DIDevice* device : devices) {
-        for (int id = 0; id < ButtonAndAxisCount; ++id) {
+        for (int id = 0; id < BindingIdCount; ++id) {
             for (const PSX::KeyData& binding : device->bindings(port, id)) {
                 const BindingProbe probe = device->locate(id, binding);
-                if (!probe.reads())
-                    continue;
-                if (id >= RightStickXId)
-                    sticks[id - RightStickXId].push_back(probe);
-                else
-                    buttons[id / 8].add(probe, 1u << (id % 8));
+                if (probe.reads())
+                    add(id, probe);
             }
         }
+    }
+}
+
+void BindingTable::add(int id, const BindingProbe& probe)
+{
+    if (id >= FirstStickKeyId) {
+        buttons[StickKeyGroup].add(probe, 1u << (id - FirstStickKeyId));
+    } else if (id >= RightStickXId) {
+        sticks[id - RightStickXId].push_back(probe);
+    } else {
+        buttons[id / 8].add(probe, 1u << (id % 8));
+        if (id < LevelCount)
+            levels[id].push_back(probe);
     }
 }
 

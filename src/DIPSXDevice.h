@@ -12,6 +12,7 @@
 #include "DInput.h"
 #include "PSXDevice.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -35,11 +36,14 @@ public:
     unsigned char getLeftStickX() override;
     unsigned char getLeftStickY() override;
     bool isModeChange() override;
+    bool isStickFromKeys(int id) override;
+    unsigned char getButtonLevel(int id) override;
 
     void SmallVibration(unsigned char value) override;
     void LargeVibration(unsigned char strength) override;
     void SmallVibration(const GUID& device, unsigned char value) override;
     void LargeVibration(const GUID& device, unsigned char strength) override;
+    bool setMotorTuning(const GUID& device, const MotorTuning& tuning) override;
 
     bool initConfig(HINSTANCE& hInstance, HWND hDlg) override;
     bool termConfig() override;
@@ -77,6 +81,7 @@ private:
     // The device a configuration record names, or null with the diagnostic `absent`.
     DIDevice* configuredDevice(const GUID& guid, const char* absent);
     template <class Records> bool appendDIAxisData(Records& records);
+    unsigned char stick(int id);
 
     std::shared_ptr<DInput> dInput;
     int port;
@@ -87,4 +92,6 @@ private:
     DIDevice* nameDevice;
     GUID nameGuid;
     std::vector<DIAxisData> diAxisData;
+    // Per stick identifier, whether its last byte came from its keys.
+    std::array<bool, LeftStickYId - RightStickXId + 1> stickFromKeys{};
 };

@@ -8,6 +8,7 @@
 #include "Pad/AnalogPad.h"
 #include "Pad/DigitalPad.h"
 #include "Pad/Dualshock.h"
+#include "Pad/NeGcon.h"
 #include "Pad/PSXLptPad.h"
 #include "Pad/PSXMouse.h"
 #include "XInput.h"
@@ -154,7 +155,7 @@ bool OstrakinManager::buildPort(int port)
     } catch (PSX::PadType padType) {
         PAD_DIAG("OstrakinManager::init() abnormal error.\n");
         char reason[64];
-        std::snprintf(reason, sizeof reason, "the stored controller kind %ld is none of 0 to 5",
+        std::snprintf(reason, sizeof reason, "the stored controller kind %ld is none of 0 to 6",
                       static_cast<long>(padType));
         return refuse(port, reason);
     }
@@ -433,6 +434,9 @@ bool OstrakinManager::createPad(int port, std::unique_ptr<PSXPad>& controller)
         break;
     case PSX::Dualshock:
         controller = std::make_unique<Dualshock>();
+        break;
+    case PSX::NeGcon:
+        controller = std::make_unique<NeGcon>();
         break;
     default:
         PAD_DIAG("OstrakinManager::createPad() not declared PadType.\n");

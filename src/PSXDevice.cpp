@@ -9,11 +9,19 @@ unsigned char PSXDevice::getRightStickY() { return 0; }
 unsigned char PSXDevice::getLeftStickX() { return 0; }
 unsigned char PSXDevice::getLeftStickY() { return 0; }
 bool PSXDevice::isModeChange() { return false; }
+bool PSXDevice::isStickFromKeys(int) { return false; }
+
+unsigned char PSXDevice::getButtonLevel(int id)
+{
+    const unsigned char buttons = id < 8 ? getButtonData1() : getButtonData2();
+    return (buttons >> (id % 8) & 1) == 0 ? 255 : 0;
+}
 
 void PSXDevice::SmallVibration(unsigned char) {}
 void PSXDevice::LargeVibration(unsigned char) {}
 void PSXDevice::SmallVibration(const GUID&, unsigned char) {}
 void PSXDevice::LargeVibration(const GUID&, unsigned char) {}
+bool PSXDevice::setMotorTuning(const GUID&, const MotorTuning&) { return false; }
 
 int PSXDevice::PollKeyConfig(int kind, KeyConfig& result)
 {

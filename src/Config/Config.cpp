@@ -70,7 +70,7 @@ bool Config::setLoadedPluginParameterLPT(PSXLptPad* pad, PSXDevice*, int port)
     return true;
 }
 
-bool Config::setLoadedPluginParameterDI(PSXPad*, DIPSXDevice* device, int port)
+bool Config::setLoadedPluginParameterDI(PSXPad* pad, DIPSXDevice* device, int port)
 {
     PAD_DIAG("Config::setLoadedPluginParameterDI().\n");
     const ControllerSettings& controller = ports[port].controller();
@@ -83,7 +83,7 @@ bool Config::setLoadedPluginParameterDI(PSXPad*, DIPSXDevice* device, int port)
     const KeyConfigSet& bindings = controller.playedKeyConfigSet();
     std::string& absent = absentDevices[port];
     absent.clear();
-    for (int id = 0; id < ButtonAndAxisCount; ++id) {
+    for (int id = 0; id < BindingIdCount; ++id) {
         for (const DeviceKeyConfig& entry : bindings[id]) {
             if (device->addKeyConfig(id, entry))
                 continue;
@@ -96,6 +96,7 @@ bool Config::setLoadedPluginParameterDI(PSXPad*, DIPSXDevice* device, int port)
     PAD_DIAG("Config::setLoadedPluginParameterDI() addKeyConfig() OK.\n");
     device->addDIAxisDataConfig(vdiad);
     PAD_DIAG("Config::setLoadedPluginParameterDI() addDIAxisDataConfig() OK.\n");
+    pad->setTuning(controller.tuning);
     return true;
 }
 
@@ -111,6 +112,7 @@ bool Config::setLoadedPluginParameterFFB(PSXPad*, DIPSXDevice* device, int port)
     for (const VibrationConfig& effects : controller.vVibrationConfig) {
         if (!device->isBound(effects.guid))
             continue;
+        device->setMotorTuning(effects.guid, controller.tuning.motors);
         device->addSmallVibrationConfig(effects);
         device->addLargeVibrationConfig(effects);
     }

@@ -150,12 +150,15 @@ private:
     void loadPadType(const std::string& prefix, ControllerSettings& controller);
     void loadKeyConfig(const std::string& prefix, ControllerSettings& controller);
     void loadDIFFB(const std::string& prefix, ControllerSettings& controller);
+    void loadTuning(const std::string& prefix, ControllerSettings& controller);
     static void storePadType(const std::string& prefix, const ControllerSettings& controller,
                              std::vector<StoredValue>& values);
     static void storeKeyConfig(const std::string& prefix, const ControllerSettings& controller,
                                std::vector<StoredValue>& values);
     static void storeDIFFB(const std::string& prefix, const ControllerSettings& controller,
                            std::vector<StoredValue>& values);
+    static void storeTuning(const std::string& prefix, const ControllerSettings& controller,
+                            std::vector<StoredValue>& values);
     // The parallel-port wiring of both ports, and the axis settings of the devices.
     void loadLPT();
     void storeLPT(std::vector<StoredValue>& values) const;

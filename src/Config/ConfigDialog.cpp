@@ -429,6 +429,7 @@ int ConfigDialog::getPadConfigType()
     case PSX::AnalogJoystick:
     case PSX::AnalogPad:
     case PSX::Dualshock:
+    case PSX::NeGcon:
         lastPadConfigType = static_cast<int>(PadConfigType::Normal);
         return lastPadConfigType;
     default:

@@ -28,9 +28,11 @@ using Texts = std::vector<std::string>;
 const Texts NormalKeys = {"UP",          "RIGHT",       "BOTTOM",       "LEFT",        "Triangle",   "Circle",
                           "Cross",       "Square",      "L1",           "R1",          "L2",         "R2",
                           "L3",          "R3",          "SELECT",       "START",       "LeftStick X", "LeftStick Y",
-                          "RightStick X", "RightStick Y", "Mode Change"};
+                          "RightStick X", "RightStick Y", "Mode Change", "LeftStick Left", "LeftStick Right",
+                          "LeftStick Up", "LeftStick Down", "RightStick Left", "RightStick Right", "RightStick Up",
+                          "RightStick Down"};
 const Texts MouseKeys = {"Left Button", "Right Button", "X Axis", "Y Axis"};
-const Texts AllKinds = {"PSXLPT", "DigitalPad", "Mouse", "AnalogJoystick", "AnalogPad", "Dualshock"};
+const Texts AllKinds = {"PSXLPT", "DigitalPad", "Mouse", "AnalogJoystick", "AnalogPad", "Dualshock", "NeGcon"};
 const Texts Effects = {"(None)", "ConstantForce", "Square", "Sine", "Triangle", "SawtoothUp", "SawtoothDown"};
 
 // The groups the controller kind switches, by their first and last control.
@@ -327,7 +329,8 @@ TEST_F(ConfigDialogTest, KindListAndGroupsFollowTheKindInBothStores)
     };
     const Case cases[] = {
         {"PSXLPT", "0001"},         {"DigitalPad", "1100"}, {"Mouse", "1100"},
-        {"AnalogJoystick", "1100"}, {"AnalogPad", "1110"},  {"Dualshock", "1110"},
+        {"AnalogJoystick", "1100"}, {"NeGcon", "1100"},     {"AnalogPad", "1110"},
+        {"Dualshock", "1110"},
     };
     const auto chooseEach = [&](model::ModalDialog& dialog) {
         EXPECT_EQ(dialog.entries(IDC_COMBO_PADTYPE), AllKinds);
@@ -479,8 +482,8 @@ TEST_F(ConfigDialogTest, ListsOpenToShowEveryEntryAndTheDialogDrawsAgain)
         LONG entries;
     };
     const Case cases[] = {
-        {IDC_COMBO_PADTYPE, 6},       {IDC_COMBO_LPT_PORT, 5},       {IDC_COMBO_DAT, 2},
-        {IDC_COMBO_SEL, 5},           {IDC_COMBO_ACK, 2},            {IDC_COMBO_KEY, 21},
+        {IDC_COMBO_PADTYPE, 7},       {IDC_COMBO_LPT_PORT, 5},       {IDC_COMBO_DAT, 2},
+        {IDC_COMBO_SEL, 5},           {IDC_COMBO_ACK, 2},            {IDC_COMBO_KEY, 29},
         {IDC_COMBO_DI_AXIS_DEVICE, 2}, {IDC_COMBO_DI_FFB_DEVICE, 0}, {IDC_COMBO_SMALL_MOTOR, 7},
         {IDC_COMBO_LARGE_MOTOR, 7},
     };
@@ -508,7 +511,7 @@ TEST_F(ConfigDialogTest, ListsOpenToShowEveryEntryAndTheDialogDrawsAgain)
         EXPECT_EQ(dialog.control(IDC_COMBO_KEY)->droppedHeight, closed * 5);
         EXPECT_EQ(redrawing(dialog), std::vector<int>());
         dialog.click(IDC_RADIO_2P);
-        EXPECT_EQ(dialog.control(IDC_COMBO_KEY)->droppedHeight, closed * 22);
+        EXPECT_EQ(dialog.control(IDC_COMBO_KEY)->droppedHeight, closed * 30);
         EXPECT_EQ(redrawing(dialog), std::vector<int>());
         dialog.click(IDCANCEL);
     }));
