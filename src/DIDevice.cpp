@@ -56,7 +56,8 @@ DIDevice::DIDevice(LPDIRECTINPUTDEVICE8A device, const DIDEVICEINSTANCEA& instan
       smallValue(0),
       largeValue(0),
       smallTick(0),
-      largeTick(0)
+      largeTick(0),
+      smallMagnitude(EffectMagnitude)
 {
     caps.dwSize = sizeof(DIDEVCAPS);
 }
@@ -355,6 +356,8 @@ bool DIDevice::setVibrationType(LPDIRECTINPUTEFFECT& effect, const GUID& kind, D
         PAD_DIAG(createError);
         return false;
     }
+    if (&effect == &smallEffect)
+        smallMagnitude = EffectMagnitude;
     return true;
 }
 
@@ -399,18 +402,21 @@ bool DIDevice::playAt(LPDIRECTINPUTEFFECT effect, DWORD gain)
         return SUCCEEDED(effect->SetParameters(&parameters, DIEP_GAIN));
     }
     const DWORD made = smallEffectGain();
-    if (gain == made)
+    const LONG magnitude = made != 0 ? LONG(int64_t(EffectMagnitude) * gain / made) : 0;
+    if (magnitude == smallMagnitude)
         return true;
     GUID kind;
     const EffectKind* played = effectKind(effect, kind) ? findEffectKind(kind) : nullptr;
     if (played == nullptr)
         return false;
-    const LONG magnitude = made != 0 ? LONG(int64_t(EffectMagnitude) * gain / made) : 0;
     DICONSTANTFORCE constantForce = {magnitude};
     DIPERIODIC periodic = {DWORD(magnitude), 0, 0, EffectPeriod};
     parameters.cbTypeSpecificParams = played->periodic ? sizeof(DIPERIODIC) : sizeof(DICONSTANTFORCE);
     parameters.lpvTypeSpecificParams = played->periodic ? static_cast<void*>(&periodic) : &constantForce;
-    return SUCCEEDED(effect->SetParameters(&parameters, DIEP_TYPESPECIFICPARAMS));
+    if (FAILED(effect->SetParameters(&parameters, DIEP_TYPESPECIFICPARAMS)))
+        return false;
+    smallMagnitude = magnitude;
+    return true;
 }
 
 // The small motor is switched on and off; "on" starts its effect again only

@@ -118,6 +118,8 @@ protected:
     unsigned char largeValue;
     DWORD smallTick;
     DWORD largeTick;
+    // The small effect's magnitude as last set: made at the full one.
+    LONG smallMagnitude;
     MotorGain gains;
 
 private:
