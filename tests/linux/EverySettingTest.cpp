@@ -36,6 +36,11 @@ constexpr uint32_t MouseLeft = 12;
 constexpr uint32_t MouseRight = 13;
 constexpr uint32_t KeyReturn = 0x1C;
 
+// Both ports stored as digital pads that bind nothing: neither plays the
+// automatic bindings a port with nothing stored gets.
+const std::string NothingBound = std::string("REGEDIT4\n\n") + linuxtest::PluginKey +
+                                 "\n\"P1PadType\"=dword:00000001\n\"P2PadType\"=dword:00000001\n";
+
 std::string named(int port, const std::string& value) { return "P" + std::to_string(port + 1) + value; }
 
 std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<uint8_t>& b)
@@ -64,9 +69,10 @@ std::string effectRecord(const uint8_t (&small)[16], const uint8_t (&large)[16])
     return hexText(guidBytes(Pad) + guidBytes(small) + guidBytes(large));
 }
 
-// All 100 values as "OK" writes them for a fresh user with the pad plugged
-// in: both ports a digital pad binding nothing, the parallel port's
-// defaults, the pad's dead zone and saturation, and no effects.
+// All 100 values as "OK" writes them for a user whose settings bind nothing
+// (NothingBound), with the pad plugged in: both ports a digital pad binding
+// nothing, the parallel port's defaults, the pad's dead zone and
+// saturation, and no effects.
 SavedValues freshSettings()
 {
     SavedValues values{{"Version", dwordText(0x102)}, {"DIAxisDeadzone&Saturation", axisRecord(500, 9500)}};
@@ -166,7 +172,7 @@ protected:
 TEST_F(EverySetting, EachKindIsSavedOnEitherPortWithTheGroupsItEnables)
 {
     for (int kind = PSXLPT; kind <= Dualshock; ++kind) {
-        std::remove(home.settingsFile().c_str());
+        home.write(NothingBound);
         const int kinds[2] = {kind, (kind + 3) % 6};
         std::unique_ptr<Program> program = startProgram();
         const Window window = windowNamed("Config");
@@ -191,12 +197,13 @@ TEST_F(EverySetting, EachKindIsSavedOnEitherPortWithTheGroupsItEnables)
     }
 }
 
-// A fresh user makes port 1 a Dualshock on the pad, a key and the mouse,
-// with the pad's axis range and both motors' effects tried out, and port 2
-// first a real controller on the parallel port and then the mouse. The
-// file is kept for a session in the emulator.
+// A user whose settings bind nothing makes port 1 a Dualshock on the pad, a
+// key and the mouse, with the pad's axis range and both motors' effects
+// tried out, and port 2 first a real controller on the parallel port and
+// then the mouse. The file is kept for a session in the emulator.
 TEST_F(EverySetting, APersonSetsEveryGroupAndOKSavesExactlyThat)
 {
+    home.write(NothingBound);
     std::unique_ptr<Program> program = startProgram();
     const Window window = windowNamed("Config");
     ASSERT_NE(window, 0u) << program->errors();
