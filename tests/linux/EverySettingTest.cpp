@@ -4,7 +4,9 @@
 // and what "OK" writes, value for value; and a save that cannot be written.
 #include "ConfigProgramSupport.h"
 
+#include <functional>
 #include <memory>
+#include <sstream>
 #include <sys/stat.h>
 
 namespace {
@@ -275,6 +277,57 @@ TEST_F(EverySetting, APersonSetsEveryGroupAndOKSavesExactlyThat)
     const std::string saved = home.read();
     expectValues(valuesIn(saved), expected);
     std::ofstream(PADOSTRAKIN_SAVED_PAD_SETTINGS, std::ios::binary) << saved;
+}
+
+// The pad's automatic bindings, by identifier: SDL lays it out as an Xbox
+// 360 pad, both triggers on the Z axis.
+struct PadBinding {
+    int id;
+    uint32_t offset;
+    int32_t info;
+};
+const PadBinding PadLayout[] = {
+    {0, PadButton0 + 6, 0}, {1, PadButton0 + 8, 0},  {2, PadButton0 + 9, 0},   {3, PadButton0 + 7, 0},
+    {4, PadPov, 0},         {5, PadPov, 9000},       {6, PadPov, 18000},       {7, PadPov, 27000},
+    {8, 8, 1},              {9, 8, -1},              {10, PadButton0 + 4, 0},  {11, PadButton0 + 5, 0},
+    {12, PadButton0 + 3, 0}, {13, PadButton0 + 1, 0}, {14, PadButton0 + 0, 0}, {15, PadButton0 + 2, 0},
+    {17, 12, 0},            {18, 16, 0},             {19, PadXAxis, 0},        {20, 4, 0},
+};
+
+// A fresh user, with nothing stored: "Cancel" writes no file; "OK" stores
+// what the dialog shows, port 1 on the keys of examples/keyboard.reg and
+// the pad, here after "Auto" has put the pad on port 2 as well.
+TEST_F(EverySetting, AFreshUserStoresTheAutomaticBindingsOnlyWithOK)
+{
+    const auto session = [&](const std::function<void(const DialogOnScreen&)>& act) {
+        std::unique_ptr<Program> program = startProgram();
+        const Window window = windowNamed("Config");
+        ASSERT_NE(window, 0u) << program->errors();
+        act(DialogOnScreen(window, units));
+        ASSERT_EQ(program->finish(), 0) << program->errors();
+    };
+    session([](const DialogOnScreen& dialog) { dialog.click(CancelButton); });
+    EXPECT_FALSE(std::ifstream(home.settingsFile()).good()) << "Cancel wrote the settings";
+    session([](const DialogOnScreen& dialog) {
+        dialog.click(SecondPort);
+        dialog.turnWheel(AutoDeviceList, 1);  // the pad, after the keyboard
+        dialog.click(AutoButton);
+        dialog.click(OKButton);
+    });
+    std::ifstream file(KEYBOARD_EXAMPLE, std::ios::binary);
+    std::ostringstream example;
+    example << file.rdbuf();
+    const SavedValues keys = valuesIn(example.str());
+    SavedValues expected = freshSettings();
+    for (const PadBinding& binding : PadLayout) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, "Normal%02d", binding.id);
+        const std::string pad = linuxtest::hexBytes(bindingRecord(Pad, binding.offset, binding.info));
+        const auto key = keys.find(named(0, suffix));
+        expected[named(0, suffix)] = key != keys.end() ? key->second + "," + pad : "hex:" + pad;
+        expected[named(1, suffix)] = "hex:" + pad;
+    }
+    expectValues(valuesIn(home.read()), expected);
 }
 
 // "OK" on a settings file that cannot be written: the message box says so,
