@@ -180,20 +180,6 @@ const Layout Layouts[] = {
 
 class AutoMappingTest : public PluginTest {
 protected:
-    void startPorts()
-    {
-        ASSERT_EQ(PADinit(1), 0);
-        ASSERT_EQ(PADinit(2), 0);
-        ASSERT_EQ(PADopen(window), 0);
-        ASSERT_EQ(PADopen(window), 0);
-    }
-    void stopPorts()
-    {
-        PADclose();
-        PADclose();
-        PADshutdown();
-        PADshutdown();
-    }
     static unsigned short buttons(ReadFunction readPort) { return read(readPort).pad.buttons; }
 };
 
@@ -208,7 +194,7 @@ TEST_P(LayoutTest, EachControlPressesItsButtonAndTheSticksPlayOnceAnAnalogKindIs
     std::vector<Control> controls;
     std::vector<StickMove> sticks;
     GetParam().plug(controls, sticks);
-    startPorts();
+    startBoth();
     EXPECT_EQ(read().pad.controllerType, 4);
     for (const Control& control : controls) {
         SCOPED_TRACE(control.name);
@@ -218,14 +204,14 @@ TEST_P(LayoutTest, EachControlPressesItsButtonAndTheSticksPlayOnceAnAnalogKindIs
         control.hold(false);
         EXPECT_EQ(buttons(PADreadPort1), 0xFFFF);
     }
-    stopPorts();
+    stopBoth();
 
     machine().desktop.setDialogUser([](model::ModalDialog& dialog) {
         ASSERT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, "AnalogPad"));
         dialog.click(IDC_BUTTON_OK);
     });
     ASSERT_EQ(PADconfigure(), 0);
-    startPorts();
+    startBoth();
     EXPECT_EQ(read().pad.controllerType, 7);
     for (const StickMove& move : sticks) {
         SCOPED_TRACE(move.name);
@@ -242,7 +228,7 @@ TEST_P(LayoutTest, EachControlPressesItsButtonAndTheSticksPlayOnceAnAnalogKindIs
         EXPECT_EQ(buttons(PADreadPort1), pressing(control.button));
         control.hold(false);
     }
-    stopPorts();
+    stopBoth();
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, LayoutTest, ::testing::ValuesIn(Layouts),
@@ -255,7 +241,7 @@ TEST_F(AutoMappingTest, EachPadPlaysOnePortAndTheKeyboardTheFirst)
     model::Device& keyboard = machine().input.attach(model::DeviceSpec::systemKeyboard());
     model::Device& pad = attachController(2, StandardAxes, 12);
     sim::XInputPad& xbox = machine().xinput.connect(1);
-    startPorts();
+    startBoth();
     struct Case {
         Control control;
         unsigned short port1, port2;
@@ -272,7 +258,7 @@ TEST_F(AutoMappingTest, EachPadPlaysOnePortAndTheKeyboardTheFirst)
         EXPECT_EQ(buttons(PADreadPort2), c.port2);
         c.control.hold(false);
     }
-    stopPorts();
+    stopBoth();
 }
 
 // A port counts as having nothing stored only while none of its values is
@@ -307,7 +293,7 @@ TEST_F(AutoMappingTest, StoredSettingsKeepTheirPortsAndTheirDevices)
         SCOPED_TRACE(c.name);
         machine().registry.reset();
         c.store();
-        startPorts();
+        startBoth();
         const Control controls[] = {key(keyboard, "X", DIK_X, Cross), padButton(first, 1, Cross),
                                     padButton(second, 1, Cross)};
         const unsigned short* expected[] = {c.keyboardX, c.firstCross, c.secondCross};
@@ -318,7 +304,7 @@ TEST_F(AutoMappingTest, StoredSettingsKeepTheirPortsAndTheirDevices)
             EXPECT_EQ(buttons(PADreadPort2), expected[i][1]);
             controls[i].hold(false);
         }
-        stopPorts();
+        stopBoth();
     }
 }
 

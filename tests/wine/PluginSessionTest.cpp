@@ -45,6 +45,14 @@ protected:
 
     static int32_t init(int32_t flags) { return call<FlagsCall>("PADinit")(flags); }
     static int32_t open() { return call<WindowCall>("PADopen")(window().handle()); }
+    // Both ports started with one library, as pcsxr starts them.
+    static void startBoth()
+    {
+        ASSERT_EQ(init(1), 0);
+        ASSERT_EQ(init(2), 0);
+        ASSERT_EQ(open(), 0);
+        ASSERT_EQ(open(), 0);
+    }
 
     static void expectHostBytesKept(const HostRecord& record)
     {
@@ -343,10 +351,7 @@ TEST_F(PluginSessionTest, WithNothingStoredPort1PlaysTheKeyboard)
 {
     DebugLogReader log;
     ASSERT_TRUE(log.ready());
-    ASSERT_EQ(init(1), 0);
-    ASSERT_EQ(init(2), 0);
-    ASSERT_EQ(open(), 0);
-    ASSERT_EQ(open(), 0);
+    startBoth();
     {
         wine::HeldKey up("Up", VK_UP);
         ASSERT_TRUE(up.isPressed());
@@ -399,10 +404,7 @@ TEST_F(PluginSessionTest, BothPortsStartedPlayTheirOwnSettings)
         ASSERT_TRUE(settings.binary("P1Normal04", binding(WineKeyboard, UpKey)));
         ASSERT_TRUE(settings.dword("P2PadType", DigitalPad));
     }
-    ASSERT_EQ(init(1), 0);
-    ASSERT_EQ(init(2), 0);
-    ASSERT_EQ(open(), 0);
-    ASSERT_EQ(open(), 0);
+    startBoth();
     wine::HeldKey up("Up", VK_UP);
     ASSERT_TRUE(up.isPressed());
     const HostRecord first = readPressed(1);
