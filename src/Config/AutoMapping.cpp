@@ -43,9 +43,10 @@ const Rows HatRows = {
 // A B X Y, the shoulders, Back, Start and the stick buttons; the left stick
 // on X and Y, the right one on X and Y rotation.
 const Rows XboxRows = {
-    {Cross, button(0), 0},       {Circle, button(1), 0},      {Square, button(2), 0},     {Triangle, button(3), 0},
-    {L1, button(4), 0},          {R1, button(5), 0},          {Select, button(6), 0},     {Start, button(7), 0},
-    {L3, button(8), 0},          {R3, button(9), 0},          {LeftStickXId, DIJOFS_X, 0}, {LeftStickYId, DIJOFS_Y, 0},
+    {Cross, button(0), 0},         {Circle, button(1), 0}, {Square, button(2), 0}, {Triangle, button(3), 0},
+    {L1, button(4), 0},            {R1, button(5), 0},     {Select, button(6), 0}, {Start, button(7), 0},
+    {L3, button(8), 0},            {R3, button(9), 0},
+    {LeftStickXId, DIJOFS_X, 0},   {LeftStickYId, DIJOFS_Y, 0},
     {RightStickXId, DIJOFS_RX, 0}, {RightStickYId, DIJOFS_RY, 0},
 };
 // XInput's triggers each rest at the centre of an axis of their own.
@@ -54,10 +55,11 @@ const Rows XInputTriggerRows = {{L2, DIJOFS_Z, UpperHalf}, {R2, DIJOFS_RZ, Upper
 const Rows SharedTriggerRows = {{L2, DIJOFS_Z, UpperHalf}, {R2, DIJOFS_Z, LowerHalf}};
 
 const Rows StandardRows = {
-    {Square, button(0), 0},      {Cross, button(1), 0},       {Circle, button(2), 0},      {Triangle, button(3), 0},
-    {L1, button(4), 0},          {R1, button(5), 0},          {L2, button(6), 0},          {R2, button(7), 0},
-    {Select, button(8), 0},      {Start, button(9), 0},       {L3, button(10), 0},         {R3, button(11), 0},
-    {LeftStickXId, DIJOFS_X, 0}, {LeftStickYId, DIJOFS_Y, 0}, {RightStickXId, DIJOFS_Z, 0}, {RightStickYId, DIJOFS_RZ, 0},
+    {Square, button(0), 0},       {Cross, button(1), 0},   {Circle, button(2), 0}, {Triangle, button(3), 0},
+    {L1, button(4), 0},           {R1, button(5), 0},      {L2, button(6), 0},     {R2, button(7), 0},
+    {Select, button(8), 0},       {Start, button(9), 0},   {L3, button(10), 0},    {R3, button(11), 0},
+    {LeftStickXId, DIJOFS_X, 0},  {LeftStickYId, DIJOFS_Y, 0},
+    {RightStickXId, DIJOFS_Z, 0}, {RightStickYId, DIJOFS_RZ, 0},
 };
 
 std::vector<const Rows*> tablesOf(Layout layout)
@@ -107,8 +109,9 @@ std::vector<Binding> bindings(PSXDevice& source, const Device& device)
     std::vector<Binding> found;
     for (const Rows* rows : tablesOf(device.layout)) {
         for (const Row& row : *rows) {
+            const KeyConfig record{KeyConfigTag, device.guid, PSX::KeyData{row.dwOfs, row.dwInfo}};
             if (source.hasObject(device.guid, row.dwOfs))
-                found.push_back(Binding{row.id, KeyConfig{KeyConfigTag, device.guid, PSX::KeyData{row.dwOfs, row.dwInfo}}});
+                found.push_back(Binding{row.id, record});
         }
     }
     return found;

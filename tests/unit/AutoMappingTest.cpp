@@ -43,8 +43,8 @@ Control key(model::Device& keyboard, const char* name, DWORD code, int button)
 Control padButton(model::Device& pad, unsigned n, int button)
 {
     const DWORD offset = DIJOFS_BUTTON(n);
-    return {"button " + std::to_string(n), [&pad, offset](bool down) { down ? pad.press(offset) : pad.release(offset); },
-            button};
+    const auto hold = [&pad, offset](bool down) { down ? pad.press(offset) : pad.release(offset); };
+    return {"button " + std::to_string(n), hold, button};
 }
 
 Control hat(model::Device& pad, DWORD angle, int button)
@@ -199,7 +199,8 @@ TEST_P(LayoutTest, EachControlPressesItsButtonAndTheSticksPlayOnceAnAnalogKindIs
     for (const Control& control : controls) {
         SCOPED_TRACE(control.name);
         control.hold(true);
-        EXPECT_EQ(buttons(PADreadPort1), control.button == L3 || control.button == R3 ? 0xFFFF : pressing(control.button));
+        const bool onDigitalPad = control.button != L3 && control.button != R3;
+        EXPECT_EQ(buttons(PADreadPort1), onDigitalPad ? pressing(control.button) : 0xFFFF);
         EXPECT_EQ(buttons(PADreadPort2), 0xFFFF) << "one device plays one port";
         control.hold(false);
         EXPECT_EQ(buttons(PADreadPort1), 0xFFFF);
