@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr unsigned char Revision = 1;
-constexpr unsigned char Build = 2;
-
 char libraryNameBuffer[sizeof PluginName];
 
 // With no live controller nothing answers on the bus: every answer byte is 0xFF.
@@ -254,7 +251,7 @@ DWORD CALLBACK PSEgetLibType(void)
 DWORD CALLBACK PSEgetLibVersion(void)
 {
     PAD_DIAG("PSEgetLibVersion()\n");
-    return static_cast<DWORD>(PluginVersionMajor << 16 | Revision << 8 | Build);
+    return static_cast<DWORD>(PluginVersionMajor << 16 | PluginVersionRevision << 8 | PluginVersionBuild);
 }
 
 }
