@@ -48,9 +48,11 @@ install_missing_packages() {
         dpkg --add-architecture i386
     fi
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -q
-    apt-get install -q -y --no-install-recommends \
-        -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold "${missing[@]}"
+    if ! apt-get update -q || ! apt-get install -q -y --no-install-recommends \
+        -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold "${missing[@]}"; then
+        echo "the packages could not be installed: ${missing[*]}" >&2
+        exit 1
+    fi
 }
 
 # Configures a preset the first time; later builds let Ninja re-run CMake when
