@@ -312,6 +312,8 @@ bool DIDeviceXInput::setLargeVibrationType(const GUID& effect)
 
 bool DIDeviceXInput::isVibration() const { return smallKind != GUID() || largeKind != GUID(); }
 
+bool DIDeviceXInput::servedByXInput() const { return true; }
+
 bool DIDeviceXInput::SmallVibration(unsigned char value)
 {
     return driveMotor(gains.swapped(), value != 0 ? gains.small() : 0);
