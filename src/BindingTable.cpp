@@ -26,6 +26,24 @@ void BindingTable::build(const std::vector<DIDevice*>& devices, int port)
     }
 }
 
+void BindingTable::build(const std::vector<DIDevice*>& devices, const KeyConfigSet& bindings)
+{
+    clear();
+    for (DIDevice* device : devices) {
+        for (int id = 0; id < BindingIdCount; ++id) {
+            for (const DeviceKeyConfig& entry : bindings[static_cast<size_t>(id)]) {
+                if (entry.guid != device->getGUID())
+                    continue;
+                for (const PSX::KeyData& binding : entry.keyDataList) {
+                    const BindingProbe probe = device->locate(id, binding);
+                    if (probe.reads())
+                        add(id, probe);
+                }
+            }
+        }
+    }
+}
+
 void BindingTable::add(int id, const BindingProbe& probe)
 {
     if (id >= FirstStickKeyId) {

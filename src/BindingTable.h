@@ -22,6 +22,9 @@ public:
     // Resolves the bindings of `port` on `devices`, in their order, in
     // place of those resolved before.
     void build(const std::vector<DIDevice*>& devices, int port);
+    // The same for the bindings of a key configuration, on those of
+    // `devices` it names.
+    void build(const std::vector<DIDevice*>& devices, const KeyConfigSet& bindings);
     void clear();
 
     // The button byte of identifiers 0 to 7 (byte 0) or 8 to 15 (byte 1),

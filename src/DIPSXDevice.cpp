@@ -153,6 +153,16 @@ bool DIPSXDevice::initConfig(HINSTANCE& hInstance, HWND hDlg)
 
 bool DIPSXDevice::termConfig() { return dInput->close(); }
 
+bool DIPSXDevice::setConfigWindow(HWND hDlg) { return dInput->open(hDlg) && dInput->initConfig(); }
+
+bool DIPSXDevice::previewBindings(const KeyConfigSet& bindings, const std::vector<DIAxisData>& axes)
+{
+    diAxisData = axes;
+    const bool applied = applyDIAxisData();
+    bindingTable.build(devices, bindings);
+    return applied;
+}
+
 DIDevice* DIPSXDevice::configuredDevice(const GUID& guid, [[maybe_unused]] const char* absent)
 {
     DIDevice* device = dInput->getDIDevicePointer(guid);

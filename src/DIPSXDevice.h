@@ -56,6 +56,8 @@ public:
     int PollKeyConfigButton(KeyConfig& result) override;
     int PollKeyConfigAxis(KeyConfig& result) override;
 
+    bool setConfigWindow(HWND hDlg) override;
+    bool previewBindings(const KeyConfigSet& bindings, const std::vector<DIAxisData>& axes) override;
     bool getVibrationConfigVector(std::vector<VibrationConfig>& configs) override;
     bool getDIAxisDataList(std::list<DIAxisData>& axes) override;
     bool getDIAxisDataVector(std::vector<DIAxisData>& axes) override;

@@ -32,6 +32,8 @@ int PSXDevice::PollKeyConfig(int kind, KeyConfig& result)
     return (this->*captures[kind])(result);
 }
 
+bool PSXDevice::setConfigWindow(HWND) { return true; }
+bool PSXDevice::previewBindings(const KeyConfigSet&, const std::vector<DIAxisData>&) { return false; }
 bool PSXDevice::getVibrationConfigVector(std::vector<VibrationConfig>&) { return false; }
 bool PSXDevice::getDIAxisDataList(std::list<DIAxisData>&) { return false; }
 bool PSXDevice::getDIAxisDataVector(std::vector<DIAxisData>&) { return false; }

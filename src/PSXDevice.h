@@ -62,6 +62,15 @@ public:
     enum CaptureKind { CaptureButton = 0, CaptureAxis = 1 };
     virtual int PollKeyConfig(int kind, KeyConfig& result);
 
+    // While the settings dialog runs: the dialog window that the devices
+    // are read and captured for (a foreground device reads only while its
+    // window is in front), from now on.
+    virtual bool setConfigWindow(HWND hDlg);
+    // While the settings dialog runs: reads from now on play `bindings`, on
+    // game controllers with the dead zone and saturation of `axes`, so
+    // that the dialog shows what they give. False when nothing can show it.
+    virtual bool previewBindings(const KeyConfigSet& bindings, const std::vector<DIAxisData>& axes);
+
     virtual bool getVibrationConfigVector(std::vector<VibrationConfig>& configs);
     virtual bool getDIAxisDataList(std::list<DIAxisData>& axes);
     virtual bool getDIAxisDataVector(std::vector<DIAxisData>& axes);

@@ -32,7 +32,7 @@ const char DialogStyle[] = R"(
 @, @ * { font-family: "FONT"; font-size: SIZEpt; }
 @ button, @ entry, @ combobox button { min-height: 0; min-width: 0; padding: 0 4px; }
 @ combobox arrow { min-height: 0; min-width: 12px; }
-@ radiobutton radio { min-width: 12px; min-height: 12px; margin: 0 4px 0 0; }
+@ radiobutton radio, @ checkbutton check { min-width: 12px; min-height: 12px; margin: 0 4px 0 0; }
 @ frame > label { margin: 0 2px; }
 )";
 
@@ -161,9 +161,15 @@ model::BaseUnits GtkDesktop::baseUnits(const model::DialogTemplate& dialog) cons
 
 LONG GtkDesktop::closedComboHeight(const model::DialogTemplate& dialog) const { return measure(dialog).comboHeight; }
 
+// A dialog opened from another keeps to it, as its modal child.
 void GtkDesktop::dialogCreated(HWND dialog, const model::DialogTemplate& source)
 {
-    views[dialog] = std::make_unique<DialogView>(dialog, styleName(source), measure(source).units.y);
+    DialogView* owner = viewOf(model::desktop().window(dialog)->owner);
+    auto& view = views[dialog] = std::make_unique<DialogView>(dialog, styleName(source), measure(source).units.y);
+    if (owner != nullptr) {
+        gtk_window_set_transient_for(GTK_WINDOW(view->window()), GTK_WINDOW(owner->window()));
+        gtk_window_set_modal(GTK_WINDOW(view->window()), TRUE);
+    }
 }
 
 void GtkDesktop::dialogDestroyed(HWND dialog) { views.erase(dialog); }

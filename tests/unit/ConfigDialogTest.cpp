@@ -223,7 +223,7 @@ TEST_F(ConfigDialogTest, TemplateComesFromTheResourceScript)
         {IDC_RADIO_1P, "Button", "1P", 0x50012009u, {16, 14, 22, 10}},
         {IDC_RADIO_2P, "Button", "2P", 0x50012009u, {42, 14, 22, 10}},
         {IDC_GROUP_PADTYPE, "Button", "Pad Type", 0x50000007u, {5, 39, 91, 35}},
-        {IDC_COMBO_PADTYPE, "ComboBox", "", 0x50010403u, {10, 54, 80, 12}},
+        {IDC_COMBO_PADTYPE, "ComboBox", "", 0x50010403u, {10, 54, 68, 12}},
         {IDC_GROUP_PSXLPT, "Button", "PSXLPT", 0x50000007u, {5, 98, 91, 148}},
         {IDC_STATIC_LPT_PORT, "Static", "Port:", 0x50020002u, {16, 113, 22, 10}},
         {IDC_COMBO_LPT_PORT, "ComboBox", "", 0x50010403u, {42, 113, 43, 12}},
@@ -263,6 +263,7 @@ TEST_F(ConfigDialogTest, TemplateComesFromTheResourceScript)
         {IDC_BUTTON_LARGE_TEST, "Button", "Test", 0x50012000u, {341, 206, 27, 15}},
         {IDC_COMBO_AUTO_DEVICE, "ComboBox", "", 0x50010403u, {274, 19, 76, 12}},
         {IDC_BUTTON_AUTO, "Button", "Auto", 0x50012000u, {355, 19, 34, 15}},
+        {IDC_BUTTON_TUNING, "Button", "...", 0x50012000u, {80, 53, 13, 13}},
     };
     ASSERT_EQ(dialog->controlCount, std::size(rows));
     for (size_t i = 0; i < std::size(rows); ++i) {
