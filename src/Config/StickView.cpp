@@ -30,15 +30,19 @@ LONG placeOf(unsigned char value, LONG from, LONG to) { return from + (to - from
 
 namespace StickView {
 
+// The square is the largest the control holds, at its top left: dialog
+// units need not be as high as they are wide.
 void draw(HDC dc, const RECT& area, unsigned deadZone, StickResponse::Stick reported, StickResponse::Stick answered)
 {
-    FillRect(dc, &area, GetSysColorBrush(COLOR_WINDOW));
-    FrameRect(dc, &area, GetSysColorBrush(COLOR_WINDOWTEXT));
+    const LONG side = std::min(area.right - area.left, area.bottom - area.top);
+    const RECT square{area.left, area.top, area.left + side, area.top + side};
+    FillRect(dc, &square, GetSysColorBrush(COLOR_WINDOW));
+    FrameRect(dc, &square, GetSysColorBrush(COLOR_WINDOWTEXT));
     // The marks stay inside the frame.
-    const LONG left = area.left + 1 + MarkRadius;
-    const LONG top = area.top + 1 + MarkRadius;
-    const LONG right = area.right - 2 - MarkRadius;
-    const LONG bottom = area.bottom - 2 - MarkRadius;
+    const LONG left = square.left + 1 + MarkRadius;
+    const LONG top = square.top + 1 + MarkRadius;
+    const LONG right = square.right - 2 - MarkRadius;
+    const LONG bottom = square.bottom - 2 - MarkRadius;
     const LONG x = placeOf(0x80, left, right);
     const LONG y = placeOf(0x80, top, bottom);
     disc(dc, x, y, std::min(right - left, bottom - top) / 2 * LONG(std::min(deadZone, 100u)) / 100, COLOR_BTNFACE);
