@@ -47,7 +47,14 @@ bool DIPSXDevice::open(HWND hWnd)
     return true;
 }
 
-bool DIPSXDevice::close() { return dInput->close(); }
+// Until the next open the port reads nothing and drives no motor: a read
+// would acquire the devices again.
+bool DIPSXDevice::close()
+{
+    devices.clear();
+    bindingTable.clear();
+    return dInput->close();
+}
 
 bool DIPSXDevice::isBound(const GUID& guid) const
 {

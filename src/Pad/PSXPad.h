@@ -24,6 +24,11 @@ public:
     virtual void reset();
     virtual int getComSize();
 
+    // Whether the game's own exchange has reached the controller, besides
+    // the host's reads.
+    bool playedByGame() const { return gamePlayed; }
+    void notePlayedByGame() { gamePlayed = true; }
+
     virtual unsigned char com0(unsigned char b);
     virtual unsigned char com1(unsigned char b);
     virtual unsigned char com2(unsigned char b);
@@ -93,4 +98,6 @@ protected:
 
 private:
     int nextMode(const ModeCycle& cycle) const;
+
+    bool gamePlayed = false;
 };

@@ -97,6 +97,15 @@ protected:
             answers.push_back(i == 0 ? PADstartPoll(port) : PADpoll(bytesSent[i]));
         return hex(answers);
     }
+    // Whether the device's live effect of that kind plays.
+    static bool effectPlaying(const model::Device& device, const GUID& type)
+    {
+        for (const auto& effect : device.effects()) {
+            if (!effect->released && effect->type == type)
+                return effect->playing();
+        }
+        return false;
+    }
     // Reads with the mode-change request held, then released.
     static void pressAndRelease(model::Device& device, DWORD button)
     {

@@ -489,7 +489,11 @@ TEST_F(XInputTest, MotorsStopWhenTheSourceClosesAndWhenItGoes)
         ASSERT_TRUE(rumbling.close());
         EXPECT_EQ(pad.vibration().wLeftMotorSpeed, 0);
         EXPECT_EQ(pad.vibration().wRightMotorSpeed, 0);
+        // Closed, the source drives no motor until it opens again.
+        rumbling.LargeVibration(255);
+        EXPECT_EQ(pad.vibration().wLeftMotorSpeed, 0);
 
+        ASSERT_TRUE(rumbling.open(window));
         rumbling.LargeVibration(255);
         EXPECT_EQ(pad.vibration().wLeftMotorSpeed, 65535);
     }
