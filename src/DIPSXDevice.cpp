@@ -86,7 +86,7 @@ bool DIPSXDevice::Poll()
 {
     bool result = true;
     for (DIDevice* device : devices)
-        result = device->Poll() && result;
+        result = device->pollFor(port) && result;
     return result;
 }
 

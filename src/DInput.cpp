@@ -267,6 +267,7 @@ bool DInput::open(HWND hWnd)
     for (const auto& device : selected) {
         if (!device->open(hWnd))
             return false;
+        device->startRounds();
     }
     openWindow = hWnd;
     return true;
