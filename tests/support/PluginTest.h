@@ -47,6 +47,17 @@ protected:
 
     OstrakinManager& manager() { return *ostrakinManager; }
 
+    // pcsxr's start with one library for both ports: PADinit(1), PADinit(2),
+    // then PADopen twice with its window.
+    void startBoth(HWND on)
+    {
+        ASSERT_EQ(PADinit(1), 0);
+        ASSERT_EQ(PADinit(2), 0);
+        ASSERT_EQ(PADopen(on), 0);
+        ASSERT_EQ(PADopen(on), 0);
+    }
+    void startBoth() { startBoth(window); }
+
     // --- stored settings; port 0 is "P1", port 1 "P2" ---
     static std::string valueName(int port, const std::string& name) { return (port == 0 ? "P1" : "P2") + name; }
     void storeDword(const std::string& name, DWORD value) { machine().registry.setDword(Key, name, value); }

@@ -38,12 +38,6 @@ public:
     }
 
     // pcsxr's calls, with one library for both ports.
-    void startBoth(HWND on)
-    {
-        ASSERT_EQ(PADinit(1), 0);
-        ASSERT_EQ(PADinit(2), 0);
-        openBoth(on);
-    }
     void openBoth(HWND on)
     {
         machine().desktop.setForeground(on);
@@ -93,7 +87,7 @@ public:
     }
 
     // --- the starts and restarts of the hosts ---
-    void startBothPorts() { startBoth(window); }
+    void startBothPorts() { startBoth(); }
     void startTheFirstPort()
     {
         ASSERT_EQ(PADinit(1), 0);
@@ -117,6 +111,7 @@ public:
     {
         closeBoth();
         shutDownBoth();
+        machine().desktop.setForeground(secondWindow);
         startBoth(secondWindow);
     }
     // Circle on the pad's second button, read from the next open on.
@@ -188,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
 // configuration.
 TEST_F(ControllerLifetimeTest, ConfigurationModeLastsThroughAPause)
 {
-    startBoth(window);
+    startBoth();
     poll(1, EnterConfiguration);
     closeBoth();
     openBoth(secondWindow);
@@ -201,7 +196,7 @@ TEST_F(ControllerLifetimeTest, ConfigurationModeLastsThroughAPause)
 // Dualshock, stored again, starts fresh as well: unlocked, no motor mapped.
 TEST_F(ControllerLifetimeTest, AnotherKindStartsFresh)
 {
-    startBoth(window);
+    startBoth();
     lockAnalogAndRunBothMotors();
     closeBoth();
     storePadType(0, PSX::AnalogPad);
@@ -240,7 +235,7 @@ TEST_F(ControllerLifetimeTest, ForAHostThatOnlyReadsTheNextGameStartsAFreshContr
 // shutdown lets go of every device.
 TEST_F(ControllerLifetimeTest, OnlyTheControllersOutliveTheShutdown)
 {
-    startBoth(window);
+    startBoth();
     lockAnalogAndRunBothMotors();
     closeBoth();
     shutDownBoth();

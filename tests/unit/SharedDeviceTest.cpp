@@ -15,14 +15,6 @@ constexpr const char* PadRead = "01 42 00 00 00";
 
 class SharedDeviceTest : public PluginTest {
 protected:
-    void startBoth()
-    {
-        ASSERT_EQ(PADinit(1), 0);
-        ASSERT_EQ(PADinit(2), 0);
-        ASSERT_EQ(PADopen(window), 0);
-        ASSERT_EQ(PADopen(window), 0);
-    }
-
     // Port 1 a PlayStation mouse on the mouse's motion.
     void bindMouseMotion(int port)
     {

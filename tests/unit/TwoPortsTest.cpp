@@ -11,13 +11,6 @@ constexpr const char* Read = "01 42 00 00 00 00 00 00 00";
 
 class TwoPortsTest : public PluginTest {
 protected:
-    void startBoth()
-    {
-        ASSERT_EQ(PADinit(1), 0);
-        ASSERT_EQ(PADinit(2), 0);
-        ASSERT_EQ(PADopen(window), 0);
-        ASSERT_EQ(PADopen(window), 0);
-    }
     void stopBoth()
     {
         EXPECT_EQ(PADclose(), 0);
