@@ -1,5 +1,6 @@
 #include "Config/Config.h"
 
+#include "Config/ViewSettings.h"
 #include "DIDevice.h"
 #include "DIPSXDevice.h"
 #include "Debug.h"
@@ -168,6 +169,8 @@ bool Config::setLoadedPluginParameterDI(PSXPad*, DIPSXDevice* device, int port)
         PAD_DIAG("Config::setLoadedPluginParameterDI() not match PSXLPT and pppad.");
         return false;
     }
+    moveViewSettingsToSlot(*device, settings);
+    moveViewAxisSettingsToSlot(*device, vdiad);
     // A device that is not attached keeps its bindings in the store; the
     // port plays without them until it is plugged in again.
     const KeyConfigSet& bindings = *settings.getKeyConfigSet(keyConfigTypeOf(settings.padType));
@@ -720,6 +723,9 @@ void Config::initDialog(HWND dialog)
     loadAll();
     termForLoad();
     PAD_DIAG("Config load OK.\n");
+    for (PSXPort& port : ports)
+        moveViewSettingsToSlot(*mdevice, port);
+    moveViewAxisSettingsToSlot(*mdevice, vdiad);
     setAsideNotFoundConfig(*mdevice);
     setDIAxisDefaultValue(*mdevice);
     setDIFFBDefaultValue(*mdevice);

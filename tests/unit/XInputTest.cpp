@@ -152,7 +152,9 @@ TEST_F(XInputTest, ConnectedSlotsFollowDirectInputsGameControllersAndTheirViewsA
         ASSERT_NE(dynamic_cast<DIDeviceXInput*>(pad), nullptr) << slot;
         EXPECT_TRUE(pad->isJoypad());
         EXPECT_TRUE(pad->isFFB());
-        EXPECT_EQ(dInput.getDIDevicePointer(pads().pad(slot)->twin().description().instance), nullptr);
+        const GUID view = pads().pad(slot)->twin().description().instance;
+        EXPECT_TRUE(std::none_of(devices.begin(), devices.end(),
+                                 [&](const DIDevice* device) { return device->getGUID() == view; }));
     }
     // Each slot is looked at once.
     for (DWORD slot = 0; slot < sim::XInputPads::SlotCount; ++slot)
