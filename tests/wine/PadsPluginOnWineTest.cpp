@@ -313,6 +313,45 @@ TEST_F(PadsPluginOnWineTest, TheHostClosingThePluginStopsTheRumble)
     }
 }
 
+// A game that set its Dualshock up once keeps it through the host's pause
+// (PADclose, PADopen): the close stops the motors, the mode change (B, also
+// Circle) leaves the locked analog mode alone after it, and the game's next
+// motor bytes play both motors again as it mapped them.
+TEST_F(PadsPluginOnWineTest, WhatTheGameSetLastsThroughAPause)
+{
+    storeMotorsOnTheXboxPad(Dualshock);
+    {
+        StoredSettings settings;
+        ASSERT_TRUE(settings.binary(normal(13), binding(XInputPad1, DIJOFS_BUTTON(1))));
+        ASSERT_TRUE(settings.binary(normal(16), binding(XInputPad1, DIJOFS_BUTTON(1))));
+    }
+    start();
+    mapTheMotors();
+    VirtualPads::forgetRumbles();
+    driveTheMotors(0x01, 0xFF);
+    ASSERT_TRUE(rumblesWithin({65535, 19660}, BeforeWineEndsARumbleMs)) << rumbleLog();
+
+    call<PlainCall>("PADclose")();
+    EXPECT_TRUE(rumblesWithin({0, 0}, BeforeWineEndsARumbleMs)) << rumbleLog();
+    ASSERT_EQ(call<WindowCall>("PADopen")(sharedWindow().handle()), 0);
+    const auto answers = [](const char* wanted) {
+        std::string seen;
+        waitFor([&] {
+            seen = poll(1, {0x01, 0x42, 0, 0, 0, 0, 0, 0, 0});
+            return seen == wanted;
+        });
+        return seen;
+    };
+    ASSERT_TRUE(VirtualPads::holdXbox(XINPUT_GAMEPAD_B));
+    EXPECT_EQ(answers("FF 73 5A FF DF 80 80 80 80"), "FF 73 5A FF DF 80 80 80 80") << "locked in analog mode";
+    ASSERT_TRUE(VirtualPads::holdXbox(0));
+    EXPECT_EQ(answers("FF 73 5A FF FF 80 80 80 80"), "FF 73 5A FF FF 80 80 80 80");
+    VirtualPads::forgetRumbles();
+    driveTheMotors(0x01, 0xFF);
+    EXPECT_TRUE(rumblesWithin({65535, 19660}, BeforeWineEndsARumbleMs)) << rumbleLog();
+    driveTheMotors(0x00, 0x00);
+}
+
 // --- the pad that is not Xbox-class, through DirectInput
 
 class TestPadThroughThePluginTest : public PadsPluginOnWineTest {
