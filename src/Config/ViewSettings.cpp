@@ -58,13 +58,13 @@ template <typename Record> void moveRecords(PSXDevice& source, std::vector<Recor
 
 }  // namespace
 
-void moveViewSettingsToSlot(PSXDevice& source, PSXPort& port)
+void moveViewSettingsToSlot(PSXDevice& source, ControllerSettings& controller)
 {
-    for (KeyConfigSet& set : port.keyConfigSets) {
+    for (KeyConfigSet& set : controller.keyConfigSets) {
         for (std::vector<DeviceKeyConfig>& entries : set)
             moveBindings(source, entries);
     }
-    moveRecords(source, port.vVibrationConfig);
+    moveRecords(source, controller.vVibrationConfig);
 }
 
 void moveViewAxisSettingsToSlot(PSXDevice& source, std::vector<DIAxisData>& axes) { moveRecords(source, axes); }

@@ -7,12 +7,12 @@
 // source then keeps in play, so that nothing is lost.
 #pragma once
 
-#include "Config/PSXPort.h"
+#include "Config/ControllerSettings.h"
 #include "PSXTypes.h"
 
 #include <vector>
 
 class PSXDevice;
 
-void moveViewSettingsToSlot(PSXDevice& source, PSXPort& port);
+void moveViewSettingsToSlot(PSXDevice& source, ControllerSettings& controller);
 void moveViewAxisSettingsToSlot(PSXDevice& source, std::vector<DIAxisData>& axes);
