@@ -160,6 +160,7 @@ bool OstrakinManager::buildPort(int port)
         return refuse(port, reason);
     }
     ports[port].pad->setDevice(ports[port].device.get());
+    ports[port].attached = true;
     // The stored settings come first: a parallel-port controller touches
     // only the port the user chose. Handing them over allocates too.
     if (!setLoadedPluginParameter(port))
@@ -200,7 +201,7 @@ bool OstrakinManager::openPorts(HWND window)
     for (int port = 0; port < PortCount; ++port) {
         if (!started[port])
             continue;
-        if (!ports[port].pad || !ports[port].device)
+        if (!ports[port].attached)
             return false;
         if (!ports[port].device->open(window))
             return refuse(port, "its devices cannot be opened with the emulator's window");
@@ -303,6 +304,7 @@ void OstrakinManager::stopReads()
 void OstrakinManager::releasePorts()
 {
     for (Port& port : ports) {
+        port.attached = false;
         if (port.kind == PSX::PSXLPT)
             port.pad.reset();
         else if (port.pad)

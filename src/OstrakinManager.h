@@ -93,6 +93,8 @@ private:
         // of its source when that goes, and lives on.
         std::unique_ptr<PSXPad> pad;
         PSX::PadType kind = PSX::DigitalPad;
+        // The controller reads this device's source: the last build got so far.
+        bool attached = false;
     };
 
     static constexpr int NoPort = -1;

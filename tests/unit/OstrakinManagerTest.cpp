@@ -162,6 +162,8 @@ TEST_F(OstrakinManagerTest, InputSourceThatCannotStartLeavesNoControllerReadable
     EXPECT_EQ(manager().pad(), controller);
     EXPECT_EQ(manager().openedPad(), nullptr);
     ASSERT_NE(manager().device(), nullptr);
+    EXPECT_FALSE(manager().open(window));
+    EXPECT_EQ(manager().openedPad(), nullptr);
 }
 
 // A force-feedback pad with Cross bound and effects stored for both motors.
