@@ -287,7 +287,7 @@ void OstrakinManager::destroy()
 void OstrakinManager::forgetControllersOfTheReads()
 {
     for (Port& port : ports) {
-        if (port.pad && !port.pad->playedByGame())
+        if (port.pad && !port.pad->hasGameExchange())
             port.pad.reset();
     }
 }

@@ -105,8 +105,8 @@ struct RawExchange {
         return guardedRead(
             [this, byte] {
                 const LivePad::Read reading(ostrakinManager->livePad(hostPort));
-                if (reading.object() != nullptr)
-                    reading.object()->notePlayedByGame();
+                if (position == 0 && reading.object() != nullptr)
+                    reading.object()->noteGameExchange();
                 return exchange(reading.object(), position, byte);
             },
             [] { return static_cast<unsigned char>(0xFF); });

@@ -24,10 +24,10 @@ public:
     virtual void reset();
     virtual int getComSize();
 
-    // Whether the game's own exchange has reached the controller, besides
-    // the host's reads.
-    bool playedByGame() const { return gamePlayed; }
-    void notePlayedByGame() { gamePlayed = true; }
+    // The game's own exchange has reached this controller, besides the
+    // host's reads.
+    void noteGameExchange() { gameExchange = true; }
+    bool hasGameExchange() const { return gameExchange; }
 
     virtual unsigned char com0(unsigned char b);
     virtual unsigned char com1(unsigned char b);
@@ -99,5 +99,5 @@ protected:
 private:
     int nextMode(const ModeCycle& cycle) const;
 
-    bool gamePlayed = false;
+    bool gameExchange = false;
 };
