@@ -125,14 +125,17 @@ bool DInput::prepare(HINSTANCE& hInstance)
         PAD_DIAG("DInput::init() out of memory\n");
         return false;
     }
-    for (const DeviceList* list : {&available, &views}) {
-        for (const auto& device : *list) {
-            if (!device->init()) {
-                PAD_DIAG("DInput::init() pDIDevice->init()\n");
-                return false;
-            }
+    for (const auto& device : available) {
+        if (!device->init()) {
+            PAD_DIAG("DInput::init() pDIDevice->init()\n");
+            return false;
         }
     }
+    // A view that cannot be prepared stays out, as views always did: what
+    // it binds counts as not attached.
+    views.erase(std::remove_if(views.begin(), views.end(),
+                               [](const std::unique_ptr<DIDevice>& view) { return !view->init(); }),
+                views.end());
     return true;
 }
 

@@ -123,6 +123,23 @@ TEST_F(XInputViewSettingsTest, WithTwoPadsTheViewItselfPlays)
     EXPECT_TRUE(machine().kernel.debugStrings().empty());
 }
 
+// The dialog shows the settings of a view it cannot match on that view, and
+// lists the view among the game controllers while something binds it.
+TEST_F(XInputViewSettingsTest, WithTwoPadsTheDialogShowsTheView)
+{
+    machine().xinput.connect(1);
+    storeSettingsOnTheView();
+    machine().desktop.setDialogUser([&](model::ModalDialog& dialog) {
+        ASSERT_TRUE(dialog.choose(IDC_COMBO_KEY, "Cross"));
+        EXPECT_EQ(dialog.entries(IDC_LIST_KEY), Texts({"Button 0 : Controller (XBOX 360 For Windows)"}));
+        EXPECT_EQ(dialog.entries(IDC_COMBO_DI_AXIS_DEVICE),
+                  Texts({"XInput Controller 1", "XInput Controller 2", "Controller (XBOX 360 For Windows)"}));
+        dialog.click(IDC_BUTTON_OK);
+    });
+    ASSERT_EQ(PADconfigure(), 0);
+    EXPECT_EQ(stored({"P1Normal14"}), std::vector<std::vector<BYTE>>{keyRecord(view, DIJOFS_BUTTON(0))});
+}
+
 // The pad unplugged: the port opens without its bindings, and says so.
 TEST_F(XInputViewSettingsTest, WithThePadPulledTheUserHearsOfItsBindings)
 {
