@@ -271,7 +271,7 @@ void OstrakinManager::shutdown()
         return;
     destroy();
     started.fill(false);
-    forgetControllersOfTheReads();
+    keepTheGamesControllers();
     releaseXInputUnlessStarted();
 }
 
@@ -284,10 +284,12 @@ void OstrakinManager::destroy()
     mconfig.reset();
 }
 
-void OstrakinManager::forgetControllersOfTheReads()
+void OstrakinManager::keepTheGamesControllers()
 {
     for (Port& port : ports) {
-        if (port.pad && !port.pad->hasGameExchange())
+        if (port.pad && port.pad->hasGameExchange())
+            port.pad->forgetGameExchange();
+        else
             port.pad.reset();
     }
 }

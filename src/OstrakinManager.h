@@ -136,9 +136,10 @@ private:
     void releasePorts();
     // Destroys the input sources and store, leaving the ports started.
     void destroy();
-    // After the last shutdown: the controllers the game did not play start
-    // fresh next time.
-    void forgetControllersOfTheReads();
+    // After the shutdown: a controller the game's exchange reached lives on,
+    // for the next start's game to take up again; one only the host's reads
+    // drove starts fresh.
+    void keepTheGamesControllers();
     // Frees XInput once no port is started.
     void releaseXInputUnlessStarted();
     int startedCount() const;

@@ -231,6 +231,24 @@ TEST_F(ControllerLifetimeTest, ForAHostThatOnlyReadsTheNextGameStartsAFreshContr
     EXPECT_EQ(read().pad.controllerType, 7);
 }
 
+// The controller the game set up lives through a shutdown and start; until
+// the game's exchange takes it up again the host's reads drive it.
+TEST_F(ControllerLifetimeTest, AfterAShutdownTheHostsReadsDriveTheKeptControllerUntilTheGameIsBack)
+{
+    startBoth();
+    lockAnalogAndRunBothMotors();
+    closeBoth();
+    shutDownBoth();
+    startBoth();
+    pad.press(DIJOFS_BUTTON(0));
+    const HostRecord record = read();
+    EXPECT_EQ(record.pad.controllerType, 7);
+    EXPECT_EQ(record.pad.buttons, 0xFFFF & ~(1u << 14));
+    pad.release(DIJOFS_BUTTON(0));
+    poll(1, Read);
+    expectLockedAnalogWithBothMotorsMapped();
+}
+
 // The controllers are all that stays from one start to the next: the last
 // shutdown lets go of every device.
 TEST_F(ControllerLifetimeTest, OnlyTheControllersOutliveTheShutdown)

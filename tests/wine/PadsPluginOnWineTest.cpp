@@ -116,12 +116,15 @@ std::string rumbleLog()
 
 // The game's own commands to port 1, as a game that drives both motors
 // sends them: configuration mode, analog mode locked, the motor map, out of
-// configuration mode again.
+// configuration mode again. The map answers the one before: none on a new
+// controller, this one where an earlier check's game set it (a controller
+// lives as long as the library while its kind stays).
 void mapTheMotors()
 {
     EXPECT_EQ(poll(1, {0x01, 0x43, 0, 0x01, 0, 0, 0, 0, 0}), "FF 73 5A FF FF 80 80 80 80");
     EXPECT_EQ(poll(1, {0x01, 0x44, 0, 0x01, 0x03, 0, 0, 0, 0}), "FF F3 5A 00 00 00 00 00 00");
-    EXPECT_EQ(poll(1, {0x01, 0x4D, 0, 0, 0x01, 0xFF, 0xFF, 0xFF, 0xFF}), "FF F3 5A FF FF FF FF FF FF");
+    const std::string before = poll(1, {0x01, 0x4D, 0, 0, 0x01, 0xFF, 0xFF, 0xFF, 0xFF});
+    EXPECT_TRUE(before == "FF F3 5A FF FF FF FF FF FF" || before == "FF F3 5A 00 01 FF FF FF FF") << before;
     EXPECT_EQ(poll(1, {0x01, 0x43, 0, 0, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A}), "FF F3 5A 00 00 00 00 00 00");
 }
 
