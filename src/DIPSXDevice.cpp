@@ -287,3 +287,21 @@ bool DIPSXDevice::bindingOnSlot(const GUID& view, const PSX::KeyData& binding, G
 {
     return dInput->slotOfView(view, slot) && DIDeviceXInput::bindingOfView(binding, onSlot);
 }
+
+std::vector<PresentPad> DIPSXDevice::presentPads()
+{
+    std::vector<PresentPad> pads;
+    for (const auto& list : {dInput->availableDevices(), dInput->selectedDevices()}) {
+        for (const DIDevice* device : list) {
+            if (device->isJoypad())
+                pads.push_back(PresentPad{device->getGUID(), device->servedByXInput()});
+        }
+    }
+    return pads;
+}
+
+bool DIPSXDevice::hasObject(const GUID& guid, DWORD dwOfs)
+{
+    DIDevice* device = dInput->getDIDevicePointer(guid);
+    return device != nullptr && device->hasObject(dwOfs);
+}

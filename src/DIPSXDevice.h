@@ -62,6 +62,10 @@ public:
     bool isDevice(const GUID& device) override;
     bool slotOfView(const GUID& view, GUID& slot) override;
     bool bindingOnSlot(const GUID& view, const PSX::KeyData& binding, GUID& slot, PSX::KeyData& onSlot) override;
+    // Every game controller found, in DirectInput's order: those a start
+    // looked for, or all of them.
+    std::vector<PresentPad> presentPads() override;
+    bool hasObject(const GUID& device, DWORD dwOfs) override;
 
     // The dead-zone and saturation records to apply at the next open.
     void addDIAxisDataConfig(const std::vector<DIAxisData>& records);

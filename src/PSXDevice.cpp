@@ -32,6 +32,8 @@ std::string PSXDevice::getObjectName(const GUID&, DWORD, LONG) { return std::str
 bool PSXDevice::isDevice(const GUID&) { return true; }
 bool PSXDevice::slotOfView(const GUID&, GUID&) { return false; }
 bool PSXDevice::bindingOnSlot(const GUID&, const PSX::KeyData&, GUID&, PSX::KeyData&) { return false; }
+std::vector<PresentPad> PSXDevice::presentPads() { return {}; }
+bool PSXDevice::hasObject(const GUID&, DWORD) { return false; }
 
 DummyPSXDevice::~DummyPSXDevice() = default;
 

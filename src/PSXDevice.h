@@ -8,6 +8,12 @@
 #include <string>
 #include <vector>
 
+// A game controller present, as an automatic mapping tells them apart.
+struct PresentPad {
+    GUID guid;
+    bool xinput;  // served by XInput, in the slot order of XInput
+};
+
 class PSXDevice {
 public:
     virtual ~PSXDevice();
@@ -60,6 +66,11 @@ public:
     // view; false where there is none.
     virtual bool slotOfView(const GUID& view, GUID& slot);
     virtual bool bindingOnSlot(const GUID& view, const PSX::KeyData& binding, GUID& slot, PSX::KeyData& onSlot);
+    // The game controllers present, in the order the source lists them; none
+    // for a source that reads no device.
+    virtual std::vector<PresentPad> presentPads();
+    // Whether a present device has the object at `dwOfs` of its data format.
+    virtual bool hasObject(const GUID& device, DWORD dwOfs);
 };
 
 // The input source of a real controller on the parallel port: nothing is

@@ -47,8 +47,9 @@ protected:
 
     OstrakinManager& manager() { return *ostrakinManager; }
 
-    // pcsxr's start with one library for both ports: PADinit(1), PADinit(2),
-    // then PADopen twice with its window.
+    // Both ports started and stopped with one library, as pcsxr does:
+    // PADinit(1), PADinit(2), PADopen twice with the same window; PADclose
+    // twice, then PADshutdown twice.
     void startBoth(HWND on)
     {
         ASSERT_EQ(PADinit(1), 0);
@@ -57,6 +58,13 @@ protected:
         ASSERT_EQ(PADopen(on), 0);
     }
     void startBoth() { startBoth(window); }
+    static void stopBoth()
+    {
+        EXPECT_EQ(PADclose(), 0);
+        EXPECT_EQ(PADclose(), 0);
+        EXPECT_EQ(PADshutdown(), 0);
+        EXPECT_EQ(PADshutdown(), 0);
+    }
 
     // --- stored settings; port 0 is "P1", port 1 "P2" ---
     static std::string valueName(int port, const std::string& name) { return (port == 0 ? "P1" : "P2") + name; }
