@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
-#include <sstream>
 
 namespace regedit {
 
@@ -25,15 +24,17 @@ std::string trim(const std::string& text)
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-// Comments and blank lines dropped, line ends of either kind.
+// Comments and blank lines dropped, line ends of either kind. (Not a string
+// stream: memory running out there would read as the end of the text.)
 std::vector<Line> logicalLines(const std::string& text)
 {
     std::vector<Line> lines;
-    std::istringstream input(text);
-    std::string line;
     Line pending{0, std::string()};
     int number = 0;
-    while (std::getline(input, line)) {
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
         ++number;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
@@ -47,7 +48,7 @@ std::vector<Line> logicalLines(const std::string& text)
         if (continues)
             continue;
         if (!pending.text.empty() && pending.text.front() != ';')
-            lines.push_back(pending);
+            lines.push_back(std::move(pending));
         pending.text.clear();
     }
     if (!pending.text.empty())
@@ -84,15 +85,16 @@ bool parseHexBytes(const std::string& text, std::vector<BYTE>& data)
     data.clear();
     if (text.empty())
         return true;
-    std::istringstream parts(text);
-    std::string part;
-    while (std::getline(parts, part, ',')) {
+    for (size_t start = 0;;) {
+        const size_t end = std::min(text.find(',', start), text.size());
         uint64_t byte;
-        if (!parseHexNumber(trim(part), 2, byte))
+        if (!parseHexNumber(trim(text.substr(start, end - start)), 2, byte))
             return false;
         data.push_back(static_cast<BYTE>(byte));
+        if (end == text.size())
+            return true;
+        start = end + 1;
     }
-    return text.back() != ',';
 }
 
 // A quoted text starting at `pos`; on success `pos` is just past its closing quote.
