@@ -130,11 +130,17 @@ Config::~Config() = default;
 
 void Config::setDevice(PSXDevice* device) { mdevice = device; }
 
+// A load cut short by memory running out closes the store too.
 bool Config::load()
 {
     if (!initForLoad())
         return false;
-    loadAll();
+    try {
+        loadAll();
+    } catch (...) {
+        termForLoad();
+        throw;
+    }
     termForLoad();
     return true;
 }
