@@ -1,5 +1,6 @@
 // The registry calls of Win32, answered by the simulated PC's registry.
 #include "sim/machine.h"
+#include "store.h"
 
 namespace {
 
@@ -32,3 +33,6 @@ LONG WINAPI RegDeleteValueA(HKEY key, LPCSTR name) { return registry().deleteVal
 LONG WINAPI RegCloseKey(HKEY key) { return registry().closeKey(key); }
 
 }
+
+// The simulated registry is written out by nobody.
+const char* storeWriteOutProblem() { return ""; }

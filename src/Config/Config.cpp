@@ -752,7 +752,7 @@ void Config::initDialog(HWND dialog)
 void Config::tellSaveFailure(const SaveFailure& failure) const
 {
     const char* const where = settingsLocation();
-    char what[256];
+    char what[768];
     switch (failure.step) {
     case SaveFailure::OutOfMemory:
         if (failure.value[0] != '\0')
@@ -770,10 +770,13 @@ void Config::tellSaveFailure(const SaveFailure& failure) const
         std::snprintf(what, sizeof what, "the value \"%s\" cannot be written to %s", failure.value, where);
         break;
     default:
-        std::snprintf(what, sizeof what, "%s cannot be written out", where);
+        if (writeOutProblem()[0] != '\0')
+            std::snprintf(what, sizeof what, "%s", writeOutProblem());
+        else
+            std::snprintf(what, sizeof what, "%s cannot be written out", where);
         break;
     }
-    char text[512];
+    char text[1024];
     std::snprintf(text, sizeof text, "The settings were not saved: %s. %s", what,
                   failure.restored ? "The settings stored before are kept."
                                    : "The settings stored before could not all be put back; check them before playing.");

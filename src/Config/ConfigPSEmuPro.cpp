@@ -3,6 +3,7 @@
 #include "Debug.h"
 #include "Plugin.h"
 #include "resources/resource.h"
+#include "store.h"
 
 #include <new>
 #include <utility>
@@ -122,6 +123,8 @@ void ConfigPSEmuPro::termLoad() { closeKey(hKeyLoad); }
 bool ConfigPSEmuPro::termSave() { return closeKey(hKeySave); }
 
 const char* ConfigPSEmuPro::settingsLocation() const { return RegistryPath; }
+
+const char* ConfigPSEmuPro::writeOutProblem() const { return storeWriteOutProblem(); }
 
 DWORD ConfigPSEmuPro::loadKeyValue(const char* name, BYTE* buffer, DWORD size)
 {
