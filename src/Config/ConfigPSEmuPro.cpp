@@ -1,5 +1,6 @@
 #include "Config/ConfigPSEmuPro.h"
 
+#include "Config/WrongTypeReport.h"
 #include "Debug.h"
 #include "Plugin.h"
 #include "resources/resource.h"
@@ -19,6 +20,16 @@ LONG query(HKEY key, const char* name, DWORD* type, BYTE* data, DWORD* size)
     if (result == ERROR_NOT_ENOUGH_MEMORY || result == ERROR_OUTOFMEMORY)
         throw std::bad_alloc();
     return result;
+}
+
+WrongTypeReport wrongTypes;
+
+// After a read that failed: tells of a value that is there, but of another type.
+void checkType(HKEY key, const char* name, DWORD wanted)
+{
+    DWORD type = REG_NONE;
+    if (query(key, name, &type, nullptr, nullptr) == ERROR_SUCCESS && type != wanted)
+        wrongTypes.tell(name, type, wanted, ConfigPSEmuPro::RegistryPath);
 }
 
 INT_PTR CALLBACK aboutProcedure(HWND hDlg, UINT message, WPARAM wParam, LPARAM)
@@ -102,6 +113,7 @@ bool ConfigPSEmuPro::initLoad()
         PAD_DIAG("ConfigPSEmuPro::initLoad() error.");
         return false;
     }
+    wrongTypes.loadStarts();
     PAD_DIAG("ConfigPSEmuPro::initLoad() OK.\n");
     return true;
 }
@@ -118,7 +130,12 @@ bool ConfigPSEmuPro::initSave()
     return true;
 }
 
-void ConfigPSEmuPro::termLoad() { closeKey(hKeyLoad); }
+void ConfigPSEmuPro::termLoad()
+{
+    if (hKeyLoad != nullptr)
+        wrongTypes.loadEnds();
+    closeKey(hKeyLoad);
+}
 
 bool ConfigPSEmuPro::termSave() { return closeKey(hKeySave); }
 
@@ -134,6 +151,7 @@ DWORD ConfigPSEmuPro::loadKeyValue(const char* name, BYTE* buffer, DWORD size)
         query(hKeyLoad, name, &type, nullptr, &length) != ERROR_SUCCESS || type != REG_BINARY || length > size ||
         query(hKeyLoad, name, nullptr, buffer, &length) != ERROR_SUCCESS) {
         PAD_DIAG("ConfigPSEmuPro::loadKeyValue() error.");
+        checkType(hKeyLoad, name, REG_BINARY);
         return 0;
     }
     return length;
@@ -149,6 +167,7 @@ DWORD ConfigPSEmuPro::loadKeyValue(const char* name, DWORD& value)
         query(hKeyLoad, name, &type, reinterpret_cast<BYTE*>(&data), &length) != ERROR_SUCCESS ||
         length != sizeof data || type != REG_DWORD) {
         PAD_DIAG("ConfigPSEmuPro::loadKeyValue() error.");
+        checkType(hKeyLoad, name, REG_DWORD);
         return 0;
     }
     value = data;

@@ -445,6 +445,27 @@ TEST_F(SettingsStoreTest, AFilesProblemsAreToldOnceAndAtMostAFewOfThem)
     EXPECT_EQ(load(), "");
 }
 
+// A settings value of another type than the plugin reads is told once, with
+// what is used instead, however often the settings are read.
+TEST_F(SettingsStoreTest, AValueOfTheWrongTypeIsToldOnce)
+{
+    home.write(std::string("REGEDIT4\n\n") + PluginKey +
+               "\n\"P1PadType\"=\"5\"\n\"P2PadType\"=dword:00000003\n\"P2Normal14\"=dword:0000002d\n");
+    const std::string where = std::string("settings: ") + ConfigPSEmuPro::RegistryPath + " in " + home.settingsFile();
+    testing::internal::CaptureStderr();
+    for (int start = 0; start < 3; ++start) {
+        ConfigPSEmuPro config;
+        EXPECT_TRUE(config.load());
+        EXPECT_EQ(config.ports[0].padType, PSX::DigitalPad);
+        EXPECT_EQ(config.ports[1].padType, PSX::AnalogJoystick);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "padOstrakin: the stored value \"P1PadType\" is a text (REG_SZ) where a 32-bit number (REG_DWORD) "
+              "belongs; the default is used instead; " + where + "\n"
+              "padOstrakin: the stored value \"P2Normal14\" is a 32-bit number (REG_DWORD) where binary data "
+              "(REG_BINARY) belongs; the default is used instead; " + where + "\n");
+}
+
 // Without HOME, the home folder is the password database's; without that,
 // a line says where the settings are looked for.
 TEST_F(SettingsStoreTest, WithoutHomeTheFileLivesInThePasswordDatabasesHome)
