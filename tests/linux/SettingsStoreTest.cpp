@@ -136,7 +136,7 @@ protected:
     {
         ConfigPSEmuPro config;
         EXPECT_TRUE(config.load());
-        return config.ports[port].padType;
+        return config.ports[port].controller().padType;
     }
 };
 
@@ -202,7 +202,7 @@ TEST_F(SettingsStoreTest, AWholeSaveThatCannotBeWrittenOutFailsAndKeepsTheOldFil
     const std::string before = home.read();
     ConfigPSEmuPro config;
     ASSERT_TRUE(config.load());
-    config.ports[0].padType = PSX::Mouse;
+    config.ports[0].controller().padType = PSX::Mouse;
     Config::SaveFailure failure;
     {
         const SettingsFolderHeld otherSave(home);
@@ -330,8 +330,8 @@ TEST_F(SettingsStoreTest, ADamagedFileLoadsWhatItCanAndSaysWhereItIsDamaged)
                       std::string::npos)
                 << message;
             EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
-            EXPECT_EQ(config.ports[0].padType, damage.port1);
-            EXPECT_EQ(config.ports[1].padType, damage.port2);
+            EXPECT_EQ(config.ports[0].controller().padType, damage.port1);
+            EXPECT_EQ(config.ports[1].controller().padType, damage.port2);
         }
     }
 }
@@ -377,7 +377,7 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsNamedWithTheReason)
             continue;
         }
         EXPECT_EQ(message, "padOstrakin: " + file + ": " + c.reason + "; the defaults are used\n");
-        EXPECT_EQ(config.ports[0].padType, PSX::DigitalPad);
+        EXPECT_EQ(config.ports[0].controller().padType, PSX::DigitalPad);
     }
 }
 
@@ -394,8 +394,8 @@ TEST_F(SettingsStoreTest, AFileOfAHundredThousandValuesLoads)
     ConfigPSEmuPro config;
     EXPECT_TRUE(config.load());
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(config.ports[0].padType, PSX::Dualshock);
-    EXPECT_EQ(config.ports[1].padType, PSX::AnalogJoystick);
+    EXPECT_EQ(config.ports[0].controller().padType, PSX::Dualshock);
+    EXPECT_EQ(config.ports[1].controller().padType, PSX::AnalogJoystick);
     DWORD last = 0;
     ASSERT_TRUE(readDword("Extra199999", last));
     EXPECT_EQ(last, 9u);
@@ -414,7 +414,7 @@ TEST_F(SettingsStoreTest, AFileFarLargerThanAnySettingsIsRefusedInOneLine)
               "padOstrakin: " + home.settingsFile() + ": it is " + std::to_string(text.size()) +
                   " bytes, more than the " + std::to_string(linuxhost::LargestSettingsFile) +
                   " a settings file may hold; the defaults are used\n");
-    EXPECT_EQ(config.ports[0].padType, PSX::DigitalPad);
+    EXPECT_EQ(config.ports[0].controller().padType, PSX::DigitalPad);
 }
 
 // A file of garbage tells its first problems and counts the rest; and a
@@ -429,7 +429,7 @@ TEST_F(SettingsStoreTest, AFilesProblemsAreToldOnceAndAtMostAFewOfThem)
         testing::internal::CaptureStderr();
         ConfigPSEmuPro config;
         EXPECT_TRUE(config.load());
-        EXPECT_EQ(config.ports[0].padType, PSX::Dualshock);
+        EXPECT_EQ(config.ports[0].controller().padType, PSX::Dualshock);
         return testing::internal::GetCapturedStderr();
     };
     const std::string told = load();
@@ -456,8 +456,8 @@ TEST_F(SettingsStoreTest, AValueOfTheWrongTypeIsToldOnce)
     for (int start = 0; start < 3; ++start) {
         ConfigPSEmuPro config;
         EXPECT_TRUE(config.load());
-        EXPECT_EQ(config.ports[0].padType, PSX::DigitalPad);
-        EXPECT_EQ(config.ports[1].padType, PSX::AnalogJoystick);
+        EXPECT_EQ(config.ports[0].controller().padType, PSX::DigitalPad);
+        EXPECT_EQ(config.ports[1].controller().padType, PSX::AnalogJoystick);
     }
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "padOstrakin: the stored value \"P1PadType\" is a text (REG_SZ) where a 32-bit number (REG_DWORD) "
