@@ -131,9 +131,10 @@ std::string fileState(const std::string& path)
     if (stat(path.c_str(), &file) != 0 && lstat(path.c_str(), &file) != 0)
         return std::string();
     char state[160];
-    std::snprintf(state, sizeof state, "%llu:%llu:%lld:%lld.%ld:%lld.%ld", (unsigned long long)file.st_dev,
-                  (unsigned long long)file.st_ino, (long long)file.st_size, (long long)file.st_mtim.tv_sec,
-                  file.st_mtim.tv_nsec, (long long)file.st_ctim.tv_sec, file.st_ctim.tv_nsec);
+    std::snprintf(state, sizeof state, "%llu:%llu:%lld:%lld.%ld:%lld.%ld", static_cast<unsigned long long>(file.st_dev),
+                  static_cast<unsigned long long>(file.st_ino), static_cast<long long>(file.st_size),
+                  static_cast<long long>(file.st_mtim.tv_sec), file.st_mtim.tv_nsec,
+                  static_cast<long long>(file.st_ctim.tv_sec), file.st_ctim.tv_nsec);
     return state;
 }
 
@@ -180,9 +181,9 @@ bool fail(const char* what, const std::string& path, const char* reason)
 class FolderLock {
 public:
     explicit FolderLock(const std::string& folder)
-        : fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+        : fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+          busy(fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
     {
-        busy = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     }
     ~FolderLock()
     {
@@ -203,7 +204,7 @@ public:
 
 private:
     const int fd;
-    bool busy = false;
+    const bool busy;
 };
 
 std::string folderOf(const std::string& path)
