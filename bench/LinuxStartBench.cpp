@@ -11,6 +11,7 @@
 // many other values the large file holds. What the plugin prints while it
 // starts goes to /dev/null.
 #include "LinuxTestSupport.h"
+#include "PluginBuilds.h"
 #include "PluginLibrary.h"
 
 #include <benchmark/benchmark.h>
@@ -108,30 +109,14 @@ void start(benchmark::State& state, const std::string& file, const std::string& 
     state.counters["file_bytes"] = static_cast<double>(settings.size());
 }
 
-std::string fileName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    std::vector<std::string> files;
-    std::vector<char*> passed;
-    int otherValues = 100000;
-    const std::string compare = "--compare=", values = "--values=";
-    for (int n = 0; n < argc; ++n) {
-        const std::string argument = argv[n];
-        if (argument.rfind(compare, 0) == 0)
-            files.push_back(argument.substr(compare.size()));
-        else if (argument.rfind(values, 0) == 0)
-            otherValues = std::max(0, std::atoi(argument.c_str() + values.size()));
-        else
-            passed.push_back(argv[n]);
-    }
-    files.push_back(PADOSTRAKIN_PLUGIN_FILE);
-    int passedCount = static_cast<int>(passed.size());
-    benchmark::Initialize(&passedCount, passed.data());
-    if (benchmark::ReportUnrecognizedArguments(passedCount, passed.data()))
+    PluginBuilds builds(100000);
+    if (!builds.parse(argc, argv, "--values"))
         return 2;
+    const int otherValues = builds.value;
 
     Desk shared;
     if (shared.emulator.display == nullptr) {
@@ -147,11 +132,10 @@ int main(int argc, char** argv)
         {"AmongOtherValues:" + std::to_string(otherValues), amongOtherValues(otherValues)},
         {"GarbageOf13MB", garbage()},
     };
-    for (size_t n = 0; n < files.size(); ++n) {
-        const std::string label = n + 1 < files.size() ? "compared:" + fileName(files[n]) : "this build";
+    for (size_t n = 0; n < builds.files.size(); ++n) {
         for (const auto& session : cases) {
-            benchmark::RegisterBenchmark(("BM_Start/" + session.name + "/" + label).c_str(),
-                                         [file = files[n], &session](benchmark::State& state) {
+            benchmark::RegisterBenchmark(("BM_Start/" + session.name + "/" + builds.label(n)).c_str(),
+                                         [file = builds.files[n], &session](benchmark::State& state) {
                                              start(state, file, session.settings);
                                          })
                 ->Unit(benchmark::kMillisecond);
