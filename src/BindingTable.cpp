@@ -18,7 +18,7 @@ void BindingTable::build(const std::vector<DIDevice*>& devices, int port)
     for (DIDevice* device : devices) {
         for (int id = 0; id < BindingIdCount; ++id) {
             for (const PSX::KeyData& binding : device->bindings(port, id)) {
-                const BindingProbe probe = device->locate(id, binding);
+                const BindingProbe probe = device->locate(port, id, binding);
                 if (probe.reads())
                     add(id, probe);
             }
@@ -26,7 +26,7 @@ void BindingTable::build(const std::vector<DIDevice*>& devices, int port)
     }
 }
 
-void BindingTable::build(const std::vector<DIDevice*>& devices, const KeyConfigSet& bindings)
+void BindingTable::build(const std::vector<DIDevice*>& devices, int port, const KeyConfigSet& bindings)
 {
     clear();
     for (DIDevice* device : devices) {
@@ -35,7 +35,7 @@ void BindingTable::build(const std::vector<DIDevice*>& devices, const KeyConfigS
                 if (entry.guid != device->getGUID())
                     continue;
                 for (const PSX::KeyData& binding : entry.keyDataList) {
-                    const BindingProbe probe = device->locate(id, binding);
+                    const BindingProbe probe = device->locate(port, id, binding);
                     if (probe.reads())
                         add(id, probe);
                 }

@@ -24,7 +24,7 @@ public:
     void build(const std::vector<DIDevice*>& devices, int port);
     // The same for the bindings of a key configuration, on those of
     // `devices` it names.
-    void build(const std::vector<DIDevice*>& devices, const KeyConfigSet& bindings);
+    void build(const std::vector<DIDevice*>& devices, int port, const KeyConfigSet& bindings);
     void clear();
 
     // The button byte of identifiers 0 to 7 (byte 0) or 8 to 15 (byte 1),

@@ -10,7 +10,7 @@ DIDeviceKeyboard::DIDeviceKeyboard(LPDIRECTINPUTDEVICE8A device, const DIDEVICEI
 
 // A key drives no stick axis (the base's locateStick reads nothing), only
 // a stick's keys, as a button.
-BindingProbe DIDeviceKeyboard::locateButton(const PSX::KeyData& key)
+BindingProbe DIDeviceKeyboard::locateButton(int, const PSX::KeyData& key)
 {
     return key.dwOfs < KeyCount ? BindingProbe::heldBit(&keyState[key.dwOfs]) : BindingProbe::none();
 }
