@@ -31,6 +31,13 @@
    lines as they start and stop: a game that set its controller up once and
    expects it to stay so, through the emulator's pauses.
 
+   Built with TURBO (padturbo.exe), it follows port 1's Cross frame by
+   frame instead of printing it: once Cross has been pressed and released
+   for the same numbers of frames TURBO_CYCLES times in a row, it prints
+   them, once,
+
+       pad1 Cross fires: pressed 3 frames, released 3 frames
+
    Every wait is bounded, so a controller that stops answering ends its
    exchange instead of stopping the program. */
 
@@ -260,6 +267,41 @@ static void waitForVblank(void)
     }
 }
 
+#ifdef TURBO
+enum { CROSS_BIT = 0x40, TURBO_CYCLES = 4 };
+
+/* The runs of frames port 1's Cross is pressed and released in: a pressed
+   run, then a released one, is a cycle. */
+static void followCross(const Answer *answer)
+{
+    static int pressed, run, lastPressed = -1, lastReleased = -1, sameCycles, told;
+    if (told || answer->length < 4)
+        return;
+    const int now = (answer->bytes[3] & CROSS_BIT) == 0;
+    if (now == pressed) {
+        ++run;
+        return;
+    }
+    if (pressed) {
+        sameCycles = run == lastPressed ? sameCycles + 1 : 0;
+        lastPressed = run;
+    } else if (lastPressed >= 0) {
+        if (run != lastReleased)
+            sameCycles = 0;
+        lastReleased = run;
+    }
+    pressed = now;
+    run = 1;
+    if (sameCycles >= TURBO_CYCLES) {
+        char line[64];
+        char *text = putText(line, "pad1 Cross fires: pressed ");
+        text = putText(putDecimal(text, (unsigned)lastPressed), " frames, released ");
+        printLine(line, putText(putDecimal(text, (unsigned)lastReleased), " frames"));
+        told = 1;
+    }
+}
+#endif
+
 #ifdef GAME
 static void printText(const char *text)
 {
@@ -360,6 +402,12 @@ int main(void)
         for (int port = 0; port < 2; ++port) {
             Answer answer;
             sendCommand(port, port == 0 ? gameCommand(&last[0]) : &readCommand, &answer);
+#ifdef TURBO
+            if (port == 0 && answer.length >= 4) {
+                followCross(&answer);
+                answer.bytes[3] |= CROSS_BIT;
+            }
+#endif
             if (keepIfChanged(&last[port], &answer))
                 printAnswer(prefixes[port], &answer);
         }
