@@ -129,10 +129,7 @@ bool DIDevice::open(HWND window)
         PAD_DIAG("DIDevice::open() SetCooperativeLevel() ");
         return false;
     }
-    // Just past the restart delay, so that the first switch-on starts at once
-    // even when it comes within the same millisecond.
-    smallTick = GetTickCount() - MotorRestartMs - 1;
-    largeTick = smallTick;
+    allowMotorStarts();
     return true;
 }
 
@@ -393,6 +390,7 @@ bool DIDevice::setLargeVibrationType(const GUID& effect)
                             "DIDevice::setLargeVibrationType() CreateEffect() error. ");
 }
 
+// Effects made anew start at the next switch-on.
 void DIDevice::setMotorTuning(const MotorTuning& tuning)
 {
     if (tuning == gains.motors())
@@ -400,6 +398,17 @@ void DIDevice::setMotorTuning(const MotorTuning& tuning)
     gains = MotorGain(tuning);
     releaseEffect(smallEffect);
     releaseEffect(largeEffect);
+    smallValue = 0;
+    largeValue = 0;
+    allowMotorStarts();
+}
+
+// Just past the restart delay, so that the first switch-on starts at once
+// even when it comes within the same millisecond.
+void DIDevice::allowMotorStarts()
+{
+    smallTick = GetTickCount() - MotorRestartMs - 1;
+    largeTick = smallTick;
 }
 
 LPDIRECTINPUTEFFECT DIDevice::effectOf(bool largeMotor) const

@@ -156,6 +156,7 @@ private:
     DWORD smallEffectGain() const;
     // The effect that plays the controller's small or large motor.
     LPDIRECTINPUTEFFECT effectOf(bool largeMotor) const;
+    void allowMotorStarts();
     // Sets the gain `effect` plays at: the large effect's own gain; the small
     // effect keeps the one it was made with and changes its magnitude.
     bool playAt(LPDIRECTINPUTEFFECT effect, DWORD gain);

@@ -299,17 +299,17 @@ BOOL TuningDialog::drawStick(const DRAWITEMSTRUCT& item)
     return FALSE;
 }
 
+// Both effects are made: swapped, each motor plays the other's.
 void TuningDialog::testMotor(bool large)
 {
     for (const VibrationConfig& effects : controller.vVibrationConfig) {
         device.setMotorTuning(effects.guid, tuning.motors);
-        if (large) {
-            device.addLargeVibrationConfig(effects);
+        device.addSmallVibrationConfig(effects);
+        device.addLargeVibrationConfig(effects);
+        if (large)
             device.LargeVibration(effects.guid, 0xFF);
-        } else {
-            device.addSmallVibrationConfig(effects);
+        else
             device.SmallVibration(effects.guid, 1);
-        }
     }
     SetTimer(hDlg, large ? LargeTestTimer : SmallTestTimer, TestTime, nullptr);
 }

@@ -309,9 +309,17 @@ TEST_F(TuningDialogTest, EachMotorsTestPlaysAtItsStrengthForASecond)
         dialog.wait(1100);
         EXPECT_FALSE(live(GUID_Sine)->playing());
         EXPECT_FALSE(live(GUID_ConstantForce)->playing());
+        // Swapped, the small motor's test plays the large motor's effect.
+        dialog.click(IDC_CHECK_SWAP_MOTORS);
+        dialog.click(IDC_BUTTON_SMALL_STRENGTH_TEST);
+        ASSERT_NE(live(GUID_ConstantForce), nullptr);
+        EXPECT_TRUE(live(GUID_ConstantForce)->playing());
+        EXPECT_EQ(live(GUID_ConstantForce)->gain(), 6000u);
+        EXPECT_FALSE(live(GUID_Sine)->playing());
         dialog.click(IDOK);
     }));
     EXPECT_EQ(storedDword("P1RumbleSmall"), 200u);
+    EXPECT_EQ(storedDword("P1RumbleSwap"), 1u);
 }
 
 // The tuning dialog reads the devices for its own window while it runs;
