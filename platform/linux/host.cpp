@@ -16,6 +16,12 @@ bool LinuxHost::isWindow(HWND given) const
     return true;
 }
 
+// Keys and mouse buttons come through XInput 2.
+bool LinuxHost::readsWith(const model::Device& device, HWND) const
+{
+    return (&device != keyboard && &device != mouse) || x11.readsInput();
+}
+
 HWND LinuxHost::foreground() const { return x11.emulatorHasFocus() ? window : nullptr; }
 
 void LinuxHost::updateDevices(model::Input& input)

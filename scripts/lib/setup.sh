@@ -11,7 +11,7 @@ windows_wine_session=$root/build/windows/wine
 required_packages=(
     cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev
     g++-mingw-w64-i686 wine wine32:i386 wine64 xvfb xdotool
-    libx11-dev libxi-dev libsdl2-dev libgtk-3-dev xauth python3
+    libx11-dev libxi-dev libxtst-dev libsdl2-dev libgtk-3-dev xauth python3
     gcc-mipsel-linux-gnu binutils-mipsel-linux-gnu pcsxr libgl1-mesa-dri
     clang libclang-rt-14-dev llvm
 )
