@@ -29,7 +29,7 @@ __attribute__((destructor)) void detachPlugin()
 {
     switch (loader::detachLibrary()) {
     case loader::Detached::Released:
-        linuxhost::host().release();
+        linuxhost::releaseHost();
         break;
     case loader::Detached::KeptForACall:
         linuxhost::host().stopThreads();

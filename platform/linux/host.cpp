@@ -102,14 +102,31 @@ void LinuxHost::release()
     parallelPorts().close();
 }
 
+namespace {
+
+// Made when the library loads, and kept through the process's end, when
+// other threads may still read.
+LinuxHost* instance = nullptr;
+
+}  // namespace
+
 LinuxHost& host()
 {
-    static LinuxHost* const instance = [] {
-        auto* created = new LinuxHost;
-        model::input().setHost(*created);
-        return created;
-    }();
+    if (instance == nullptr) {
+        instance = new LinuxHost;
+        model::input().setHost(*instance);
+    }
     return *instance;
+}
+
+void releaseHost()
+{
+    if (instance == nullptr)
+        return;
+    instance->release();
+    delete instance;
+    instance = nullptr;
+    model::releaseInput();
 }
 
 }  // namespace linuxhost

@@ -56,5 +56,9 @@ private:
 
 // The host of the process, installed behind the model on first use.
 LinuxHost& host();
+// An unloading that let go of everything: the host releases what it holds
+// and goes, with the model's devices, so that a host that loads the library
+// again and again keeps nothing of each load.
+void releaseHost();
 
 }  // namespace linuxhost

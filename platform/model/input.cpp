@@ -645,10 +645,24 @@ void Device::readJoystick(const Connection& connection, DIJOYSTATE& state) const
 // --- Input -----------------------------------------------------------------
 
 // Never destroyed: a plugin unloaded at process exit still reaches it.
-Input& input()
+namespace {
+
+// Made on first use and kept through the process's end, when other threads
+// may still read.
+Input*& theInput()
 {
-    static Input* const instance = new Input;
-    return *instance;
+    static Input* instance = new Input;
+    return instance;
+}
+
+}  // namespace
+
+Input& input() { return *theInput(); }
+
+void releaseInput()
+{
+    delete theInput();
+    theInput() = nullptr;
 }
 
 Device& Input::attach(const DeviceSpec& setup)

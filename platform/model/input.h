@@ -374,6 +374,9 @@ private:
 // The one model of the process, shared by the platform and the DirectInput
 // objects it hands out.
 Input& input();
+// Lets the model go, once nothing of the library that made it runs any more
+// (an unloading that released everything).
+void releaseInput();
 
 // Whether a device of this DI8DEVTYPE is listed for a DI8DEVCLASS.
 bool inDeviceClass(BYTE type, DWORD devClass);

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <dirent.h>
 #include <future>
+#include <malloc.h>
 #include <memory>
 #include <set>
 #include <sys/ioctl.h>
@@ -673,15 +674,16 @@ size_t openDescriptors()
 }
 
 // A host that unloads its plugins after each game (pcsxr does) gets back
-// the X connection, the controllers and everything else the plugin opened.
+// the X connection, the controllers and everything else the plugin opened,
+// and the memory of each game but for what SDL keeps of each load of its
+// library (about 4 kB here; linux_unload_bench tells the figures).
 TEST(PluginUnloaded, GivesBackWhatItOpened)
 {
     XClient emulator;
     ASSERT_NE(emulator.display, nullptr);
-    const size_t before = openDescriptors();
-    for (int game = 0; game < 3; ++game) {
-        ConfigHome home;
-        home.write(keyboardPad());
+    ConfigHome home;
+    home.write(keyboardPad());
+    const auto playAGame = [&] {
         std::string error;
         std::unique_ptr<padhost::PluginLibrary> plugin = padhost::PluginLibrary::load(PADOSTRAKIN_PLUGIN_FILE, error);
         ASSERT_NE(plugin, nullptr) << error;
@@ -691,8 +693,16 @@ TEST(PluginUnloaded, GivesBackWhatItOpened)
         plugin->exports().PADreadPort1(&data);
         plugin->exports().PADclose();
         plugin->exports().PADshutdown();
-    }
+    };
+    const size_t before = openDescriptors();
+    for (int game = 0; game < 3; ++game)
+        playAGame();
     EXPECT_EQ(openDescriptors(), before);
+    constexpr int Games = 10;
+    const size_t heapBefore = mallinfo2().uordblks;
+    for (int game = 0; game < Games; ++game)
+        playAGame();
+    EXPECT_LT((double(mallinfo2().uordblks) - double(heapBefore)) / Games, 12 * 1024) << "bytes kept per game";
 }
 
 }  // namespace

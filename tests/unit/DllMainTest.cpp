@@ -230,6 +230,30 @@ TEST_F(ProcessEndTest, WaitsForNoReadOfAnotherThread)
     expectNothingReleased();
 }
 
+// A host that unloads the library while its emulation thread still reads
+// (a Windows host's FreeLibrary runs under the loader's lock, which that
+// thread may need to leave the read).
+TEST_F(ProcessEndTest, AnUnloadingWhileAnotherThreadReadsKeepsEverything)
+{
+    Gate gate;
+    HostRecord readThere;
+    std::thread emulation;
+    {
+        const std::thread::id testThread = std::this_thread::get_id();
+        const DeviceUpdateHook stopInsideRead([&](model::Device&) {
+            if (std::this_thread::get_id() != testThread)
+                gate.stopHere();
+        });
+        emulation = std::thread([&] { readThere = read(); });
+        gate.awaitStopped();
+        EXPECT_EQ(DllMain(module, DLL_PROCESS_DETACH, nullptr), FALSE);
+        gate.open();
+        emulation.join();
+    }
+    EXPECT_TRUE(sameAnswer(readThere, live));
+    expectNothingReleased();
+}
+
 TEST_F(ProcessEndTest, WaitsForNoControlCallOfAnotherThread)
 {
     Gate gate;
