@@ -65,6 +65,9 @@ public:
     // The controllers the read functions of host port 0 (PADreadPort1) and
     // 1 drive: each port's own, or both the one port started.
     LivePad& livePad(int hostPort) { return live[hostPort]; }
+    // The controller the game's own exchange with host port 0 or 1 reaches:
+    // the port's own, while the port is started; none otherwise.
+    LivePad& gamePad(int hostPort) { return game[hostPort]; }
     Live<KeyListener>& liveKeys() { return keys; }
     // The controller the host reads for the port of the last init, as
     // long as it lives; null otherwise.
@@ -88,6 +91,9 @@ private:
     bool keeps(const Config& store, PSX::EmulatorType emulatorType, void* hostParameter, bool forOpen) const;
     bool build(std::unique_ptr<Config> store, bool loaded, bool forOpen);
     bool addPort(int port);
+    // Prepares the devices the ports play, and maps them to the ports with
+    // nothing stored; false when DirectInput cannot prepare them.
+    bool findDevices();
     bool buildPort(int port);
     void completeBuild(bool forOpen);
     void abandon(std::unique_ptr<Config>& store, bool storeTaken);
@@ -102,7 +108,7 @@ private:
     // Tells the user of each port that plays without some of its bindings
     // (their devices are not attached) or with none, why.
     void reportPortsPlayingShort();
-    const char* nothingBoundReason() const;
+    const char* nothingBoundReason(int port) const;
     // Hands the controllers and the key listener to the readers, or takes
     // them away.
     void publish();
@@ -139,6 +145,7 @@ private:
     };
     Built built;
     std::array<LivePad, PortCount> live;
+    std::array<LivePad, PortCount> game;
     KeyListener keyListener;
     Live<KeyListener> keys;
     StartReport report;
