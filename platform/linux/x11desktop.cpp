@@ -35,9 +35,8 @@ bool X11Desktop::connect(HWND window)
     }
     host = display;
     hostWindow = window;
-    const unsigned interests = wanted;
-    wanted = 0;
-    follow(interests);
+    if (wanted != 0)
+        ask(wanted);
     return true;
 }
 
@@ -56,8 +55,12 @@ void X11Desktop::follow(unsigned interests)
     if (interests == wanted)
         return;
     wanted = interests;
-    if (hostWindow == nullptr)
-        return;
+    if (hostWindow != nullptr)
+        ask(interests);
+}
+
+void X11Desktop::ask(unsigned interests)
+{
     requested.store(interests, std::memory_order_release);
     const uint64_t ticket = requests.fetch_add(1, std::memory_order_acq_rel) + 1;
     poke();

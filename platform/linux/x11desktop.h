@@ -69,6 +69,8 @@ public:
 
 private:
     bool startReader();
+    // Asks the reader to follow the interests and waits until it has.
+    void ask(unsigned interests);
     void run();
     // Waits for the server's events or a request; false once asked to stop.
     bool waitForWork();
