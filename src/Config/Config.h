@@ -72,6 +72,9 @@ public:
 
     // Where the store keeps the settings, as the user finds them.
     virtual const char* settingsLocation() const = 0;
+    // Why closing the store could not write the settings out, naming where
+    // they are kept, when the store says more than settingsLocation(); or "".
+    virtual const char* writeOutProblem() const { return ""; }
 
     // A value as a save writes it: REG_DWORD (4 bytes, little-endian) or REG_BINARY.
     struct StoredValue {
@@ -132,8 +135,10 @@ public:
     bool saveWhole(SaveFailure& failure);
 
     // Reconciling the settings with the devices an input source reports:
-    // the settings of absent devices are set aside, out of the lists the
-    // dialog shows, and saved again as they were.
+    // settings saved on the view of an Xbox-class pad move onto its XInput
+    // slot (Config/ViewSettings.h); the settings of absent devices are set
+    // aside, out of the lists the dialog shows, and saved again as they were.
+    void moveViewSettingsToSlots(PSXDevice& device);
     void setAsideNotFoundConfig(PSXDevice& device);
     void setDIAxisDefaultValue(PSXDevice& device);
     void setDIFFBDefaultValue(PSXDevice& device);
