@@ -116,7 +116,7 @@ public:
     // already held; it resets the pad types, the parallel-port settings and
     // what was set aside.
     void loadAll();
-    // The 100 stored values in the order a save writes them.
+    // Every stored value in the order a save writes them.
     std::vector<StoredValue> valuesToStore() const;
     // Writes them up to the first one the store refuses; true when every one was written.
     bool saveAll();
@@ -129,7 +129,7 @@ public:
         char value[32] = "";  // the value being written, when there was one
         bool restored = true;
     };
-    // Saves every setting as one: true when all 100 values were written.
+    // Saves every setting as one: true when every value was written.
     // Otherwise the values already written are put back as the store held
     // them, and `failure` says what failed.
     bool saveWhole(SaveFailure& failure);

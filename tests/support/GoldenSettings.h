@@ -28,11 +28,35 @@ constexpr GUID XInputPad2 = {0x9CA60DEA, 0x7CB0, 0x4D61, {0x8A, 0xDF, 0xFA, 0xED
 struct PortSettings {
     PSX::PadType padType;
     LPTConfigData lpt;  // cmd and clk are not stored and keep their defaults
+    ControllerTuning tuning;
 };
 
+// Port 1 tunes everything; port 2, the mouse, its buttons' turbo.
+inline ControllerTuning firstPortTuning()
+{
+    ControllerTuning tuning;
+    tuning.startDigital = true;
+    tuning.stickDrivesDpad = true;
+    tuning.modeHold = 300;
+    tuning.sticks[ControllerTuning::LeftStick] = StickTuning{10, 5, 133, true, false, true};
+    tuning.sticks[ControllerTuning::RightStick] = StickTuning{0, 0, 80, false, true, false};
+    tuning.turboButtons = 0xC000;
+    tuning.turboRate = 15;
+    tuning.motors = MotorTuning{150, 50, true};
+    return tuning;
+}
+
+inline ControllerTuning secondPortTuning()
+{
+    ControllerTuning tuning;
+    tuning.turboButtons = 0x0C00;
+    tuning.turboRate = 20;
+    return tuning;
+}
+
 inline const PortSettings Ports[Config::PortCount] = {
-    {PSX::Dualshock, {0x278, 11, 2, 7, 4, 13, 9}},
-    {PSX::Mouse, {0x3BC, 36, 2, 1, 4, 2, 0}},
+    {PSX::Dualshock, {0x278, 11, 2, 7, 4, 13, 9}, firstPortTuning()},
+    {PSX::Mouse, {0x3BC, 36, 2, 1, 4, 2, 0}, secondPortTuning()},
 };
 
 // One binding, in the order the store keeps them: by port, set and
@@ -72,6 +96,8 @@ inline const std::vector<Binding>& bindings()
         {0, T::Normal, 19, Gamepad, {0x00, 0}},
         {0, T::Normal, 20, Gamepad, {0x04, 0}},
         {0, T::Normal, 20, Wheel, {0x04, 0}},
+        {0, T::Normal, 25, Keyboard, {0xCB, 0}},
+        {0, T::Normal, 26, Keyboard, {0xCD, 0}},
         {0, T::Mouse, 10, Mouse, {0x0D, 0}},
         {0, T::Mouse, 11, Mouse, {0x0C, 0}},
         {0, T::Mouse, 11, Keyboard, {0x1D, 0}},
@@ -81,6 +107,7 @@ inline const std::vector<Binding>& bindings()
         {1, T::Normal, 7, Wheel, {0x08, -1}},
         {1, T::Normal, 13, Wheel, {0x31, 0}},
         {1, T::Normal, 17, Wheel, {0x08, 0}},
+        {1, T::Normal, 28, Wheel, {0x34, 0}},
         {1, T::Mouse, 6, Mouse, {0x04, 1}},
         {1, T::Mouse, 10, Keyboard, {0x2A, 0}},
         {1, T::Mouse, 10, Mouse, {0x0D, 0}},
@@ -169,6 +196,7 @@ inline void apply(Config& config)
         EXPECT_TRUE(target.setSEL(settings.lpt.sel));
         EXPECT_TRUE(target.setACK(settings.lpt.ack));
         EXPECT_TRUE(target.setWait(settings.lpt.wait));
+        target.controller().tuning = settings.tuning;
     }
     for (const Binding& binding : bindings()) {
         EXPECT_TRUE(config.ports[binding.port].controller().addKeyConfig(binding.type, binding.id,
@@ -188,7 +216,7 @@ inline std::vector<Binding> bindingsOf(Config& config)
     std::vector<Binding> result;
     for (int port = 0; port < Config::PortCount; ++port) {
         for (PadConfigType type : {PadConfigType::Normal, PadConfigType::Mouse}) {
-            for (int id = 0; id < ButtonAndAxisCount; ++id) {
+            for (int id = 0; id < BindingIdCount; ++id) {
                 for (const DeviceKeyConfig& entry : *config.ports[port].controller().getKeyConfigList(type, id)) {
                     EXPECT_EQ(entry.kind, KeyConfigTag);
                     for (const PSX::KeyData& keyData : entry.keyDataList)
@@ -215,6 +243,7 @@ inline void expectHeldBy(Config& config)
         EXPECT_EQ(lpt.clk, settings.lpt.clk);
         EXPECT_EQ(lpt.ack, settings.lpt.ack);
         EXPECT_EQ(lpt.wait, settings.lpt.wait);
+        EXPECT_TRUE(config.ports[port].controller().tuning == settings.tuning);
     }
     EXPECT_EQ(bindingsOf(config), bindings());
 
@@ -250,10 +279,14 @@ inline void PrintTo(const StoredValue& value, std::ostream* out)
     }
 }
 
-// The number of values every save writes, and the types they are written with.
-constexpr size_t StoredValueCount = 100;
+// The number of values every save writes, and the types they are written
+// with: "Version", the axis records and two ports of parallel-port wiring,
+// and per port its controller's kind, 50 binding values, its effects and
+// 20 values of its tuning.
+constexpr size_t StoredValueCount = 156;
+constexpr size_t StoredDwordCount = 53;
 
-inline void expectHundredTypedValues(const StoredValues& values)
+inline void expectEveryTypedValue(const StoredValues& values)
 {
     EXPECT_EQ(values.size(), StoredValueCount);
     size_t dwords = 0;
@@ -262,7 +295,7 @@ inline void expectHundredTypedValues(const StoredValues& values)
         EXPECT_TRUE(isDword || value.second.type == REG_BINARY) << value.first;
         dwords += isDword ? 1 : 0;
     }
-    EXPECT_EQ(dwords, 13u);
+    EXPECT_EQ(dwords, StoredDwordCount);
 }
 
 // Expects `actual` to hold exactly the values of `expected`, value by value.

@@ -2,6 +2,7 @@
 // on port 1, and each game controller present by its layout, the first on
 // port 1 and the second on port 2; and what the dialog's "OK" makes of it.
 #include "DIDeviceXInput.h"
+#include "GoldenSettings.h"
 #include "PluginTest.h"
 #include "StoredRecords.h"
 #include "resources/resource.h"
@@ -354,7 +355,7 @@ TEST_F(AutoMappingTest, TheDialogShowsTheAutomaticBindingsAndOnlyOKStoresThem)
     ASSERT_EQ(PADconfigure(), 0);
     const std::string example = fileText(PADOSTRAKIN_EXAMPLES_DIR "/keyboard.reg");
     const std::string saved = machine().registry.exportText();
-    EXPECT_EQ(machine().registry.valueCount(Key), 100u);
+    EXPECT_EQ(machine().registry.valueCount(Key), golden::StoredValueCount);
     EXPECT_EQ(bindingValues(saved, "P1"), bindingValues(example, "P1"));
     EXPECT_TRUE(bindingValues(saved, "P2").empty());
     EXPECT_EQ(machine().registry.value(Key, "P1PadType")->data, std::vector<BYTE>({1, 0, 0, 0}));

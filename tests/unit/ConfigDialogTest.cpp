@@ -5,6 +5,7 @@
 #include "DIPSXDevice.h"
 #include "FakeFPSEHost.h"
 #include "FakePSXDevice.h"
+#include "GoldenSettings.h"
 #include "HeapCounter.h"
 #include "PluginTest.h"
 #include "StoredRecords.h"
@@ -993,7 +994,7 @@ TEST_F(ConfigDialogTest, OKWritesEveryValueOfBothPorts)
         dialog.click(IDC_BUTTON_OK);
     }));
     EXPECT_EQ(lastResult(), IDC_BUTTON_OK);
-    EXPECT_EQ(storedCount(), 100u);
+    EXPECT_EQ(storedCount(), golden::StoredValueCount);
     EXPECT_EQ(storedDword("Version"), 0x102u);
     EXPECT_EQ(storedDword("P1PadType"), DWORD(PSX::Mouse));
     EXPECT_EQ(storedDword("P2PadType"), DWORD(PSX::AnalogJoystick));
@@ -1055,7 +1056,7 @@ TEST_F(ConfigDialogTest, AFailureInsideTheDialogEndsItAndTheNextOneOpens)
     }
     RecordingSource source;
     EXPECT_TRUE(run(registryConfig, source, [](model::ModalDialog& dialog) { dialog.click(IDC_BUTTON_OK); }));
-    EXPECT_EQ(storedCount(), 100u);
+    EXPECT_EQ(storedCount(), golden::StoredValueCount);
 }
 
 TEST_F(ConfigDialogTest, DevicesThatCannotBeReleasedFailTheDialogAfterSaving)
@@ -1064,7 +1065,7 @@ TEST_F(ConfigDialogTest, DevicesThatCannotBeReleasedFailTheDialogAfterSaving)
     source.termConfigResult = false;
     EXPECT_FALSE(run(registryConfig, source, [](model::ModalDialog& dialog) { dialog.click(IDC_BUTTON_OK); }));
     EXPECT_EQ(lastResult(), IDC_BUTTON_OK);
-    EXPECT_EQ(storedCount(), 100u);
+    EXPECT_EQ(storedCount(), golden::StoredValueCount);
 }
 
 // "OK" closes the dialog either way, but the caller learns that nothing was kept.
@@ -1094,7 +1095,7 @@ TEST_F(ConfigDialogTest, OKWithAWriteThatFailsTellsTheUserAndKeepsWhatTheStoreHe
     machine().registry.setString(Key, "Other", "not the plugin's");
     const std::string before = machine().registry.exportText();
     const std::pair<size_t, const char*> failures[] = {
-        {1, "Version"}, {2, "P1PadType"}, {20, "P1Normal06"}, {100, "P2DIFFB"}};
+        {1, "Version"}, {2, "P1PadType"}, {20, "P1Normal06"}, {116, "P2DIFFB"}, {156, "P2RumbleSwap"}};
     for (const auto& [nth, name] : failures) {
         SCOPED_TRACE(name);
         const size_t boxes = machine().desktop.messageBoxes().size();
@@ -1116,7 +1117,7 @@ TEST_F(ConfigDialogTest, OKWithAWriteThatFailsTellsTheUserAndKeepsWhatTheStoreHe
         EXPECT_EQ(box.owner, shown);
     }
     EXPECT_TRUE(run([](model::ModalDialog& dialog) { dialog.click(IDC_BUTTON_OK); }));
-    EXPECT_EQ(storedCount(), 101u);
+    EXPECT_EQ(storedCount(), golden::StoredValueCount + 1);
     EXPECT_EQ(storedDword("P2PadType"), DWORD(PSX::DigitalPad));
 }
 
@@ -1167,7 +1168,7 @@ TEST_F(ConfigDialogTest, OKWhenMemoryRunsOutSavesAllOrNothing)
         if (!failed) {
             EXPECT_TRUE(saved);
             EXPECT_EQ(host.texts["P1PadType"], "5");
-            EXPECT_EQ(host.texts.size(), 100u);
+            EXPECT_EQ(host.texts.size(), golden::StoredValueCount);
             break;
         }
         EXPECT_FALSE(saved);
@@ -1188,7 +1189,7 @@ TEST_F(ConfigDialogTest, OneDialogAtATimeAndNoneWithoutAnInputSource)
         dialog.click(IDC_BUTTON_OK);
     }));
     EXPECT_EQ(source.initConfigCalls, 0);
-    EXPECT_EQ(storedCount(), 100u);
+    EXPECT_EQ(storedCount(), golden::StoredValueCount);
 
     ConfigPSEmuPro withoutSource;
     EXPECT_FALSE(withoutSource.openDialog(module));

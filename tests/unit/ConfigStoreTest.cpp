@@ -4,6 +4,7 @@
 
 #include "FakeFPSEHost.h"
 #include "FakePSXDevice.h"
+#include "GoldenSettings.h"
 #include "MemoryConfig.h"
 #include "SimTest.h"
 #include "StoredRecords.h"
@@ -209,7 +210,7 @@ TEST_P(ConfigStoreTest, EmptyStoreLoadsTheDefaults)
 TEST_P(ConfigStoreTest, SaveWritesExactlyTheHundredValuesWithTheirTypes)
 {
     saveReference();
-    EXPECT_EQ(store->valueCount(), 100u);
+    EXPECT_EQ(store->valueCount(), golden::StoredValueCount);
     for (const std::string& name : dwordNames())
         EXPECT_TRUE(store->isDword(name)) << name;
     for (const std::string& name : binaryNames())
@@ -220,7 +221,7 @@ TEST_P(ConfigStoreTest, DefaultsSavedAndLoadedAgainStayTheDefaults)
 {
     std::unique_ptr<Config> first = loaded();
     saveSettings(*first);
-    EXPECT_EQ(store->valueCount(), 100u);
+    EXPECT_EQ(store->valueCount(), golden::StoredValueCount);
     EXPECT_EQ(storedSettings(*loaded()), storedSettings(*first));
 }
 
@@ -241,7 +242,7 @@ TEST_P(ConfigStoreTest, SavingAgainReplacesEveryValue)
     config->ports[1].controller().padType = PSX::Dualshock;
     config->vdiad.clear();
     saveSettings(*config);
-    EXPECT_EQ(store->valueCount(), 100u);
+    EXPECT_EQ(store->valueCount(), golden::StoredValueCount);
     EXPECT_EQ(storedSettings(*loaded()), storedSettings(*config));
 }
 

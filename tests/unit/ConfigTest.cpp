@@ -1,6 +1,7 @@
 #include "Config/Config.h"
 
 #include "FakePSXDevice.h"
+#include "GoldenSettings.h"
 #include "MemoryConfig.h"
 #include "SimTest.h"
 #include "StoredRecords.h"
@@ -33,7 +34,7 @@ TEST_F(ConfigTest, LoadFromAStoreThatCannotBeOpenedReadsNothing)
 TEST_F(ConfigTest, LoadReadsEveryValueButVersionAndCloses)
 {
     EXPECT_TRUE(config.load());
-    EXPECT_EQ(config.reads, 99);
+    EXPECT_EQ(size_t(config.reads), golden::StoredValueCount - 1);
     EXPECT_EQ(config.terms, 1);
 }
 

@@ -1,4 +1,5 @@
 #include "DefaultSession.h"
+#include "GoldenSettings.h"
 #include "Script.h"
 #include "Settings.h"
 
@@ -259,7 +260,7 @@ TEST_F(PadhostSettingsTest, AFileOfTodaysRegeditPlantsWhatItsRegedit4FormPlants)
         return machine().registry.exportText();
     };
     const std::string regedit4 = planted("settings.reg");
-    EXPECT_EQ(machine().registry.valueCount(PluginKey), 100u);
+    EXPECT_EQ(machine().registry.valueCount(PluginKey), golden::StoredValueCount);
     EXPECT_EQ(planted("settings-regedit5.reg"), regedit4);
 }
 

@@ -38,10 +38,15 @@ constexpr DWORD DKey = 0x20;
 
 const std::vector<std::string> NormalKeyTexts = {
     "UP", "RIGHT", "BOTTOM", "LEFT", "Triangle", "Circle", "Cross", "Square", "L1", "R1", "L2",
-    "R2", "L3", "R3", "SELECT", "START", "LeftStick X", "LeftStick Y", "RightStick X", "RightStick Y", "Mode Change"};
+    "R2", "L3", "R3", "SELECT", "START", "LeftStick X", "LeftStick Y", "RightStick X", "RightStick Y", "Mode Change",
+    "LeftStick Left", "LeftStick Right", "LeftStick Up", "LeftStick Down", "RightStick Left", "RightStick Right",
+    "RightStick Up", "RightStick Down"};
 const std::vector<std::string> MouseKeyTexts = {"Left Button", "Right Button", "X Axis", "Y Axis"};
 
-// The 100 values that OK saves, with their registry types.
+// The values that OK saves, with their registry types: per port its wiring,
+// its controller's kind, bindings (the Normal set with the sticks' keys, 21
+// to 28), effects and tuning.
+constexpr size_t SavedValueCount = 156;
 std::map<std::string, DWORD> savedValueTypes()
 {
     std::map<std::string, DWORD> types = {{"Version", REG_DWORD}, {"DIAxisDeadzone&Saturation", REG_BINARY}};
@@ -49,12 +54,18 @@ std::map<std::string, DWORD> savedValueTypes()
         const std::string prefix = port;
         for (const char* name : {"PadType", "PSXLPTPort", "PSXLPTDAT", "PSXLPTSEL", "PSXLPTACK", "PSXLPTWait"})
             types[prefix + name] = REG_DWORD;
+        for (const char* name : {"StartMode", "StickDPad", "ModeHold", "StickLDeadZone", "StickLAntiDeadZone",
+                                 "StickLScale", "StickLSquare", "StickLInvertX", "StickLInvertY", "StickRDeadZone",
+                                 "StickRAntiDeadZone", "StickRScale", "StickRSquare", "StickRInvertX", "StickRInvertY",
+                                 "TurboButtons", "TurboRate", "RumbleSmall", "RumbleLarge", "RumbleSwap"})
+            types[prefix + name] = REG_DWORD;
         types[prefix + "DIFFB"] = REG_BINARY;
-        for (int id = 0; id <= 20; ++id) {
+        for (int id = 0; id <= 28; ++id) {
             char number[4];
             std::snprintf(number, sizeof number, "%02d", id);
             types[prefix + "Normal" + number] = REG_BINARY;
-            types[prefix + "Mouse" + number] = REG_BINARY;
+            if (id <= 20)
+                types[prefix + "Mouse" + number] = REG_BINARY;
         }
     }
     return types;
@@ -110,8 +121,8 @@ protected:
     static void expectEveryValueSaved(const std::map<std::string, StoredValue>& values)
     {
         const std::map<std::string, DWORD> types = savedValueTypes();
-        ASSERT_EQ(types.size(), 100u);
-        EXPECT_EQ(values.size(), 100u);
+        ASSERT_EQ(types.size(), SavedValueCount);
+        EXPECT_EQ(values.size(), SavedValueCount);
         for (const auto& [name, type] : types) {
             const auto value = values.find(name);
             ASSERT_NE(value, values.end()) << name;
@@ -174,6 +185,7 @@ const LabelledControl labelledControls[] = {
     {1045, "Button", "Test"},
     {AutoDeviceList, "ComboBox", "Keyboard"},
     {AutoButton, "Button", "Auto"},
+    {1048, "Button", "..."},
 };
 
 // The dialog offers every kind; for the digital pad, the kind of a port
@@ -231,7 +243,7 @@ TEST_F(ConfigDialogOnWineTest, ShowsEveryControlWithItsTextAndTheFirstPortsDefau
     const std::vector<std::string> effects = {"(None)",   "ConstantForce", "Square",      "Sine",
                                               "Triangle", "SawtoothUp",    "SawtoothDown"};
     EXPECT_EQ(lists[PadTypeList], (std::vector<std::string>{"PSXLPT", "DigitalPad", "Mouse", "AnalogJoystick",
-                                                            "AnalogPad", "Dualshock"}));
+                                                            "AnalogPad", "Dualshock", "NeGcon"}));
     EXPECT_EQ(lists[LptPortList], (std::vector<std::string>{"0x378", "0x278", "0x3BC", "0x2BC", "0x140"}));
     EXPECT_EQ(lists[DatList], (std::vector<std::string>{"10", "13"}));
     EXPECT_EQ(lists[SelList], (std::vector<std::string>{"3", "5", "6", "7", "8"}));
