@@ -5,6 +5,7 @@
 #include "Config/TuningValues.h"
 #include "DIPSXDevice.h"
 #include "PluginTest.h"
+#include "TunedControls.h"
 #include "resources/resource.h"
 #include "model/dialogs.h"
 #include "model/resources.h"
@@ -125,30 +126,16 @@ TEST_F(TuningDialogTest, EveryControlReachesItsStoredValue)
 {
     storeDword("P1PadType", PSX::Dualshock);
     EXPECT_TRUE(run(tuneThenOK(), [](model::ModalDialog& dialog) {
-        for (int id : {IDC_CHECK_START_DIGITAL, IDC_CHECK_STICK_DPAD, IDC_CHECK_LEFT_SQUARE, IDC_CHECK_LEFT_INVERT_Y,
-                       IDC_CHECK_RIGHT_INVERT_X, IDC_CHECK_SWAP_MOTORS, IDC_CHECK_TURBO_CROSS, IDC_CHECK_TURBO_START})
+        for (int id : tuned::Ticked)
             dialog.click(id);
-        const std::pair<int, const char*> fields[] = {
-            {IDC_EDIT_MODE_HOLD, "750"},       {IDC_EDIT_LEFT_DEADZONE, "12"}, {IDC_EDIT_LEFT_ANTIDEADZONE, "34"},
-            {IDC_EDIT_LEFT_SCALE, "133"},      {IDC_EDIT_RIGHT_DEADZONE, "100"}, {IDC_EDIT_RIGHT_ANTIDEADZONE, "0"},
-            {IDC_EDIT_RIGHT_SCALE, "50"},      {IDC_EDIT_TURBO_RATE, "30"},    {IDC_EDIT_SMALL_STRENGTH, "0"},
-            {IDC_EDIT_LARGE_STRENGTH, "200"},
-        };
-        for (const auto& [id, text] : fields) {
-            dialog.clear(id);
-            dialog.type(id, text);
+        for (const tuned::Typed& field : tuned::Typing) {
+            dialog.clear(field.id);
+            dialog.type(field.id, field.text);
         }
         dialog.click(IDOK);
     }));
-    const std::pair<const char*, DWORD> stored[] = {
-        {"P1StartMode", 1},       {"P1StickDPad", 1},     {"P1ModeHold", 750},         {"P1StickLDeadZone", 12},
-        {"P1StickLAntiDeadZone", 34}, {"P1StickLScale", 133}, {"P1StickLSquare", 1},   {"P1StickLInvertX", 0},
-        {"P1StickLInvertY", 1},   {"P1StickRDeadZone", 100}, {"P1StickRAntiDeadZone", 0}, {"P1StickRScale", 50},
-        {"P1StickRSquare", 0},    {"P1StickRInvertX", 1}, {"P1StickRInvertY", 0},      {"P1TurboButtons", 0x4008},
-        {"P1TurboRate", 30},      {"P1RumbleSmall", 0},   {"P1RumbleLarge", 200},      {"P1RumbleSwap", 1},
-    };
-    for (const auto& [name, value] : stored)
-        EXPECT_EQ(storedDword(name), value) << name;
+    for (const tuned::Stored& stored : tuned::Values)
+        EXPECT_EQ(storedDword(stored.name), stored.value) << stored.name;
     EXPECT_EQ(storedDword("P2TurboRate"), 10u);
 }
 

@@ -8,6 +8,7 @@
 #include "ConfigDialog.h"
 #include "DialogUser.h"
 #include "PluginHost.h"
+#include "TunedControls.h"
 #include "WineDesktop.h"
 
 #include <gtest/gtest.h>
@@ -21,30 +22,6 @@
 namespace {
 
 using namespace wine;
-
-// Control ids of the tuning dialog's template.
-constexpr int TuningButton = 1048;
-constexpr int TuningOk = 1;
-constexpr int StartDigital = 1101;
-constexpr int StickDpad = 1102;
-constexpr int ModeHoldField = 1104;
-constexpr int LeftView = 1111;
-constexpr int LeftDeadZone = 1113;
-constexpr int LeftAntiDeadZone = 1115;
-constexpr int LeftScale = 1117;
-constexpr int LeftSquare = 1118;
-constexpr int LeftInvertY = 1120;
-constexpr int RightView = 1131;
-constexpr int RightDeadZone = 1133;
-constexpr int RightAntiDeadZone = 1135;
-constexpr int RightScale = 1137;
-constexpr int RightInvertX = 1139;
-constexpr int TurboCross = 1151 + 14;
-constexpr int TurboStart = 1151 + 3;
-constexpr int TurboRateField = 1168;
-constexpr int SmallStrengthField = 1172;
-constexpr int LargeStrengthField = 1175;
-constexpr int SwapMotors = 1177;
 
 constexpr DWORD XKey = 0x2D;
 
@@ -78,7 +55,7 @@ protected:
     {
         DialogUser user("Config", [&](HWND dialog) {
             ConfigDialog config(dialog);
-            config.clickLater(TuningButton);
+            config.clickLater(IDC_BUTTON_TUNING);
             HWND tuning = nullptr;
             shown = pollFor(
                 [&] {
@@ -114,9 +91,9 @@ TEST_F(TuningDialogOnWineTest, OpensForThePortShownAndCancelKeepsNothing)
                       GetWindowTextA(tuning, text, sizeof text);
                       title = text;
                       ConfigDialog dialog(tuning);
-                      scale = dialog.text(LeftScale);
-                      viewsShown = IsWindowVisible(GetDlgItem(tuning, LeftView)) && IsWindowVisible(GetDlgItem(tuning, RightView));
-                      HWND view = GetDlgItem(tuning, LeftView);
+                      scale = dialog.text(IDC_EDIT_LEFT_SCALE);
+                      viewsShown = IsWindowVisible(GetDlgItem(tuning, IDC_VIEW_LEFT_STICK)) && IsWindowVisible(GetDlgItem(tuning, IDC_VIEW_RIGHT_STICK));
+                      HWND view = GetDlgItem(tuning, IDC_VIEW_LEFT_STICK);
                       RedrawWindow(view, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
                       RECT area;
                       GetClientRect(view, &area);
@@ -128,7 +105,7 @@ TEST_F(TuningDialogOnWineTest, OpensForThePortShownAndCancelKeepsNothing)
                       disc = GetPixel(dc, x + 12, y + 1);
                       centre = GetPixel(dc, x + 1, y + 1);
                       ReleaseDC(view, dc);
-                      dialog.click(SwapMotors);
+                      dialog.click(IDC_CHECK_SWAP_MOTORS);
                       dialog.click(IDCANCEL);
                   },
                   shown),
@@ -152,33 +129,19 @@ TEST_F(TuningDialogOnWineTest, EveryControlIsStoredAndASessionPlaysIt)
     ASSERT_EQ(tune(
                   [&](HWND tuning) {
                       ConfigDialog dialog(tuning);
-                      for (int id : {StartDigital, StickDpad, LeftSquare, LeftInvertY, RightInvertX, SwapMotors,
-                                     TurboCross, TurboStart})
+                      for (int id : tuned::Ticked)
                           dialog.click(id);
-                      const std::pair<int, const char*> fields[] = {
-                          {ModeHoldField, "750"},    {LeftDeadZone, "12"},    {LeftAntiDeadZone, "34"},
-                          {LeftScale, "133"},        {RightDeadZone, "100"},  {RightAntiDeadZone, "0"},
-                          {RightScale, "50"},        {TurboRateField, "30"},  {SmallStrengthField, "0"},
-                          {LargeStrengthField, "200"},
-                      };
-                      for (const auto& [id, text] : fields)
-                          dialog.type(id, text);
-                      dialog.click(TuningOk);
+                      for (const tuned::Typed& field : tuned::Typing)
+                          dialog.type(field.id, field.text);
+                      dialog.click(IDOK);
                   },
                   shown),
               0);
     ASSERT_TRUE(shown);
     const std::map<std::string, StoredValue> values = storedValues();
-    const std::pair<const char*, DWORD> stored[] = {
-        {"P1StartMode", 1},       {"P1StickDPad", 1},     {"P1ModeHold", 750},         {"P1StickLDeadZone", 12},
-        {"P1StickLAntiDeadZone", 34}, {"P1StickLScale", 133}, {"P1StickLSquare", 1},   {"P1StickLInvertX", 0},
-        {"P1StickLInvertY", 1},   {"P1StickRDeadZone", 100}, {"P1StickRAntiDeadZone", 0}, {"P1StickRScale", 50},
-        {"P1StickRSquare", 0},    {"P1StickRInvertX", 1}, {"P1StickRInvertY", 0},      {"P1TurboButtons", 0x4008},
-        {"P1TurboRate", 30},      {"P1RumbleSmall", 0},   {"P1RumbleLarge", 200},      {"P1RumbleSwap", 1},
-    };
-    for (const auto& [name, value] : stored) {
-        ASSERT_EQ(values.count(name), 1u) << name;
-        EXPECT_EQ(values.at(name), dwordValue(value)) << name;
+    for (const tuned::Stored& stored : tuned::Values) {
+        ASSERT_EQ(values.count(stored.name), 1u) << stored.name;
+        EXPECT_EQ(values.at(stored.name), dwordValue(stored.value)) << stored.name;
     }
 
     ASSERT_EQ(call<FlagsCall>("PADinit")(1), 0);
