@@ -41,6 +41,9 @@ inline bool operator!=(const KeyData& a, const KeyData& b) { return !(a == b); }
 
 // The console's two controller ports: 0 the first ("P1", "1P"), 1 the second.
 constexpr int PortCount = 2;
+// The slots of a multitap on one port: 0 slot A, the port's own controller,
+// then 1 to 3, slots B to D ("P1B", "1B").
+constexpr int SlotCount = 4;
 
 // Button and axis identifiers 0 to 20, numbered after the controller's answer.
 constexpr int ButtonAndAxisCount = 21;

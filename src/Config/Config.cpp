@@ -121,8 +121,8 @@ std::vector<GUID> Config::boundDevices() const
 {
     std::vector<GUID> devices;
     for (const PSXPort& port : ports) {
-        for (const ControllerSettings& controller : port.controllers)
-            controller.addBoundDevices(devices);
+        for (int slot = 0; slot < port.slotsPlugged(); ++slot)
+            port.controller(slot).addBoundDevices(devices);
     }
     return devices;
 }

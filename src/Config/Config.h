@@ -53,8 +53,9 @@ public:
     // The devices named by bindings of the port that were left out of its
     // last hand-over because they are not attached: their GUIDs, or "".
     const std::string& absentBindingDevices(int port) const { return absentDevices[port]; }
-    // The devices the bindings of both ports' controller kinds name, started
-    // or not: what a start has to find.
+    // The devices the bindings of the controllers plugged into both ports
+    // name (slot A's, and with a multitap the other slots' too), started or
+    // not: what a start has to find.
     std::vector<GUID> boundDevices() const;
     // Whether the last load found any value in the store.
     bool foundStoredSettings() const { return foundValues; }
@@ -106,7 +107,7 @@ public:
     // already held; it resets the pad types, the parallel-port settings and
     // what was set aside.
     void loadAll();
-    // The 100 stored values in the order a save writes them.
+    // The 366 stored values in the order a save writes them.
     std::vector<StoredValue> valuesToStore() const;
     // Writes them up to the first one the store refuses; true when every one was written.
     bool saveAll();
@@ -119,7 +120,7 @@ public:
         char value[32] = "";  // the value being written, when there was one
         bool restored = true;
     };
-    // Saves every setting as one: true when all 100 values were written.
+    // Saves every setting as one: true when all 366 values were written.
     // Otherwise the values already written are put back as the store held
     // them, and `failure` says what failed.
     bool saveWhole(SaveFailure& failure);
@@ -159,6 +160,9 @@ private:
     // The parallel-port wiring of both ports, and the axis settings of the devices.
     void loadLPT();
     void storeLPT(std::vector<StoredValue>& values) const;
+    // Whether each port has the multitap plugged in.
+    void loadMultitap();
+    void storeMultitap(std::vector<StoredValue>& values) const;
     void loadDIAxis();
     void storeDIAxis(std::vector<StoredValue>& values) const;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-PSXPort::PSXPort() : lptConfigData(DefaultLPTConfigData), controllers(1) {}
+PSXPort::PSXPort() : lptConfigData(DefaultLPTConfigData), multitap(false) {}
 
 bool PSXPort::setPort(WORD port)
 {

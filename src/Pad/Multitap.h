@@ -22,7 +22,7 @@
 
 class Multitap : public PSXPad {
 public:
-    static constexpr int SlotCount = 4;
+    static constexpr int SlotCount = ::SlotCount;
     static constexpr int MultitapId = 0x80;
     // The positions of one slot in the long answer.
     static constexpr int SlotLength = 8;

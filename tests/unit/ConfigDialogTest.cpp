@@ -8,6 +8,7 @@
 #include "HeapCounter.h"
 #include "PluginTest.h"
 #include "StoredRecords.h"
+#include "StoredValueNames.h"
 #include "resources/resource.h"
 #include "model/dialogs.h"
 #include "model/resources.h"
@@ -986,7 +987,7 @@ TEST_F(ConfigDialogTest, OKWritesEveryValueOfBothPorts)
         dialog.click(IDC_BUTTON_OK);
     }));
     EXPECT_EQ(lastResult(), IDC_BUTTON_OK);
-    EXPECT_EQ(storedCount(), 100u);
+    EXPECT_EQ(storedCount(), StoredValueCount);
     EXPECT_EQ(storedDword("Version"), 0x102u);
     EXPECT_EQ(storedDword("P1PadType"), DWORD(PSX::Mouse));
     EXPECT_EQ(storedDword("P2PadType"), DWORD(PSX::AnalogJoystick));
@@ -1048,7 +1049,7 @@ TEST_F(ConfigDialogTest, AFailureInsideTheDialogEndsItAndTheNextOneOpens)
     }
     RecordingSource source;
     EXPECT_TRUE(run(registryConfig, source, [](model::ModalDialog& dialog) { dialog.click(IDC_BUTTON_OK); }));
-    EXPECT_EQ(storedCount(), 100u);
+    EXPECT_EQ(storedCount(), StoredValueCount);
 }
 
 TEST_F(ConfigDialogTest, DevicesThatCannotBeReleasedFailTheDialogAfterSaving)
@@ -1057,7 +1058,7 @@ TEST_F(ConfigDialogTest, DevicesThatCannotBeReleasedFailTheDialogAfterSaving)
     source.termConfigResult = false;
     EXPECT_FALSE(run(registryConfig, source, [](model::ModalDialog& dialog) { dialog.click(IDC_BUTTON_OK); }));
     EXPECT_EQ(lastResult(), IDC_BUTTON_OK);
-    EXPECT_EQ(storedCount(), 100u);
+    EXPECT_EQ(storedCount(), StoredValueCount);
 }
 
 // "OK" closes the dialog either way, but the caller learns that nothing was kept.
@@ -1087,7 +1088,8 @@ TEST_F(ConfigDialogTest, OKWithAWriteThatFailsTellsTheUserAndKeepsWhatTheStoreHe
     machine().registry.setString(Key, "Other", "not the plugin's");
     const std::string before = machine().registry.exportText();
     const std::pair<size_t, const char*> failures[] = {
-        {1, "Version"}, {2, "P1PadType"}, {20, "P1Normal06"}, {100, "P2DIFFB"}};
+        {1, "Version"}, {2, "P1PadType"}, {3, "P1BPadType"}, {20, "P1Multitap"}, {28, "P1Normal06"},
+        {64, "P1BNormal00"}, {366, "P2DDIFFB"}};
     for (const auto& [nth, name] : failures) {
         SCOPED_TRACE(name);
         const size_t boxes = machine().desktop.messageBoxes().size();
@@ -1109,7 +1111,7 @@ TEST_F(ConfigDialogTest, OKWithAWriteThatFailsTellsTheUserAndKeepsWhatTheStoreHe
         EXPECT_EQ(box.owner, shown);
     }
     EXPECT_TRUE(run([](model::ModalDialog& dialog) { dialog.click(IDC_BUTTON_OK); }));
-    EXPECT_EQ(storedCount(), 101u);
+    EXPECT_EQ(storedCount(), StoredValueCount + 1);
     EXPECT_EQ(storedDword("P2PadType"), DWORD(PSX::DigitalPad));
 }
 
@@ -1121,7 +1123,7 @@ TEST_F(ConfigDialogTest, OKThatCannotPutTheStoreBackSaysSo)
     ConfigFPSE fpse(&host.hostInterface);
     RecordingSource source;
     host.texts["P1PadType"] = "2";
-    host.writesBeforeRefusal = 5;
+    host.writesBeforeRefusal = 11;
     EXPECT_FALSE(run(fpse, source, [](model::ModalDialog& dialog) { dialog.click(IDC_BUTTON_OK); }));
     ASSERT_FALSE(machine().desktop.messageBoxes().empty());
     EXPECT_EQ(machine().desktop.messageBoxes().back().text,
@@ -1160,7 +1162,7 @@ TEST_F(ConfigDialogTest, OKWhenMemoryRunsOutSavesAllOrNothing)
         if (!failed) {
             EXPECT_TRUE(saved);
             EXPECT_EQ(host.texts["P1PadType"], "5");
-            EXPECT_EQ(host.texts.size(), 100u);
+            EXPECT_EQ(host.texts.size(), StoredValueCount);
             break;
         }
         EXPECT_FALSE(saved);
@@ -1181,7 +1183,7 @@ TEST_F(ConfigDialogTest, OneDialogAtATimeAndNoneWithoutAnInputSource)
         dialog.click(IDC_BUTTON_OK);
     }));
     EXPECT_EQ(source.initConfigCalls, 0);
-    EXPECT_EQ(storedCount(), 100u);
+    EXPECT_EQ(storedCount(), StoredValueCount);
 
     ConfigPSEmuPro withoutSource;
     EXPECT_FALSE(withoutSource.openDialog(module));

@@ -4,6 +4,7 @@
 #include "MemoryConfig.h"
 #include "SimTest.h"
 #include "StoredRecords.h"
+#include "StoredValueNames.h"
 
 #include <vector>
 
@@ -33,7 +34,7 @@ TEST_F(ConfigTest, LoadFromAStoreThatCannotBeOpenedReadsNothing)
 TEST_F(ConfigTest, LoadReadsEveryValueButVersionAndCloses)
 {
     EXPECT_TRUE(config.load());
-    EXPECT_EQ(config.reads, 99);
+    EXPECT_EQ(config.reads, static_cast<int>(StoredValueCount) - 1);
     EXPECT_EQ(config.terms, 1);
 }
 

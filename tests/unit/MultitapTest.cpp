@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {{true, "00"}, {true, "00"}, {false, "00"}, {false, "42"}, {false, "42"}},
                       "A ABCD garbage A A"},
         MethodOneCase{"RequestDuringGarbageKeepsGarbage",
-                      {{true, "00"}, {true, "42"}, {true, "42"}, {true, "42"}},
+                      {{true, "00"}, {true, "00"}, {true, "42"}, {true, "42"}},
                       "A ABCD garbage garbage"}),
     CaseName());
 

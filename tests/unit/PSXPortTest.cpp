@@ -11,8 +11,8 @@ protected:
 
 TEST_F(PSXPortTest, NewPortIsADigitalPadWithDefaultWiringAndNoBindings)
 {
-    ASSERT_EQ(port.controllers.size(), 1u);
-    EXPECT_EQ(port.controller().padType, PSX::DigitalPad);
+    EXPECT_FALSE(port.multitap);
+    EXPECT_EQ(port.slotsPlugged(), 1);
     EXPECT_EQ(port.lptConfigData.port, 0x378);
     EXPECT_EQ(port.lptConfigData.dat, 10u);
     EXPECT_EQ(port.lptConfigData.cmd, 2u);
@@ -20,12 +20,24 @@ TEST_F(PSXPortTest, NewPortIsADigitalPadWithDefaultWiringAndNoBindings)
     EXPECT_EQ(port.lptConfigData.clk, 4u);
     EXPECT_EQ(port.lptConfigData.ack, 12u);
     EXPECT_EQ(port.lptConfigData.wait, 4u);
-    ASSERT_EQ(port.controller().keyConfigSets.size(), 2u);
-    for (const KeyConfigSet& set : port.controller().keyConfigSets) {
-        for (const auto& list : set)
-            EXPECT_TRUE(list.empty());
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        SCOPED_TRACE(slot);
+        const ControllerSettings& controller = port.controller(slot);
+        EXPECT_EQ(controller.padType, PSX::DigitalPad);
+        ASSERT_EQ(controller.keyConfigSets.size(), 2u);
+        for (const KeyConfigSet& set : controller.keyConfigSets) {
+            for (const auto& list : set)
+                EXPECT_TRUE(list.empty());
+        }
+        EXPECT_TRUE(controller.vVibrationConfig.empty());
     }
-    EXPECT_TRUE(port.controller().vVibrationConfig.empty());
+}
+
+TEST_F(PSXPortTest, WithTheMultitapEverySlotIsPlugged)
+{
+    port.multitap = true;
+    EXPECT_EQ(port.slotsPlugged(), 4);
+    EXPECT_EQ(&port.controller(), &port.controller(0));
 }
 
 TEST_F(PSXPortTest, SettersStoreOnlyAcceptedValues)
