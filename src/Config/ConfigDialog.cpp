@@ -383,8 +383,10 @@ void ConfigDialog::resizeComboList(int id, int count)
 
 // Port choice.
 
+// The buttons are checked here, whatever the radio groups of the template.
 void ConfigDialog::slotPicked(int port, int slot)
 {
+    checkSlot(port, slot);
     currentPort = port;
     currentSlot = slot;
     repaintPortChanged();
@@ -395,10 +397,8 @@ void ConfigDialog::slotPicked(int port, int slot)
 void ConfigDialog::multitapSwitched(int port)
 {
     config.ports[port].multitap = sendItem(MultitapChecks[port], BM_GETCHECK) == BST_CHECKED;
-    if (!config.ports[port].multitap && currentPort == port && currentSlot > 0) {
-        checkSlot(port, 0);
+    if (!config.ports[port].multitap && currentPort == port && currentSlot > 0)
         slotPicked(port, 0);
-    }
     repaintSlotChoice();
 }
 
