@@ -55,6 +55,16 @@ void Multitap::reset()
 
 int Multitap::getComSize() { return LongLength; }
 
+void Multitap::peekRead(unsigned char* answer, int count)
+{
+    if (slots[0] != nullptr) {
+        slots[0]->peekRead(answer, count);
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        answer[i] = Idle;
+}
+
 void Multitap::beginExchange()
 {
     answer = nextAnswer();

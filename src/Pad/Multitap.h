@@ -39,6 +39,8 @@ public:
     bool init() override;
     void reset() override;
     int getComSize() override;
+    // The host's look at the port shows slot A, as the host's reads see it.
+    void peekRead(unsigned char* answer, int count) override;
 
 private:
     enum class Answer { SlotA, AllSlots, Garbage };

@@ -190,6 +190,23 @@ TEST_F(MultitapTest, ReadsWithoutTheRequestSeeSlotAOnly)
     EXPECT_TRUE(slotB.exchanges.empty());
 }
 
+TEST(MultitapPeekTest, TheHostsLookShowsSlotAOrNothing)
+{
+    ScriptedInputSource source;
+    DigitalPad slotA;
+    slotA.setDevice(&source);
+    source.buttons1 = 0xEF;
+    Multitap tap({&slotA, nullptr, nullptr, nullptr});
+    runExchange(tap, bytes(ReadExchange));
+    Bytes answer(9);
+    tap.peekRead(answer.data(), 9);
+    EXPECT_EQ(hex(answer), "FF 41 5A EF FF FF FF FF FF");
+
+    Multitap empty({nullptr, nullptr, nullptr, nullptr});
+    empty.peekRead(answer.data(), 9);
+    EXPECT_EQ(hex(answer), "FF FF FF FF FF FF FF FF FF");
+}
+
 TEST_F(MultitapTest, PositionsOutsideTheLongExchangeAnswerIdle)
 {
     run(tapExchange(true));
