@@ -69,6 +69,9 @@ public:
     LONG queryValue(HKEY key, LPCSTR name, LPDWORD type, LPBYTE data, LPDWORD size) const;
     LONG writeValue(HKEY key, LPCSTR name, DWORD type, const BYTE* data, DWORD size);
     LONG deleteValue(HKEY key, LPCSTR name);
+    // Deletes a key that has no subkeys; the handles open on it answer
+    // ERROR_KEY_DELETED from then on.
+    LONG deleteKey(HKEY parent, LPCSTR subKey);
     LONG closeKey(HKEY key);
 
 private:
@@ -81,11 +84,13 @@ private:
     struct Handle {
         std::string path;
         REGSAM access;
+        bool deleted = false;
     };
 
     Key& makeKey(const std::string& path);
     const Key* findKey(const std::string& path) const;
     const Handle* handle(HKEY key) const;
+    LONG use(HKEY key, const Handle*& open) const;
 
     std::map<std::string, Key, LessNoCase> keys;
     std::map<HKEY, Handle> handles;
