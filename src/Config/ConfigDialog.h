@@ -5,10 +5,12 @@
 // one runs at a time.
 #pragma once
 
+#include "Config/AutoMapping.h"
 #include "Config/Config.h"
 #include "PSXTypes.h"
 
 #include <cstddef>
+#include <vector>
 
 class ConfigDialog {
 public:
@@ -83,6 +85,10 @@ private:
     int getButtonAndAxisId();
     bool captureKeyConfig();
     void deleteKeyConfig();
+    // The devices "Auto" offers, and its filling of the port shown with the
+    // automatic bindings of the one chosen.
+    void initAutoDevices();
+    void mapChosenDevice();
 
     // Axis group.
     void initDIAxis();
@@ -130,6 +136,7 @@ private:
     HWND hDlg;
     int currentPort;
     int currentSlot;
+    std::vector<AutoMapping::Device> autoDevices;
     // "OK" was pressed but the settings could not be saved.
     bool saveFailed;
 };
