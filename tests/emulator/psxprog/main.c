@@ -26,6 +26,11 @@
        motors on
        motors off
 
+   Built with PAUSE as well (padpause.exe), it configures port 1 so at boot,
+   once, and runs the motors whenever START is held there, printing the same
+   lines as they start and stop: a game that set its controller up once and
+   expects it to stay so, through the emulator's pauses.
+
    Built with TAP (padtap.exe), it reads both ports as four-player games read
    a multitap (psx-spx, "Multitap Controller Access, Method 1"): each frame
    in turn the request (0x01 as the third byte, answered by slot A alone)
@@ -281,6 +286,11 @@ static void waitForVblank(void)
     }
 }
 
+#if defined(GAME) || defined(TAP)
+/* Whether START is held in an answer from the identification byte on. */
+static int startHeld(const Answer *last) { return last->length > 2 && (last->bytes[2] & START_BIT) == 0; }
+#endif
+
 #ifdef GAME
 static void printText(const char *text)
 {
@@ -324,12 +334,29 @@ static void configure(void)
         printLine(line, putText(line, "configuration as psx-spx gives it"));
 }
 
+#ifdef PAUSE
+/* Port 1's command for the next frame, given its last answer. */
+static const Command *gameCommand(const Answer *last)
+{
+    static int configured;
+    static int running;
+    if (!configured) {
+        configured = 1;
+        configure();
+    }
+    if (startHeld(last) != running) {
+        running = !running;
+        printText(running ? "motors on" : "motors off");
+    }
+    return running ? &readWithMotors : &readCommand;
+}
+#else
 /* Port 1's command for the next frame, given its last answer. */
 static const Command *gameCommand(const Answer *last)
 {
     static unsigned motorFrames;
     static int configured;
-    if (!configured && last->length > 2 && (last->bytes[2] & START_BIT) == 0) {
+    if (!configured && startHeld(last)) {
         configured = 1;
         configure();
         printText("motors on");
@@ -339,6 +366,7 @@ static const Command *gameCommand(const Answer *last)
     }
     return motorFrames > 0 ? &readWithMotors : &readCommand;
 }
+#endif
 #elif !defined(TAP)
 static const Command *gameCommand(const Answer *last)
 {
@@ -401,8 +429,6 @@ static void slotAnswer(const Answer *answer, int slot, Answer *block)
     for (int i = 0; i < block->length; ++i)
         block->bytes[i] = bytes[i];
 }
-
-static int startHeld(const Answer *slot) { return slot->length > 2 && (slot->bytes[2] & START_BIT) == 0; }
 
 /* The request, then the long read with `block` in slot `target`'s block. */
 static void sendToSlot(int port, int target, const uint8_t *block)
