@@ -27,8 +27,10 @@ public:
     // into the port itself.
     ControllerSettings& controller(int slot = 0) { return controllers[static_cast<size_t>(slot)]; }
     const ControllerSettings& controller(int slot = 0) const { return controllers[static_cast<size_t>(slot)]; }
-    // The slots that play: all four with the multitap, slot A alone without.
-    int slotsPlugged() const { return multitap ? SlotCount : 1; }
+    // Whether a controller is plugged into the slot: slot A's always; with
+    // the multitap, each other slot's whose kind binds something or is a
+    // real controller on the parallel port. The others are empty.
+    bool plugs(int slot) const;
 
     LPTConfigData lptConfigData;
     bool multitap;

@@ -34,6 +34,10 @@ public:
     explicit Multitap(const std::array<PSXPad*, SlotCount>& slots);
     ~Multitap() override;
 
+    // Plugs the controllers given into the slots, in place of those there;
+    // what the exchanges asked for stays.
+    void plug(const std::array<PSXPad*, SlotCount>& controllers) { slots = controllers; }
+
     unsigned char com(int i, unsigned char b) override;
     // Prepares the controller of every slot; true if all were prepared.
     bool init() override;

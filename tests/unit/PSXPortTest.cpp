@@ -12,7 +12,7 @@ protected:
 TEST_F(PSXPortTest, NewPortIsADigitalPadWithDefaultWiringAndNoBindings)
 {
     EXPECT_FALSE(port.multitap);
-    EXPECT_EQ(port.slotsPlugged(), 1);
+    EXPECT_TRUE(port.plugs(0));
     EXPECT_EQ(port.lptConfigData.port, 0x378);
     EXPECT_EQ(port.lptConfigData.dat, 10u);
     EXPECT_EQ(port.lptConfigData.cmd, 2u);
@@ -33,10 +33,26 @@ TEST_F(PSXPortTest, NewPortIsADigitalPadWithDefaultWiringAndNoBindings)
     }
 }
 
-TEST_F(PSXPortTest, WithTheMultitapEverySlotIsPlugged)
+// Slot A is always plugged; another slot only with the multitap, and only
+// when its kind plays something: bindings of its own set, or a real
+// controller on the parallel port.
+TEST_F(PSXPortTest, ASlotIsPluggedWithTheMultitapWhenItsKindPlaysSomething)
 {
+    const KeyConfig key{KeyConfigTag, GUID{}, {0x2D, 0}};
+    port.controller(1).addKeyConfig(PadConfigType::Normal, 14, key);
+    port.controller(2).padType = PSX::PSXLPT;
+    port.controller(3).padType = PSX::Mouse;
+    port.controller(3).addKeyConfig(PadConfigType::Normal, 14, key);
+    EXPECT_FALSE(port.plugs(1));
+    EXPECT_FALSE(port.plugs(2));
     port.multitap = true;
-    EXPECT_EQ(port.slotsPlugged(), 4);
+    EXPECT_TRUE(port.plugs(0));
+    EXPECT_TRUE(port.plugs(1));
+    EXPECT_TRUE(port.plugs(2));
+    EXPECT_FALSE(port.plugs(3)) << "a mouse plays the mouse set only";
+    port.controller(3).addKeyConfig(PadConfigType::Mouse, 11, key);
+    EXPECT_TRUE(port.plugs(3));
+    EXPECT_FALSE(port.plugs(4));
     EXPECT_EQ(&port.controller(), &port.controller(0));
 }
 
