@@ -80,7 +80,7 @@ bool OstrakinManager::prepare(PSX::EmulatorType emulatorType, void* hostParamete
     bool storeTaken = false;
     try {
         createConfig(emulatorType, store, hostParameter);
-        const bool loaded = store->load();
+        const bool loaded = store->loadPlayed();
         if (loaded && keeps(*store, emulatorType, hostParameter, forOpen))
             return addedPort == NoPort || addPort(addedPort);
         storeTaken = true;

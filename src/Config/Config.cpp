@@ -52,6 +52,15 @@ bool Config::load()
     return true;
 }
 
+bool Config::loadPlayed()
+{
+    if (!initForLoad())
+        return false;
+    loadAll(false);
+    termForLoad();
+    return true;
+}
+
 PSX::PadType Config::getPadType(int port, int slot)
 {
     if (port < 0 || port >= PortCount || slot < 0 || slot >= SlotCount)

@@ -40,6 +40,11 @@ public:
     virtual void setDevice(PSXDevice* device);
     // Reads every setting; false when the store cannot be opened for reading.
     virtual bool load();
+    // Reads the settings a start plays, as load does, but of a port's other
+    // slots only while its multitap is plugged in: the others keep their
+    // defaults and their values are not read. What it loaded is not to be
+    // saved.
+    bool loadPlayed();
     // The controller kind in slot 0 to 3 (A to D) of port 0 or 1, as
     // stored; a value outside the enumeration for any other port or slot.
     virtual PSX::PadType getPadType(int port, int slot = 0);
@@ -120,8 +125,9 @@ public:
     bool termForSave();
     // Loading adds bindings, axis records and effect settings to those
     // already held; it resets the pad types, the parallel-port settings and
-    // what was set aside.
-    void loadAll();
+    // what was set aside. Without `everySlot` a port's slots B to D are read
+    // only while its multitap is plugged in, and are otherwise reset.
+    void loadAll(bool everySlot = true);
     // The 366 stored values in the order a save writes them.
     std::vector<StoredValue> valuesToStore() const;
     // Writes them up to the first one the store refuses; true when every one was written.

@@ -78,13 +78,16 @@ std::string controllerPrefix(size_t port, int slot)
 }
 
 // Visits each controller, port by port and slot by slot, with the prefix of
-// its values' names.
+// its values' names; without `everySlot` only slot A and the slots of a
+// port with its multitap plugged in.
 template <typename Ports, typename Visit>
-void forEachController(Ports& ports, Visit visit)
+void forEachController(Ports& ports, Visit visit, bool everySlot = true)
 {
     for (size_t port = 0; port < std::size(ports); ++port) {
-        for (int slot = 0; slot < SlotCount; ++slot)
-            visit(controllerPrefix(port, slot), ports[port].controller(slot));
+        for (int slot = 0; slot < SlotCount; ++slot) {
+            if (everySlot || slot == 0 || ports[port].multitap)
+                visit(controllerPrefix(port, slot), ports[port].controller(slot));
+        }
     }
 }
 
@@ -149,30 +152,34 @@ bool Config::termForSave()
     return termSave();
 }
 
-void Config::loadAll()
+void Config::loadAll(bool everySlot)
 {
     storedPorts.fill(false);
     readValues.clear();
+    loadMultitap();
     for (PSXPort& port : ports) {
-        for (ControllerSettings& controller : port.controllers)
-            controller.clearSetAside();
+        for (int slot = 0; slot < SlotCount; ++slot) {
+            if (everySlot || slot == 0 || port.multitap)
+                port.controller(slot).clearSetAside();
+            else
+                port.controller(slot) = ControllerSettings();
+        }
     }
     absentDIAxisData.clear();
     PAD_DIAG("Config loadPadType() enter.\n");
-    forEachController(ports, [this](const std::string& prefix, ControllerSettings& controller) {
-        loadPadType(prefix, controller);
-    });
+    forEachController(
+        ports, [this](const std::string& prefix, ControllerSettings& controller) { loadPadType(prefix, controller); },
+        everySlot);
     loadLPT();
-    loadMultitap();
     PAD_DIAG("Config loadKeyConfig() enter.\n");
-    forEachController(ports, [this](const std::string& prefix, ControllerSettings& controller) {
-        loadKeyConfig(prefix, controller);
-    });
+    forEachController(
+        ports, [this](const std::string& prefix, ControllerSettings& controller) { loadKeyConfig(prefix, controller); },
+        everySlot);
     loadDIAxis();
     PAD_DIAG("Config loadDIFFB() enter.\n");
-    forEachController(ports, [this](const std::string& prefix, ControllerSettings& controller) {
-        loadDIFFB(prefix, controller);
-    });
+    forEachController(
+        ports, [this](const std::string& prefix, ControllerSettings& controller) { loadDIFFB(prefix, controller); },
+        everySlot);
 }
 
 std::vector<Config::StoredValue> Config::valuesToStore() const
