@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -279,6 +280,29 @@ TEST_F(MultitapSessionTest, TheUserHearsOfTheSlotThatPlaysShortOrCannotStart)
               std::string::npos)
         << machine().kernel.debugStrings().back();
     EXPECT_EQ(slotOf(readAllSlots(1), 1), "73 5A FF FF 80 80 80 80");
+}
+
+// Four Xbox-class pads, one in each slot: each pad's A is its own slot's Cross.
+TEST_F(MultitapSessionTest, FourXInputPadsPlayFourSlots)
+{
+    std::vector<sim::XInputPad*> pads;
+    storeDword("P2Multitap", 1);
+    for (int slot = 0; slot < Multitap::SlotCount; ++slot) {
+        pads.push_back(&machine().xinput.connect(DWORD(slot)));
+        storePadType(prefix(1, slot), PSX::DigitalPad);
+        storeBinding(prefix(1, slot), PadConfigType::Normal, 14, DIDeviceXInput::slotGuid(DWORD(slot)),
+                     DIJOFS_BUTTON(0));
+    }
+    startPort(1);
+    for (int held = 0; held < Multitap::SlotCount; ++held) {
+        SCOPED_TRACE(held);
+        pads[size_t(held)]->press(XINPUT_GAMEPAD_A);
+        const std::string answer = readAllSlots(2);
+        for (int slot = 0; slot < Multitap::SlotCount; ++slot)
+            EXPECT_EQ(slotOf(answer, slot), slot == held ? "41 5A FF BF FF FF FF FF" : "41 5A FF FF FF FF FF FF")
+                << slot;
+        pads[size_t(held)]->release(XINPUT_GAMEPAD_A);
+    }
 }
 
 // examples/four-players.reg: two players on the keyboard and two on the
