@@ -1,5 +1,6 @@
 // The registry calls of Win32, answered by the simulated PC's registry.
 #include "sim/machine.h"
+#include "store.h"
 
 namespace {
 
@@ -34,3 +35,6 @@ LONG WINAPI RegDeleteKeyA(HKEY key, LPCSTR subKey) { return registry().deleteKey
 LONG WINAPI RegCloseKey(HKEY key) { return registry().closeKey(key); }
 
 }
+
+// The simulated registry is written out by nobody.
+const char* storeWriteOutProblem() { return ""; }

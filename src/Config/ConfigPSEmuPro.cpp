@@ -1,13 +1,36 @@
 #include "Config/ConfigPSEmuPro.h"
 
+#include "Config/WrongTypeReport.h"
 #include "Debug.h"
 #include "Plugin.h"
 #include "resources/resource.h"
+#include "store.h"
 
+#include <new>
 #include <utility>
 #include <vector>
 
 namespace {
+
+// A store that runs out of memory fails the load, as memory running out
+// anywhere else does: the value is not missing.
+LONG query(HKEY key, const char* name, DWORD* type, BYTE* data, DWORD* size)
+{
+    const LONG result = RegQueryValueExA(key, name, nullptr, type, data, size);
+    if (result == ERROR_NOT_ENOUGH_MEMORY || result == ERROR_OUTOFMEMORY)
+        throw std::bad_alloc();
+    return result;
+}
+
+WrongTypeReport wrongTypes;
+
+// After a read that failed: tells of a value that is there, but of another type.
+void checkType(HKEY key, const char* name, DWORD wanted)
+{
+    DWORD type = REG_NONE;
+    if (query(key, name, &type, nullptr, nullptr) == ERROR_SUCCESS && type != wanted)
+        wrongTypes.tell(name, type, wanted, ConfigPSEmuPro::RegistryPath);
+}
 
 INT_PTR CALLBACK aboutProcedure(HWND hDlg, UINT message, WPARAM wParam, LPARAM)
 {
@@ -90,6 +113,7 @@ bool ConfigPSEmuPro::initLoad()
         PAD_DIAG("ConfigPSEmuPro::initLoad() error.");
         return false;
     }
+    wrongTypes.loadStarts();
     PAD_DIAG("ConfigPSEmuPro::initLoad() OK.\n");
     return true;
 }
@@ -106,20 +130,28 @@ bool ConfigPSEmuPro::initSave()
     return true;
 }
 
-void ConfigPSEmuPro::termLoad() { closeKey(hKeyLoad); }
+void ConfigPSEmuPro::termLoad()
+{
+    if (hKeyLoad != nullptr)
+        wrongTypes.loadEnds();
+    closeKey(hKeyLoad);
+}
 
 bool ConfigPSEmuPro::termSave() { return closeKey(hKeySave); }
 
 const char* ConfigPSEmuPro::settingsLocation() const { return RegistryPath; }
 
+const char* ConfigPSEmuPro::writeOutProblem() const { return storeWriteOutProblem(); }
+
 DWORD ConfigPSEmuPro::loadKeyValue(const char* name, BYTE* buffer, DWORD size)
 {
     DWORD type = REG_NONE;
     DWORD length = 0;
-    if (RegQueryValueExA(hKeyLoad, name, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS ||
-        RegQueryValueExA(hKeyLoad, name, nullptr, &type, nullptr, &length) != ERROR_SUCCESS || type != REG_BINARY ||
-        length > size || RegQueryValueExA(hKeyLoad, name, nullptr, nullptr, buffer, &length) != ERROR_SUCCESS) {
+    if (query(hKeyLoad, name, nullptr, nullptr, nullptr) != ERROR_SUCCESS ||
+        query(hKeyLoad, name, &type, nullptr, &length) != ERROR_SUCCESS || type != REG_BINARY || length > size ||
+        query(hKeyLoad, name, nullptr, buffer, &length) != ERROR_SUCCESS) {
         PAD_DIAG("ConfigPSEmuPro::loadKeyValue() error.");
+        checkType(hKeyLoad, name, REG_BINARY);
         return 0;
     }
     return length;
@@ -131,10 +163,11 @@ DWORD ConfigPSEmuPro::loadKeyValue(const char* name, DWORD& value)
     DWORD type = REG_NONE;
     DWORD data = 0;
     DWORD length = sizeof data;
-    if (RegQueryValueExA(hKeyLoad, name, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS ||
-        RegQueryValueExA(hKeyLoad, name, nullptr, &type, reinterpret_cast<BYTE*>(&data), &length) != ERROR_SUCCESS ||
+    if (query(hKeyLoad, name, nullptr, nullptr, nullptr) != ERROR_SUCCESS ||
+        query(hKeyLoad, name, &type, reinterpret_cast<BYTE*>(&data), &length) != ERROR_SUCCESS ||
         length != sizeof data || type != REG_DWORD) {
         PAD_DIAG("ConfigPSEmuPro::loadKeyValue() error.");
+        checkType(hKeyLoad, name, REG_DWORD);
         return 0;
     }
     value = data;
@@ -164,14 +197,14 @@ bool ConfigPSEmuPro::keepKeyValue(const char* name, KeptValue& kept)
 {
     DWORD type = REG_NONE;
     DWORD size = 0;
-    const LONG found = RegQueryValueExA(hKeyLoad, name, nullptr, &type, nullptr, &size);
+    const LONG found = query(hKeyLoad, name, &type, nullptr, &size);
     if (found == ERROR_FILE_NOT_FOUND) {
         kept = KeptValue();
         return true;
     }
     std::vector<BYTE> data(size);
     if (found != ERROR_SUCCESS ||
-        (size > 0 && RegQueryValueExA(hKeyLoad, name, nullptr, &type, data.data(), &size) != ERROR_SUCCESS)) {
+        (size > 0 && query(hKeyLoad, name, &type, data.data(), &size) != ERROR_SUCCESS)) {
         PAD_DIAG("ConfigPSEmuPro::keepKeyValue() error.");
         return false;
     }
