@@ -12,13 +12,13 @@ void BindingTable::clear()
         probes.clear();
 }
 
-void BindingTable::build(const std::vector<DIDevice*>& devices, int port)
+void BindingTable::build(const std::vector<DIDevice*>& devices, int controller)
 {
     clear();
     for (DIDevice* device : devices) {
         for (int id = 0; id < BindingIdCount; ++id) {
-            for (const PSX::KeyData& binding : device->bindings(port, id)) {
-                const BindingProbe probe = device->locate(port, id, binding);
+            for (const PSX::KeyData& binding : device->bindings(controller, id)) {
+                const BindingProbe probe = device->locate(controller, id, binding);
                 if (probe.reads())
                     add(id, probe);
             }
@@ -26,7 +26,7 @@ void BindingTable::build(const std::vector<DIDevice*>& devices, int port)
     }
 }
 
-void BindingTable::build(const std::vector<DIDevice*>& devices, int port, const KeyConfigSet& bindings)
+void BindingTable::build(const std::vector<DIDevice*>& devices, int controller, const KeyConfigSet& bindings)
 {
     clear();
     for (DIDevice* device : devices) {
@@ -35,7 +35,7 @@ void BindingTable::build(const std::vector<DIDevice*>& devices, int port, const 
                 if (entry.guid != device->getGUID())
                     continue;
                 for (const PSX::KeyData& binding : entry.keyDataList) {
-                    const BindingProbe probe = device->locate(port, id, binding);
+                    const BindingProbe probe = device->locate(controller, id, binding);
                     if (probe.reads())
                         add(id, probe);
                 }

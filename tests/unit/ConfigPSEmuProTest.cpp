@@ -7,6 +7,7 @@
 #include "Plugin.h"
 #include "SimTest.h"
 #include "StoredRecords.h"
+#include "StoredValueNames.h"
 
 #include <cstring>
 #include <string>
@@ -84,7 +85,7 @@ TEST_F(ConfigPSEmuProTest, SettingsSurviveRegeditExportAndImport)
 
     registry().reset();
     ASSERT_TRUE(registry().importText(text));
-    EXPECT_EQ(registry().valueCount(Key), golden::StoredValueCount);
+    EXPECT_EQ(registry().valueCount(Key), StoredValueCount);
     ConfigPSEmuPro second;
     ASSERT_TRUE(second.load());
     EXPECT_EQ(second.getPadType(1), PSX::Dualshock);
@@ -147,7 +148,7 @@ TEST_F(ConfigPSEmuProTest, FailedWritesLeaveTheEarlierValues)
 
     EXPECT_EQ(stored("P2PadType"), (std::vector<BYTE>{PSX::AnalogJoystick, 0, 0, 0}));
     EXPECT_EQ(stored("P1Normal00"), keyRecord(Keyboard, 1));
-    EXPECT_EQ(registry().valueCount(Key), golden::StoredValueCount);
+    EXPECT_EQ(registry().valueCount(Key), StoredValueCount);
 }
 
 TEST_F(ConfigPSEmuProTest, RejectedReadsLeaveTheCallersVariable)

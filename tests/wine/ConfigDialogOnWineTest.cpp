@@ -14,12 +14,12 @@
 #include "ConfigDialog.h"
 #include "DialogUser.h"
 #include "PluginHost.h"
+#include "StoredValueNames.h"
 #include "WineDesktop.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -42,34 +42,6 @@ const std::vector<std::string> NormalKeyTexts = {
     "LeftStick Left", "LeftStick Right", "LeftStick Up", "LeftStick Down", "RightStick Left", "RightStick Right",
     "RightStick Up", "RightStick Down"};
 const std::vector<std::string> MouseKeyTexts = {"Left Button", "Right Button", "X Axis", "Y Axis"};
-
-// The values that OK saves, with their registry types: per port its wiring,
-// its controller's kind, bindings (the Normal set with the sticks' keys, 21
-// to 28), effects and tuning.
-constexpr size_t SavedValueCount = 156;
-std::map<std::string, DWORD> savedValueTypes()
-{
-    std::map<std::string, DWORD> types = {{"Version", REG_DWORD}, {"DIAxisDeadzone&Saturation", REG_BINARY}};
-    for (const char* port : {"P1", "P2"}) {
-        const std::string prefix = port;
-        for (const char* name : {"PadType", "PSXLPTPort", "PSXLPTDAT", "PSXLPTSEL", "PSXLPTACK", "PSXLPTWait"})
-            types[prefix + name] = REG_DWORD;
-        for (const char* name : {"StartMode", "StickDPad", "ModeHold", "StickLDeadZone", "StickLAntiDeadZone",
-                                 "StickLScale", "StickLSquare", "StickLInvertX", "StickLInvertY", "StickRDeadZone",
-                                 "StickRAntiDeadZone", "StickRScale", "StickRSquare", "StickRInvertX", "StickRInvertY",
-                                 "TurboButtons", "TurboRate", "RumbleSmall", "RumbleLarge", "RumbleSwap"})
-            types[prefix + name] = REG_DWORD;
-        types[prefix + "DIFFB"] = REG_BINARY;
-        for (int id = 0; id <= 28; ++id) {
-            char number[4];
-            std::snprintf(number, sizeof number, "%02d", id);
-            types[prefix + "Normal" + number] = REG_BINARY;
-            if (id <= 20)
-                types[prefix + "Mouse" + number] = REG_BINARY;
-        }
-    }
-    return types;
-}
 
 std::vector<BYTE> joined(std::vector<BYTE> first, const std::vector<BYTE>& second)
 {
@@ -120,9 +92,9 @@ protected:
     // OK saved every value of both ports, each with its type.
     static void expectEveryValueSaved(const std::map<std::string, StoredValue>& values)
     {
-        const std::map<std::string, DWORD> types = savedValueTypes();
-        ASSERT_EQ(types.size(), SavedValueCount);
-        EXPECT_EQ(values.size(), SavedValueCount);
+        const std::map<std::string, DWORD> types = storedValueTypes();
+        ASSERT_EQ(types.size(), StoredValueCount);
+        EXPECT_EQ(values.size(), StoredValueCount);
         for (const auto& [name, type] : types) {
             const auto value = values.find(name);
             ASSERT_NE(value, values.end()) << name;
