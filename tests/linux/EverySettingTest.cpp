@@ -370,7 +370,7 @@ TEST_F(EverySetting, AFreshUserStoresTheAutomaticBindingsOnlyWithOK)
 
 // Where the tuning dialog's controls lie, in its template's dialog units,
 // and the button beside the kind that opens it.
-constexpr Place TuningButton = {80, 53, 13, 13};
+constexpr Place TuningButton = {80, 80, 13, 13};
 constexpr Place StartDigitalBox = {10, 16, 96, 10};
 constexpr Place StickDpadBox = {108, 16, 84, 10};
 constexpr Place ModeHoldField = {288, 15, 30, 11};

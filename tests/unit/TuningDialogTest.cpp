@@ -121,6 +121,35 @@ TEST_F(TuningDialogTest, OpensOnTheTuningOfThePortShown)
     EXPECT_EQ(storedDword("P2StickRScale"), 133u);
 }
 
+// A multitap's slot has a tuning of its own: the dialog opened on slot 1C
+// is named after it, shows its values and stores them under "P1C", leaving
+// slot A's as they were.
+TEST_F(TuningDialogTest, OpensOnTheTuningOfTheSlotShown)
+{
+    storeDword("P1Multitap", 1);
+    storeDword("P1CPadType", PSX::AnalogPad);
+    storeDword("P1CStickLDeadZone", 20);
+    int opened = 0;
+    EXPECT_TRUE(run(
+        [](model::ModalDialog& dialog) {
+            dialog.click(IDC_RADIO_1C);
+            dialog.click(IDC_BUTTON_TUNING);
+            dialog.click(IDC_BUTTON_OK);
+        },
+        [&](model::ModalDialog& dialog) {
+            ++opened;
+            EXPECT_EQ(dialog.caption(), "Tuning 1C");
+            EXPECT_EQ(dialog.text(IDC_EDIT_LEFT_DEADZONE), "20");
+            dialog.setText(IDC_EDIT_TURBO_RATE, "25");
+            dialog.click(IDOK);
+        }));
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(storedDword("P1CStickLDeadZone"), 20u);
+    EXPECT_EQ(storedDword("P1CTurboRate"), 25u);
+    EXPECT_EQ(storedDword("P1TurboRate"), 10u);
+    EXPECT_EQ(storedDword("P1StickLDeadZone"), 0u);
+}
+
 // Every control set, OK, then the settings dialog's OK: each value stored.
 TEST_F(TuningDialogTest, EveryControlReachesItsStoredValue)
 {
