@@ -157,7 +157,7 @@ const LabelledControl labelledControls[] = {
     {1045, "Button", "Test"},
     {AutoDeviceList, "ComboBox", "Keyboard"},
     {AutoButton, "Button", "Auto"},
-    {1048, "Button", "..."},
+    {1056, "Button", "..."},
 };
 
 // The dialog offers every kind; for the digital pad, the kind of a port
