@@ -1,5 +1,7 @@
-// Time on Linux: the tick count runs on the monotonic clock, so that moving
-// the wall clock never disturbs a motor's timing or a capture's time-out.
+// Time on Linux: the tick count and the performance counter run on the
+// monotonic clock, so that moving the wall clock never disturbs a motor's
+// timing, a capture's time-out or the parallel port's pace; the system time
+// is the wall clock.
 #include "platform.h"
 
 #include <cerrno>
@@ -28,8 +30,30 @@ void WINAPI Sleep(DWORD ms)
     }
 }
 
-// The scheduler's tick is fine enough already.
-MMRESULT WINAPI timeBeginPeriod(UINT period) { return period == 0 ? TIMERR_NOCANDO : TIMERR_NOERROR; }
+// In nanoseconds.
+BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER* count)
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    count->QuadPart = LONGLONG(now.tv_sec) * 1000000000 + now.tv_nsec;
+    return TRUE;
+}
 
-MMRESULT WINAPI timeEndPeriod(UINT period) { return period == 0 ? TIMERR_NOCANDO : TIMERR_NOERROR; }
+BOOL WINAPI QueryPerformanceFrequency(LARGE_INTEGER* frequency)
+{
+    frequency->QuadPart = 1000000000;
+    return TRUE;
+}
+
+// The coarse wall clock, as Windows' system time moves at each timer tick:
+// the file system stamps its changes from the same clock.
+void WINAPI GetSystemTimeAsFileTime(LPFILETIME time)
+{
+    constexpr uint64_t UnixEpoch = 116444736000000000;  // 1970-01-01 in 100 ns since 1601
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    const uint64_t stamp = UnixEpoch + uint64_t(now.tv_sec) * 10000000 + uint64_t(now.tv_nsec) / 100;
+    time->dwLowDateTime = static_cast<DWORD>(stamp);
+    time->dwHighDateTime = static_cast<DWORD>(stamp >> 32);
+}
 }

@@ -113,12 +113,14 @@ Registry::Key& Registry::makeKey(const std::string& path)
         existing = parentEnd == std::string::npos ? 0 : parentEnd;
         found = keys.find(normal.substr(0, existing));
     }
-    Key* key = found != keys.end() ? &found->second : &keys.emplace(std::string(), Key{std::string(), {}}).first->second;
+    Key* key = found != keys.end() ? &found->second : &keys.emplace(std::string(), Key{std::string(), {}, 0}).first->second;
     while (existing < normal.size()) {
+        touch(*key);
         const size_t next = normal.find('\\', existing + 1);
         existing = next == std::string::npos ? normal.size() : next;
         const std::string prefix = normal.substr(0, existing);
-        key = &keys.emplace(prefix, Key{prefix, {}}).first->second;
+        key = &keys.emplace(prefix, Key{prefix, {}, 0}).first->second;
+        touch(*key);
     }
     return *key;
 }
@@ -136,6 +138,7 @@ void Registry::setValue(const std::string& key, const std::string& name, DWORD t
         *existing = Value{type, data};
     else
         target.values.emplace_back(name, Value{type, data});
+    touch(target);
 }
 
 void Registry::setDword(const std::string& key, const std::string& name, DWORD value)
@@ -347,6 +350,45 @@ LONG Registry::deleteValue(HKEY key, LPCSTR name)
     if (value == values.end())
         return ERROR_FILE_NOT_FOUND;
     values.erase(value);
+    touch(found->second);
+    return ERROR_SUCCESS;
+}
+
+uint64_t Registry::lastWriteTime(const std::string& key) const
+{
+    const Key* found = findKey(key);
+    return found == nullptr ? 0 : found->lastWrite;
+}
+
+// Lengths count characters without the terminator. A key's subkeys are those
+// one level below it.
+LONG Registry::queryInfo(HKEY key, KeyInfo& info) const
+{
+    const Handle* open = handle(key);
+    if (open == nullptr)
+        return ERROR_INVALID_HANDLE;
+    if ((open->access & KEY_QUERY_VALUE) == 0)
+        return ERROR_ACCESS_DENIED;
+    const Key* found = findKey(open->path);
+    if (found == nullptr)
+        return ERROR_INVALID_HANDLE;
+    info = KeyInfo{0, 0, 0, 0, 0, found->lastWrite};
+    const std::string prefix = found->path.empty() ? std::string() : found->path + '\\';
+    for (auto entry = keys.upper_bound(prefix); entry != keys.end(); ++entry) {
+        const std::string& path = entry->second.path;
+        if (path.size() <= prefix.size() || !equalNoCase(path.substr(0, prefix.size()), prefix))
+            break;
+        const std::string child = path.substr(prefix.size());
+        if (child.find('\\') != std::string::npos)
+            continue;
+        ++info.subKeys;
+        info.maxSubKeyLength = std::max(info.maxSubKeyLength, static_cast<DWORD>(child.size()));
+    }
+    for (const auto& value : found->values) {
+        ++info.values;
+        info.maxValueNameLength = std::max(info.maxValueNameLength, static_cast<DWORD>(value.first.size()));
+        info.maxValueLength = std::max(info.maxValueLength, static_cast<DWORD>(value.second.data.size()));
+    }
     return ERROR_SUCCESS;
 }
 

@@ -7,6 +7,7 @@
 #include "regedit/RegeditText.h"
 #include "win32/win32.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -39,6 +40,13 @@ public:
     // Handles opened by RegCreateKeyExA and not yet closed.
     size_t openHandles() const { return handles.size(); }
 
+    // The system time (as a FILETIME counts) that stamps each change of a
+    // key: creating it or a key below it, setting or removing one of its
+    // values. Without it every key keeps the time 0.
+    std::function<uint64_t()> systemTime;
+    // When the key last changed; 0 when it does not exist.
+    uint64_t lastWriteTime(const std::string& key) const;
+
     // Failures on demand. `createError` is what every RegCreateKeyExA answers
     // while it is not ERROR_SUCCESS, `writeError` likewise for RegSetValueExA.
     // A read-only registry opens existing keys for reading only: opening
@@ -70,11 +78,22 @@ public:
     LONG writeValue(HKEY key, LPCSTR name, DWORD type, const BYTE* data, DWORD size);
     LONG deleteValue(HKEY key, LPCSTR name);
     LONG closeKey(HKEY key);
+    // RegQueryInfoKeyA's answers that the model keeps; a key has no class.
+    struct KeyInfo {
+        DWORD subKeys;
+        DWORD maxSubKeyLength;
+        DWORD values;
+        DWORD maxValueNameLength;
+        DWORD maxValueLength;
+        uint64_t lastWriteTime;
+    };
+    LONG queryInfo(HKEY key, KeyInfo& info) const;
 
 private:
     struct Key {
         std::string path;  // as first spelled
         std::vector<std::pair<std::string, Value>> values;
+        uint64_t lastWrite = 0;
         Value* find(const std::string& name);
         const Value* find(const std::string& name) const;
     };
@@ -84,6 +103,7 @@ private:
     };
 
     Key& makeKey(const std::string& path);
+    void touch(Key& key) const { key.lastWrite = systemTime ? systemTime() : 0; }
     const Key* findKey(const std::string& path) const;
     const Handle* handle(HKEY key) const;
 

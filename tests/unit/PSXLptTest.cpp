@@ -3,6 +3,7 @@
 #include "PortDriver.h"
 #include "SimTest.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@ namespace {
 
 constexpr WORD DataPort = 0x378;
 constexpr LPTConfigData DefaultRecord = {0x378, 10, 2, 3, 4, 12, 4};
+// A delay far longer than a port access, and its pause in microseconds.
+constexpr DWORD LongWait = 20;
+constexpr uint64_t LongPause = LongWait * PSXLpt::WaitUnitNanoseconds / 1000;
 
 LPTConfigData withWait(DWORD wait)
 {
@@ -26,15 +30,20 @@ public:
     std::vector<int> cmdAtFall;
     std::vector<int> cmdAtRise;
     bool cmdChangedWhileClockLow = false;
-    // 's'/'S' SEL falls/rises, 'c'/'C' CLK falls/rises.
+    // 's'/'S' SEL falls/rises, 'c'/'C' CLK falls/rises, and when each came
+    // (ns on the PC's clock).
     std::string edges;
-    std::vector<unsigned> sleepsAtEdge;
+    std::vector<uint64_t> edgeTimes;
+    // When any of the three lines changed.
+    std::vector<uint64_t> changeTimes;
 
     void drive(bool sel, bool clk, bool cmd) override
     {
         if (!wired) {
             wired = true;
         } else {
+            if (sel != selLevel || clk != clkLevel || cmd != cmdLevel)
+                changeTimes.push_back(sim::machine().clock.nanos());
             if (sel != selLevel)
                 edge(sel ? 'S' : 's');
             if (clk != clkLevel)
@@ -55,14 +64,15 @@ public:
         cmdAtFall.clear();
         cmdAtRise.clear();
         edges.clear();
-        sleepsAtEdge.clear();
+        edgeTimes.clear();
+        changeTimes.clear();
     }
 
 private:
     void edge(char name)
     {
         edges += name;
-        sleepsAtEdge.push_back(sim::machine().clock.sleepCalls());
+        edgeTimes.push_back(sim::machine().clock.nanos());
     }
     void clockEdge(bool clk, bool cmd)
     {
@@ -175,16 +185,22 @@ TEST_F(PSXLptTest, RecordWithALineOnNoFittingPinIsRefusedAsAWhole)
     for (const RecordCase& c : RecordCases) {
         SCOPED_TRACE(c.name);
         PSXLpt lpt;
-        ASSERT_TRUE(lpt.setLPTConfigData(withWait(2)));
+        ASSERT_TRUE(lpt.setLPTConfigData(withWait(LongWait)));
         EXPECT_EQ(lpt.setLPTConfigData(c.record), c.accepted);
 
         const WORD base = c.accepted ? 0x278 : 0x378;
         EXPECT_EQ(lpt.setPortData(10).port, base + 1);
         EXPECT_EQ(lpt.setPortData(1).port, base + 2);
         EXPECT_EQ(lpt.setPortData(2).port, base);
-        const unsigned sleeps = machine().clock.sleepCalls();
+        // Sixteen clock edges, all but the first paced by the delay in force.
+        const uint64_t start = machine().clock.micros();
         lpt.transferByte(0x00);
-        EXPECT_EQ(machine().clock.sleepCalls() - sleeps, 16u * (c.accepted ? 1 : 2));
+        const uint64_t elapsed = machine().clock.micros() - start;
+        if (c.accepted) {
+            EXPECT_LT(elapsed, 15u * LongPause);
+        } else {
+            EXPECT_GE(elapsed, 15u * LongPause);
+        }
     }
 }
 
@@ -228,26 +244,53 @@ TEST_F(PSXLptTest, DelayCountIsSharedByEveryObject)
 {
     PSXLpt first;
     PSXLpt second;
-    ASSERT_TRUE(second.setLPTConfigData(withWait(3)));
-    unsigned sleeps = machine().clock.sleepCalls();
+    ASSERT_TRUE(second.setLPTConfigData(withWait(LongWait)));
+    uint64_t start = machine().clock.micros();
     first.transferByte(0x42);
-    EXPECT_EQ(machine().clock.sleepCalls() - sleeps, 16u * 3);
+    EXPECT_GE(machine().clock.micros() - start, 16u * LongPause);
 
     ASSERT_TRUE(first.setLPTConfigData(withWait(0)));
-    sleeps = machine().clock.sleepCalls();
+    const unsigned reads = machine().clock.counterReads();
     second.transferByte(0x42);
-    EXPECT_EQ(machine().clock.sleepCalls(), sleeps);
+    EXPECT_EQ(machine().clock.counterReads(), reads);
 }
 
-TEST_F(PSXLptTest, DelayYieldsCountTimesInsideOneTimerPeriod)
+// Each line change comes a delay count's units after the one before,
+// measured on the performance counter from that change: the port accesses
+// in between count towards it. Nothing sleeps and no timer resolution is
+// asked for; without a delay the counter is not even read.
+TEST_F(PSXLptTest, EveryLineChangeComesTheDelayAfterTheOneBefore)
 {
-    for (DWORD count : {0u, 1u, 100u}) {
-        SCOPED_TRACE(count);
+    for (DWORD wait : {0u, 1u, 4u, 10u, 100u}) {
+        SCOPED_TRACE(testing::Message() << "wait " << wait);
         sim::machine().reset();
-        PSXLpt::delay(count);
-        EXPECT_EQ(machine().clock.sleepCalls(), count);
-        EXPECT_EQ(machine().kernel.timeBeginPeriodCalls(), 1u);
-        EXPECT_EQ(machine().kernel.timeEndPeriodCalls(), 1u);
+        openPortDriver();
+        WireProbe probe;
+        machine().ports.wire(DataPort, sim::LptPins(), probe);
+        PSXLpt lpt;
+        ASSERT_TRUE(lpt.setLPTConfigData(withWait(wait)));
+        ASSERT_TRUE(lpt.init());
+        probe.startRecording();
+        const unsigned reads = machine().clock.counterReads();
+
+        lpt.startTransfer(0x5A);
+        const uint64_t pause = wait * PSXLpt::WaitUnitNanoseconds;
+        const uint64_t access = sim::Clock::PortAccessTime * 1000;
+        ASSERT_EQ(probe.changeTimes.size(), 1u + 16u + 6u);  // SEL falls; CMD changes 6 times
+        for (size_t n = 1; n < probe.changeTimes.size(); ++n) {
+            SCOPED_TRACE(n);
+            const uint64_t gap = probe.changeTimes[n] - probe.changeTimes[n - 1];
+            EXPECT_GE(gap, std::max(pause, access));
+            // Two accesses at most come between two changes (the fall, DAT,
+            // the rise); the pause adds only what they have not taken.
+            // Three counter ticks cover the rounding, both readings and the read itself.
+            EXPECT_LE(gap, std::max(pause, 2 * access) + 300);
+        }
+        EXPECT_EQ(machine().clock.sleepCalls(), 0u);
+        EXPECT_EQ(machine().kernel.timeBeginPeriodCalls() + machine().kernel.timeEndPeriodCalls(), 0u);
+        if (wait == 0) {
+            EXPECT_EQ(machine().clock.counterReads(), reads);
+        }
     }
 }
 
@@ -282,7 +325,7 @@ TEST_F(PSXLptTest, InitObtainsPortAccessThenIdlesSelAndClock)
         EXPECT_EQ(lpt.init(), c.succeeds);
         EXPECT_EQ(machine().kernel.openHandles(), 0u);
         EXPECT_EQ(machine().ports.level(DataPort), c.succeeds ? 0x06 : 0x00);
-        EXPECT_EQ(machine().ports.reads(), c.succeeds ? 2u : 0u);
+        EXPECT_EQ(machine().ports.reads(), c.succeeds ? 1u : 0u);
         EXPECT_EQ(machine().ports.writes(), c.succeeds ? 3u : 1u);
     }
 }
@@ -346,7 +389,7 @@ TEST_F(PSXLptTest, LineChangesKeepTheOtherBitsOfTheRegister)
 
 TEST_F(PSXLptTest, SelStaysLowAfterAnExchangeAndIsReleasedForOneDelayByTheNext)
 {
-    constexpr DWORD wait = 3;
+    constexpr DWORD wait = 7;
     WireProbe probe;
     machine().ports.wire(DataPort, sim::LptPins(), probe);
     PSXLpt lpt;
@@ -363,9 +406,12 @@ TEST_F(PSXLptTest, SelStaysLowAfterAnExchangeAndIsReleasedForOneDelayByTheNext)
     probe.startRecording();
     lpt.startTransfer(0x01);
     EXPECT_EQ(probe.edges, "Ss" + byte);
-    ASSERT_GE(probe.sleepsAtEdge.size(), 3u);
-    EXPECT_EQ(probe.sleepsAtEdge[1] - probe.sleepsAtEdge[0], wait);
-    EXPECT_EQ(probe.sleepsAtEdge[2] - probe.sleepsAtEdge[1], 2 * wait);
+    ASSERT_GE(probe.edgeTimes.size(), 3u);
+    // SEL high for a pause; CMD goes to 1 a pause after it falls, the clock
+    // a pause after that.
+    const uint64_t pause = wait * PSXLpt::WaitUnitNanoseconds;
+    EXPECT_GE(probe.edgeTimes[1] - probe.edgeTimes[0], pause);
+    EXPECT_GE(probe.edgeTimes[2] - probe.edgeTimes[1], 2 * pause);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ constexpr WORD DataPort = 0x378;
 constexpr WORD StatusPort = 0x379;
 constexpr WORD ControlPort = 0x37A;
 constexpr BYTE AckBit = 0x20;
+constexpr BYTE DatBit = 0x40;
 
 class SimPortBusTest : public SimTest {
 protected:
@@ -167,8 +168,8 @@ private:
 
 // After every byte but the last of its answer the controller pulls ACK low
 // for a few microseconds, a fixed time after the byte's last rising clock.
-// A short delay count has the plugin clock on while ACK is still low; the
-// default one lets the pulse pass before the next bit goes out.
+// Whatever the delay count, the plugin lets the pulse pass before the next
+// bit goes out.
 TEST_F(SimPortBusTest, ControllerAcknowledgesEachByteButTheLastWithAShortPulse)
 {
     for (DWORD wait : {0u, 4u}) {
@@ -197,7 +198,7 @@ TEST_F(SimPortBusTest, ControllerAcknowledgesEachByteButTheLastWithAShortPulse)
         size_t lowSeen = 0;
         for (bool ack : analyser.ackAtWrite)
             lowSeen += ack ? 0 : 1;
-        EXPECT_EQ(lowSeen, wait == 0 ? 4u : 0u);
+        EXPECT_EQ(lowSeen, 0u);
         // The pulse is over long before anything could read it afterwards.
         EXPECT_EQ(machine().ports.level(StatusPort) & AckBit, AckBit);
     }
@@ -215,7 +216,12 @@ TEST_F(SimPortBusTest, RaisingSelEndsTheExchange)
     EXPECT_TRUE(controller.selected());
     machine().ports.write(DataPort, 0xFF);
     EXPECT_FALSE(controller.selected());
-    EXPECT_EQ(lpt.transferByte(0x00), 0xFF);
+    // Clocked on while deselected, it takes nothing and leaves DAT high.
+    for (int bit = 0; bit < 8; ++bit) {
+        machine().ports.write(DataPort, 0xFB);
+        EXPECT_EQ(machine().ports.level(StatusPort) & DatBit, DatBit);
+        machine().ports.write(DataPort, 0xFF);
+    }
     EXPECT_EQ(controller.receivedCount(), 3);
 }
 
