@@ -250,6 +250,7 @@ void Registry::reset()
     writeError = ERROR_SUCCESS;
     readOnly = false;
     writesBeforeFailure = 0;
+    queries = 0;
 }
 
 void Registry::failWrite(size_t nth, LONG error)
@@ -293,6 +294,7 @@ LONG Registry::openKey(HKEY parent, LPCSTR subKey, REGSAM access, PHKEY result, 
 
 LONG Registry::queryValue(HKEY key, LPCSTR name, LPDWORD type, LPBYTE data, LPDWORD size) const
 {
+    ++queries;
     const Handle* open = handle(key);
     if (open == nullptr)
         return ERROR_INVALID_HANDLE;

@@ -39,6 +39,8 @@ public:
     size_t valueCount(const std::string& key) const;
     // Handles opened by RegCreateKeyExA and not yet closed.
     size_t openHandles() const { return handles.size(); }
+    // RegQueryValueExA calls answered since the last reset.
+    size_t valueQueries() const { return queries; }
 
     // The system time (as a FILETIME counts) that stamps each change of a
     // key: creating it or a key below it, setting or removing one of its
@@ -111,6 +113,7 @@ private:
     std::map<HKEY, Handle> handles;
     uintptr_t nextHandle = 0x2000;
     size_t writesBeforeFailure = 0;
+    mutable size_t queries = 0;
     LONG scriptedWriteError = ERROR_SUCCESS;
 };
 

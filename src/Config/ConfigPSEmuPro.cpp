@@ -4,7 +4,8 @@
 #include "Plugin.h"
 #include "resources/resource.h"
 
-#include <utility>
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -32,6 +33,30 @@ INT_PTR CALLBACK aboutProcedure(HWND hDlg, UINT message, WPARAM wParam, LPARAM)
     default:
         return FALSE;
     }
+}
+
+bool lastWriteTime(HKEY key, uint64_t& written)
+{
+    FILETIME time = {};
+    if (RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         &time) != ERROR_SUCCESS)
+        return false;
+    written = uint64_t(time.dwHighDateTime) << 32 | time.dwLowDateTime;
+    return true;
+}
+
+// The key's last-write time, if a write from now on cannot leave it as it
+// is: the system clock stamps each write, so a time before the clock's
+// present reading (taken first) stays behind every later write however
+// coarse the clock. 0 when the key changed within the present reading.
+uint64_t settledLastWrite(HKEY key)
+{
+    FILETIME now = {};
+    GetSystemTimeAsFileTime(&now);
+    uint64_t written = 0;
+    if (!lastWriteTime(key, written) || written >= (uint64_t(now.dwHighDateTime) << 32 | now.dwLowDateTime))
+        return 0;
+    return written;
 }
 
 }  // namespace
@@ -80,7 +105,8 @@ bool ConfigPSEmuPro::closeKey(HKEY& key)
     return closed;
 }
 
-// Opening a store that is already open replaces its handle.
+// Opening a store that is already open replaces its handle. What is read
+// from here on holds every change up to the key's last-write time.
 bool ConfigPSEmuPro::initLoad()
 {
     PAD_DIAG("ConfigPSEmuPro::initLoad() enter.\n");
@@ -90,8 +116,20 @@ bool ConfigPSEmuPro::initLoad()
         PAD_DIAG("ConfigPSEmuPro::initLoad() error.");
         return false;
     }
+    lastChangeLoaded = settledLastWrite(hKeyLoad);
     PAD_DIAG("ConfigPSEmuPro::initLoad() OK.\n");
     return true;
+}
+
+bool ConfigPSEmuPro::unchangedSinceLoad() const
+{
+    if (lastChangeLoaded == 0)
+        return false;
+    HKEY key = openKey(KEY_READ);
+    uint64_t written = 0;
+    const bool read = key != nullptr && lastWriteTime(key, written);
+    closeKey(key);
+    return read && written == lastChangeLoaded;
 }
 
 bool ConfigPSEmuPro::initSave()
@@ -112,27 +150,38 @@ bool ConfigPSEmuPro::termSave() { return closeKey(hKeySave); }
 
 const char* ConfigPSEmuPro::settingsLocation() const { return RegistryPath; }
 
+LONG ConfigPSEmuPro::queryValue(const char* name, DWORD& type, DWORD& length, bool wholeValue)
+{
+    if (valueData.size() < MaxBinaryValueSize)
+        valueData.resize(MaxBinaryValueSize);
+    length = static_cast<DWORD>(valueData.size());
+    LONG result = RegQueryValueExA(hKeyLoad, name, nullptr, &type, valueData.data(), &length);
+    if (result == ERROR_MORE_DATA && wholeValue) {
+        valueData.resize(length);
+        result = RegQueryValueExA(hKeyLoad, name, nullptr, &type, valueData.data(), &length);
+    }
+    return result;
+}
+
+// Only a value of the type asked for, that fits, reaches the caller.
 DWORD ConfigPSEmuPro::loadKeyValue(const char* name, BYTE* buffer, DWORD size)
 {
     DWORD type = REG_NONE;
     DWORD length = 0;
-    if (RegQueryValueExA(hKeyLoad, name, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS ||
-        RegQueryValueExA(hKeyLoad, name, nullptr, &type, nullptr, &length) != ERROR_SUCCESS || type != REG_BINARY ||
-        length > size || RegQueryValueExA(hKeyLoad, name, nullptr, nullptr, buffer, &length) != ERROR_SUCCESS) {
+    if (queryValue(name, type, length, false) != ERROR_SUCCESS || type != REG_BINARY || length > size) {
         PAD_DIAG("ConfigPSEmuPro::loadKeyValue() error.");
         return 0;
     }
+    std::copy(valueData.begin(), valueData.begin() + length, buffer);
     return length;
 }
 
-// Read into a local first: a value of another type must not reach the caller.
 DWORD ConfigPSEmuPro::loadKeyValue(const char* name, DWORD& value)
 {
     DWORD type = REG_NONE;
     DWORD data = 0;
     DWORD length = sizeof data;
-    if (RegQueryValueExA(hKeyLoad, name, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS ||
-        RegQueryValueExA(hKeyLoad, name, nullptr, &type, reinterpret_cast<BYTE*>(&data), &length) != ERROR_SUCCESS ||
+    if (RegQueryValueExA(hKeyLoad, name, nullptr, &type, reinterpret_cast<BYTE*>(&data), &length) != ERROR_SUCCESS ||
         length != sizeof data || type != REG_DWORD) {
         PAD_DIAG("ConfigPSEmuPro::loadKeyValue() error.");
         return 0;
@@ -163,20 +212,17 @@ bool ConfigPSEmuPro::saveKeyValue(const char* name, DWORD value)
 bool ConfigPSEmuPro::keepKeyValue(const char* name, KeptValue& kept)
 {
     DWORD type = REG_NONE;
-    DWORD size = 0;
-    const LONG found = RegQueryValueExA(hKeyLoad, name, nullptr, &type, nullptr, &size);
+    DWORD length = 0;
+    const LONG found = queryValue(name, type, length, true);
     if (found == ERROR_FILE_NOT_FOUND) {
         kept = KeptValue();
         return true;
     }
-    std::vector<BYTE> data(size);
-    if (found != ERROR_SUCCESS ||
-        (size > 0 && RegQueryValueExA(hKeyLoad, name, nullptr, &type, data.data(), &size) != ERROR_SUCCESS)) {
+    if (found != ERROR_SUCCESS) {
         PAD_DIAG("ConfigPSEmuPro::keepKeyValue() error.");
         return false;
     }
-    data.resize(size);
-    kept = KeptValue{true, type, std::move(data)};
+    kept = KeptValue{true, type, std::vector<BYTE>(valueData.begin(), valueData.begin() + length)};
     return true;
 }
 

@@ -39,4 +39,74 @@ inline void expectDeleteValueAnswers(const char* keyPath)
     RegCloseKey(writer);
 }
 
+inline uint64_t fileTime(const FILETIME& time) { return uint64_t(time.dwHighDateTime) << 32 | time.dwLowDateTime; }
+
+inline uint64_t systemTime()
+{
+    FILETIME now = {};
+    GetSystemTimeAsFileTime(&now);
+    return fileTime(now);
+}
+
+// The key's last-write time and value count, as RegQueryInfoKeyA gives them.
+inline uint64_t lastWriteTime(HKEY key, DWORD* values = nullptr)
+{
+    FILETIME written = {};
+    EXPECT_EQ(RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, values, nullptr, nullptr,
+                               nullptr, &written),
+              ERROR_SUCCESS);
+    return fileTime(written);
+}
+
+// Until the system clock has moved on from `time`.
+inline void waitForTheClockToPass(uint64_t time)
+{
+    for (int tries = 0; tries < 1000 && systemTime() <= time; ++tries)
+        Sleep(1);
+}
+
+// A key's last-write time is the system time of its last change: every
+// write moves it, even of the value it held, and so does removing a value;
+// reading does not. It is read through a handle that may query values.
+inline void expectLastWriteTimeAnswers(const char* keyPath)
+{
+    HKEY writer = nullptr;
+    HKEY reader = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, keyPath, 0, nullptr, 0, KEY_WRITE, nullptr, &writer, nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, keyPath, 0, nullptr, 0, KEY_READ, nullptr, &reader, nullptr),
+              ERROR_SUCCESS);
+    FILETIME unread = {};
+    EXPECT_EQ(RegQueryInfoKeyA(writer, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, &unread),
+              ERROR_ACCESS_DENIED);
+
+    const DWORD one = 1;
+    const uint64_t beforeWrite = systemTime();
+    ASSERT_EQ(RegSetValueExA(writer, "Value", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof one),
+              ERROR_SUCCESS);
+    DWORD values = 0;
+    const uint64_t written = lastWriteTime(reader, &values);
+    EXPECT_GE(written, beforeWrite);
+    EXPECT_LE(written, systemTime());
+    EXPECT_EQ(values, 1u);
+
+    waitForTheClockToPass(written);
+    DWORD data = 0;
+    DWORD size = sizeof data;
+    EXPECT_EQ(RegQueryValueExA(reader, "Value", nullptr, nullptr, reinterpret_cast<BYTE*>(&data), &size), ERROR_SUCCESS);
+    EXPECT_EQ(lastWriteTime(reader), written);
+    ASSERT_EQ(RegSetValueExA(writer, "Value", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof one),
+              ERROR_SUCCESS);
+    const uint64_t rewritten = lastWriteTime(reader);
+    EXPECT_GT(rewritten, written);
+
+    waitForTheClockToPass(rewritten);
+    ASSERT_EQ(RegDeleteValueA(writer, "Value"), ERROR_SUCCESS);
+    EXPECT_GT(lastWriteTime(reader, &values), rewritten);
+    EXPECT_EQ(values, 0u);
+    RegCloseKey(reader);
+    RegCloseKey(writer);
+}
+
 }  // namespace registrychecks

@@ -1,6 +1,7 @@
 #include "PSXLpt.h"
 #include "Pad/PSXLptPad.h"
 
+#include "ClockChecks.h"
 #include "PadExchange.h"
 #include "PortDriver.h"
 #include "SimTest.h"
@@ -140,6 +141,21 @@ TEST_F(SimPortBusTest, EveryPortAccessTakesABusCycleOnTheClock)
         _inp(StatusPort);
     EXPECT_EQ(machine().clock.micros() - start, 1500u * sim::Clock::PortAccessTime);
     EXPECT_EQ(machine().clock.now(), (start + 1500) / 1000);
+}
+
+TEST_F(SimPortBusTest, PerformanceCounterAnswersAsWindowsDoes) { clockchecks::expectPerformanceCounterAnswers(); }
+
+// Reading the counter takes a little time, as reading the processor's time
+// stamp does, so that a wait on it moves on.
+TEST_F(SimPortBusTest, EveryCounterReadTakesALittleTime)
+{
+    const uint64_t start = machine().clock.nanos();
+    LARGE_INTEGER counter = {};
+    for (int i = 0; i < 400; ++i)
+        QueryPerformanceCounter(&counter);
+    EXPECT_EQ(machine().clock.nanos() - start, 400 * sim::Clock::CounterReadTime);
+    EXPECT_EQ(counter.QuadPart, LONGLONG(machine().clock.nanos() / 100));
+    EXPECT_EQ(machine().clock.counterReads(), 400u);
 }
 
 // Records when the PC's line changes happen and what the controller's ACK
