@@ -2,6 +2,7 @@
 // monotonic clock, so that moving the wall clock never disturbs a motor's
 // timing, a capture's time-out or the parallel port's pace; the system time
 // is the wall clock.
+#include "filetime.h"
 #include "platform.h"
 
 #include <cerrno>
@@ -46,14 +47,11 @@ BOOL WINAPI QueryPerformanceFrequency(LARGE_INTEGER* frequency)
 }
 
 // The coarse wall clock, as Windows' system time moves at each timer tick:
-// the file system stamps its changes from the same clock.
+// the file systems stamp their changes from the same clock.
 void WINAPI GetSystemTimeAsFileTime(LPFILETIME time)
 {
-    constexpr uint64_t UnixEpoch = 116444736000000000;  // 1970-01-01 in 100 ns since 1601
     timespec now{};
     clock_gettime(CLOCK_REALTIME_COARSE, &now);
-    const uint64_t stamp = UnixEpoch + uint64_t(now.tv_sec) * 10000000 + uint64_t(now.tv_nsec) / 100;
-    time->dwLowDateTime = static_cast<DWORD>(stamp);
-    time->dwHighDateTime = static_cast<DWORD>(stamp >> 32);
+    *time = linuxhost::fileTime(now);
 }
 }

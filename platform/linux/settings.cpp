@@ -1,5 +1,7 @@
 #include "settings.h"
 
+#include "filetime.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -166,21 +168,82 @@ bool saveSettingsFile(const std::string& settingsFile, const std::string& text)
     return true;
 }
 
-// The file is read again whenever no key is open, so that each start of the
-// plugin sees what was saved since, by it or by hand.
+// The file is read again when a key is opened with none open and the file
+// may have changed since, so that each start of the plugin sees what was
+// saved meanwhile, by it or by hand.
 LONG SettingsStore::openKey(HKEY parent, LPCSTR subKey, REGSAM access, PHKEY result, LPDWORD disposition)
 {
     if (registry.openHandles() == 0) {
-        registry.reset();
-        changed = false;
-        path = settingsPath();
-        std::string text;
-        if (readSettingsFile(path, text)) {
-            for (const std::string& message : loadSettingsText(text, path, registry))
-                std::fprintf(stderr, "padOstrakin: %s\n", message.c_str());
-        }
+        const std::string current = settingsPath();
+        if (!holdsTheFile(current))
+            readFile(current);
     }
     return registry.openKey(parent, subKey, access, result, disposition);
+}
+
+void SettingsStore::readFile(const std::string& current)
+{
+    registry.reset();
+    changed = false;
+    path = current;
+    file = fileState(path);
+    std::string text;
+    if (readSettingsFile(path, text)) {
+        for (const std::string& message : loadSettingsText(text, path, registry))
+            std::fprintf(stderr, "padOstrakin: %s\n", message.c_str());
+    }
+}
+
+// Taken before the file is read, so that what is read is at least as new.
+// A change shows in the file's identity (a save renames a new file into
+// place), size or change time, which the kernel takes from the coarse wall
+// clock and a file system may round to as much as 2 seconds (FAT's): a
+// state read within that time of its change proves nothing.
+SettingsStore::FileState SettingsStore::fileState(const std::string& path)
+{
+    constexpr time_t Rounding = 2;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    FileState state;
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+        state.known = state.settled = errno == ENOENT;
+        return state;
+    }
+    state.known = state.exists = true;
+    state.device = info.st_dev;
+    state.inode = info.st_ino;
+    state.size = info.st_size;
+    state.changed = info.st_ctim;
+    state.settled = info.st_ctim.tv_sec + Rounding < now.tv_sec;
+    return state;
+}
+
+bool SettingsStore::holdsTheFile(const std::string& current) const
+{
+    if (current != path || !file.known || !file.settled || changed)
+        return false;
+    const FileState now = fileState(current);
+    return now.known && now.exists == file.exists &&
+           (!now.exists || (now.device == file.device && now.inode == file.inode && now.size == file.size &&
+                            now.changed.tv_sec == file.changed.tv_sec && now.changed.tv_nsec == file.changed.tv_nsec));
+}
+
+LONG SettingsStore::queryInfo(HKEY key, LPSTR keyClass, LPDWORD classLength, LPDWORD reserved, LPDWORD subKeys,
+                              LPDWORD maxSubKeyLength, LPDWORD maxClassLength, LPDWORD values,
+                              LPDWORD maxValueNameLength, LPDWORD maxValueLength, LPDWORD securityDescriptorSize,
+                              PFILETIME lastWriteTime) const
+{
+    const LONG result = registry.queryInfo(key, keyClass, classLength, reserved, subKeys, maxSubKeyLength,
+                                           maxClassLength, values, maxValueNameLength, maxValueLength,
+                                           securityDescriptorSize, lastWriteTime);
+    if (result != ERROR_SUCCESS || lastWriteTime == nullptr)
+        return result;
+    if (changed || !file.settled)
+        GetSystemTimeAsFileTime(lastWriteTime);
+    else
+        *lastWriteTime = file.exists ? fileTime(file.changed) : FILETIME{0, 0};
+    return ERROR_SUCCESS;
 }
 
 LONG SettingsStore::queryValue(HKEY key, LPCSTR name, LPDWORD type, LPBYTE data, LPDWORD size) const
@@ -208,6 +271,7 @@ LONG SettingsStore::closeKey(HKEY key)
     if (result != ERROR_SUCCESS || registry.openHandles() != 0 || !changed)
         return result;
     changed = false;
+    file = FileState();
     return saveSettingsFile(path, registry.exportText()) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
 }
 
@@ -263,5 +327,16 @@ LONG WINAPI RegDeleteValueA(HKEY key, LPCSTR name)
 LONG WINAPI RegCloseKey(HKEY key)
 {
     return storeCall([&](linuxhost::SettingsStore& store) { return store.closeKey(key); });
+}
+
+LONG WINAPI RegQueryInfoKeyA(HKEY key, LPSTR keyClass, LPDWORD classLength, LPDWORD reserved, LPDWORD subKeys,
+                             LPDWORD maxSubKeyLength, LPDWORD maxClassLength, LPDWORD values,
+                             LPDWORD maxValueNameLength, LPDWORD maxValueLength, LPDWORD securityDescriptorSize,
+                             PFILETIME lastWriteTime)
+{
+    return storeCall([&](linuxhost::SettingsStore& store) {
+        return store.queryInfo(key, keyClass, classLength, reserved, subKeys, maxSubKeyLength, maxClassLength, values,
+                               maxValueNameLength, maxValueLength, securityDescriptorSize, lastWriteTime);
+    });
 }
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 
 namespace model {
@@ -362,10 +363,20 @@ uint64_t Registry::lastWriteTime(const std::string& key) const
     return found == nullptr ? 0 : found->lastWrite;
 }
 
-// Lengths count characters without the terminator. A key's subkeys are those
-// one level below it.
-LONG Registry::queryInfo(HKEY key, KeyInfo& info) const
+// Lengths count characters without the terminator.
+LONG Registry::queryInfo(HKEY key, LPSTR keyClass, LPDWORD classLength, LPDWORD reserved, LPDWORD subKeys,
+                         LPDWORD maxSubKeyLength, LPDWORD maxClassLength, LPDWORD values, LPDWORD maxValueNameLength,
+                         LPDWORD maxValueLength, LPDWORD securityDescriptorSize, PFILETIME lastWriteTime) const
 {
+    if (reserved != nullptr)
+        return ERROR_INVALID_PARAMETER;
+    for (const void* unanswered : {static_cast<const void*>(keyClass), static_cast<const void*>(classLength),
+                                   static_cast<const void*>(subKeys), static_cast<const void*>(maxSubKeyLength),
+                                   static_cast<const void*>(maxClassLength),
+                                   static_cast<const void*>(securityDescriptorSize)}) {
+        if (unanswered != nullptr)
+            return ERROR_CALL_NOT_IMPLEMENTED;
+    }
     const Handle* open = handle(key);
     if (open == nullptr)
         return ERROR_INVALID_HANDLE;
@@ -374,23 +385,20 @@ LONG Registry::queryInfo(HKEY key, KeyInfo& info) const
     const Key* found = findKey(open->path);
     if (found == nullptr)
         return ERROR_INVALID_HANDLE;
-    info = KeyInfo{0, 0, 0, 0, 0, found->lastWrite};
-    const std::string prefix = found->path.empty() ? std::string() : found->path + '\\';
-    for (auto entry = keys.upper_bound(prefix); entry != keys.end(); ++entry) {
-        const std::string& path = entry->second.path;
-        if (path.size() <= prefix.size() || !equalNoCase(path.substr(0, prefix.size()), prefix))
-            break;
-        const std::string child = path.substr(prefix.size());
-        if (child.find('\\') != std::string::npos)
-            continue;
-        ++info.subKeys;
-        info.maxSubKeyLength = std::max(info.maxSubKeyLength, static_cast<DWORD>(child.size()));
-    }
+    DWORD longestName = 0;
+    DWORD longestValue = 0;
     for (const auto& value : found->values) {
-        ++info.values;
-        info.maxValueNameLength = std::max(info.maxValueNameLength, static_cast<DWORD>(value.first.size()));
-        info.maxValueLength = std::max(info.maxValueLength, static_cast<DWORD>(value.second.data.size()));
+        longestName = std::max(longestName, static_cast<DWORD>(value.first.size()));
+        longestValue = std::max(longestValue, static_cast<DWORD>(value.second.data.size()));
     }
+    if (values != nullptr)
+        *values = static_cast<DWORD>(found->values.size());
+    if (maxValueNameLength != nullptr)
+        *maxValueNameLength = longestName;
+    if (maxValueLength != nullptr)
+        *maxValueLength = longestValue;
+    if (lastWriteTime != nullptr)
+        *lastWriteTime = FILETIME{static_cast<DWORD>(found->lastWrite), static_cast<DWORD>(found->lastWrite >> 32)};
     return ERROR_SUCCESS;
 }
 

@@ -80,16 +80,12 @@ public:
     LONG writeValue(HKEY key, LPCSTR name, DWORD type, const BYTE* data, DWORD size);
     LONG deleteValue(HKEY key, LPCSTR name);
     LONG closeKey(HKEY key);
-    // RegQueryInfoKeyA's answers that the model keeps; a key has no class.
-    struct KeyInfo {
-        DWORD subKeys;
-        DWORD maxSubKeyLength;
-        DWORD values;
-        DWORD maxValueNameLength;
-        DWORD maxValueLength;
-        uint64_t lastWriteTime;
-    };
-    LONG queryInfo(HKEY key, KeyInfo& info) const;
+    // The key's values and last-write time; a question about its class,
+    // subkeys or security descriptor, which the model does not keep, is not
+    // answered (ERROR_CALL_NOT_IMPLEMENTED).
+    LONG queryInfo(HKEY key, LPSTR keyClass, LPDWORD classLength, LPDWORD reserved, LPDWORD subKeys,
+                   LPDWORD maxSubKeyLength, LPDWORD maxClassLength, LPDWORD values, LPDWORD maxValueNameLength,
+                   LPDWORD maxValueLength, LPDWORD securityDescriptorSize, PFILETIME lastWriteTime) const;
 
 private:
     struct Key {

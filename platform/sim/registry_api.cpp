@@ -31,38 +31,13 @@ LONG WINAPI RegDeleteValueA(HKEY key, LPCSTR name) { return registry().deleteVal
 
 LONG WINAPI RegCloseKey(HKEY key) { return registry().closeKey(key); }
 
-// The model keeps no security descriptors.
 LONG WINAPI RegQueryInfoKeyA(HKEY key, LPSTR keyClass, LPDWORD classLength, LPDWORD reserved, LPDWORD subKeys,
                              LPDWORD maxSubKeyLength, LPDWORD maxClassLength, LPDWORD values,
                              LPDWORD maxValueNameLength, LPDWORD maxValueLength, LPDWORD securityDescriptorSize,
                              PFILETIME lastWriteTime)
 {
-    if (reserved != nullptr || (keyClass != nullptr && classLength == nullptr))
-        return ERROR_INVALID_PARAMETER;
-    if (securityDescriptorSize != nullptr)
-        return ERROR_CALL_NOT_IMPLEMENTED;
-    model::Registry::KeyInfo info{};
-    const LONG result = registry().queryInfo(key, info);
-    if (result != ERROR_SUCCESS)
-        return result;
-    if (keyClass != nullptr && *classLength > 0)
-        keyClass[0] = '\0';
-    const auto answer = [](LPDWORD field, DWORD value) {
-        if (field != nullptr)
-            *field = value;
-    };
-    answer(classLength, 0);
-    answer(subKeys, info.subKeys);
-    answer(maxSubKeyLength, info.maxSubKeyLength);
-    answer(maxClassLength, 0);
-    answer(values, info.values);
-    answer(maxValueNameLength, info.maxValueNameLength);
-    answer(maxValueLength, info.maxValueLength);
-    if (lastWriteTime != nullptr) {
-        lastWriteTime->dwLowDateTime = static_cast<DWORD>(info.lastWriteTime);
-        lastWriteTime->dwHighDateTime = static_cast<DWORD>(info.lastWriteTime >> 32);
-    }
-    return ERROR_SUCCESS;
+    return registry().queryInfo(key, keyClass, classLength, reserved, subKeys, maxSubKeyLength, maxClassLength, values,
+                                maxValueNameLength, maxValueLength, securityDescriptorSize, lastWriteTime);
 }
 
 }

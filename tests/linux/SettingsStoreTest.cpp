@@ -5,6 +5,7 @@
 // cannot be read named with the reason.
 #include "LinuxTestSupport.h"
 #include "SettingsFileChecks.h"
+#include "filetime.h"
 #include "settings.h"
 #include "Utf16Text.h"
 
@@ -248,6 +249,97 @@ TEST_F(SettingsStoreTest, ADamagedFileLoadsWhatItCanAndSaysWhereItIsDamaged)
             EXPECT_EQ(config.ports[1].padType, damage.port2);
         }
     }
+}
+
+// The settings file as a link to one of the test data, unchanged since
+// long before the test; a file changed within the last seconds may not
+// show a change in its times yet.
+class SettledSettingsFile : public SettingsStoreTest {
+protected:
+    void linkTo(const char* dataFile)
+    {
+        const std::string target = std::string(PADOSTRAKIN_TEST_DATA_DIR) + "/" + dataFile;
+        struct stat info {};
+        ASSERT_EQ(stat(target.c_str(), &info), 0);
+        if (info.st_ctim.tv_sec + 3 > time(nullptr))
+            GTEST_SKIP() << target << " changed just now";
+        mkdir((home.path() + "/padOstrakin").c_str(), 0755);
+        const std::string link = home.settingsFile() + ".link";
+        ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+        ASSERT_EQ(rename(link.c_str(), home.settingsFile().c_str()), 0);
+        changeTime = info.st_ctim;
+    }
+
+    // What a load says on stderr, and whether the store then tells that
+    // nothing changed since.
+    std::string load(ConfigPSEmuPro& config)
+    {
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(config.load());
+        return testing::internal::GetCapturedStderr();
+    }
+
+    timespec changeTime{};
+};
+
+// A file unchanged since it was read, and long enough before, is not read
+// again: a damaged one reports its damage once. Re-pointed, the link names
+// another file, which the next start reads.
+TEST_F(SettledSettingsFile, AFileUnchangedSinceItWasReadIsNotReadAgain)
+{
+    linkTo("settings-damaged.reg");
+    ConfigPSEmuPro first;
+    EXPECT_NE(load(first), "");
+    EXPECT_EQ(first.ports[0].padType, PSX::AnalogJoystick);
+    ConfigPSEmuPro second;
+    EXPECT_EQ(load(second), "");
+    EXPECT_EQ(second.ports[0].padType, PSX::AnalogJoystick);
+    EXPECT_TRUE(second.unchangedSinceLoad());
+
+    linkTo("settings.reg");
+    EXPECT_FALSE(second.unchangedSinceLoad());
+    ConfigPSEmuPro third;
+    EXPECT_EQ(load(third), "");
+    EXPECT_EQ(third.ports[0].padType, PSX::Dualshock);
+}
+
+// The keys' last-write time is the file's change time once a change since
+// must show in the file; before that, and while a write waits to be saved,
+// it is the present moment, and a start reads the settings again.
+TEST_F(SettledSettingsFile, TheKeysLastWriteTimeIsTheFilesOnceItCanTellAChange)
+{
+    const auto lastWriteTime = [](HKEY key) {
+        FILETIME written{};
+        EXPECT_EQ(RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                   nullptr, nullptr, &written),
+                  ERROR_SUCCESS);
+        return uint64_t(written.dwHighDateTime) << 32 | written.dwLowDateTime;
+    };
+    const auto now = [] {
+        FILETIME time{};
+        GetSystemTimeAsFileTime(&time);
+        return uint64_t(time.dwHighDateTime) << 32 | time.dwLowDateTime;
+    };
+    HKEY key = nullptr;
+    linkTo("settings.reg");
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, Key, 0, nullptr, 0, KEY_READ, nullptr, &key, nullptr), ERROR_SUCCESS);
+    const FILETIME changed = linuxhost::fileTime(changeTime);
+    EXPECT_EQ(lastWriteTime(key), uint64_t(changed.dwHighDateTime) << 32 | changed.dwLowDateTime);
+    RegCloseKey(key);
+
+    // A file of the test's own, which a save may replace.
+    std::remove(home.settingsFile().c_str());
+    home.write(settingsText(1, 3, {}));
+    uint64_t before = now();
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, Key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_GE(lastWriteTime(key), before) << "written just now";
+    const DWORD value = 1;
+    before = now();
+    ASSERT_EQ(RegSetValueExA(key, "P1PadType", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value),
+              ERROR_SUCCESS);
+    EXPECT_GE(lastWriteTime(key), before) << "not saved yet";
+    RegCloseKey(key);
 }
 
 // A file that is there but cannot be read: the plugin starts on the
