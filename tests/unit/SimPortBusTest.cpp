@@ -143,6 +143,23 @@ TEST_F(SimPortBusTest, EveryPortAccessTakesABusCycleOnTheClock)
     EXPECT_EQ(machine().clock.now(), (start + 1500) / 1000);
 }
 
+// A pause is the port left idle for 0.1 us or more between two accesses:
+// a Sleep(0), or four reads of the performance counter, but not one.
+TEST_F(SimPortBusTest, PausesAreTheStretchesOfIdleBetweenAccesses)
+{
+    LARGE_INTEGER counter = {};
+    _inp(StatusPort);
+    QueryPerformanceCounter(&counter);
+    _inp(StatusPort);
+    EXPECT_EQ(machine().ports.pauses(), 0u);
+    Sleep(0);
+    _outp(DataPort, 0);
+    for (int i = 0; i < 4; ++i)
+        QueryPerformanceCounter(&counter);
+    _inp(StatusPort);
+    EXPECT_EQ(machine().ports.pauses(), 2u);
+}
+
 TEST_F(SimPortBusTest, PerformanceCounterAnswersAsWindowsDoes) { clockchecks::expectPerformanceCounterAnswers(); }
 
 // Reading the counter takes a little time, as reading the processor's time
