@@ -135,10 +135,13 @@ const Registry::Key* Registry::findKey(const std::string& path) const
 void Registry::setValue(const std::string& key, const std::string& name, DWORD type, const std::vector<BYTE>& data)
 {
     Key& target = makeKey(key);
-    if (Value* existing = target.find(name))
+    if (Value* existing = target.find(name)) {
+        if (existing->type == type && existing->data == data)
+            return;
         *existing = Value{type, data};
-    else
+    } else {
         target.values.emplace_back(name, Value{type, data});
+    }
     touch(target);
 }
 
@@ -363,7 +366,8 @@ uint64_t Registry::lastWriteTime(const std::string& key) const
     return found == nullptr ? 0 : found->lastWrite;
 }
 
-// Lengths count characters without the terminator.
+// Lengths count characters without the terminator. The handle needs
+// KEY_QUERY_VALUE, as Microsoft documents it (Wine does not ask for it).
 LONG Registry::queryInfo(HKEY key, LPSTR keyClass, LPDWORD classLength, LPDWORD reserved, LPDWORD subKeys,
                          LPDWORD maxSubKeyLength, LPDWORD maxClassLength, LPDWORD values, LPDWORD maxValueNameLength,
                          LPDWORD maxValueLength, LPDWORD securityDescriptorSize, PFILETIME lastWriteTime) const

@@ -43,8 +43,8 @@ public:
     size_t valueQueries() const { return queries; }
 
     // The system time (as a FILETIME counts) that stamps each change of a
-    // key: creating it or a key below it, setting or removing one of its
-    // values. Without it every key keeps the time 0.
+    // key: creating it or a key below it, setting one of its values to
+    // other data or removing one. Without it every key keeps the time 0.
     std::function<uint64_t()> systemTime;
     // When the key last changed; 0 when it does not exist.
     uint64_t lastWriteTime(const std::string& key) const;

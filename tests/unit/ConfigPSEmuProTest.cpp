@@ -221,7 +221,8 @@ TEST_F(ConfigPSEmuProTest, AValueKeptForASaveIsQueriedAgainOnlyWhenTooLong)
 
 // The store tells that nothing was written since a load by the key's
 // last-write time, once that lies before the tick the load began in: a
-// later write, even of the same value, or a value removed, moves it.
+// later write of other data, or a value removed, moves it; writing the data
+// a value holds changes nothing.
 TEST_F(ConfigPSEmuProTest, TheKeysLastWriteTimeTellsWhetherTheStoreChanged)
 {
     registry().setDword(Key, "P1PadType", PSX::Mouse);
@@ -237,7 +238,9 @@ TEST_F(ConfigPSEmuProTest, TheKeysLastWriteTimeTellsWhetherTheStoreChanged)
     EXPECT_EQ(registry().openHandles(), 0u);
 
     registry().setDword(Key, "P1PadType", PSX::Mouse);
-    EXPECT_FALSE(config.unchangedSinceLoad()) << "the same value written again in the same tick";
+    EXPECT_TRUE(config.unchangedSinceLoad()) << "the same value written again";
+    registry().setDword(Key, "P1PadType", PSX::AnalogPad);
+    EXPECT_FALSE(config.unchangedSinceLoad()) << "another value, in the same tick as the load";
     machine().clock.advance(1);
     ASSERT_TRUE(config.load());
     ASSERT_TRUE(config.unchangedSinceLoad());

@@ -202,9 +202,9 @@ TEST_F(StartTest, AxisRecordOfAControllerNoBindingNamesIsLeftAlone)
 
 // pcsxr starts both ports and opens each (PADinit(1), PADinit(2), PADopen,
 // PADopen): the settings are read once, one query a value, while the store
-// tells that nothing was written since. A write, even of the same values,
-// has the next start read them again; settings written in the very tick of
-// a load are read again too, as the store cannot tell then.
+// tells that nothing was written since. A write has the next start read
+// them again; settings written in the very tick of a load are read again
+// too, as the store cannot tell then.
 TEST_F(StartTest, AStartReadsTheSettingsOnce)
 {
     storeBinding(1, PadConfigType::Normal, 13, 1, DIK_C);
