@@ -93,6 +93,7 @@ private:
     BYTE dataLevels = 0;
     BYTE controlLevels = 0;
     bool levelsRead = false;
+    // The performance counter when the last line change was written.
     LONGLONG lastChange = 0;
     // The exchange so far: bytes transferred, the answer's length as the
     // controller's identification byte gives it, whether the answer has

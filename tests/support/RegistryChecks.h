@@ -10,14 +10,19 @@
 
 namespace registrychecks {
 
-inline void expectDeleteValueAnswers(const char* keyPath)
+inline void openForWritingAndReading(const char* keyPath, HKEY& writer, HKEY& reader)
 {
-    HKEY writer = nullptr;
-    HKEY reader = nullptr;
     ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, keyPath, 0, nullptr, 0, KEY_WRITE, nullptr, &writer, nullptr),
               ERROR_SUCCESS);
     ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, keyPath, 0, nullptr, 0, KEY_READ, nullptr, &reader, nullptr),
               ERROR_SUCCESS);
+}
+
+inline void expectDeleteValueAnswers(const char* keyPath)
+{
+    HKEY writer = nullptr;
+    HKEY reader = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openForWritingAndReading(keyPath, writer, reader));
     const DWORD one = 1;
     ASSERT_EQ(RegSetValueExA(writer, "Value", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof one),
               ERROR_SUCCESS);
@@ -73,10 +78,7 @@ inline void expectLastWriteTimeAnswers(const char* keyPath)
 {
     HKEY writer = nullptr;
     HKEY reader = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, keyPath, 0, nullptr, 0, KEY_WRITE, nullptr, &writer, nullptr),
-              ERROR_SUCCESS);
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, keyPath, 0, nullptr, 0, KEY_READ, nullptr, &reader, nullptr),
-              ERROR_SUCCESS);
+    ASSERT_NO_FATAL_FAILURE(openForWritingAndReading(keyPath, writer, reader));
 
     const DWORD one = 1;
     const DWORD two = 2;
