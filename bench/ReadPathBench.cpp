@@ -165,10 +165,15 @@ void BM_GameExchangeDualshockWithMotors(benchmark::State& state)
         state.SkipWithError("the plugin did not start");
         return;
     }
-    const unsigned char motorMap[] = {0x4D, 0x00, 0x00, 0x01, 0xFF, 0xFF, 0xFF, 0xFF};
-    PADstartPoll(1);
-    for (unsigned char byte : motorMap)
-        PADpoll(byte);
+    // Into configuration mode, both motors mapped, and out again.
+    const unsigned char configuration[][8] = {{0x43, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00},
+                                              {0x4D, 0x00, 0x00, 0x01, 0xFF, 0xFF, 0xFF, 0xFF},
+                                              {0x43, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}};
+    for (const auto& command : configuration) {
+        PADstartPoll(1);
+        for (unsigned char byte : command)
+            PADpoll(byte);
+    }
     const unsigned char read[] = {0x42, 0x00, 0x01, 0x80, 0x00, 0x00, 0x00, 0x00};
     measureReads(state, [&] {
         benchmark::DoNotOptimize(PADstartPoll(1));

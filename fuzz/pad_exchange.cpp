@@ -6,7 +6,9 @@
 // below 0x20 sends the second at that position; 0x20 to 0x26 set the input
 // source's two button bytes, four sticks and mode-change button; 0x27 resets
 // the controller; 0x28 and 0x29 send at the lowest and highest position an
-// int holds; the rest send at 0x2A to 0x7F, or at -128 to -1 from 0x80 on.
+// int holds; 0x2A looks at the read answer's first `value` positions, as the
+// host's read of a controller the game drives does; the rest send at 0x2B to
+// 0x7F, or at -128 to -1 from 0x80 on.
 #include "FuzzInput.h"
 #include "Pad/AnalogJoystick.h"
 #include "Pad/AnalogPad.h"
@@ -77,6 +79,15 @@ int positionOf(uint8_t op)
     return static_cast<int8_t>(op);
 }
 
+// Past the longest exchange nothing answers.
+void peek(PSXPad& pad, uint8_t count)
+{
+    unsigned char answer[255];
+    pad.peekRead(answer, count);
+    for (int i = 16; i < count; ++i)
+        FUZZ_REQUIRE(answer[i] == 0xFF);
+}
+
 void send(PSXPad& pad, int position, uint8_t value)
 {
     const bool inside = position >= 0 && position < pad.getComSize();
@@ -100,6 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             setSource(source, op - 0x20, value);
         else if (op == 0x27)
             pad->reset();
+        else if (op == 0x2A)
+            peek(*pad, value);
         else
             send(*pad, positionOf(op), value);
     }

@@ -317,6 +317,7 @@ void OstrakinManager::publish()
         const int other = PortCount - 1 - hostPort;
         const int served = started[hostPort] ? hostPort : started[other] ? other : -1;
         live[hostPort].publish(readable && served >= 0 ? ports[served].pad.get() : nullptr);
+        game[hostPort].publish(readable && started[hostPort] ? ports[hostPort].pad.get() : nullptr);
     }
     keys.publish(opens > 0 ? &keyListener : nullptr);
 }
@@ -325,6 +326,8 @@ void OstrakinManager::withdraw()
 {
     for (LivePad& reads : live)
         reads.withdraw();
+    for (LivePad& exchanges : game)
+        exchanges.withdraw();
     keys.withdraw();
 }
 

@@ -65,6 +65,9 @@ public:
     // The controllers the read functions of host port 0 (PADreadPort1) and
     // 1 drive: each port's own, or both the one port started.
     LivePad& livePad(int hostPort) { return live[hostPort]; }
+    // The controller the game's own exchange with host port 0 or 1 reaches:
+    // the port's own, while the port is started; none otherwise.
+    LivePad& gamePad(int hostPort) { return game[hostPort]; }
     Live<KeyListener>& liveKeys() { return keys; }
     // The controller the host reads for the port of the last init, as
     // long as it lives; null otherwise.
@@ -139,6 +142,7 @@ private:
     };
     Built built;
     std::array<LivePad, PortCount> live;
+    std::array<LivePad, PortCount> game;
     KeyListener keyListener;
     Live<KeyListener> keys;
     StartReport report;

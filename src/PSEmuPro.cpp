@@ -15,6 +15,10 @@ constexpr unsigned char Build = 2;
 
 char libraryNameBuffer[sizeof PluginName];
 
+// The host's read: the address, the read command and seven zeros.
+constexpr int ReadPositions = 9;
+constexpr unsigned char ReadBytes[ReadPositions] = {0x01, PSXPad::ReadCommand};
+
 // With no live controller nothing answers on the bus: every answer byte is 0xFF.
 unsigned char exchange(PSXPad* pad, int position, unsigned char command)
 {
@@ -90,7 +94,8 @@ LONG readLivePad(int hostPort, PadData* record)
 
 // The game's own exchange, byte by byte: PADstartPoll names the port and
 // sends the first byte, each PADpoll the next. Like the reads, it runs on
-// the emulation thread, one exchange at a time.
+// the emulation thread, one exchange at a time. It reaches only the port's
+// own controller: a port the host did not start is empty for the game.
 struct RawExchange {
     // Past the longest exchange every position answers 0xFF alike.
     static constexpr int LastPosition = 16;
@@ -104,7 +109,9 @@ struct RawExchange {
             return 0xFF;
         return guardedRead(
             [this, byte] {
-                const LivePad::Read reading(ostrakinManager->livePad(hostPort));
+                const LivePad::Read reading(ostrakinManager->gamePad(hostPort));
+                if (position == 0 && reading.object() != nullptr)
+                    reading.object()->noteGameExchange();
                 return exchange(reading.object(), position, byte);
             },
             [] { return static_cast<unsigned char>(0xFF); });
@@ -114,20 +121,26 @@ RawExchange rawExchange;
 
 }  // namespace
 
+// A controller that the game drives is only looked at: a read command of
+// the host's, with its zero motor bytes, would stop the game's motors and
+// cut into its configuration.
 LONG readController(PSXPad* controller, PadData* record)
 {
     if (record == nullptr)
         return 0;
-    exchange(controller, 0, 0x01);
-    record->controllerType = controllerTypeOf(exchange(controller, 1, 0x42));
-    exchange(controller, 2, 0x00);
-    const unsigned char low = exchange(controller, 3, 0x00);
-    const unsigned char high = exchange(controller, 4, 0x00);
-    record->buttons = static_cast<unsigned short>(low | (high << 8));
-    record->rightStickX = record->mouseMoveX = exchange(controller, 5, 0x00);
-    record->rightStickY = record->mouseMoveY = exchange(controller, 6, 0x00);
-    record->leftStickX = exchange(controller, 7, 0x00);
-    record->leftStickY = exchange(controller, 8, 0x00);
+    unsigned char answer[ReadPositions];
+    if (controller != nullptr && controller->hasGameExchange()) {
+        controller->peekRead(answer, ReadPositions);
+    } else {
+        for (int position = 0; position < ReadPositions; ++position)
+            answer[position] = exchange(controller, position, ReadBytes[position]);
+    }
+    record->controllerType = controllerTypeOf(answer[1]);
+    record->buttons = static_cast<unsigned short>(answer[3] | (answer[4] << 8));
+    record->rightStickX = record->mouseMoveX = answer[5];
+    record->rightStickY = record->mouseMoveY = answer[6];
+    record->leftStickX = answer[7];
+    record->leftStickY = answer[8];
     return 0;
 }
 

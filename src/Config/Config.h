@@ -1,7 +1,8 @@
 // The plugin's configuration: both ports' settings and the axis settings of
 // the game controllers, read from and written to a host store. A derived
-// class supplies the store as eight primitives; this class knows the names,
-// types and layouts of the stored values.
+// class supplies the store as its primitives; this class knows the names,
+// types and layouts of the stored values (ConfigStore.cpp). The settings
+// dialog (ConfigDialog) edits them.
 #pragma once
 
 #include "Config/PSXPort.h"
@@ -29,7 +30,7 @@ public:
     Config& operator=(const Config&) = delete;
     virtual ~Config();
 
-    // Runs the settings dialog on this object; "OK" saves every setting.
+    // Runs the settings dialog (ConfigDialog) on this object; "OK" saves every setting.
     // False when the dialog cannot run, its devices cannot be prepared or
     // released, or "OK" could not save (the user is told why, and the store
     // keeps what it held); otherwise "OK" and "Cancel" both answer true.
@@ -52,8 +53,6 @@ public:
     // The devices named by bindings of the port that were left out of its
     // last hand-over because they are not attached: their GUIDs, or "".
     const std::string& absentBindingDevices(int port) const { return absentDevices[port]; }
-    // Whether the port's controller kind has a binding to play.
-    bool bindsAnything(int port) const;
     // The devices the bindings of both ports' controller kinds name, started
     // or not: what a start has to find.
     std::vector<GUID> boundDevices() const;
@@ -138,10 +137,13 @@ public:
     void setDIAxisDefaultValue(PSXDevice& device);
     void setDIFFBDefaultValue(PSXDevice& device);
 
-    HWND hDlg;
-    int currentPort;
+    // The ports, each with the settings of the controllers on it.
     std::array<PSXPort, PortCount> ports;
+    // Dead zone and saturation per game controller. They are the device's,
+    // not a controller's: the device applies them to every axis it reports,
+    // so a device bound on both ports has one of each, for both.
     std::vector<DIAxisData> vdiad;
+    // Those of devices that are not attached, set aside as a controller's are.
     std::vector<DIAxisData> absentDIAxisData;
     PSXDevice* mdevice;
 
@@ -153,92 +155,22 @@ protected:
     // measure; 0 when a change since might not move it.
     uint64_t lastChangeLoaded = 0;
 
-    // The settings dialog. Each edit goes at once into the records above.
-    virtual void initPadTypeCombo();
-    virtual int getPadTypeCount();
-    virtual bool repaintPadTypeCombo();
-    virtual void repaintPadTypeChanged();
-
-    PSX::PadType getPadType();
-    int getPadConfigType();
-    bool changePadType();
-    void repaintPortChanged();
-    // Enables the four groups as given, then refills the key lists.
-    void repaintGroups(bool keyConfig, bool diAxis, bool diFFB, bool lpt);
-    void enableKeyConfigGroup(bool enable);
-    void enableDIAxisGroup(bool enable);
-    void enableDIFFBGroup(bool enable);
-    void enableLPTGroup(bool enable);
-    void initLPT();
-    void repaintLPT();
-    void changeLPTPort();
-    void changeDAT();
-    void changeSEL();
-    void changeACK();
-    void changeWait();
-    void initComboList(int id, const char* const* texts, int count);
-    void resizeComboList(int id, int count);
-
-    bool repaintKeyConfigCombo();
-    void repaintKeyConfigList();
-    int getButtonAndAxisId();
-    bool captureKeyConfig();
-    void deleteKeyConfig();
-    void initDIAxis();
-    void repaintDIAxis();
-    bool DIAxisEdit(int id);
-    void initDIFFB();
-    void initVibrationTypeCombo();
-    void repaintDIFFB();
-    void changeSmallVibrationType();
-    void changeLargeVibrationType();
-    bool testSmallVibration();
-    bool testLargeVibration();
-    void stopSmallVibration();
-    void stopLargeVibration();
-    void stopVibration();
-
-    // Redrawing of a window off, or on again with the window invalidated.
-    static void setRedraw(HWND window, bool redraw);
-    LRESULT sendItem(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
-
 private:
-    static INT_PTR CALLBACK dialogProcedure(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
-    INT_PTR handle(HWND dialog, UINT message, WPARAM wParam);
-    void initDialog(HWND dialog);
-    BOOL command(WORD id, WORD code);
-    BOOL buttonPressed(WORD id);
-    bool entryPicked(WORD id);
-    bool fieldChanged(WORD id);
-    BOOL timer(UINT_PTR id);
-    HWND item(int id) const;
-    int selection(int id) const;
-    void enableItems(int first, int last, bool enable);
-    // `list` indexes the parallel-port lists: port, DAT, SEL, ACK.
-    void selectLPTValue(int list, DWORD value);
-    bool selectedLPTValue(int list, DWORD& value) const;
-    void changeLPTPin(int list, bool (PSXPort::*set)(DWORD));
-    // Reads an unsigned number field; false when its text is not one or is
-    // negative. A value above `limit` becomes `limit` and is written back.
-    bool readClampedField(int id, UINT limit, UINT& value);
-    // The current port's entry for the device selected in the force-feedback
-    // list; NoFFBEntry when none is selected or the port has none for it.
-    size_t selectedFFBEntry() const;
-    static constexpr size_t NoFFBEntry = static_cast<size_t>(-1);
-    void changeVibrationType(int id, void (PSXPort::*set)(size_t, VibrationType));
-    bool testVibration(bool (PSXDevice::*add)(const VibrationConfig&),
-                       void (PSXDevice::*play)(const GUID&, unsigned char), unsigned char value, UINT_PTR timer);
-
-    void loadPadType();
+    // The values of one controller, whose names start with `prefix`.
+    void loadPadType(const std::string& prefix, ControllerSettings& controller);
+    void loadKeyConfig(const std::string& prefix, ControllerSettings& controller);
+    void loadDIFFB(const std::string& prefix, ControllerSettings& controller);
+    static void storePadType(const std::string& prefix, const ControllerSettings& controller,
+                             std::vector<StoredValue>& values);
+    static void storeKeyConfig(const std::string& prefix, const ControllerSettings& controller,
+                               std::vector<StoredValue>& values);
+    static void storeDIFFB(const std::string& prefix, const ControllerSettings& controller,
+                           std::vector<StoredValue>& values);
+    // The parallel-port wiring of both ports, and the axis settings of the devices.
     void loadLPT();
-    void loadKeyConfig();
-    void loadDIAxis();
-    void loadDIFFB();
-    void storePadType(std::vector<StoredValue>& values) const;
     void storeLPT(std::vector<StoredValue>& values) const;
-    void storeKeyConfig(std::vector<StoredValue>& values) const;
+    void loadDIAxis();
     void storeDIAxis(std::vector<StoredValue>& values) const;
-    void storeDIFFB(std::vector<StoredValue>& values) const;
 
     std::vector<BYTE> loadBinary(const char* name);
     bool loadDword(const std::string& name, DWORD& value);
@@ -253,8 +185,6 @@ private:
     // Puts the first `count` values back as `kept` holds them; true when all went back.
     bool restoreValues(const std::vector<StoredValue>& values, const std::vector<KeptValue>& kept, size_t count);
     bool keepValues(const std::vector<StoredValue>& values, std::vector<KeptValue>& kept);
-    // A message box naming what failed.
-    void tellSaveFailure(const SaveFailure& failure) const;
 
     // Named only in diagnostics, which the shipped build leaves out.
     [[maybe_unused]] const char* storeName;

@@ -1,7 +1,5 @@
 #include "Pad/AnalogJoystick.h"
 
-#include "Debug.h"
-
 #include <iterator>
 
 const int AnalogJoystick::modes[] = {AnalogJoystickId, DigitalPadId};
@@ -21,21 +19,12 @@ unsigned char AnalogJoystick::com0(unsigned char b)
     return sendData[0];
 }
 
-// Every command is answered as a read; the joystick has no L3 and R3.
-unsigned char AnalogJoystick::com1(unsigned char b)
+// The joystick has no L3 and R3.
+void AnalogJoystick::sampleRead(unsigned char* answer)
 {
-    receiveCommand(b);
-    sampleButtons(false);
+    sampleButtons(answer, false);
     if (id == DigitalPadId)
-        holdSticks(0x80);
+        holdSticks(answer, 0x80);
     else
-        sampleSticks();
-    return sendData[1];
-}
-
-unsigned char AnalogJoystick::com4(unsigned char b)
-{
-    recvData[4] = b;
-    takeConfigRequest();
-    return sendData[4];
+        sampleSticks(answer);
 }

@@ -1,5 +1,6 @@
 // The analog joystick: identification 0x53 with four sticks, switched to a
-// digital pad (0x41) and back by the mode-change button; nine positions.
+// digital pad (0x41) and back by the mode-change button; nine positions. It
+// knows only the read command.
 #pragma once
 
 #include "Pad/PSXPad.h"
@@ -11,8 +12,9 @@ public:
 
     int getComSize() override;
     unsigned char com0(unsigned char b) override;
-    unsigned char com1(unsigned char b) override;
-    unsigned char com4(unsigned char b) override;
+
+protected:
+    void sampleRead(unsigned char* answer) override;
 
 private:
     static const int modes[];

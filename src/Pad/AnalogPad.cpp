@@ -21,36 +21,31 @@ unsigned char AnalogPad::com0(unsigned char b)
     return sendData[0];
 }
 
-// Every command is answered as a read, in the form of the current mode.
-unsigned char AnalogPad::com1(unsigned char b)
+void AnalogPad::sampleRead(unsigned char* answer)
 {
-    receiveCommand(b);
     switch (id) {
     case AnalogPadId:
-        sampleButtons(true);
-        sampleSticks();
+        sampleButtons(answer, true);
+        sampleSticks(answer);
         break;
     case AnalogJoystickId:
-        sampleButtons(false);
-        sampleSticks();
+        sampleButtons(answer, false);
+        sampleSticks(answer);
         break;
     case DigitalPadId:
-        sampleButtons(false);
-        holdSticks(0x80);
+        sampleButtons(answer, false);
+        holdSticks(answer, 0x80);
         break;
     default:
         PAD_DIAG("AnalogPad::com1() id error. ");
-        sampleButtons(true);
+        sampleButtons(answer, true);
         break;
     }
-    return sendData[1];
 }
 
-// The motor is switched in every exchange that reaches this position.
-unsigned char AnalogPad::com4(unsigned char b)
+// Only a read gets this far; the motor is switched in every one that does.
+void AnalogPad::received(int position)
 {
-    recvData[4] = b;
-    takeConfigRequest();
-    device->SmallVibration(smallMotorRequested() ? 1 : 0);
-    return sendData[4];
+    if (position == 4)
+        device->SmallVibration(singleMotorOn() ? 1 : 0);
 }

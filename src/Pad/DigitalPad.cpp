@@ -6,10 +6,4 @@ DigitalPad::~DigitalPad() = default;
 
 int DigitalPad::getComSize() { return 5; }
 
-// Every command is answered as a read.
-unsigned char DigitalPad::com1(unsigned char b)
-{
-    receiveCommand(b);
-    sampleButtons(false);
-    return sendData[1];
-}
+void DigitalPad::sampleRead(unsigned char* answer) { sampleButtons(answer, false); }

@@ -1,4 +1,5 @@
-// The standard controller without sticks: identification 0x41, five positions.
+// The standard controller without sticks: identification 0x41, five
+// positions; it knows only the read command.
 #pragma once
 
 #include "Pad/PSXPad.h"
@@ -9,5 +10,7 @@ public:
     ~DigitalPad() override;
 
     int getComSize() override;
-    unsigned char com1(unsigned char b) override;
+
+protected:
+    void sampleRead(unsigned char* answer) override;
 };

@@ -1,7 +1,9 @@
 #include "Pad/PSXLptPad.h"
 
+#include <cstring>
+
 // The real controller supplies its own identification, so the base keeps none.
-PSXLptPad::PSXLptPad() = default;
+PSXLptPad::PSXLptPad() : inOrder(0) { std::memset(lastRead, 0xFF, sizeof lastRead); }
 
 PSXLptPad::~PSXLptPad() = default;
 
@@ -9,12 +11,28 @@ bool PSXLptPad::init() { return lpt.init(); }
 
 int PSXLptPad::getComSize() { return 9; }
 
+void PSXLptPad::peekRead(unsigned char* answer, int count)
+{
+    for (int i = 0; i < count; ++i)
+        answer[i] = i < BufferSize ? lastRead[i] : 0xFF;
+}
+
+// The identification's low nibble counts the halfwords after it.
+int PSXLptPad::lastPositionOf(unsigned char identification) { return 2 + 2 * (identification & 0x0F); }
+
+void PSXLptPad::keepRead(int length)
+{
+    std::memset(lastRead, 0xFF, sizeof lastRead);
+    std::memcpy(lastRead, sendData, static_cast<size_t>(length));
+}
+
 bool PSXLptPad::setLPTConfigData(const LPTConfigData& data) { return lpt.setLPTConfigData(data); }
 
 unsigned char PSXLptPad::com0(unsigned char b)
 {
     recvData[0] = b;
     sendData[0] = lpt.startTransfer(b);
+    inOrder = 1;
     return sendData[0];
 }
 
@@ -22,6 +40,9 @@ unsigned char PSXLptPad::relay(int i, unsigned char b)
 {
     recvData[i] = b;
     sendData[i] = lpt.transferByte(b);
+    inOrder = i == inOrder ? i + 1 : 0;
+    if (inOrder == i + 1 && recvData[1] == ReadCommand && i == lastPositionOf(sendData[1]))
+        keepRead(i + 1);
     return sendData[i];
 }
 

@@ -12,6 +12,9 @@ public:
 
     bool init() override;
     int getComSize() override;
+    // The real controller cannot be asked without a command: it shows the
+    // answer of the last read that went to it.
+    void peekRead(unsigned char* answer, int count) override;
 
     // Position 0 begins the exchange on the wire; later positions continue it.
     unsigned char com0(unsigned char b) override;
@@ -36,6 +39,14 @@ public:
 private:
     // Sends the byte of position i and keeps it and the controller's answer.
     unsigned char relay(int i, unsigned char b);
+    static int lastPositionOf(unsigned char identification);
+    // A read's answer is kept once its last byte came, every byte having
+    // gone to the controller in order.
+    void keepRead(int length);
 
     PSXLpt lpt;
+    // Positions of the exchange under way relayed in order from position 0
+    // on; 0 once one was left out.
+    int inOrder;
+    unsigned char lastRead[BufferSize];
 };

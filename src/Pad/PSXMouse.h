@@ -1,5 +1,5 @@
 // The PlayStation mouse: identification 0x12, seven positions, two buttons
-// and a signed motion byte per axis.
+// and a signed motion byte per axis; it knows only the read command.
 #pragma once
 
 #include "Pad/PSXPad.h"
@@ -10,5 +10,7 @@ public:
     ~PSXMouse() override;
 
     int getComSize() override;
-    unsigned char com1(unsigned char b) override;
+
+protected:
+    void sampleRead(unsigned char* answer) override;
 };

@@ -2,9 +2,15 @@
 
 #include "Debug.h"
 
-PSXPad::PSXPad() : id(0), device(nullptr) { PSXPad::reset(); }
+#include <algorithm>
+#include <cstring>
 
-PSXPad::PSXPad(int id) : id(id), device(nullptr) { PSXPad::reset(); }
+PSXPad::PSXPad() : PSXPad(0) {}
+
+PSXPad::PSXPad(int id) : id(id), device(nullptr), exchangeLength(BufferSize), gameExchange(false)
+{
+    PSXPad::reset();
+}
 
 PSXPad::~PSXPad() = default;
 
@@ -16,8 +22,11 @@ unsigned char PSXPad::com(int i, unsigned char b)
         &PSXPad::com6,  &PSXPad::com7,  &PSXPad::com8,  &PSXPad::com9,  &PSXPad::com10, &PSXPad::com11,
         &PSXPad::com12, &PSXPad::com13, &PSXPad::com14, &PSXPad::com15,
     };
+    // A new exchange is answered in full until its command says otherwise.
+    if (i == 0)
+        exchangeLength = BufferSize;
     // Compared unsigned, so a negative position is out of range as well.
-    if (static_cast<unsigned>(i) >= static_cast<unsigned>(getComSize())) {
+    if (static_cast<unsigned>(i) >= static_cast<unsigned>(std::min(getComSize(), exchangeLength))) {
         PAD_DIAG("PSXPad::com() i is over error. ");
         return 0xFF;
     }
@@ -39,6 +48,17 @@ void PSXPad::reset()
 
 int PSXPad::getComSize() { return BufferSize; }
 
+void PSXPad::peekRead(unsigned char* answer, int count)
+{
+    unsigned char read[BufferSize];
+    std::memset(read, 0xFF, sizeof read);
+    composeRead(read);
+    read[2] = Ready;
+    const int length = std::min(readLength(), BufferSize);
+    for (int i = 0; i < count; ++i)
+        answer[i] = i < length ? read[i] : 0xFF;
+}
+
 unsigned char PSXPad::com0(unsigned char b)
 {
     if (b != 0x01)
@@ -51,9 +71,8 @@ unsigned char PSXPad::com1(unsigned char b)
 {
     if ((b & 0x40) == 0)
         PAD_DIAG(" PSXPad::com1() data Error. ");
-    receiveCommand(b);
-    sampleButtons(true);
-    sampleSticks();
+    recvData[1] = b;
+    answerCommand(b);
     return sendData[1];
 }
 
@@ -72,29 +91,66 @@ unsigned char PSXPad::com13(unsigned char b) { return replay(13, b); }
 unsigned char PSXPad::com14(unsigned char b) { return replay(14, b); }
 unsigned char PSXPad::com15(unsigned char b) { return replay(15, b); }
 
+void PSXPad::answerCommand(unsigned char command)
+{
+    if (command != ReadCommand) {
+        sendData[1] = identification();
+        endExchangeAt(UnknownCommandLength);
+        return;
+    }
+    composeRead(sendData);
+    endExchangeAt(readLength());
+}
+
+void PSXPad::composeRead(unsigned char* answer)
+{
+    answer[1] = identification();
+    sampleRead(answer);
+}
+
+unsigned char PSXPad::identification() { return static_cast<unsigned char>(id); }
+
+void PSXPad::sampleRead(unsigned char* answer)
+{
+    sampleButtons(answer, true);
+    sampleSticks(answer);
+}
+
+int PSXPad::readLength() { return getComSize(); }
+
+void PSXPad::received(int) {}
+
 unsigned char PSXPad::replay(int i, unsigned char b)
 {
     recvData[i] = b;
-    return sendData[i];
+    const unsigned char answer = sendData[i];
+    received(i);
+    return answer;
 }
 
 void PSXPad::pollInput(unsigned char b)
 {
     recvData[0] = b;
     device->Poll();
+    input.buttons1 = device->getButtonData1();
+    input.buttons2 = device->getButtonData2();
+    input.rightStickX = device->getRightStickX();
+    input.rightStickY = device->getRightStickY();
+    input.leftStickX = device->getLeftStickX();
+    input.leftStickY = device->getLeftStickY();
 }
 
-void PSXPad::followModeChange(bool& latch, const ModeCycle& cycle)
+bool PSXPad::followModeChange(bool& latch, const ModeCycle& cycle)
 {
     if (!device->isModeChange()) {
         latch = false;
-        return;
+        return false;
     }
     if (latch)
-        return;
+        return false;
     id = nextMode(cycle);
-    sendData[2] = ModeChanged;
     latch = true;
+    return true;
 }
 
 int PSXPad::nextMode(const ModeCycle& cycle) const
@@ -107,41 +163,27 @@ int PSXPad::nextMode(const ModeCycle& cycle) const
     return id;
 }
 
-void PSXPad::receiveCommand(unsigned char b)
-{
-    recvData[1] = b;
-    sendData[1] = static_cast<unsigned char>(id);
-}
-
-void PSXPad::sampleButtons(bool reportL3R3)
+void PSXPad::sampleButtons(unsigned char* answer, bool reportL3R3)
 {
     constexpr unsigned char L3R3Bits = 0x06;
-    sendData[3] = device->getButtonData1();
+    answer[3] = input.buttons1;
     if (!reportL3R3)
-        sendData[3] |= L3R3Bits;
-    sendData[4] = device->getButtonData2();
+        answer[3] |= L3R3Bits;
+    answer[4] = input.buttons2;
 }
 
-void PSXPad::sampleSticks()
+void PSXPad::sampleSticks(unsigned char* answer)
 {
-    sendData[5] = device->getRightStickX();
-    sendData[6] = device->getRightStickY();
-    sendData[7] = device->getLeftStickX();
-    sendData[8] = device->getLeftStickY();
+    answer[5] = input.rightStickX;
+    answer[6] = input.rightStickY;
+    answer[7] = input.leftStickX;
+    answer[8] = input.leftStickY;
 }
 
-void PSXPad::holdSticks(unsigned char value)
+void PSXPad::holdSticks(unsigned char* answer, unsigned char value)
 {
     for (int i = 5; i <= 8; ++i)
-        sendData[i] = value;
+        answer[i] = value;
 }
 
-bool PSXPad::takeConfigRequest()
-{
-    if (recvData[1] != ConfigCommand || recvData[3] != 0x01)
-        return false;
-    sendData[2] = Ready;
-    return true;
-}
-
-bool PSXPad::smallMotorRequested() const { return (recvData[3] & 0x40) != 0 && (recvData[4] & 0x01) != 0; }
+bool PSXPad::singleMotorOn() const { return (recvData[3] & 0xC0) == 0x40 && (recvData[4] & 0x01) != 0; }

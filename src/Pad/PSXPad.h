@@ -1,5 +1,10 @@
 // One PlayStation controller at the level of its serial byte exchange: the
 // console sends a byte at each position and the controller answers one.
+//
+// Position 0 begins an exchange and polls the input source; the command at
+// position 1 decides the answer and how many positions the controller
+// acknowledges. Past them nothing drives the line: later positions answer
+// 0xFF, as on a bus where the controller went quiet.
 #pragma once
 
 #include "PSXDevice.h"
@@ -12,17 +17,31 @@ public:
     static constexpr int AnalogJoystickId = 0x53;
     static constexpr int AnalogPadId = 0x73;
 
+    static constexpr unsigned char ReadCommand = 0x42;
+
     PSXPad();
     explicit PSXPad(int id);
     virtual ~PSXPad();
 
-    // Answers the byte sent at position i; positions outside the kind's
-    // exchange answer 0xFF and change nothing.
+    // Answers the byte sent at position i; positions outside the exchange
+    // under way answer 0xFF and change nothing.
     virtual unsigned char com(int i, unsigned char b);
     virtual bool init();
     virtual void setDevice(PSXDevice* inputSource);
     virtual void reset();
+    // The longest exchange the kind answers.
     virtual int getComSize();
+
+    // The first `count` positions of the answer a read command would get
+    // now, in the controller's mode, 0xFF past the read's length. Nothing is
+    // polled, switched or changed: it shows the controller as the game's
+    // last exchange left it.
+    virtual void peekRead(unsigned char* answer, int count);
+
+    // The game's own exchange has reached this controller: from then on the
+    // game alone drives it, and the host's reads only look (peekRead).
+    void noteGameExchange() { gameExchange = true; }
+    bool hasGameExchange() const { return gameExchange; }
 
     virtual unsigned char com0(unsigned char b);
     virtual unsigned char com1(unsigned char b);
@@ -43,14 +62,33 @@ public:
 
 protected:
     static constexpr int BufferSize = 16;
-    static constexpr unsigned char ReadCommand = 0x42;
-    static constexpr unsigned char ConfigCommand = 0x43;
-    // Position 2 answers Ready, or ModeChanged after the mode-change button
-    // switched the mode until the console next asks for configuration mode.
+    // Position 2 answers Ready, the high byte of every identification.
     static constexpr unsigned char Ready = 0x5A;
-    static constexpr unsigned char ModeChanged = 0x00;
+    // An exchange whose command the controller does not know ends after
+    // the identification byte.
+    static constexpr int UnknownCommandLength = 2;
 
-    // Stores the byte received at position i and answers the prepared byte.
+    // Position 1: answers the command. A controller that knows only the read
+    // command answers it in its mode, and any other command with its
+    // identification byte and no more.
+    virtual void answerCommand(unsigned char command);
+    // Fills positions 1 on of a read answer in the current mode: the
+    // identification byte, then the kind's data bytes.
+    void composeRead(unsigned char* answer);
+    virtual unsigned char identification();
+    // The data bytes of a read answer (positions 3 on); by default both
+    // button bytes and the four sticks.
+    virtual void sampleRead(unsigned char* answer);
+    // The positions a read answers in the current mode.
+    virtual int readLength();
+    // A byte arrived at position 2 or later and is in recvData; its answer
+    // is already given.
+    virtual void received(int position);
+
+    // The exchange under way ends after `length` positions.
+    void endExchangeAt(int length) { exchangeLength = length; }
+
+    // Stores the byte received at position i, answers the prepared byte.
     unsigned char replay(int i, unsigned char b);
 
     // The modes that the mode-change button steps through, wrapping round.
@@ -60,37 +98,49 @@ protected:
         const char* idErrorText;  // for an id outside the cycle, which stays
     };
 
-    // Position 0: stores the address byte and polls the input source.
+    // What the input source reported at the last poll: button bytes active
+    // low, sticks 0x80 at rest (the mouse's motion in offset form).
+    struct Input {
+        unsigned char buttons1 = 0xFF;
+        unsigned char buttons2 = 0xFF;
+        unsigned char rightStickX = 0x80;
+        unsigned char rightStickY = 0x80;
+        unsigned char leftStickX = 0x80;
+        unsigned char leftStickY = 0x80;
+    };
+
+    // Position 0: stores the address byte, polls the input source and takes
+    // everything it reports, once per exchange.
     void pollInput(unsigned char b);
     // On the first exchange in which the mode-change button is seen held,
-    // steps id to the next mode of the cycle and makes position 2 answer
-    // ModeChanged; a held button counts once, an exchange without it
-    // re-arms the latch.
-    void followModeChange(bool& latch, const ModeCycle& cycle);
+    // steps id to the next mode of the cycle and answers true; a held
+    // button counts once, an exchange without it re-arms the latch.
+    bool followModeChange(bool& latch, const ModeCycle& cycle);
 
-    // Position 1: stores the command and prepares the identification byte.
-    void receiveCommand(unsigned char b);
-    // Samples both button bytes; without reportL3R3 the bits of L3 and R3
-    // read as released, as on a controller that has no such buttons.
-    void sampleButtons(bool reportL3R3);
-    // Samples the four sticks into positions 5 to 8.
-    void sampleSticks();
+    // The polled button bytes at positions 3 and 4; without reportL3R3
+    // the bits of L3 and R3 read as released, as on a controller that has
+    // no such buttons.
+    void sampleButtons(unsigned char* answer, bool reportL3R3);
+    // The four polled sticks at positions 5 to 8.
+    void sampleSticks(unsigned char* answer);
     // Answers the same value for all four sticks.
-    void holdSticks(unsigned char value);
+    static void holdSticks(unsigned char* answer, unsigned char value);
 
-    // At position 4: true when this exchange asked for configuration mode
-    // (command 0x43 with 0x01 at position 3), which also makes position 2
-    // answer Ready again from the next exchange on.
-    bool takeConfigRequest();
-    // At position 4: the single small-motor form of the read command, bit 6
-    // of position 3 enabling and bit 0 of position 4 switching the motor.
-    bool smallMotorRequested() const;
+    // The single-motor form of the read command, the only one of the
+    // controllers with one motor: bit 7 clear and bit 6 set at position 3
+    // and bit 0 set at position 4 run the motor.
+    bool singleMotorOn() const;
 
     int id;
     unsigned char sendData[BufferSize];
     unsigned char recvData[BufferSize];
     PSXDevice* device;
+    Input input;
 
 private:
     int nextMode(const ModeCycle& cycle) const;
+
+    // Positions the exchange under way answers, set by its command.
+    int exchangeLength;
+    bool gameExchange;
 };

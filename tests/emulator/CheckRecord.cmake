@@ -65,13 +65,15 @@ if(found EQUAL -1)
     problem("no motor bytes reached PADpoll")
 endif()
 
-# PADkeypressed once a frame for each port: twice for each exchange with port 2.
+# PADkeypressed once a frame for each port: twice for each exchange with port
+# 2, give or take the frames at the ends and those the game's configuration
+# of port 1 takes.
 string(REGEX MATCHALL "PADkeypressed" keys "${text}")
 string(REGEX MATCHALL "PADstartPoll 2" frames "${text}")
 list(LENGTH keys keys)
 list(LENGTH frames frames)
 math(EXPR off "${keys} - 2 * ${frames}")
-if(off LESS -4 OR off GREATER 4)
+if(off LESS -4 OR off GREATER 10)
     problem("${keys} PADkeypressed calls in ${frames} frames")
 endif()
 

@@ -101,7 +101,7 @@ protected:
     {
         ConfigPSEmuPro config;
         EXPECT_TRUE(config.load());
-        return config.ports[port].padType;
+        return config.ports[port].controller().padType;
     }
 };
 
@@ -149,7 +149,7 @@ TEST_F(SettingsStoreTest, AWholeSaveThatCannotBeWrittenOutFailsAndKeepsTheOldFil
     const std::string before = home.read();
     ConfigPSEmuPro config;
     ASSERT_TRUE(config.load());
-    config.ports[0].padType = PSX::Mouse;
+    config.ports[0].controller().padType = PSX::Mouse;
     mkdir((home.settingsFile() + ".new").c_str(), 0755);
     testing::internal::CaptureStderr();
     Config::SaveFailure failure;
@@ -245,8 +245,8 @@ TEST_F(SettingsStoreTest, ADamagedFileLoadsWhatItCanAndSaysWhereItIsDamaged)
                       std::string::npos)
                 << message;
             EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
-            EXPECT_EQ(config.ports[0].padType, damage.port1);
-            EXPECT_EQ(config.ports[1].padType, damage.port2);
+            EXPECT_EQ(config.ports[0].controller().padType, damage.port1);
+            EXPECT_EQ(config.ports[1].controller().padType, damage.port2);
         }
     }
 }
@@ -383,7 +383,7 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsNamedWithTheReason)
             continue;
         }
         EXPECT_EQ(message, "padOstrakin: " + file + ": " + c.reason + "; the defaults are used\n");
-        EXPECT_EQ(config.ports[0].padType, PSX::DigitalPad);
+        EXPECT_EQ(config.ports[0].controller().padType, PSX::DigitalPad);
     }
 }
 

@@ -163,7 +163,7 @@ inline void apply(Config& config)
     for (int port = 0; port < Config::PortCount; ++port) {
         PSXPort& target = config.ports[port];
         const PortSettings& settings = Ports[port];
-        target.padType = settings.padType;
+        target.controller().padType = settings.padType;
         EXPECT_TRUE(target.setPort(settings.lpt.port));
         EXPECT_TRUE(target.setDAT(settings.lpt.dat));
         EXPECT_TRUE(target.setSEL(settings.lpt.sel));
@@ -171,11 +171,11 @@ inline void apply(Config& config)
         EXPECT_TRUE(target.setWait(settings.lpt.wait));
     }
     for (const Binding& binding : bindings()) {
-        EXPECT_TRUE(config.ports[binding.port].addKeyConfig(binding.type, binding.id,
+        EXPECT_TRUE(config.ports[binding.port].controller().addKeyConfig(binding.type, binding.id,
                                                             KeyConfig{KeyConfigTag, binding.device, binding.keyData}));
     }
     for (const Effect& effect : effects()) {
-        config.ports[effect.port].addVibrationConfig(
+        config.ports[effect.port].controller().addVibrationConfig(
             VibrationConfig{effect.device, effect.smallEffect, effect.largeEffect, ""});
     }
     for (const Axis& axis : axes())
@@ -189,7 +189,7 @@ inline std::vector<Binding> bindingsOf(Config& config)
     for (int port = 0; port < Config::PortCount; ++port) {
         for (PadConfigType type : {PadConfigType::Normal, PadConfigType::Mouse}) {
             for (int id = 0; id < ButtonAndAxisCount; ++id) {
-                for (const DeviceKeyConfig& entry : *config.ports[port].getKeyConfigList(type, id)) {
+                for (const DeviceKeyConfig& entry : *config.ports[port].controller().getKeyConfigList(type, id)) {
                     EXPECT_EQ(entry.kind, KeyConfigTag);
                     for (const PSX::KeyData& keyData : entry.keyDataList)
                         result.push_back(Binding{port, type, id, entry.guid, keyData});
@@ -220,7 +220,7 @@ inline void expectHeldBy(Config& config)
 
     std::vector<Effect> heldEffects;
     for (int port = 0; port < Config::PortCount; ++port) {
-        for (const VibrationConfig& effect : config.ports[port].vVibrationConfig)
+        for (const VibrationConfig& effect : config.ports[port].controller().vVibrationConfig)
             heldEffects.push_back(Effect{port, effect.guid, effect.smallGuid, effect.largeGuid});
     }
     EXPECT_EQ(heldEffects, effects());

@@ -3,6 +3,8 @@
 
 #include "PadTest.h"
 
+#include <string>
+
 
 namespace {
 
@@ -39,12 +41,12 @@ TEST_P(AnswerByModeTest, ModeDecidesIdentificationThumbButtonsAndSticks)
 INSTANTIATE_TEST_SUITE_P(
     Modes, AnswerByModeTest,
     ::testing::Values(ModeCase{"JoystickAnalog", Joystick, 0, "FF 53 5A 06 5A 10 20 30 40"},
-                      ModeCase{"JoystickDigital", Joystick, 1, "FF 41 00 06 5A 80 80 80 80"},
-                      ModeCase{"JoystickAnalogAgain", Joystick, 2, "FF 53 00 06 5A 10 20 30 40"},
+                      ModeCase{"JoystickDigital", Joystick, 1, "FF 41 5A 06 5A 80 80 80 80"},
+                      ModeCase{"JoystickAnalogAgain", Joystick, 2, "FF 53 5A 06 5A 10 20 30 40"},
                       ModeCase{"PadAnalogPad", Pad, 0, "FF 73 5A 00 5A 10 20 30 40"},
-                      ModeCase{"PadAnalogJoystick", Pad, 1, "FF 53 00 06 5A 10 20 30 40"},
-                      ModeCase{"PadDigital", Pad, 2, "FF 41 00 06 5A 80 80 80 80"},
-                      ModeCase{"PadAnalogPadAgain", Pad, 3, "FF 73 00 00 5A 10 20 30 40"}),
+                      ModeCase{"PadAnalogJoystick", Pad, 1, "FF 53 5A 06 5A 10 20 30 40"},
+                      ModeCase{"PadDigital", Pad, 2, "FF 41 5A 06 5A 80 80 80 80"},
+                      ModeCase{"PadAnalogPadAgain", Pad, 3, "FF 73 5A 00 5A 10 20 30 40"}),
     CaseName());
 
 struct LatchCase {
@@ -71,54 +73,36 @@ INSTANTIATE_TEST_SUITE_P(
                       LatchCase{"PadNeverPressed", Pad, "0000", "73 73 73 73"}),
     CaseName());
 
-struct ReadyCase {
+struct CommandCase {
     const char* name;
     PadKind kind;
-    const char* request;
-    const char* positionTwoAfter;  // position 2 in the request, then in the next read
-};
-
-using ReadyAnswerTest = PadKindTest<ReadyCase>;
-
-TEST_P(ReadyAnswerTest, OnlyAConfigurationRequestRestoresReadyAfterAModeChange)
-{
-    pressModeChange(*pad, source, 1);
-    const std::string inRequest = run(GetParam().request).substr(6, 2);
-    const std::string inNextRead = run(ReadExchange).substr(6, 2);
-    EXPECT_EQ(inRequest + " " + inNextRead, GetParam().positionTwoAfter);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Requests, ReadyAnswerTest,
-    ::testing::Values(ReadyCase{"JoystickEnterConfig", Joystick, "01 43 00 01 00", "00 5A"},
-                      ReadyCase{"PadEnterConfig", Pad, "01 43 00 01 00", "00 5A"},
-                      ReadyCase{"PadEnterConfigFullLength", Pad, "01 43 00 01 00 00 00 00 00", "00 5A"},
-                      ReadyCase{"ExitConfig", Pad, "01 43 00 00 00", "00 00"},
-                      ReadyCase{"ReadWithOne", Joystick, "01 42 00 01 00", "00 00"},
-                      ReadyCase{"StopsBeforePositionFour", Pad, "01 43 00 01", "00 00"}),
-    CaseName());
-
-struct ConfigAsReadCase {
-    const char* name;
-    PadKind kind;
+    int presses;  // of the mode-change button first
     const char* answer;
 };
 
-using ConfigurationCommandTest = PadKindTest<ConfigAsReadCase>;
+using OtherCommandTest = PadKindTest<CommandCase>;
 
-TEST_P(ConfigurationCommandTest, IsAnsweredLikeARead)
+// Neither kind knows a configuration command: any command but the read
+// gets the identification byte, and nothing is acknowledged after it.
+TEST_P(OtherCommandTest, GetsTheIdentificationByteAndNoMore)
 {
     distinctInput(source);
-    for (const char* sent :
-         {"01 43 00 01 00 00 00 00 00", "01 45 00 00 00 00 00 00 00", "01 4D 00 01 FF FF FF FF FF"}) {
+    pressModeChange(*pad, source, GetParam().presses);
+    for (const char* sent : {"01 43 00 01 00 00 00 00 00", "01 44 00 01 03 00 00 00 00", "01 45 00 00 00 00 00 00 00",
+                             "01 4D 00 00 01 FF FF FF FF", "01 00 00 00 00 00 00 00 00"}) {
         SCOPED_TRACE(sent);
         EXPECT_EQ(run(sent), GetParam().answer);
     }
+    // The mode is as it was, and position 2 answers 0x5A.
+    EXPECT_EQ(run(ReadExchange).substr(0, 8), std::string(GetParam().answer).substr(0, 5) + " 5A");
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, ConfigurationCommandTest,
-                         ::testing::Values(ConfigAsReadCase{"Joystick", Joystick, "FF 53 5A 06 5A 10 20 30 40"},
-                                           ConfigAsReadCase{"Pad", Pad, "FF 73 5A 00 5A 10 20 30 40"}),
+INSTANTIATE_TEST_SUITE_P(Kinds, OtherCommandTest,
+                         ::testing::Values(CommandCase{"Joystick", Joystick, 0, "FF 53 FF FF FF FF FF FF FF"},
+                                           CommandCase{"JoystickDigital", Joystick, 1, "FF 41 FF FF FF FF FF FF FF"},
+                                           CommandCase{"Pad", Pad, 0, "FF 73 FF FF FF FF FF FF FF"},
+                                           CommandCase{"PadAnalogJoystick", Pad, 1, "FF 53 FF FF FF FF FF FF FF"},
+                                           CommandCase{"PadDigital", Pad, 2, "FF 41 FF FF FF FF FF FF FF"}),
                          CaseName());
 
 struct MotorCase {
@@ -129,7 +113,7 @@ struct MotorCase {
 
 class AnalogPadMotorTest : public PadTest<AnalogPad>, public ::testing::WithParamInterface<MotorCase> {};
 
-TEST_P(AnalogPadMotorTest, SwitchesTheSmallMotorInEveryExchangeReachingPositionFour)
+TEST_P(AnalogPadMotorTest, SwitchesTheSmallMotorInEveryReadReachingPositionFour)
 {
     runAll(GetParam().exchanges);
     EXPECT_EQ(source.smallVibrations, GetParam().smallCalls);
@@ -143,9 +127,11 @@ INSTANTIATE_TEST_SUITE_P(
                       MotorCase{"OnThenOff", {"01 42 00 40 01", "01 42 00 00 00"}, {1, 0}},
                       MotorCase{"EnabledButOff", {"01 42 00 40 00"}, {0}},
                       MotorCase{"OnBitWithoutEnable", {"01 42 00 00 01"}, {0}},
-                      MotorCase{"OnlyTheTwoBitsCount", {"01 42 00 FF 03", "01 42 00 BF FF"}, {1, 0}},
+                      MotorCase{"OnlyTheThreeBitsCount", {"01 42 00 7F 03", "01 42 00 BF FF"}, {1, 0}},
+                      MotorCase{"BitSevenSetIsOff", {"01 42 00 C0 01", "01 42 00 FF FF"}, {0, 0}},
                       MotorCase{"HostReadsSendOff", {ReadExchange, ReadExchange}, {0, 0}},
-                      MotorCase{"ShortExchangesLeaveItAlone", {"01 42 00 40", "01 42"}, {}}),
+                      MotorCase{"ShortExchangesLeaveItAlone", {"01 42 00 40", "01 42"}, {}},
+                      MotorCase{"OtherCommandsLeaveItAlone", {"01 43 00 40 01", "01 4D 00 40 01"}, {}}),
     CaseName());
 
 using AnalogJoystickTest = PadTest<AnalogJoystick>;

@@ -645,7 +645,7 @@ TEST_F(ConfigDialogTest, SettingsOfAbsentDevicesStayOutOfTheListsAndAreSavedAsTh
 TEST_F(ConfigDialogTest, BindingsOfAbsentDevicesCountTowardsTheLimit)
 {
     std::vector<BYTE> absent;
-    for (DWORD n = 0; n < PSXPort::KeyConfigLimit; ++n)
+    for (DWORD n = 0; n < ControllerSettings::KeyConfigLimit; ++n)
         absent = absent + keyRecord(model::testGuid(2), DIJOFS_BUTTON(n));
     storeBinary("P1Normal16", absent);
     EXPECT_TRUE(run([&](model::ModalDialog& dialog) {

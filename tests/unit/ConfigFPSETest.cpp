@@ -20,7 +20,8 @@ protected:
 
 TEST_F(ConfigFPSETest, KeyRecordIsAFiftySixDigitText)
 {
-    config.ports[0].addKeyConfig(PadConfigType::Normal, 4, KeyConfig{KeyConfigTag, filledGuid(0x11), {0x1E, 0}});
+    config.ports[0].controller().addKeyConfig(PadConfigType::Normal, 4,
+                                              KeyConfig{KeyConfigTag, filledGuid(0x11), {0x1E, 0}});
     saveSettings(config);
     EXPECT_EQ(host.texts["P1Normal04"], "20204944" + std::string(32, '1') + "1e000000" + "00000000");
     EXPECT_EQ(host.texts["P1Normal05"], "");
@@ -29,7 +30,7 @@ TEST_F(ConfigFPSETest, KeyRecordIsAFiftySixDigitText)
 
 TEST_F(ConfigFPSETest, NumbersAreSignedDecimalText)
 {
-    config.ports[1].padType = static_cast<PSX::PadType>(-1);
+    config.ports[1].controller().padType = static_cast<PSX::PadType>(-1);
     saveSettings(config);
     EXPECT_EQ(host.texts["Version"], "258");
     EXPECT_EQ(host.texts["P1PSXLPTPort"], "888");
@@ -126,7 +127,7 @@ TEST_F(ConfigFPSETest, DecimalTextReadsAsA32BitValue)
 
 TEST_F(ConfigFPSETest, HostThatWritesNothingYieldsTheDefaults)
 {
-    config.ports[0].padType = PSX::Dualshock;
+    config.ports[0].controller().padType = PSX::Dualshock;
     config.ports[0].setWait(50);
     saveSettings(config);
     host.readsNothing = true;

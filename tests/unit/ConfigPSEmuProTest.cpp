@@ -52,10 +52,10 @@ TEST_F(ConfigPSEmuProTest, DestroyingTheStoreClosesOpenKeys)
 TEST_F(ConfigPSEmuProTest, ValuesAreStoredInTheirRecordLayouts)
 {
     ConfigPSEmuPro config;
-    config.ports[0].addKeyConfig(PadConfigType::Normal, 4, KeyConfig{0x1234, Keyboard, {0x1E, 0}});
-    config.ports[0].addKeyConfig(PadConfigType::Normal, 4, KeyConfig{0x1234, Keyboard, {0x20, 0}});
-    config.ports[0].addKeyConfig(PadConfigType::Normal, 4, KeyConfig{KeyConfigTag, Joypad, {8, -1}});
-    config.ports[1].addVibrationConfig(VibrationConfig{Joypad, GUID_Sine, GUID_NULL, "Joypad"});
+    config.ports[0].controller().addKeyConfig(PadConfigType::Normal, 4, KeyConfig{0x1234, Keyboard, {0x1E, 0}});
+    config.ports[0].controller().addKeyConfig(PadConfigType::Normal, 4, KeyConfig{0x1234, Keyboard, {0x20, 0}});
+    config.ports[0].controller().addKeyConfig(PadConfigType::Normal, 4, KeyConfig{KeyConfigTag, Joypad, {8, -1}});
+    config.ports[1].controller().addVibrationConfig(VibrationConfig{Joypad, GUID_Sine, GUID_NULL, "Joypad"});
     config.vdiad = {DIAxisData{Joypad, 1200, 8800, "Joypad"}, DIAxisData{Keyboard, 0, 10000, ""}};
     config.ports[1].lptConfigData.port = 0x2BC;
     saveSettings(config);
@@ -75,9 +75,9 @@ TEST_F(ConfigPSEmuProTest, ValuesAreStoredInTheirRecordLayouts)
 TEST_F(ConfigPSEmuProTest, SettingsSurviveRegeditExportAndImport)
 {
     ConfigPSEmuPro first;
-    first.ports[1].padType = PSX::Dualshock;
-    first.ports[0].addKeyConfig(PadConfigType::Mouse, 18, KeyConfig{KeyConfigTag, Joypad, {4, 0}});
-    first.ports[0].addVibrationConfig(VibrationConfig{Joypad, GUID_Square, GUID_Triangle, ""});
+    first.ports[1].controller().padType = PSX::Dualshock;
+    first.ports[0].controller().addKeyConfig(PadConfigType::Mouse, 18, KeyConfig{KeyConfigTag, Joypad, {4, 0}});
+    first.ports[0].controller().addVibrationConfig(VibrationConfig{Joypad, GUID_Square, GUID_Triangle, ""});
     first.vdiad = {DIAxisData{Joypad, 10000, 0, ""}};
     saveSettings(first);
     const std::string text = registry().exportText();
@@ -88,8 +88,8 @@ TEST_F(ConfigPSEmuProTest, SettingsSurviveRegeditExportAndImport)
     ConfigPSEmuPro second;
     ASSERT_TRUE(second.load());
     EXPECT_EQ(second.getPadType(1), PSX::Dualshock);
-    EXPECT_EQ(second.ports[0].getKeyConfigList(PadConfigType::Mouse, 18)->size(), 1u);
-    EXPECT_EQ(second.ports[0].getLargeVibrationType(0), VibrationTriangle);
+    EXPECT_EQ(second.ports[0].controller().getKeyConfigList(PadConfigType::Mouse, 18)->size(), 1u);
+    EXPECT_EQ(second.ports[0].controller().getLargeVibrationType(0), VibrationTriangle);
     ASSERT_EQ(second.vdiad.size(), 1u);
     EXPECT_EQ(second.vdiad[0].deadzone, 10000u);
     EXPECT_EQ(registry().exportText(), text);
@@ -122,7 +122,7 @@ TEST_F(ConfigPSEmuProTest, ReadOnlyRegistryLoadsButSavesNothing)
     ASSERT_TRUE(config.load());
     EXPECT_EQ(config.getPadType(0), PSX::Mouse);
 
-    config.ports[0].padType = PSX::AnalogPad;
+    config.ports[0].controller().padType = PSX::AnalogPad;
     EXPECT_FALSE(saveSettings(config));
     EXPECT_EQ(registry().valueCount(Key), 1u);
     EXPECT_EQ(stored("P1PadType"), (std::vector<BYTE>{PSX::Mouse, 0, 0, 0}));
@@ -132,8 +132,8 @@ TEST_F(ConfigPSEmuProTest, ReadOnlyRegistryLoadsButSavesNothing)
 TEST_F(ConfigPSEmuProTest, FailedWritesLeaveTheEarlierValues)
 {
     ConfigPSEmuPro first;
-    first.ports[1].padType = PSX::AnalogJoystick;
-    first.ports[0].addKeyConfig(PadConfigType::Normal, 0, KeyConfig{KeyConfigTag, Keyboard, {1, 0}});
+    first.ports[1].controller().padType = PSX::AnalogJoystick;
+    first.ports[0].controller().addKeyConfig(PadConfigType::Normal, 0, KeyConfig{KeyConfigTag, Keyboard, {1, 0}});
     saveSettings(first);
 
     registry().writeError = ERROR_ACCESS_DENIED;

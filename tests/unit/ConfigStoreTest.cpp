@@ -129,28 +129,28 @@ std::vector<std::string> binaryNames()
 void fillReference(Config& config)
 {
     PSXPort& first = config.ports[0];
-    first.padType = PSX::AnalogPad;
+    first.controller().padType = PSX::AnalogPad;
     first.setPort(0x3BC);
     first.setDAT(13);
     first.setSEL(6);
     first.setACK(15);
     first.setWait(7);
-    first.addKeyConfig(PadConfigType::Normal, 4, KeyConfig{KeyConfigTag, Keyboard, {0xC8, 0}});
-    first.addKeyConfig(PadConfigType::Normal, 4, KeyConfig{KeyConfigTag, Joypad, {32, 0}});
-    first.addKeyConfig(PadConfigType::Normal, 4, KeyConfig{KeyConfigTag, Keyboard, {0x48, 0}});
-    first.addKeyConfig(PadConfigType::Normal, 19, KeyConfig{KeyConfigTag, Joypad, {0, 0}});
-    first.addKeyConfig(PadConfigType::Normal, 5, KeyConfig{KeyConfigTag, Joypad, {4, -1}});
-    first.addVibrationConfig(VibrationConfig{Joypad, GUID_ConstantForce, GUID_Sine, ""});
-    first.addVibrationConfig(VibrationConfig{Wheel, GUID_NULL, GUID_SawtoothUp, ""});
+    first.controller().addKeyConfig(PadConfigType::Normal, 4, KeyConfig{KeyConfigTag, Keyboard, {0xC8, 0}});
+    first.controller().addKeyConfig(PadConfigType::Normal, 4, KeyConfig{KeyConfigTag, Joypad, {32, 0}});
+    first.controller().addKeyConfig(PadConfigType::Normal, 4, KeyConfig{KeyConfigTag, Keyboard, {0x48, 0}});
+    first.controller().addKeyConfig(PadConfigType::Normal, 19, KeyConfig{KeyConfigTag, Joypad, {0, 0}});
+    first.controller().addKeyConfig(PadConfigType::Normal, 5, KeyConfig{KeyConfigTag, Joypad, {4, -1}});
+    first.controller().addVibrationConfig(VibrationConfig{Joypad, GUID_ConstantForce, GUID_Sine, ""});
+    first.controller().addVibrationConfig(VibrationConfig{Wheel, GUID_NULL, GUID_SawtoothUp, ""});
 
     PSXPort& second = config.ports[1];
-    second.padType = PSX::Mouse;
+    second.controller().padType = PSX::Mouse;
     second.setPort(0x140);
     second.setSEL(8);
     second.setWait(0);
-    second.addKeyConfig(PadConfigType::Mouse, 11, KeyConfig{KeyConfigTag, Mouse, {12, 0}});
-    second.addKeyConfig(PadConfigType::Mouse, 17, KeyConfig{KeyConfigTag, Mouse, {0, 0}});
-    second.addVibrationConfig(VibrationConfig{Joypad, GUID_Square, GUID_SawtoothDown, ""});
+    second.controller().addKeyConfig(PadConfigType::Mouse, 11, KeyConfig{KeyConfigTag, Mouse, {12, 0}});
+    second.controller().addKeyConfig(PadConfigType::Mouse, 17, KeyConfig{KeyConfigTag, Mouse, {0, 0}});
+    second.controller().addVibrationConfig(VibrationConfig{Joypad, GUID_Square, GUID_SawtoothDown, ""});
 
     config.vdiad = {DIAxisData{Joypad, 1200, 8800, ""}, DIAxisData{Wheel, 0, 10000, ""}};
 }
@@ -197,11 +197,11 @@ TEST_P(ConfigStoreTest, EmptyStoreLoadsTheDefaults)
         EXPECT_EQ(settings.lptConfigData.wait, 4u);
         EXPECT_EQ(settings.lptConfigData.cmd, 2u);
         EXPECT_EQ(settings.lptConfigData.clk, 4u);
-        for (const KeyConfigSet& set : settings.keyConfigSets) {
+        for (const KeyConfigSet& set : settings.controller().keyConfigSets) {
             for (const auto& list : set)
                 EXPECT_TRUE(list.empty());
         }
-        EXPECT_TRUE(settings.vVibrationConfig.empty());
+        EXPECT_TRUE(settings.controller().vVibrationConfig.empty());
     }
     EXPECT_TRUE(config->vdiad.empty());
 }
@@ -237,8 +237,8 @@ TEST_P(ConfigStoreTest, SavingAgainReplacesEveryValue)
 {
     saveReference();
     std::unique_ptr<Config> config = loaded();
-    config->ports[0].eraseKeyConfig(PadConfigType::Normal, 4, 0);
-    config->ports[1].padType = PSX::Dualshock;
+    config->ports[0].controller().eraseKeyConfig(PadConfigType::Normal, 4, 0);
+    config->ports[1].controller().padType = PSX::Dualshock;
     config->vdiad.clear();
     saveSettings(*config);
     EXPECT_EQ(store->valueCount(), 100u);
@@ -248,19 +248,20 @@ TEST_P(ConfigStoreTest, SavingAgainReplacesEveryValue)
 TEST_P(ConfigStoreTest, AnIdentifierFilledToTheLimitLoadsAsItWasHeld)
 {
     std::unique_ptr<Config> config = store->makeConfig();
-    PSXPort& port = config->ports[1];
+    ControllerSettings& controller = config->ports[1].controller();
     // Bindings from three devices in turn, until every one is refused.
     size_t accepted = 0;
     for (DWORD dwOfs = 0; dwOfs < 100; ++dwOfs) {
         for (const GUID& device : {Keyboard, Joypad, Wheel})
-            accepted += port.addKeyConfig(PadConfigType::Normal, 7, KeyConfig{KeyConfigTag, device, {dwOfs, 0}});
+            accepted += controller.addKeyConfig(PadConfigType::Normal, 7, KeyConfig{KeyConfigTag, device, {dwOfs, 0}});
     }
-    EXPECT_EQ(accepted, PSXPort::KeyConfigLimit);
+    EXPECT_EQ(accepted, ControllerSettings::KeyConfigLimit);
     saveSettings(*config);
 
     std::unique_ptr<Config> reloaded = loaded();
     EXPECT_EQ(storedSettings(*reloaded), storedSettings(*config));
-    EXPECT_FALSE(reloaded->ports[1].addKeyConfig(PadConfigType::Normal, 7, KeyConfig{KeyConfigTag, Mouse, {0, 0}}));
+    EXPECT_FALSE(
+        reloaded->ports[1].controller().addKeyConfig(PadConfigType::Normal, 7, KeyConfig{KeyConfigTag, Mouse, {0, 0}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothStores, ConfigStoreTest, ::testing::Values(Store::PSEmuPro, Store::FPSE),

@@ -52,19 +52,19 @@ TEST_F(ConfigTest, RepeatedRecordLoadsOneBinding)
 {
     config.store.binaries["P1Normal04"] = keyRecord(Keyboard, 0xC8) + keyRecord(Keyboard, 0xC8);
     config.load();
-    const auto& list = *config.ports[0].getKeyConfigList(PadConfigType::Normal, 4);
+    const auto& list = *config.ports[0].controller().getKeyConfigList(PadConfigType::Normal, 4);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].keyDataList.size(), 1u);
 }
 
 TEST_F(ConfigTest, LoadingAddsToWhatIsHeld)
 {
-    config.ports[0].addKeyConfig(PadConfigType::Normal, 4, KeyConfig{KeyConfigTag, Joypad, {48, 0}});
+    config.ports[0].controller().addKeyConfig(PadConfigType::Normal, 4, KeyConfig{KeyConfigTag, Joypad, {48, 0}});
     config.vdiad.push_back(DIAxisData{Joypad, 1, 2, ""});
     config.store.binaries["P1Normal04"] = keyRecord(Keyboard, 0xC8);
     config.store.binaries["DIAxisDeadzone&Saturation"] = axisRecord(Joypad, 1, 2);
     config.load();
-    EXPECT_EQ(config.ports[0].getKeyConfigList(PadConfigType::Normal, 4)->size(), 2u);
+    EXPECT_EQ(config.ports[0].controller().getKeyConfigList(PadConfigType::Normal, 4)->size(), 2u);
     EXPECT_EQ(config.vdiad.size(), 2u);
 }
 
@@ -96,17 +96,17 @@ TEST_F(ConfigTest, AxisSettingsFollowThePresentGameControllers)
 
 TEST_F(ConfigTest, EffectSettingsAreCompletedFromTheForceFeedbackDevices)
 {
-    config.ports[1].addVibrationConfig(VibrationConfig{Joypad, GUID_Sine, GUID_Square, ""});
+    config.ports[1].controller().addVibrationConfig(VibrationConfig{Joypad, GUID_Sine, GUID_Square, ""});
     device.forceFeedbackDevices = {VibrationConfig{Joypad, GUID_ConstantForce, GUID_ConstantForce, "Joypad"},
                                    VibrationConfig{Wheel, GUID_Triangle, GUID_NULL, "Wheel"}};
     config.setDIFFBDefaultValue(device);
 
-    const auto& first = config.ports[0].vVibrationConfig;
+    const auto& first = config.ports[0].controller().vVibrationConfig;
     ASSERT_EQ(first.size(), 2u);
     EXPECT_EQ(first[0].smallGuid, GUID_ConstantForce);
     EXPECT_EQ(first[1].guid, Wheel);
 
-    const auto& second = config.ports[1].vVibrationConfig;
+    const auto& second = config.ports[1].controller().vVibrationConfig;
     ASSERT_EQ(second.size(), 2u);
     EXPECT_EQ(second[0].smallGuid, GUID_Sine);
     EXPECT_EQ(second[0].largeGuid, GUID_Square);
@@ -117,17 +117,17 @@ TEST_F(ConfigTest, EffectSettingsAreCompletedFromTheForceFeedbackDevices)
 
 TEST_F(ConfigTest, SettingsOfAbsentDevicesAreSetAsideAndSavedAfterTheOthers)
 {
-    config.ports[0].addKeyConfig(PadConfigType::Normal, 5, KeyConfig{KeyConfigTag, Unplugged, {3, 0}});
-    config.ports[0].addKeyConfig(PadConfigType::Normal, 5, KeyConfig{KeyConfigTag, Keyboard, {4, 0}});
-    config.ports[1].addVibrationConfig(VibrationConfig{Unplugged, GUID_Sine, GUID_Sine, ""});
+    config.ports[0].controller().addKeyConfig(PadConfigType::Normal, 5, KeyConfig{KeyConfigTag, Unplugged, {3, 0}});
+    config.ports[0].controller().addKeyConfig(PadConfigType::Normal, 5, KeyConfig{KeyConfigTag, Keyboard, {4, 0}});
+    config.ports[1].controller().addVibrationConfig(VibrationConfig{Unplugged, GUID_Sine, GUID_Sine, ""});
     config.vdiad = {DIAxisData{Unplugged, 1, 2, ""}, DIAxisData{Joypad, 3, 4, ""}, DIAxisData{Unplugged, 5, 6, ""}};
     device.present = {Keyboard, Joypad};
     config.setAsideNotFoundConfig(device);
 
-    const auto& list = *config.ports[0].getKeyConfigList(PadConfigType::Normal, 5);
+    const auto& list = *config.ports[0].controller().getKeyConfigList(PadConfigType::Normal, 5);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].guid, Keyboard);
-    EXPECT_TRUE(config.ports[1].vVibrationConfig.empty());
+    EXPECT_TRUE(config.ports[1].controller().vVibrationConfig.empty());
     ASSERT_EQ(config.vdiad.size(), 1u);
     EXPECT_EQ(config.vdiad[0].guid, Joypad);
 
@@ -140,7 +140,7 @@ TEST_F(ConfigTest, SettingsOfAbsentDevicesAreSetAsideAndSavedAfterTheOthers)
     // Loading again starts over: nothing stays set aside.
     config.loadAll();
     EXPECT_TRUE(config.absentDIAxisData.empty());
-    EXPECT_TRUE(config.ports[1].absentVibrationConfig.empty());
+    EXPECT_TRUE(config.ports[1].controller().absentVibrationConfig.empty());
 }
 
 TEST_F(ConfigTest, SetDeviceKeepsAReferenceOnly)
@@ -148,8 +148,6 @@ TEST_F(ConfigTest, SetDeviceKeepsAReferenceOnly)
     EXPECT_EQ(config.mdevice, nullptr);
     config.setDevice(&device);
     EXPECT_EQ(config.mdevice, &device);
-    EXPECT_EQ(config.hDlg, nullptr);
-    EXPECT_EQ(config.currentPort, 0);
 }
 
 }  // namespace

@@ -87,13 +87,16 @@ INSTANTIATE_TEST_SUITE_P(
 using DigitalPadTest = PadTest<DigitalPad>;
 using MouseTest = PadTest<PSXMouse>;
 
-TEST_F(DigitalPadTest, EveryCommandIsAnsweredAsARead)
+// The pad knows only the read command: any other gets the identification
+// byte and nothing acknowledged after it.
+TEST_F(DigitalPadTest, OtherCommandsGetTheIdentificationByteAndNoMore)
 {
     source.press(5);
-    for (const char* sent : {"01 00 00 00 00", "01 43 00 01 00", "00 4D 00 00 00"}) {
+    for (const char* sent : {"01 00 00 00 00", "01 43 00 01 00", "01 45 00 00 00", "01 4D 00 00 01"}) {
         SCOPED_TRACE(sent);
-        EXPECT_EQ(run(sent), "FF 41 5A DF FF");
+        EXPECT_EQ(run(sent), "FF 41 FF FF FF");
     }
+    EXPECT_EQ(run("01 42 00 00 00"), "FF 41 5A DF FF");
 }
 
 TEST_F(DigitalPadTest, EachExchangePollsOnceAndSamplesAnew)
@@ -107,14 +110,15 @@ TEST_F(DigitalPadTest, EachExchangePollsOnceAndSamplesAnew)
     EXPECT_EQ(source.modeChangeQueries, 0);
 }
 
-TEST_F(MouseTest, EveryCommandIsAnsweredAsAReadAndNothingDrivesTheMotors)
+TEST_F(MouseTest, OtherCommandsGetTheIdentificationByteAndNothingDrivesTheMotors)
 {
     source.press(MouseLeft);
     source.setSticks(0x90, 0x70, 0x80, 0x80);
-    for (const char* sent : {"01 00 00 40 01 00 00", "01 43 00 01 00 00 00", "01 42 00 40 01 00 00"}) {
+    for (const char* sent : {"01 00 00 40 01 00 00", "01 43 00 01 00 00 00", "01 4D 00 00 01 00 00"}) {
         SCOPED_TRACE(sent);
-        EXPECT_EQ(run(sent), "FF 12 5A FF F4 10 F0");
+        EXPECT_EQ(run(sent), "FF 12 FF FF FF FF FF");
     }
+    EXPECT_EQ(run("01 42 00 40 01 00 00"), "FF 12 5A FF F4 10 F0");
     EXPECT_TRUE(source.smallVibrations.empty());
     EXPECT_TRUE(source.largeVibrations.empty());
 }

@@ -163,6 +163,36 @@ TEST_F(PSXLptPadTest, TwoPadsOnOnePortEachReadTheControllerOnTheirSel)
     }
 }
 
+// The real controller cannot be looked at without an exchange: what it
+// shows is the answer of the last whole read that went to it in order.
+TEST_F(PSXLptPadTest, ShowsTheLastWholeReadWithoutTouchingThePort)
+{
+    sim::PSXController& controller = machine().ports.wireController(0x378, sim::LptPins(), Model::Dualshock);
+    start();
+    const auto peek = [this] {
+        unsigned char answer[9];
+        pad.peekRead(answer, 9);
+        return Bytes(answer, answer + 9);
+    };
+    EXPECT_EQ(peek(), Bytes(9, 0xFF));
+    controller.setButtons(0xEF, 0xBF);
+    exchange(Read);
+    const unsigned reads = machine().ports.reads();
+    EXPECT_EQ(peek(), (Bytes{0xFF, 0x41, 0x5A, 0xEF, 0xBF, 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(machine().ports.reads(), reads);
+
+    controller.setButtons(0xFF, 0xFF);
+    exchange({0x01, 0x43, 0x00, 0x01, 0x00});
+    exchange({0x01, 0x44, 0x00, 0x01, 0x03, 0x00, 0x00, 0x00, 0x00});
+    exchange({0x01, 0x42, 0x00});
+    for (int i : {0, 1, 2, 4, 5, 6, 7, 8})
+        pad.com(i, Read[static_cast<size_t>(i)]);
+    EXPECT_EQ(peek(), (Bytes{0xFF, 0x41, 0x5A, 0xEF, 0xBF, 0xFF, 0xFF, 0xFF, 0xFF}));
+    exchange({0x01, 0x43, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00});
+    exchange(Read);
+    EXPECT_EQ(peek(), (Bytes{0xFF, 0x73, 0x5A, 0xFF, 0xFF, 0x80, 0x80, 0x80, 0x80}));
+}
+
 TEST_F(PSXLptPadTest, PositionsBeyondTheExchangeAnswerFFWithoutTouchingThePort)
 {
     machine().ports.wireController(0x378);

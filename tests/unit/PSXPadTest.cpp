@@ -60,15 +60,29 @@ TEST_F(PSXPadTest, LaterPositionsReplayTheSampleEvenWhenTheInputMovesOn)
     EXPECT_EQ(hex({pad.com(2, 0x00), pad.com(3, 0x00), pad.com(5, 0x00)}), "5A 12 01");
 }
 
-TEST_F(PSXPadTest, WrongAddressAndCommandBytesAreAnsweredNormally)
+TEST_F(PSXPadTest, WrongAddressByteIsAnsweredNormally)
 {
-    EXPECT_EQ(run("00 00 00 00 00 00 00 00 00"), "FF 41 5A 12 34 01 02 03 04");
+    EXPECT_EQ(run("00 42 00 00 00 00 00 00 00"), "FF 41 5A 12 34 01 02 03 04");
     EXPECT_EQ(source.polls, 1);
+}
+
+// A controller that knows only the read command acknowledges no byte after
+// the identification of any other: the later positions answer 0xFF and
+// store nothing, until the next exchange.
+TEST_F(PSXPadTest, OtherCommandsGetTheIdentificationByteAndNoMore)
+{
+    for (const char* sent : {"01 00 00 00 00 00 00 00 00", "01 43 00 01 00 00 00 00 00", "01 FF 77 77 77 77 77 77 77"}) {
+        SCOPED_TRACE(sent);
+        EXPECT_EQ(run(sent), "FF 41 FF FF FF FF FF FF FF");
+    }
+    EXPECT_EQ(pad.received(), "01 FF 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
+    EXPECT_EQ(run("01 42 00 00 00 00 00 00 00"), "FF 41 5A 12 34 01 02 03 04");
+    EXPECT_EQ(source.polls, 4);
 }
 
 TEST_F(PSXPadTest, ReceivedBytesStayUntilTheSamePositionIsSentAgain)
 {
-    run("A0 A1 A2 A3 A4 A5 A6 A7 A8 A9 AA AB AC AD AE AF");
+    run("A0 42 A2 A3 A4 A5 A6 A7 A8 A9 AA AB AC AD AE AF");
     run("01 42 00 00 00 00 00 00 00");
     EXPECT_EQ(pad.received(), "01 42 00 00 00 00 00 00 00 A9 AA AB AC AD AE AF");
 }

@@ -37,6 +37,15 @@ protected:
         ASSERT_EQ(PADopen(window), 0);
     }
 
+    // A Dualshock whose motors the game mapped and runs.
+    void startWithBothMotorsRunning()
+    {
+        plant(PSX::Dualshock);
+        start();
+        for (const char* sent : {EnterConfiguration, MapMotors, LeaveConfiguration, ReadWithMotors})
+            poll(1, sent);
+    }
+
     // The two effects of the last start: the small motor's, then the large one's.
     const model::Effect& smallEffect() const { return liveEffect(0); }
     const model::Effect& largeEffect() const { return liveEffect(1); }
@@ -71,7 +80,6 @@ TEST_P(EveryKindTest, AnswersTheGamesReadByteForByte)
     keyboard.press(DIK_X);
     pad.moveAxis(DIJOFS_X, -1.0);
     EXPECT_EQ(poll(1, GetParam().sent), GetParam().answered);
-    EXPECT_EQ(poll(2, GetParam().sent), GetParam().answered);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -121,6 +129,66 @@ TEST_F(RawExchangeTest, GameLocksTheDualshockInAnalogModeAndRunsBothMotors)
     // Locked: the mode-change button no longer switches to digital mode.
     pad.press(DIJOFS_BUTTON(2));
     EXPECT_EQ(poll(1, Read), "FF 73 5A FF FF 80 80 80 80");
+}
+
+// A host that starts port 1 only serves its controller to both read
+// functions, but the game finds nothing in port 2: no second controller, and
+// nothing there that could stop port 1's motors.
+TEST_F(RawExchangeTest, APortTheHostDidNotStartIsEmptyForTheGame)
+{
+    startWithBothMotorsRunning();
+    ASSERT_TRUE(smallEffect().playing());
+
+    for (const char* sent : {Read, EnterConfiguration, "01 45 00 00 00 00 00 00 00"})
+        EXPECT_EQ(poll(2, sent), "FF FF FF FF FF FF FF FF FF") << sent;
+    EXPECT_TRUE(smallEffect().playing());
+    EXPECT_TRUE(largeEffect().playing());
+    EXPECT_EQ(read(PADreadPort2).pad.controllerType, 7);
+    EXPECT_EQ(poll(1, ReadWithMotors), "FF 73 5A FF FF 80 80 80 80");
+}
+
+// Once the game talks to the controller itself, the host's reads show the
+// controller without sending it anything: the motors the game runs keep
+// running, and its configuration mode goes on undisturbed.
+TEST_F(RawExchangeTest, HostReadsBetweenTheGamesExchangesOnlyLook)
+{
+    startWithBothMotorsRunning();
+    keyboard.press(DIK_X);
+    poll(1, ReadWithMotors);
+
+    const HostRecord record = read(PADreadPort1);
+    EXPECT_EQ(record.pad.controllerType, 7);
+    EXPECT_EQ(record.pad.buttons, 0xBFFF);
+    EXPECT_EQ(sticks(record), (FieldBytes{0x80, 0x80, 0x80, 0x80}));
+    read(PADreadPort2);
+    EXPECT_TRUE(smallEffect().playing());
+    EXPECT_TRUE(largeEffect().playing());
+
+    poll(1, EnterConfiguration);
+    EXPECT_EQ(read(PADreadPort1).pad.controllerType, 7);
+    EXPECT_EQ(poll(1, "01 45 00 00 00 00 00 00 00"), "FF F3 5A 01 02 01 02 01 00");
+    EXPECT_EQ(poll(1, "01 42 00 01 80 00 00 00 00"), "FF F3 5A FF BF 80 80 80 80");
+    EXPECT_TRUE(smallEffect().playing());
+}
+
+// Nor does a host's read take the mouse's motion from the game: it shows
+// what the game's last exchange saw.
+TEST_F(RawExchangeTest, HostReadsOfAMouseTheGameReadsTakeNoMotion)
+{
+    model::Device& mouse = attachMouse(2);
+    storePadType(0, PSX::Mouse);
+    storeBinding(0, PadConfigType::Mouse, RightStickXId, 2, DIMOFS_X);
+    storeBinding(0, PadConfigType::Mouse, RightStickYId, 2, DIMOFS_Y);
+    start();
+    poll(1, "01 42 00 00 00 00 00");
+    mouse.moveMouse(5, 6);
+    EXPECT_EQ(poll(1, "01 42 00 00 00 00 00"), "FF 12 5A FF FC 0A 0C");
+    mouse.moveMouse(-15, 7);
+    const HostRecord record = read(PADreadPort1);
+    EXPECT_EQ(record.pad.controllerType, 1);
+    EXPECT_EQ(sticksAndMotion(record), (FieldBytes{0x0A, 0x0C, 0xFF, 0xFF, 0x0A, 0x0C}));
+    // As the game sees it without the host's read: X turned back, Y went on.
+    EXPECT_EQ(poll(1, "01 42 00 00 00 00 00"), "FF 12 5A FF FC F1 14");
 }
 
 TEST_F(RawExchangeTest, AnalogPadRunsItsSmallMotorFromTheGamesBytes)

@@ -84,7 +84,9 @@ TEST_F(XInputSessionTest, TheDualshocksMotorsRumbleThePadUntilTheHostCloses)
 {
     start();
     PSXPad& dualshock = *manager().pad();
-    runExchange(dualshock, "01 4D 00 00 01 FF FF FF FF");
+    for (const char* configuration :
+         {"01 43 00 01 00 00 00 00 00", "01 4D 00 00 01 FF FF FF FF", "01 43 00 00 00 00 00 00 00"})
+        runExchange(dualshock, configuration);
     runExchange(dualshock, "01 42 00 01 80 00 00 00 00");
     EXPECT_EQ(pad.vibration().wRightMotorSpeed, 19660);
     EXPECT_EQ(pad.vibration().wLeftMotorSpeed, 32892);

@@ -330,9 +330,13 @@ TEST_F(PluginSessionTest, OpenWithoutAnyBindingPlaysWithNothingPressed)
                                                       "Thing\\PSEmu Pro\\PAD\\padOstrakin\n"});
 }
 
-// The game's own exchange with the DLL: a game switches the Dualshock to
-// analog mode, locks it there and maps its motors, then reads it.
-TEST_F(PluginSessionTest, GamesExchangeReachesTheDualshock)
+// The game's own exchange with the DLL: a game enters configuration mode,
+// switches the Dualshock to analog mode and locks it there, asks its
+// queries, maps both motors, reads and leaves, each answer the SCPH-1200's
+// as psx-spx gives it; then it reads the controller with the motors on. A
+// port the host did not start is empty for the game, while both read
+// functions serve the started one.
+TEST_F(PluginSessionTest, GamesExchangeConfiguresTheDualshockAsPsxSpxGivesIt)
 {
     {
         StoredSettings settings;
@@ -341,11 +345,28 @@ TEST_F(PluginSessionTest, GamesExchangeReachesTheDualshock)
     }
     ASSERT_EQ(init(1), 0);
     ASSERT_EQ(open(), 0);
-    EXPECT_EQ(poll(1, {0x01, 0x42, 0, 0, 0, 0, 0, 0, 0}), "FF 73 5A FF FF 80 80 80 80");
-    EXPECT_EQ(poll(1, {0x01, 0x43, 0, 0x01, 0, 0, 0, 0, 0}), "FF 73 5A FF FF 80 80 80 80");
-    EXPECT_EQ(poll(1, {0x01, 0x44, 0, 0x01, 0x03, 0, 0, 0, 0}), "FF F3 5A 00 00 00 00 00 00");
-    EXPECT_EQ(poll(1, {0x01, 0x4D, 0, 0, 0x01, 0xFF, 0xFF, 0xFF, 0xFF}), "FF F3 5A FF FF FF FF FF FF");
-    EXPECT_EQ(poll(1, {0x01, 0x43, 0, 0, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A}), "FF F3 5A 00 00 00 00 00 00");
+    struct Step {
+        std::vector<uint8_t> sent;
+        const char* answer;
+    };
+    const Step configuration[] = {
+        {{0x01, 0x42, 0, 0, 0, 0, 0, 0, 0}, "FF 73 5A FF FF 80 80 80 80"},
+        {{0x01, 0x45, 0, 0, 0, 0, 0, 0, 0}, "FF 73 FF FF FF FF FF FF FF"},
+        {{0x01, 0x43, 0, 0x01, 0, 0, 0, 0, 0}, "FF 73 5A FF FF 80 80 80 80"},
+        {{0x01, 0x44, 0, 0x01, 0x03, 0, 0, 0, 0}, "FF F3 5A 00 00 00 00 00 00"},
+        {{0x01, 0x45, 0, 0, 0, 0, 0, 0, 0}, "FF F3 5A 01 02 01 02 01 00"},
+        {{0x01, 0x46, 0, 0x00, 0, 0, 0, 0, 0}, "FF F3 5A 00 00 01 02 00 0A"},
+        {{0x01, 0x46, 0, 0x01, 0, 0, 0, 0, 0}, "FF F3 5A 00 00 01 01 01 14"},
+        {{0x01, 0x47, 0, 0, 0, 0, 0, 0, 0}, "FF F3 5A 00 00 02 00 01 00"},
+        {{0x01, 0x4C, 0, 0x00, 0, 0, 0, 0, 0}, "FF F3 5A 00 00 00 04 00 00"},
+        {{0x01, 0x4C, 0, 0x01, 0, 0, 0, 0, 0}, "FF F3 5A 00 00 00 07 00 00"},
+        {{0x01, 0x4D, 0, 0, 0x01, 0xFF, 0xFF, 0xFF, 0xFF}, "FF F3 5A FF FF FF FF FF FF"},
+        {{0x01, 0x4D, 0, 0, 0x01, 0xFF, 0xFF, 0xFF, 0xFF}, "FF F3 5A 00 01 FF FF FF FF"},
+        {{0x01, 0x42, 0, 0, 0, 0, 0, 0, 0}, "FF F3 5A FF FF 80 80 80 80"},
+        {{0x01, 0x43, 0, 0, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A}, "FF F3 5A 00 00 00 00 00 00"},
+    };
+    for (const Step& step : configuration)
+        EXPECT_EQ(poll(1, step.sent), step.answer) << "command " << std::hex << int(step.sent[1]);
 
     wine::HeldKey up("Up", VK_UP);
     ASSERT_TRUE(up.isPressed());
@@ -355,7 +376,13 @@ TEST_F(PluginSessionTest, GamesExchangeReachesTheDualshock)
         return answers != "FF 73 5A FF FF 80 80 80 80";
     }));
     EXPECT_EQ(answers, "FF 73 5A EF FF 80 80 80 80");
+    EXPECT_EQ(poll(2, {0x01, 0x42, 0, 0, 0, 0, 0, 0, 0}), "FF FF FF FF FF FF FF FF FF");
+    EXPECT_EQ(poll(2, {0x01, 0x43, 0, 0x01, 0, 0, 0, 0, 0}), "FF FF FF FF FF FF FF FF FF");
     EXPECT_EQ(poll(3, {0x01, 0x42, 0, 0, 0}), "FF FF FF FF FF");
+    const HostRecord second = read(2);
+    EXPECT_EQ(second.controllerType, 7);
+    EXPECT_EQ(second.buttons, 0xFFEF);
+    EXPECT_EQ(poll(1, {0x01, 0x45, 0, 0, 0, 0, 0, 0, 0}), "FF 73 FF FF FF FF FF FF FF");
 }
 
 // A host that starts both ports, as pcsxr does: each port plays its own

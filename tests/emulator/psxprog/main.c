@@ -8,10 +8,17 @@
 
    Built with GAME (padgame.exe), it talks to port 1 as a game talks to a
    Dualshock once START is first held there: it enters configuration mode,
-   sets analog mode and locks it, maps the motors and leaves configuration
-   mode, printing the command byte and each answer,
+   sets analog mode and locks it, asks the controller's queries, maps both
+   motors, reads in configuration mode and leaves it, printing the command
+   byte and each answer,
 
        cmd1 44 F3 5A 00 00 00 00 00 00
+
+   then whether every answer is the SCPH-1200's as psx-spx gives it
+   ("Controllers - Configuration Commands", "Vibration/Rumble Control"),
+
+       configuration as psx-spx gives it
+       configuration differs from psx-spx at cmd1 4D
 
    and then reads port 1 with its motors running (small motor on, large
    motor at 0x80) for MOTOR_FRAMES frames, and with them stopped after:
@@ -62,20 +69,58 @@ typedef struct {
 } Command;
 
 static const Command readCommand = {0x42, {0}};
-#ifdef GAME
-static const Command readWithMotors = {0x42, {0x00, 0x01, 0x80}};
-static const Command configuration[] = {
-    {0x43, {0x00, 0x01}},                                /* enter configuration mode */
-    {0x44, {0x00, 0x01, 0x03}},                          /* analog mode, locked */
-    {0x4D, {0x00, 0x00, 0x01, 0xFF, 0xFF, 0xFF, 0xFF}},  /* small motor at 3, large at 4 */
-    {0x43, {0x00, 0x00, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A}},  /* leave configuration mode */
-};
-#endif
 
 typedef struct {
     int length; /* answer bytes from the identification byte on; 0: nothing answered */
     uint8_t bytes[MAX_ANSWER];
 } Answer;
+
+#ifdef GAME
+static const Command readWithMotors = {0x42, {0x00, 0x01, 0x80}};
+
+/* An expected answer byte: a value, or one of these. */
+enum {
+    ANY = 0x100,    /* input (buttons, sticks) or the mode's identification */
+    MAPPED = 0x200, /* the motor mapping in force before this command */
+};
+#define INPUT ANY, ANY, ANY, ANY, ANY, ANY
+#define CONFIG_ZEROS 0xF3, 0x5A, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00
+#define MAPPING MAPPED, MAPPED, MAPPED, MAPPED, MAPPED, MAPPED
+
+/* One command of the configuration and psx-spx's answer to it, from the
+   identification byte on (length 0: as long as the identification says). */
+typedef struct {
+    Command command;
+    int length;
+    uint16_t answer[MAX_ANSWER];
+} Step;
+
+static const Step configuration[] = {
+    /* enter configuration mode: answered as a read in the mode it is in */
+    {{0x43, {0x00, 0x01}}, 0, {ANY, 0x5A, INPUT}},
+    /* analog mode, locked */
+    {{0x44, {0x00, 0x01, 0x03}}, 8, {CONFIG_ZEROS}},
+    /* the type and the LED (on) */
+    {{0x45, {0x00}}, 8, {0xF3, 0x5A, 0x01, 0x02, 0x01, 0x02, 0x01, 0x00}},
+    /* the two actuators */
+    {{0x46, {0x00, 0x00}}, 8, {0xF3, 0x5A, 0x00, 0x00, 0x01, 0x02, 0x00, 0x0A}},
+    {{0x46, {0x00, 0x01}}, 8, {0xF3, 0x5A, 0x00, 0x00, 0x01, 0x01, 0x01, 0x14}},
+    {{0x47, {0x00}}, 8, {0xF3, 0x5A, 0x00, 0x00, 0x02, 0x00, 0x01, 0x00}},
+    {{0x4C, {0x00, 0x00}}, 8, {0xF3, 0x5A, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00}},
+    {{0x4C, {0x00, 0x01}}, 8, {0xF3, 0x5A, 0x00, 0x00, 0x00, 0x07, 0x00, 0x00}},
+    /* small motor at 3, large at 4; each answers the mapping before it */
+    {{0x4D, {0x00, 0x00, 0x01, 0xFF, 0xFF, 0xFF, 0xFF}}, 8, {0xF3, 0x5A, MAPPING}},
+    {{0x4D, {0x00, 0x00, 0x01, 0xFF, 0xFF, 0xFF, 0xFF}}, 8, {0xF3, 0x5A, MAPPING}},
+    /* a read in configuration mode: buttons and sticks in either mode */
+    {{0x42, {0x00}}, 8, {0xF3, 0x5A, INPUT}},
+    /* leave configuration mode */
+    {{0x43, {0x00, 0x00, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A}}, 8, {CONFIG_ZEROS}},
+};
+
+/* The controller's motor mapping as this program set it: psx-spx's
+   initial state first. */
+static uint8_t motorMapping[6] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+#endif
 
 static int waitFor(volatile uint16_t *reg, uint16_t mask)
 {
@@ -217,16 +262,40 @@ static void printText(const char *text)
     printLine(line, putText(line, text));
 }
 
+/* Whether the answer is the step's, and for 0x4D keeps the mapping sent. */
+static int answersAsGiven(const Step *step, const Answer *answer)
+{
+    int same = step->length == 0 || answer->length == step->length;
+    for (int i = 0; i < answer->length && i < MAX_ANSWER; ++i) {
+        uint16_t expected = step->answer[i];
+        if (expected == MAPPED)
+            expected = motorMapping[i - 2];
+        same &= expected == ANY || expected == answer->bytes[i];
+    }
+    if (step->command.command == 0x4D)
+        for (int i = 0; i < 6; ++i)
+            motorMapping[i] = step->command.bytes[i + 1];
+    return same;
+}
+
 static void configure(void)
 {
+    const Step *differing = 0;
     for (unsigned i = 0; i < sizeof configuration / sizeof configuration[0]; ++i) {
         Answer answer;
         char prefix[8];
-        sendCommand(0, &configuration[i], &answer);
-        char *end = putHex(putText(prefix, "cmd1"), configuration[i].command);
+        sendCommand(0, &configuration[i].command, &answer);
+        char *end = putHex(putText(prefix, "cmd1"), configuration[i].command.command);
         *end = '\0';
         printAnswer(prefix, &answer);
+        if (!answersAsGiven(&configuration[i], &answer) && !differing)
+            differing = &configuration[i];
     }
+    char line[64];
+    if (differing)
+        printLine(line, putHex(putText(line, "configuration differs from psx-spx at cmd1"), differing->command.command));
+    else
+        printLine(line, putText(line, "configuration as psx-spx gives it"));
 }
 
 /* Port 1's command for the next frame, given its last answer. */

@@ -1,0 +1,124 @@
+// The settings dialog (template IDD_CONFIG) over a Config: loads every
+// setting when it opens, edits the port shown and the settings of its
+// controller at once, and saves them all on "OK". Only one runs at a time.
+#pragma once
+
+#include "Config/Config.h"
+#include "PSXTypes.h"
+
+#include <cstddef>
+
+class ConfigDialog {
+public:
+    // `device` is the input source the dialog captures bindings from, names
+    // devices with and tests effects on.
+    ConfigDialog(Config& config, PSXDevice& device);
+
+    ConfigDialog(const ConfigDialog&) = delete;
+    ConfigDialog& operator=(const ConfigDialog&) = delete;
+
+    // Runs the dialog modally; the result is Config::openDialog's.
+    bool run(HINSTANCE hInstance);
+
+private:
+    static INT_PTR CALLBACK dialogProcedure(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+    INT_PTR handle(HWND dialog, UINT message, WPARAM wParam);
+    void initDialog(HWND dialog);
+    BOOL command(WORD id, WORD code);
+    BOOL buttonPressed(WORD id);
+    bool entryPicked(WORD id);
+    bool fieldChanged(WORD id);
+    BOOL timer(UINT_PTR id);
+    // A message box naming what failed.
+    void tellSaveFailure(const Config::SaveFailure& failure) const;
+
+    // The port shown, and the controller on it whose settings the key,
+    // axis and force-feedback groups edit.
+    PSXPort& port() { return config.ports[currentPort]; }
+    ControllerSettings& controller() { return port().controller(); }
+    const ControllerSettings& controller() const { return config.ports[currentPort].controller(); }
+
+    // Port switch, controller kind and group enabling.
+    void initPadTypeCombo();
+    int getPadTypeCount();
+    bool repaintPadTypeCombo();
+    void repaintPadTypeChanged();
+    PSX::PadType getPadType();
+    int getPadConfigType();
+    bool changePadType();
+    void repaintPortChanged();
+    // Enables the four groups as given, then refills the key lists.
+    void repaintGroups(bool keyConfig, bool diAxis, bool diFFB, bool lpt);
+    void enableKeyConfigGroup(bool enable);
+    void enableDIAxisGroup(bool enable);
+    void enableDIFFBGroup(bool enable);
+    void enableLPTGroup(bool enable);
+
+    // Parallel-port group.
+    void initLPT();
+    void repaintLPT();
+    void changeLPTPort();
+    void changeDAT();
+    void changeSEL();
+    void changeACK();
+    void changeWait();
+    // `list` indexes the parallel-port lists: port, DAT, SEL, ACK.
+    void selectLPTValue(int list, DWORD value);
+    bool selectedLPTValue(int list, DWORD& value) const;
+    void changeLPTPin(int list, bool (PSXPort::*set)(DWORD));
+
+    // Key configuration group.
+    bool repaintKeyConfigCombo();
+    void repaintKeyConfigList();
+    int getButtonAndAxisId();
+    bool captureKeyConfig();
+    void deleteKeyConfig();
+
+    // Axis group.
+    void initDIAxis();
+    void repaintDIAxis();
+    bool DIAxisEdit(int id);
+
+    // Force-feedback group.
+    void initDIFFB();
+    void initVibrationTypeCombo();
+    void repaintDIFFB();
+    void changeSmallVibrationType();
+    void changeLargeVibrationType();
+    bool testSmallVibration();
+    bool testLargeVibration();
+    void stopSmallVibration();
+    void stopLargeVibration();
+    void stopVibration();
+    // The controller whose entries the force-feedback device list shows.
+    const ControllerSettings& listedController() const { return config.ports[0].controller(); }
+    // The shown controller's entry for the device selected in the
+    // force-feedback list; NoFFBEntry when none is selected or the
+    // controller has none for it.
+    size_t selectedFFBEntry() const;
+    static constexpr size_t NoFFBEntry = static_cast<size_t>(-1);
+    void changeVibrationType(int id, void (ControllerSettings::*set)(size_t, VibrationType));
+    bool testVibration(bool (PSXDevice::*add)(const VibrationConfig&),
+                       void (PSXDevice::*play)(const GUID&, unsigned char), unsigned char value, UINT_PTR timer);
+
+    // Controls.
+    HWND item(int id) const;
+    LRESULT sendItem(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+    int selection(int id) const;
+    void enableItems(int first, int last, bool enable);
+    void initComboList(int id, const char* const* texts, int count);
+    void resizeComboList(int id, int count);
+    // Redrawing of a window off, or on again with the window invalidated.
+    static void setRedraw(HWND window, bool redraw);
+    // Reads an unsigned number field; false when its text is not one or is
+    // negative. A value above `limit` becomes `limit` and is written back.
+    bool readClampedField(int id, UINT limit, UINT& value);
+
+    Config& config;
+    PSXDevice& device;
+    HINSTANCE hInstance;
+    HWND hDlg;
+    int currentPort;
+    // "OK" was pressed but the settings could not be saved.
+    bool saveFailed;
+};
