@@ -184,14 +184,14 @@ TEST_F(ConfigPSEmuProTest, ALoadQueriesEachValueOnce)
     EXPECT_EQ(registry().valueQueries() - queries, 99u);
 
     ConfigPSEmuPro saved;
-    saved.ports[0].addKeyConfig(PadConfigType::Normal, 4, KeyConfig{KeyConfigTag, Keyboard, {0x1E, 0}});
+    saved.ports[0].controller().addKeyConfig(PadConfigType::Normal, 4, KeyConfig{KeyConfigTag, Keyboard, {0x1E, 0}});
     saveSettings(saved);
     registry().setString(Key, "P2PadType", "4");
     ConfigPSEmuPro loaded;
     queries = registry().valueQueries();
     ASSERT_TRUE(loaded.load());
     EXPECT_EQ(registry().valueQueries() - queries, 99u);
-    EXPECT_EQ(loaded.ports[0].getKeyConfigList(PadConfigType::Normal, 4)->size(), 1u);
+    EXPECT_EQ(loaded.ports[0].controller().getKeyConfigList(PadConfigType::Normal, 4)->size(), 1u);
     EXPECT_EQ(loaded.getPadType(1), PSX::DigitalPad);
 }
 
