@@ -290,17 +290,17 @@ TEST_F(SettledSettingsFile, AFileUnchangedSinceItWasReadIsNotReadAgain)
     linkTo("settings-damaged.reg");
     ConfigPSEmuPro first;
     EXPECT_NE(load(first), "");
-    EXPECT_EQ(first.ports[0].padType, PSX::AnalogJoystick);
+    EXPECT_EQ(first.getPadType(0), PSX::AnalogJoystick);
     ConfigPSEmuPro second;
     EXPECT_EQ(load(second), "");
-    EXPECT_EQ(second.ports[0].padType, PSX::AnalogJoystick);
+    EXPECT_EQ(second.getPadType(0), PSX::AnalogJoystick);
     EXPECT_TRUE(second.unchangedSinceLoad());
 
     linkTo("settings.reg");
     EXPECT_FALSE(second.unchangedSinceLoad());
     ConfigPSEmuPro third;
     EXPECT_EQ(load(third), "");
-    EXPECT_EQ(third.ports[0].padType, PSX::Dualshock);
+    EXPECT_EQ(third.getPadType(0), PSX::Dualshock);
 }
 
 // The keys' last-write time is the file's change time once a change since
