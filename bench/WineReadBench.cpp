@@ -14,6 +14,7 @@
 //
 // Prints the median of the rounds for each figure and the ratios read/floor.
 #include "PluginHost.h"
+#include "WholeStore.h"
 #include "WineDesktop.h"
 
 #include <dinput.h>
@@ -101,36 +102,11 @@ AttachedPad attachedPad()
     return pad;
 }
 
-// The values a save writes that the settings below leave out, at their
-// defaults: no bindings, axis records or effects, the parallel port's
-// usual wiring.
-bool plantTheRest(StoredSettings& settings)
-{
-    bool planted = settings.dword("Version", 0x102);
-    for (int port = 1; port <= 2; ++port) {
-        const std::string prefix = "P" + std::to_string(port);
-        planted = settings.dword(prefix + "PadType", DigitalPad) && planted;
-        const DWORD wiring[] = {0x378, 10, port == 1 ? 3u : 5u, 12, 4};
-        const char* const wiringNames[] = {"Port", "DAT", "SEL", "ACK", "Wait"};
-        for (int n = 0; n < 5; ++n)
-            planted = settings.dword(prefix + "PSXLPT" + wiringNames[n], wiring[n]) && planted;
-        for (const char* set : {"Normal", "Mouse"}) {
-            for (int id = 0; id <= 20; ++id) {
-                char name[16];
-                std::snprintf(name, sizeof name, "%s%s%02d", prefix.c_str(), set, id);
-                planted = settings.binary(name, {}) && planted;
-            }
-        }
-        planted = settings.binary(prefix + "DIFFB", {}) && planted;
-    }
-    return settings.binary("DIAxisDeadzone&Saturation", {}) && planted;
-}
-
 bool plantSettings(Setting setting, const AttachedPad& pad)
 {
     StoredSettings::erase();
     StoredSettings settings;
-    if (setting == Setting::KeyboardSavedWhole && !plantTheRest(settings))
+    if (setting == Setting::KeyboardSavedWhole && !bench::plantTheRest(settings))
         return false;
     bool planted = settings.dword("P1PadType", setting == Setting::KeyboardAndMouse ? Dualshock : DigitalPad);
     for (int id = 0; id < ButtonCount; ++id) {
