@@ -221,9 +221,9 @@ void PSXLpt::byteTransferred(unsigned char received)
 }
 
 // The console sends a byte only once the controller has acknowledged the one
-// before and let ACK go again. A controller that does not, in time, has
-// ended its answer or is not there: the rest of the exchange goes out
-// without waiting, as it always did.
+// before; the next byte waits here for the pulse to come and go. A
+// controller that does not acknowledge in time has ended its answer or is
+// not there: the rest of the exchange goes out without waiting.
 void PSXLpt::awaitAcknowledge()
 {
     if (!acknowledgeDue)
