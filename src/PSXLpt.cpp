@@ -105,8 +105,6 @@ bool PSXLpt::setLPTConfigData(const LPTConfigData& data)
     return true;
 }
 
-// ACK is never read, but a pin that could not carry it is no wiring of a
-// real controller.
 std::string PSXLpt::wiringProblem(const LPTConfigData& data)
 {
     struct Line {

@@ -56,7 +56,9 @@ public:
         cmdLevel = cmd;
     }
     bool dat() const override { return datLevel; }
-    bool ack() const override { return true; }
+    bool ack() const override { return ackLevel; }
+    // What ACK shows all along: released, or stuck low.
+    bool ackLevel = true;
 
     // Forgets what was seen so far (the idle levels of init, say).
     void startRecording()
@@ -163,7 +165,7 @@ const std::vector<RecordCase> RecordCases = {
     {"clk 37", {0x278, 10, 2, 3, 37, 12, 1}, false},
     {"ack 37", {0x278, 10, 2, 3, 4, 37, 1}, false},
     {"36-pin connector numbers", {0x278, 32, 31, 36, 14, 13, 1}, true},
-    // ACK is never read, but it needs a pin that could carry it.
+    // ACK is read from a status pin.
     {"ack on status pin 15", {0x278, 10, 2, 3, 4, 15, 1}, true},
     {"ack on ground pin 25", {0x278, 10, 2, 3, 4, 25, 1}, false},
     {"ack on a control pin", {0x278, 10, 2, 3, 4, 1, 1}, false},
@@ -374,6 +376,38 @@ TEST_F(PSXLptTest, TransferByteClocksLeastSignificantBitFirst)
         EXPECT_EQ(probe.cmdAtRise, c.cmd);
         EXPECT_FALSE(probe.cmdChangedWhileClockLow);
         EXPECT_EQ(probe.edges, "cCcCcCcCcCcCcCcC");
+    }
+}
+
+// A controller that does not acknowledge its first byte (none there, a
+// cable without ACK, ACK stuck low) costs the time-out once; the rest of
+// the exchange goes out without waiting.
+TEST_F(PSXLptTest, AnExchangeWaitsForOneMissingAcknowledgeAtMost)
+{
+    constexpr uint64_t Timeout = PSXLpt::AcknowledgeTimeoutNanoseconds / 1000;
+    for (bool stuckLow : {false, true}) {
+        SCOPED_TRACE(stuckLow ? "ACK stuck low" : "no acknowledge");
+        sim::machine().reset();
+        openPortDriver();
+        WireProbe probe;
+        probe.ackLevel = !stuckLow;
+        machine().ports.wire(DataPort, sim::LptPins(), probe);
+        PSXLpt lpt;
+        ASSERT_TRUE(lpt.setLPTConfigData(withWait(0)));
+        ASSERT_TRUE(lpt.init());
+        lpt.startTransfer(0x01);
+        for (int byte = 1; byte < 9; ++byte) {
+            SCOPED_TRACE(byte);
+            const uint64_t start = machine().clock.micros();
+            lpt.transferByte(0x00);
+            const uint64_t elapsed = machine().clock.micros() - start;
+            if (byte == 1) {
+                EXPECT_GE(elapsed, Timeout);
+                EXPECT_LT(elapsed, Timeout + 30);
+            } else {
+                EXPECT_LT(elapsed, 30u);
+            }
+        }
     }
 }
 
