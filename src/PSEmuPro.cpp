@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr unsigned char Revision = 1;
-constexpr unsigned char Build = 2;
-
 char libraryNameBuffer[sizeof PluginName];
 
 // The host's read: the address, the read command and seven zeros.
@@ -267,7 +264,7 @@ DWORD CALLBACK PSEgetLibType(void)
 DWORD CALLBACK PSEgetLibVersion(void)
 {
     PAD_DIAG("PSEgetLibVersion()\n");
-    return static_cast<DWORD>(PluginVersionMajor << 16 | Revision << 8 | Build);
+    return static_cast<DWORD>(PluginVersionMajor << 16 | PluginVersionRevision << 8 | PluginVersionBuild);
 }
 
 }

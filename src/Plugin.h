@@ -14,8 +14,13 @@ extern HINSTANCE pluginInstance;
 extern OstrakinManager* ostrakinManager;
 
 constexpr char PluginName[] = "Ostrakin Pad Plugin";
+// The plugin's version, 1.1.2: PSEgetLibVersion packs its three numbers
+// (pcsxr lists them so), the About box shows them, the FPSE host's About
+// structure takes the first two, and the packages carry it (CMakeLists.txt
+// reads it from here).
 constexpr int PluginVersionMajor = 1;
-constexpr int PluginVersionMinor = 2;
+constexpr int PluginVersionRevision = 1;
+constexpr int PluginVersionBuild = 2;
 
 // Shown in the About box and handed to the FPSE host's About structure,
 // whose fields hold 63 characters each.

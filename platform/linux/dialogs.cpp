@@ -1,14 +1,17 @@
 // Windows and dialogs in the emulator's process. A host may run a toolkit of
 // its own, and two toolkits in one process crash, so the plugin shows its
-// dialogs in a program of its own, padOstrakin-config, installed beside the
+// dialogs in a program of its own, cfgpadOstrakin, installed beside the
 // library: a dialog runs that program and waits for its answer, which is the
-// dialog's result. No other window exists here, so the control calls
-// find nothing; a message box has no window to show in and goes to stderr.
+// dialog's result. No other window exists here, so the control calls find
+// nothing; a message box goes to stderr and into a window drawn with Xlib
+// alone.
+#include "messagewindow.h"
 #include "platform.h"
 #include "resources/resource.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -23,19 +26,30 @@ extern char** environ;
 
 namespace {
 
-const char ProgramName[] = "padOstrakin-config";
+const char ProgramName[] = "cfgpadOstrakin";
 // Where the program is to write its answer.
 const char AnswerOption[] = "--answer-fd";
 
-// The program beside the library this code was loaded from.
+// The program beside the file of the library this code was loaded from. An
+// emulator may load the library through a link: Debian's pcsxr links its
+// system plugins into each user's plugin folder.
 std::string programPath()
 {
     Dl_info library{};
     if (dladdr(reinterpret_cast<void*>(&programPath), &library) == 0 || library.dli_fname == nullptr)
         return ProgramName;
-    const std::string path = library.dli_fname;
+    char* real = realpath(library.dli_fname, nullptr);
+    const std::string path = real != nullptr ? real : library.dli_fname;
+    std::free(real);
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? ProgramName : path.substr(0, slash + 1) + ProgramName;
+}
+
+// What keeps the dialog from being seen, where the user is.
+INT_PTR tellUser(const std::string& problem)
+{
+    MessageBoxA(nullptr, problem.c_str(), "padOstrakin", MB_OK | MB_ICONERROR);
+    return -1;
 }
 
 // One byte from the pipe, or false at its end.
@@ -58,7 +72,7 @@ void reap(pid_t child, const std::string& path, bool answered)
         reaped = waitpid(child, &status, 0);
     while (reaped < 0 && errno == EINTR);
     if (!answered && reaped == child && WIFSIGNALED(status))
-        std::fprintf(stderr, "padOstrakin: %s ended by signal %d\n", path.c_str(), WTERMSIG(status));
+        tellUser(path + " ended by signal " + std::to_string(WTERMSIG(status)));
 }
 
 // Starts the program with the pipe's end `answerEnd` open in it, SIGCHLD at
@@ -91,8 +105,7 @@ int spawnProgram(const std::string& path, const char* option, int answerEnd, pid
 
 INT_PTR cannotStart(const std::string& path, int error)
 {
-    std::fprintf(stderr, "padOstrakin: cannot start %s: %s\n", path.c_str(), std::strerror(error));
-    return -1;
+    return tellUser("cannot start " + path + ": " + std::strerror(error));
 }
 
 // The program writes its exit status, one byte, to a pipe before it exits:
@@ -102,10 +115,8 @@ INT_PTR cannotStart(const std::string& path, int error)
 INT_PTR runProgram(const char* option)
 {
     const std::string path = programPath();
-    if (access(path.c_str(), X_OK) != 0) {
-        std::fprintf(stderr, "padOstrakin: cannot show the dialog: %s: %s\n", path.c_str(), std::strerror(errno));
-        return -1;
-    }
+    if (access(path.c_str(), X_OK) != 0)
+        return tellUser("cannot show the dialog: " + path + ": " + std::strerror(errno));
     int answer[2];
     if (pipe2(answer, O_CLOEXEC) != 0)
         return cannotStart(path, errno);
@@ -175,7 +186,10 @@ BOOL WINAPI KillTimer(HWND, UINT_PTR) { return FALSE; }
 
 int WINAPI MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT)
 {
-    std::fprintf(stderr, "%s: %s\n", caption != nullptr ? caption : "padOstrakin", text != nullptr ? text : "");
+    const char* title = caption != nullptr ? caption : "padOstrakin";
+    const char* message = text != nullptr ? text : "";
+    std::fprintf(stderr, "%s: %s\n", title, message);
+    linuxhost::showMessageWindow(title, message);
     return IDOK;
 }
 

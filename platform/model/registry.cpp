@@ -273,15 +273,25 @@ const Registry::Handle* Registry::handle(HKEY key) const
     return open == handles.end() ? nullptr : &open->second;
 }
 
+// A handle whose key was deleted stays dead, even once a key of the same
+// name is made again.
+LONG Registry::use(HKEY key, const Handle*& open) const
+{
+    open = handle(key);
+    if (open == nullptr)
+        return ERROR_INVALID_HANDLE;
+    return open->deleted ? ERROR_KEY_DELETED : ERROR_SUCCESS;
+}
+
 LONG Registry::openKey(HKEY parent, LPCSTR subKey, REGSAM access, PHKEY result, LPDWORD disposition)
 {
     if (result == nullptr)
         return ERROR_INVALID_PARAMETER;
     if (createError != ERROR_SUCCESS)
         return createError;
-    const Handle* base = handle(parent);
-    if (base == nullptr)
-        return ERROR_INVALID_HANDLE;
+    const Handle* base = nullptr;
+    if (const LONG unusable = use(parent, base))
+        return unusable;
     const std::string path = joinPath(base->path, normalPath(subKey != nullptr ? subKey : ""));
     const bool exists = findKey(path) != nullptr;
     if (readOnly && (!exists || (access & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY)) != 0))
@@ -299,9 +309,9 @@ LONG Registry::openKey(HKEY parent, LPCSTR subKey, REGSAM access, PHKEY result, 
 LONG Registry::queryValue(HKEY key, LPCSTR name, LPDWORD type, LPBYTE data, LPDWORD size) const
 {
     ++queries;
-    const Handle* open = handle(key);
-    if (open == nullptr)
-        return ERROR_INVALID_HANDLE;
+    const Handle* open = nullptr;
+    if (const LONG unusable = use(key, open))
+        return unusable;
     if ((open->access & KEY_QUERY_VALUE) == 0)
         return ERROR_ACCESS_DENIED;
     if (data != nullptr && size == nullptr)
@@ -325,9 +335,9 @@ LONG Registry::queryValue(HKEY key, LPCSTR name, LPDWORD type, LPBYTE data, LPDW
 
 LONG Registry::writeValue(HKEY key, LPCSTR name, DWORD type, const BYTE* data, DWORD size)
 {
-    const Handle* open = handle(key);
-    if (open == nullptr)
-        return ERROR_INVALID_HANDLE;
+    const Handle* open = nullptr;
+    if (const LONG unusable = use(key, open))
+        return unusable;
     if (readOnly || (open->access & KEY_SET_VALUE) == 0)
         return ERROR_ACCESS_DENIED;
     if (writeError != ERROR_SUCCESS)
@@ -342,9 +352,9 @@ LONG Registry::writeValue(HKEY key, LPCSTR name, DWORD type, const BYTE* data, D
 
 LONG Registry::deleteValue(HKEY key, LPCSTR name)
 {
-    const Handle* open = handle(key);
-    if (open == nullptr)
-        return ERROR_INVALID_HANDLE;
+    const Handle* open = nullptr;
+    if (const LONG unusable = use(key, open))
+        return unusable;
     if (readOnly || (open->access & KEY_SET_VALUE) == 0)
         return ERROR_ACCESS_DENIED;
     auto found = keys.find(normalPath(open->path));
@@ -381,9 +391,9 @@ LONG Registry::queryInfo(HKEY key, LPSTR keyClass, LPDWORD classLength, LPDWORD 
         if (unanswered != nullptr)
             return ERROR_CALL_NOT_IMPLEMENTED;
     }
-    const Handle* open = handle(key);
-    if (open == nullptr)
-        return ERROR_INVALID_HANDLE;
+    const Handle* open = nullptr;
+    if (const LONG unusable = use(key, open))
+        return unusable;
     if ((open->access & KEY_QUERY_VALUE) == 0)
         return ERROR_ACCESS_DENIED;
     const Key* found = findKey(open->path);
@@ -403,6 +413,34 @@ LONG Registry::queryInfo(HKEY key, LPSTR keyClass, LPDWORD classLength, LPDWORD 
         *maxValueLength = longestValue;
     if (lastWriteTime != nullptr)
         *lastWriteTime = FILETIME{static_cast<DWORD>(found->lastWrite), static_cast<DWORD>(found->lastWrite >> 32)};
+    return ERROR_SUCCESS;
+}
+
+LONG Registry::deleteKey(HKEY parent, LPCSTR subKey)
+{
+    if (subKey == nullptr)
+        return ERROR_INVALID_PARAMETER;
+    const Handle* base = nullptr;
+    if (const LONG unusable = use(parent, base))
+        return unusable;
+    const std::string path = joinPath(base->path, normalPath(subKey));
+    if (path.empty() || readOnly)
+        return ERROR_ACCESS_DENIED;
+    auto found = keys.find(path);
+    if (found == keys.end())
+        return ERROR_FILE_NOT_FOUND;
+    // Keys sort by their path: the first at or after "path\\" is a subkey if there is one.
+    const std::string below = path + '\\';
+    auto sub = keys.lower_bound(below);
+    if (sub != keys.end() && equalNoCase(sub->first.substr(0, below.size()), below))
+        return ERROR_ACCESS_DENIED;
+    keys.erase(found);
+    const size_t parentEnd = path.rfind('\\');
+    touch(keys[parentEnd == std::string::npos ? std::string() : path.substr(0, parentEnd)]);
+    for (auto& open : handles) {
+        if (equalNoCase(normalPath(open.second.path), path))
+            open.second.deleted = true;
+    }
     return ERROR_SUCCESS;
 }
 

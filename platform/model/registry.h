@@ -79,6 +79,9 @@ public:
     LONG queryValue(HKEY key, LPCSTR name, LPDWORD type, LPBYTE data, LPDWORD size) const;
     LONG writeValue(HKEY key, LPCSTR name, DWORD type, const BYTE* data, DWORD size);
     LONG deleteValue(HKEY key, LPCSTR name);
+    // Deletes a key that has no subkeys; the handles open on it answer
+    // ERROR_KEY_DELETED from then on.
+    LONG deleteKey(HKEY parent, LPCSTR subKey);
     LONG closeKey(HKEY key);
     // The key's values and last-write time; a question about its class,
     // subkeys or security descriptor, which the model does not keep, is not
@@ -98,12 +101,14 @@ private:
     struct Handle {
         std::string path;
         REGSAM access;
+        bool deleted = false;
     };
 
     Key& makeKey(const std::string& path);
     void touch(Key& key) const { key.lastWrite = systemTime ? systemTime() : 0; }
     const Key* findKey(const std::string& path) const;
     const Handle* handle(HKEY key) const;
+    LONG use(HKEY key, const Handle*& open) const;
 
     std::map<std::string, Key, LessNoCase> keys;
     std::map<HKEY, Handle> handles;

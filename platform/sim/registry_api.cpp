@@ -29,6 +29,8 @@ LONG WINAPI RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE*
 
 LONG WINAPI RegDeleteValueA(HKEY key, LPCSTR name) { return registry().deleteValue(key, name); }
 
+LONG WINAPI RegDeleteKeyA(HKEY key, LPCSTR subKey) { return registry().deleteKey(key, subKey); }
+
 LONG WINAPI RegCloseKey(HKEY key) { return registry().closeKey(key); }
 
 LONG WINAPI RegQueryInfoKeyA(HKEY key, LPSTR keyClass, LPDWORD classLength, LPDWORD reserved, LPDWORD subKeys,

@@ -8,12 +8,24 @@ wine_tools=$root/tests/wine
 # shellcheck disable=SC2034 # for the scripts that source this
 windows_wine_session=$root/build/windows/wine
 
+# What each job needs. The plugins alone: the Linux one and its settings
+# program, the Debian package of them, the Windows DLL.
+build_packages=(cmake ninja-build g++)
+linux_packages=(libx11-dev libxi-dev libsdl2-dev libgtk-3-dev)
+deb_packages=(dpkg-dev)
+windows_packages=(g++-mingw-w64-i686)
+# The tests, benchmarks and host harness: GoogleTest and Google Benchmark,
+# X servers and scripted input, Wine, the emulator bench (pcsxr and a
+# PlayStation cross compiler), and the sanitizers' and fuzzers' clang.
+test_packages=(googletest libgtest-dev libbenchmark-dev xvfb xdotool xauth python3)
+wine_packages=(wine wine32:i386 wine64)
+emulator_packages=(pcsxr gcc-mipsel-linux-gnu binutils-mipsel-linux-gnu libgl1-mesa-dri)
+sanitizer_packages=(clang libclang-rt-14-dev llvm)
+# Everything, which ./scripts/test needs; a script that needs less sets
+# its own list before install_missing_packages.
 required_packages=(
-    cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev
-    g++-mingw-w64-i686 wine wine32:i386 wine64 xvfb xdotool
-    libx11-dev libxi-dev libsdl2-dev libgtk-3-dev xauth python3
-    gcc-mipsel-linux-gnu binutils-mipsel-linux-gnu pcsxr libgl1-mesa-dri
-    clang libclang-rt-14-dev llvm
+    "${build_packages[@]}" "${linux_packages[@]}" "${deb_packages[@]}" "${windows_packages[@]}"
+    "${test_packages[@]}" "${wine_packages[@]}" "${emulator_packages[@]}" "${sanitizer_packages[@]}"
 )
 
 installed() {
@@ -32,13 +44,15 @@ install_missing_packages() {
         exit 1
     fi
     echo "installing ${missing[*]}"
-    if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    if [[ " ${missing[*]} " == *:i386\ * ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
         dpkg --add-architecture i386
     fi
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -q
-    apt-get install -q -y --no-install-recommends \
-        -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold "${missing[@]}"
+    if ! apt-get update -q || ! apt-get install -q -y --no-install-recommends \
+        -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold "${missing[@]}"; then
+        echo "the packages could not be installed: ${missing[*]}" >&2
+        exit 1
+    fi
 }
 
 # Configures a preset the first time; later builds let Ninja re-run CMake when

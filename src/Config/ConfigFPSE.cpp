@@ -52,7 +52,7 @@ bool ConfigFPSE::about(void* hostParameter)
         PAD_DIAG("OstrakinManager::about() not set FPSEWin32About*.\n");
         return false;
     }
-    info->minorVersion = PluginVersionMinor;
+    info->minorVersion = PluginVersionRevision;
     info->majorVersion = PluginVersionMajor;
     copyText(info->author, PluginAuthor);
     copyText(info->name, PluginName);

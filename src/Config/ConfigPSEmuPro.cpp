@@ -16,7 +16,7 @@ INT_PTR CALLBACK aboutProcedure(HWND hDlg, UINT message, WPARAM wParam, LPARAM)
     case WM_INITDIALOG: {
         char text[1024];
         SetDlgItemTextA(hDlg, IDC_ABOUT_NAME, PluginName);
-        wsprintfA(text, "Version %d.%02d", PluginVersionMajor, PluginVersionMinor);
+        wsprintfA(text, "Version %d.%d.%d", PluginVersionMajor, PluginVersionRevision, PluginVersionBuild);
         SetDlgItemTextA(hDlg, IDC_ABOUT_VERSION, text);
         wsprintfA(text, "Written by %s\n\n%s", PluginAuthor, PluginContact);
         SetDlgItemTextA(hDlg, IDC_ABOUT_AUTHOR, text);

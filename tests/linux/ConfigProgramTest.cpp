@@ -159,9 +159,10 @@ protected:
     // What PADconfigure answers once the dialog it shows is closed with
     // its close box (1 when no dialog was shown); `look` sees the
     // program's process first.
-    static int32_t configureAndClose(const std::function<void(const std::string& pid)>& look = {})
+    static int32_t configureAndClose(const std::function<void(const std::string& pid)>& look = {},
+                                     const std::string& library = PADOSTRAKIN_PLUGIN_FILE)
     {
-        PluginLibrary plugin(PADOSTRAKIN_PLUGIN_FILE);
+        PluginLibrary plugin(library);
         if (plugin.configure == nullptr) {
             ADD_FAILURE() << dlerror();
             return 1;
@@ -174,6 +175,8 @@ protected:
             look(run("xdotool getwindowpid " + std::to_string(window)));
         if (window != 0)
             pressCloseBox(window);
+        else if (const Window message = windowNamed("padOstrakin"))
+            pressCloseBox(message);  // the plugin says why there is no dialog, and waits to be heard
         host.join();
         return answer;
     }
@@ -243,19 +246,83 @@ TEST_F(PluginButtons, WithoutADisplayConfigureAnswersMinusOneAndBothSayWhy)
     EXPECT_NE(aboutErrors.find("cannot open the X display"), std::string::npos) << aboutErrors;
 }
 
-TEST_F(PluginButtons, WithoutTheProgramConfigureAnswersMinusOneAndBothSayWhere)
+// An emulator may load the library through a link in a plugin folder of its
+// own (Debian's pcsxr links its system plugins into each user's): the
+// program that starts is the one beside the library's own file.
+TEST_F(PluginButtons, ThroughALinkConfigureStartsTheProgramBesideTheLibrarysFile)
+{
+    const std::string link = home.path() + "/libpadOstrakin.so";
+    ASSERT_EQ(symlink(PADOSTRAKIN_PLUGIN_FILE, link.c_str()), 0);
+    {
+        PluginLibrary plugin(link);
+        Dl_info loaded{};
+        ASSERT_NE(dladdr(reinterpret_cast<void*>(plugin.configure), &loaded), 0);
+        ASSERT_EQ(std::string(loaded.dli_fname), link) << "the library is loaded through the link";
+    }
+    std::string program;
+    EXPECT_EQ(configureAndClose([&](const std::string& pid) { program = run("readlink /proc/" + pid + "/exe"); },
+                                link),
+              0);
+    EXPECT_EQ(program, PADOSTRAKIN_CONFIG_PROGRAM);
+}
+
+// Without the program beside the library, the user reads why in a window of
+// the plugin's own, drawn without a toolkit, which its OK button, Return
+// and the close box close; the emulator hears -1, and stderr says the same.
+TEST_F(PluginButtons, WithoutTheProgramAWindowSaysWhereItIsMissing)
 {
     const std::string alone = home.path() + "/padOstrakin.so";
     ASSERT_EQ(std::system(("cp '" PADOSTRAKIN_PLUGIN_FILE "' '" + alone + "'").c_str()), 0);
     PluginLibrary plugin(alone);
     ASSERT_NE(plugin.configure, nullptr) << dlerror();
-    int32_t answer = 0;
-    const std::string errors = errorsOf([&] { answer = plugin.configure(); });
-    EXPECT_EQ(answer, -1);
-    EXPECT_NE(errors.find(home.path() + "/padOstrakin-config: No such file or directory"), std::string::npos)
-        << errors;
-    const std::string aboutErrors = errorsOf([&] { plugin.about(); });
-    EXPECT_NE(aboutErrors.find("cannot show the dialog"), std::string::npos) << aboutErrors;
+    enum Way { OKButton, ReturnKey, CloseBox, About };
+    for (const Way way : {OKButton, ReturnKey, CloseBox, About}) {
+        int32_t answer = 0;
+        std::string errors;
+        std::thread host([&] {
+            errors = errorsOf([&] {
+                if (way == About)
+                    plugin.about();
+                else
+                    answer = plugin.configure();
+            });
+        });
+        const Window window = windowNamed("padOstrakin");
+        EXPECT_NE(window, 0u) << way;
+        if (window != 0) {
+            Display* display = XOpenDisplay(nullptr);
+            XWindowAttributes attributes{};
+            ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
+            XImage* picture = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                                        static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+            ASSERT_NE(picture, nullptr);
+            const unsigned long background = XGetPixel(picture, 0, 0);
+            size_t drawn = 0;
+            for (int y = 0; y < attributes.height; ++y) {
+                for (int x = 0; x < attributes.width; ++x)
+                    drawn += XGetPixel(picture, x, y) != background ? 1 : 0;
+            }
+            XDestroyImage(picture);
+            XCloseDisplay(display);
+            EXPECT_GT(drawn, 500u) << way << ": the text and the button are drawn";
+            const std::string onWindow = "mousemove --window " + std::to_string(window) + " ";
+            if (way == OKButton)
+                xdotool(onWindow + std::to_string(attributes.width / 2) + " " +
+                        std::to_string(attributes.height - 18) + " click 1");
+            else if (way == ReturnKey || way == About)
+                xdotool(onWindow + "5 5 key Return");
+            else
+                pressCloseBox(window);
+        }
+        host.join();
+        if (way != About) {
+            EXPECT_EQ(answer, -1) << way;
+        }
+        EXPECT_NE(errors.find("padOstrakin: cannot show the dialog: " + home.path() +
+                              "/cfgpadOstrakin: No such file or directory"),
+                  std::string::npos)
+            << way << ": " << errors;
+    }
 }
 
 }  // namespace

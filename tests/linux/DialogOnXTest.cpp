@@ -260,7 +260,7 @@ TEST(AboutOnGtk, ShowsTheLibrarysNameAndVersionAndClosesWithOK)
     PADabout();
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[0], "Ostrakin Pad Plugin");
-    EXPECT_EQ(texts[1], "Version 1.02");
+    EXPECT_EQ(texts[1], "Version 1.1.2");
     EXPECT_EQ(texts[2].rfind("Written by ", 0), 0u) << texts[2];
     ASSERT_FALSE(model::desktop().dialogsShown().empty());
     EXPECT_EQ(model::desktop().dialogsShown().back().result, IDC_ABOUT_OK);

@@ -1,5 +1,5 @@
 // How the registry answers the calls a save makes to put a value back as it
-// was, written once for real Windows (run under Wine) and for the simulated
+// was, and those that empty a key, written once for real Windows (run under Wine) and for the simulated
 // PC, so that the two are held to the same answers. `keyPath` names a key
 // below HKEY_CURRENT_USER that the check may create and fill.
 #pragma once
@@ -7,6 +7,8 @@
 #include "platform.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace registrychecks {
 
@@ -71,9 +73,9 @@ inline void waitForTheClockToPass(uint64_t time)
 }
 
 // A key's last-write time is the system time of its last change: a write
-// of another value moves it, and so does removing a value; reading does
-// not, nor does writing a value the data it already holds (nothing
-// changes).
+// of another value moves it, and so do removing a value and making or
+// removing a subkey; reading does not, nor does writing a value the data it
+// already holds (nothing changes).
 inline void expectLastWriteTimeAnswers(const char* keyPath)
 {
     HKEY writer = nullptr;
@@ -106,10 +108,60 @@ inline void expectLastWriteTimeAnswers(const char* keyPath)
 
     waitForTheClockToPass(rewritten);
     ASSERT_EQ(RegDeleteValueA(writer, "Value"), ERROR_SUCCESS);
-    EXPECT_GT(lastWriteTime(reader, &values), rewritten);
+    const uint64_t removed = lastWriteTime(reader, &values);
+    EXPECT_GT(removed, rewritten);
     EXPECT_EQ(values, 0u);
+
+    // So do a subkey made and removed.
+    waitForTheClockToPass(removed);
+    HKEY sub = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(writer, "Sub", 0, nullptr, 0, KEY_WRITE, nullptr, &sub, nullptr), ERROR_SUCCESS);
+    RegCloseKey(sub);
+    const uint64_t made = lastWriteTime(reader);
+    EXPECT_GT(made, removed);
+    waitForTheClockToPass(made);
+    ASSERT_EQ(RegDeleteKeyA(writer, "Sub"), ERROR_SUCCESS);
+    EXPECT_GT(lastWriteTime(reader), made);
     RegCloseKey(reader);
     RegCloseKey(writer);
+}
+
+// A key goes only once it has no subkeys, and the handles open on it are
+// dead from then on, even once the key is made again.
+inline void expectDeleteKeyAnswers(const char* keyPath)
+{
+    const std::string sub = std::string(keyPath) + "\\Sub";
+    HKEY key = nullptr;
+    HKEY subKey = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, keyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, sub.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &subKey, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(subKey);
+    const DWORD one = 1;
+    ASSERT_EQ(RegSetValueExA(key, "Value", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof one),
+              ERROR_SUCCESS);
+
+    EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, keyPath), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, sub.c_str()), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, keyPath), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, keyPath), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, nullptr), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, ""), ERROR_ACCESS_DENIED);
+
+    EXPECT_EQ(RegQueryValueExA(key, "Value", nullptr, nullptr, nullptr, nullptr), ERROR_KEY_DELETED);
+    EXPECT_EQ(RegSetValueExA(key, "Value", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof one),
+              ERROR_KEY_DELETED);
+    EXPECT_EQ(RegDeleteValueA(key, "Value"), ERROR_KEY_DELETED);
+    HKEY again = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, keyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &again, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(RegSetValueExA(key, "Value", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof one),
+              ERROR_KEY_DELETED);
+    EXPECT_EQ(RegQueryValueExA(again, "Value", nullptr, nullptr, nullptr, nullptr), ERROR_FILE_NOT_FOUND);
+    RegCloseKey(again);
+    RegCloseKey(key);
+    EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, keyPath), ERROR_SUCCESS);
 }
 
 }  // namespace registrychecks

@@ -177,8 +177,8 @@ TEST_F(ConfigFPSETest, AboutFillsTheHostsStructure)
     EXPECT_TRUE(config.about(&about));
     const BYTE* bytes = reinterpret_cast<const BYTE*>(&about);
     EXPECT_EQ(bytes[0], 0xEE);
-    EXPECT_EQ(bytes[1], 2);
-    EXPECT_EQ(bytes[2], 1);
+    EXPECT_EQ(bytes[1], 1) << "the version's second number";
+    EXPECT_EQ(bytes[2], 1) << "its first";
     EXPECT_STREQ(reinterpret_cast<const char*>(bytes + 4), PluginAuthor);
     EXPECT_STREQ(reinterpret_cast<const char*>(bytes + 68), "Ostrakin Pad Plugin");
     EXPECT_STREQ(reinterpret_cast<const char*>(bytes + 132), PluginContact);

@@ -318,7 +318,7 @@ TEST_F(AboutBoxTest, ShowsNameVersionAndAuthorAndEndsWithOK)
     EXPECT_TRUE(config.about(nullptr));
     EXPECT_EQ(caption, "About");
     EXPECT_EQ(name, "Ostrakin Pad Plugin");
-    EXPECT_EQ(version, "Version 1.02");
+    EXPECT_EQ(version, "Version 1.1.2");
     EXPECT_EQ(author, std::string("Written by ") + PluginAuthor + "\n\n" + PluginContact);
     ASSERT_EQ(machine().desktop.dialogsShown().size(), 1u);
     EXPECT_EQ(lastDialog().templateId, 101);

@@ -212,6 +212,22 @@ TEST_F(PadhostProgramTest, StoredSettingsPlayAsTheyAreWithTheirModeChangeKey)
     EXPECT_EQ(storedValue("P2PadType"), std::vector<BYTE>());
 }
 
+// A settings file replaces what was stored: a value it misspells leaves the
+// default, and a binding stored before presses nothing.
+TEST_F(PadhostProgramTest, ASettingsFilePlaysExactlyWhatItHolds)
+{
+    storeSettings("\"P1PadType\"=dword:00000005\n\"P1Normal00\"=hex:" + regeditHex(keyRecord(KeyboardGuid, DIK_SPACE)) +
+                  "\n");
+    const std::string settings = file("misspelt.reg", pluginSettings("\"P1PadTyp\"=dword:00000002\n\"P1Normal03\"=hex:" +
+                                                                      regeditHex(keyRecord(KeyboardGuid, DIK_RETURN)) +
+                                                                      "\n"));
+    const std::string script = file("select-start.script", "2 key SPACE down\n2 key RETURN down\n");
+    ASSERT_EQ(run({"--settings", settings.c_str(), "--script", script.c_str(), "--port", "1"}), 0) << errors << output;
+    EXPECT_EQ(record(1, 2), "type 4 (digital pad), buttons FFF7 pressed START, right stick FF FF, left stick FF FF");
+    EXPECT_EQ(storedValue("P1PadType"), std::vector<BYTE>());
+    EXPECT_EQ(storedValue("P1Normal00"), std::vector<BYTE>());
+}
+
 TEST_F(PadhostProgramTest, TheDialogWithNoOneAtItClosesAndKeepsTheStoredSettings)
 {
     const std::string settings = file("mouse.reg", pluginSettings("\"P1PadType\"=dword:00000002\n"));

@@ -277,5 +277,19 @@ TEST_F(PadhostSettingsTest, PlantingSaysWhatTheRegistryRefused)
     EXPECT_EQ(error, "cannot create the key " + std::string(PluginKey) + ": error 5");
 }
 
+TEST_F(PadhostSettingsTest, PlantingEmptiesThePluginsKeyFirst)
+{
+    machine().registry.setDword(PluginKey, "P1PadTyp", 2);
+    Settings settings = parsedSettings(pluginSettings("\"P1PadType\"=dword:00000005\n"));
+    std::string error;
+    ASSERT_TRUE(settings.plant(error)) << error;
+    EXPECT_EQ(machine().registry.valueNames(PluginKey), std::vector<std::string>{"P1PadType"});
+
+    // A key below the plugin's, which the plugin never makes, keeps it from going.
+    machine().registry.createKey(std::string(PluginKey) + "\\Below");
+    EXPECT_FALSE(settings.plant(error));
+    EXPECT_EQ(error, "cannot empty the key " + std::string(PluginKey) + ": error 5");
+}
+
 }  // namespace
 }  // namespace padhost

@@ -108,6 +108,8 @@ TEST_F(SimRegistryTest, DeletingAValueAnswersAsWindowsDoes) { registrychecks::ex
 
 TEST_F(SimRegistryTest, LastWriteTimeAnswersAsWindowsDoes) { registrychecks::expectLastWriteTimeAnswers("K"); }
 
+TEST_F(SimRegistryTest, DeletingAKeyAnswersAsWindowsDoes) { registrychecks::expectDeleteKeyAnswers("Software\\K"); }
+
 // One write of a save fails, the others around it succeed.
 TEST_F(SimRegistryTest, AScriptedWriteFailsOnce)
 {

@@ -125,7 +125,7 @@ TEST_P(PADaboutTest, ShowsTheLibraryAndItsVersionUntilTheUserClosesIt)
     ASSERT_TRUE(user.found);
     EXPECT_FALSE(user.leftOpen);
     EXPECT_EQ(name, "Ostrakin Pad Plugin");
-    EXPECT_EQ(version, "Version 1.02");
+    EXPECT_EQ(version, "Version 1.1.2");
     EXPECT_EQ(author.rfind("Written by ", 0), 0u) << author;
     EXPECT_EQ(FindWindowA("#32770", "About"), nullptr);
 }

@@ -116,6 +116,14 @@ TEST(RegistryOnWine, DeletingAValueAnswersAsTheSimulatedPCDoes)
     RegDeleteTreeA(HKEY_CURRENT_USER, testKey);
 }
 
+TEST(RegistryOnWine, DeletingAKeyAnswersAsTheSimulatedPCDoes)
+{
+    const char* const testKey = "Software\\padOstrakin delete key check";
+    RegDeleteTreeA(HKEY_CURRENT_USER, testKey);
+    registrychecks::expectDeleteKeyAnswers(testKey);
+    RegDeleteTreeA(HKEY_CURRENT_USER, testKey);
+}
+
 TEST(RegistryOnWine, LastWriteTimeAnswersAsTheSimulatedPCDoes)
 {
     const char* const testKey = "Software\\padOstrakin last-write check";

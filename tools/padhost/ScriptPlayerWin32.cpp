@@ -13,12 +13,11 @@ using Action = ScriptEvent::Action;
 
 const char Xdotool[] = "Z:\\usr\\bin\\xdotool";
 // Wine starts a Unix program without a process handle to wait on. Instead
-// every batch of events ends with a tap of this key: once its release has
-// reached the window, so has everything before it. The plugin reads the
-// keyboard's state, so a key pressed and released between two reads is not
-// seen there.
+// every batch of events ends with a tap of this key, which no script can
+// hold: once its release has reached the window, so has everything before
+// it. The plugin reads the keyboard's state, so a key pressed and released
+// between two reads is not seen there.
 const char MarkerKeysym[] = "Pause";
-constexpr WPARAM MarkerKey = VK_PAUSE;
 constexpr DWORD ArrivalTimeout = 1000;
 
 std::string buttonNumber(DWORD offset)
@@ -61,13 +60,24 @@ void dropKeyMessages(HWND window)
     }
 }
 
+// The marker's release is known by its key, whatever the script holds: with
+// Ctrl held the key reads as VK_CANCEL, with Alt held its messages are the
+// system keys'. Num Lock shares its scan code, as an extended key.
+bool isMarkerRelease(const MSG& message)
+{
+    constexpr LPARAM MarkerScanCode = 0x45;
+    constexpr LPARAM ScanCodeAndExtended = 0x1FF;
+    return (message.message == WM_KEYUP || message.message == WM_SYSKEYUP) &&
+           ((message.lParam >> 16) & ScanCodeAndExtended) == MarkerScanCode;
+}
+
 bool markerArrived(HWND window)
 {
     const DWORD start = GetTickCount();
     for (DWORD passed = 0; passed < ArrivalTimeout; passed = GetTickCount() - start) {
         MSG message;
         while (PeekMessageA(&message, window, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
-            if (message.message == WM_KEYUP && message.wParam == MarkerKey)
+            if (isMarkerRelease(message))
                 return true;
         }
         MsgWaitForMultipleObjects(0, nullptr, FALSE, ArrivalTimeout - passed, QS_ALLINPUT);

@@ -95,6 +95,12 @@ bool Settings::readStored(Settings& settings, std::string& error)
 
 bool Settings::plant(std::string& error) const
 {
+    // What was stored before goes first, so that the plugin plays exactly these settings.
+    const LONG emptied = RegDeleteKeyA(HKEY_CURRENT_USER, PluginKey);
+    if (emptied != ERROR_SUCCESS && emptied != ERROR_FILE_NOT_FOUND) {
+        error = "cannot empty the key " + std::string(PluginKey) + ": " + errorText(emptied);
+        return false;
+    }
     for (const regedit::Key& key : keys) {
         HKEY handle = nullptr;
         LONG result = RegCreateKeyExA(HKEY_CURRENT_USER, key.path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,

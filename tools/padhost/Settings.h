@@ -26,8 +26,9 @@ public:
     // dialog saved them; false, with the reason, when the key cannot be read.
     static bool readStored(Settings& settings, std::string& error);
 
-    // Writes every value into the registry of the current user, creating
-    // the keys; false, with the reason, at the first that fails.
+    // Empties the plugin's key and writes every value into the registry of
+    // the current user, creating the keys; false, with the reason, at the
+    // first step that fails.
     bool plant(std::string& error) const;
 
     // The binding records of one port (1 or 2), set and identifier; a record

@@ -1,9 +1,9 @@
-// padOstrakin-config: the settings dialog and the About box of the Linux
+// cfgpadOstrakin: the settings dialog and the About box of the Linux
 // plugin, in a process of their own so that no toolkit enters the
 // emulator's. The plugin runs it from beside its library and waits:
 //
-//   padOstrakin-config           the settings dialog; "OK" saves the settings file
-//   padOstrakin-config --about   the About box
+//   cfgpadOstrakin           the settings dialog; "OK" saves the settings file
+//   cfgpadOstrakin --about   the About box
 //
 // Exit status 0 once the dialog has closed (by "OK", "Cancel" or the close
 // box), 1 when it could not be shown or the settings could not be saved
@@ -28,7 +28,7 @@
 
 namespace {
 
-const char Usage[] = "usage: padOstrakin-config [--about]\n";
+const char Usage[] = "usage: cfgpadOstrakin [--about]\n";
 
 struct Options {
     bool about = false;
@@ -85,7 +85,7 @@ int main(int argc, char** argv)
     gdk_set_allowed_backends("x11");
     if (!gtk_init_check(nullptr, nullptr)) {
         const char* display = std::getenv("DISPLAY");
-        std::fprintf(stderr, "padOstrakin-config: cannot open the X display %s\n",
+        std::fprintf(stderr, "cfgpadOstrakin: cannot open the X display %s\n",
                      display != nullptr && *display != '\0' ? display : "(DISPLAY is not set)");
         return answer(options, 1);
     }
