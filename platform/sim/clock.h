@@ -7,6 +7,7 @@
 
 #include "win32/win32.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -61,7 +62,9 @@ public:
 private:
     static constexpr uint64_t StartTime = 0x10000;
 
-    uint64_t time = StartTime;
+    // Read on any thread, as Windows' clocks are: the host's window thread
+    // reads the time while its emulation thread's port accesses move it on.
+    std::atomic<uint64_t> time{StartTime};
     uint64_t subMillisecond = 0;  // ns
     unsigned sleeps = 0;
     unsigned reads = 0;
