@@ -53,11 +53,14 @@ public:
         bindings[name] = bindings[name] + keyRecord(device, dwOfs, dwInfo);
     }
 
-    // Writes the bindings into the registry, then PADinit and PADopen.
+    // Writes the bindings into the registry, then PADinit and PADopen. Port 2
+    // has settings too, as the dialog saves them: with nothing stored for it,
+    // a start would look through every device to map some to it.
     bool start()
     {
         for (const auto& [name, records] : bindings)
             registry().setBinary(ConfigPSEmuPro::RegistryKey, name, records);
+        registry().setDword(ConfigPSEmuPro::RegistryKey, "P2PadType", PSX::DigitalPad);
         return PADinit(1) == 0 && PADopen(window) == 0;
     }
 

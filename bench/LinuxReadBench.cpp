@@ -86,7 +86,9 @@ std::string settingsFor(const Case& session, const uint8_t (&pad)[16])
         bindings.push_back({valueName(set, 11), bindingRecord(SysMouse, MouseLeft)});
         bindings.push_back({valueName(set, 10), bindingRecord(SysMouse, MouseRight)});
     }
-    return settingsText(1, session.padType, bindings);
+    // Port 2 has settings too, as the dialog saves them: with nothing stored
+    // for it, a start would look through every device to map some to it.
+    return settingsText(1, session.padType, bindings) + "\"P2PadType\"=dword:00000001\n";
 }
 
 // What every benchmark shares: the settings folder, the emulator's window

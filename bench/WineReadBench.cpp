@@ -109,6 +109,9 @@ bool plantSettings(Setting setting, const AttachedPad& pad)
     if (setting == Setting::KeyboardSavedWhole && !bench::plantTheRest(settings))
         return false;
     bool planted = settings.dword("P1PadType", setting == Setting::KeyboardAndMouse ? Dualshock : DigitalPad);
+    // Port 2 has settings too, as the dialog saves them: with nothing stored
+    // for it, a start would look through every device to map some to it.
+    planted = settings.dword("P2PadType", DigitalPad) && planted;
     for (int id = 0; id < ButtonCount; ++id) {
         std::vector<BYTE> records = binding(WineKeyboard, ButtonKeys[id]);
         if (setting == Setting::KeyboardAndMouse && (id == L1 || id == R1)) {

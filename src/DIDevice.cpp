@@ -232,6 +232,8 @@ bool DIDevice::isJoypad() const
     return type != DI8DEVTYPE_MOUSE && type != DI8DEVTYPE_KEYBOARD && type != DI8DEVTYPE_SCREENPOINTER;
 }
 
+bool DIDevice::servedByXInput() const { return false; }
+
 bool DIDevice::isKeyConfig() const
 {
     return std::any_of(buttonAndAxis.begin(), buttonAndAxis.end(),

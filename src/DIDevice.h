@@ -33,6 +33,10 @@ public:
     virtual std::string getObjectName(DWORD dwOfs);
     virtual std::string getObjectAndInfoName(DWORD dwOfs, LONG dwInfo) = 0;
     virtual bool isJoypad() const;
+    // Whether the device is a pad that XInput serves.
+    virtual bool servedByXInput() const;
+    // Whether the device has the object at `dwOfs` of its data format.
+    bool hasObject(DWORD dwOfs) { return !getObjectName(dwOfs).empty(); }
     // Whether any port binds anything on the device.
     virtual bool isKeyConfig() const;
     virtual bool isFFB() const;

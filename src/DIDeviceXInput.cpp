@@ -311,6 +311,8 @@ bool DIDeviceXInput::setLargeVibrationType(const GUID& effect)
 
 bool DIDeviceXInput::isVibration() const { return smallKind != GUID() || largeKind != GUID(); }
 
+bool DIDeviceXInput::servedByXInput() const { return true; }
+
 bool DIDeviceXInput::SmallVibration(unsigned char value)
 {
     if (smallKind == GUID())

@@ -36,6 +36,7 @@ public:
     bool initConfig() override;
     std::string getObjectName(DWORD dwOfs) override;
     bool isVibration() const override;
+    bool servedByXInput() const override;
     bool bufferClear() override;
     bool getVibrationConfig(VibrationConfig& config) override;
     bool PollKeyConfigTerm() override;

@@ -255,3 +255,21 @@ std::string DIPSXDevice::getObjectName(const GUID& guid, DWORD dwOfs, LONG dwInf
 }
 
 bool DIPSXDevice::isDevice(const GUID& guid) { return dInput->getDIDevicePointer(guid) != nullptr; }
+
+std::vector<PresentPad> DIPSXDevice::presentPads()
+{
+    std::vector<PresentPad> pads;
+    for (const auto& list : {dInput->availableDevices(), dInput->selectedDevices()}) {
+        for (const DIDevice* device : list) {
+            if (device->isJoypad())
+                pads.push_back(PresentPad{device->getGUID(), device->servedByXInput()});
+        }
+    }
+    return pads;
+}
+
+bool DIPSXDevice::hasObject(const GUID& guid, DWORD dwOfs)
+{
+    DIDevice* device = dInput->getDIDevicePointer(guid);
+    return device != nullptr && device->hasObject(dwOfs);
+}

@@ -58,6 +58,10 @@ public:
     const char* getDeviceName(const GUID& device) override;
     std::string getObjectName(const GUID& device, DWORD dwOfs, LONG dwInfo) override;
     bool isDevice(const GUID& device) override;
+    // Every game controller found, in DirectInput's order: those a start
+    // looked for, or all of them.
+    std::vector<PresentPad> presentPads() override;
+    bool hasObject(const GUID& device, DWORD dwOfs) override;
 
     // The dead-zone and saturation records to apply at the next open.
     void addDIAxisDataConfig(const std::vector<DIAxisData>& records);

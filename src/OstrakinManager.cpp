@@ -110,7 +110,7 @@ bool OstrakinManager::build(std::unique_ptr<Config> store, bool loaded, bool for
         if (started[port])
             createDevice(port, ports[port].device);
     }
-    if (dInput && !dInput->init(hInstance, mconfig->boundDevices()))
+    if (dInput && !findDevices())
         return refuse(currentPort, "the input devices cannot be prepared");
     for (int port = 0; port < PortCount; ++port) {
         if (started[port] && !buildPort(port))
@@ -126,11 +126,28 @@ bool OstrakinManager::addPort(int port)
     built.whole = false;
     const bool devicesFound = dInput != nullptr;
     createDevice(port, ports[port].device);
-    if (dInput && !devicesFound && !dInput->init(hInstance, mconfig->boundDevices()))
+    if (dInput && !devicesFound && !findDevices())
         return refuse(port, "the input devices cannot be prepared");
     if (!buildPort(port))
         return false;
     completeBuild(false);
+    return true;
+}
+
+// A port with nothing stored plays whatever is there: every device is
+// looked through for it, and the other ports keep theirs.
+bool OstrakinManager::findDevices()
+{
+    if (!mconfig->mapsAutomatically())
+        return dInput->init(hInstance, mconfig->boundDevices());
+    if (!dInput->init(hInstance))
+        return false;
+    for (Port& port : ports) {
+        if (auto* source = dynamic_cast<DIPSXDevice*>(port.device.get())) {
+            mconfig->mapUnstoredPorts(*source);
+            break;
+        }
+    }
     return true;
 }
 
@@ -238,17 +255,18 @@ void OstrakinManager::reportPortsPlayingShort()
             std::snprintf(text, sizeof text, "opens without the bindings of a device that is not attached, %s",
                           absent.c_str());
         else if (source->bindsNothing())
-            std::snprintf(text, sizeof text, "opens as a controller that presses nothing: %s", nothingBoundReason());
+            std::snprintf(text, sizeof text, "opens as a controller that presses nothing: %s",
+                          nothingBoundReason(port));
         else
             continue;
         report.tell(port, text, mconfig->settingsLocation());
     }
 }
 
-const char* OstrakinManager::nothingBoundReason() const
+const char* OstrakinManager::nothingBoundReason(int port) const
 {
-    return mconfig && !mconfig->foundStoredSettings() ? "no settings are stored"
-                                                      : "its settings bind no key, button or axis";
+    return mconfig && !mconfig->storesPort(port) ? "no settings are stored for it and no device was free to map to it"
+                                                 : "its settings bind no key, button or axis";
 }
 
 // The controllers stay readable after close; the reads wait out the close

@@ -91,6 +91,9 @@ private:
     bool keeps(const Config* store, PSX::EmulatorType emulatorType, void* hostParameter, bool forOpen) const;
     bool build(std::unique_ptr<Config> store, bool loaded, bool forOpen);
     bool addPort(int port);
+    // Prepares the devices the ports play, and maps them to the ports with
+    // nothing stored; false when DirectInput cannot prepare them.
+    bool findDevices();
     bool buildPort(int port);
     void completeBuild(bool forOpen);
     void abandon(std::unique_ptr<Config>& store, bool storeTaken);
@@ -105,7 +108,7 @@ private:
     // Tells the user of each port that plays without some of its bindings
     // (their devices are not attached) or with none, why.
     void reportPortsPlayingShort();
-    const char* nothingBoundReason() const;
+    const char* nothingBoundReason(int port) const;
     // Hands the controllers and the key listener to the readers, or takes
     // them away.
     void publish();

@@ -30,6 +30,8 @@ bool PSXDevice::getDIAxisDataVector(std::vector<DIAxisData>&) { return false; }
 const char* PSXDevice::getDeviceName(const GUID&) { return ""; }
 std::string PSXDevice::getObjectName(const GUID&, DWORD, LONG) { return std::string(); }
 bool PSXDevice::isDevice(const GUID&) { return true; }
+std::vector<PresentPad> PSXDevice::presentPads() { return {}; }
+bool PSXDevice::hasObject(const GUID&, DWORD) { return false; }
 
 DummyPSXDevice::~DummyPSXDevice() = default;
 

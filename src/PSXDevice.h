@@ -8,6 +8,12 @@
 #include <string>
 #include <vector>
 
+// A game controller present, as an automatic mapping tells them apart.
+struct PresentPad {
+    GUID guid;
+    bool xinput;  // served by XInput, in the slot order of XInput
+};
+
 class PSXDevice {
 public:
     virtual ~PSXDevice();
@@ -52,6 +58,11 @@ public:
     virtual const char* getDeviceName(const GUID& device);
     virtual std::string getObjectName(const GUID& device, DWORD dwOfs, LONG dwInfo);
     virtual bool isDevice(const GUID& device);
+    // The game controllers present, in the order the source lists them; none
+    // for a source that reads no device.
+    virtual std::vector<PresentPad> presentPads();
+    // Whether a present device has the object at `dwOfs` of its data format.
+    virtual bool hasObject(const GUID& device, DWORD dwOfs);
 };
 
 // The input source of a real controller on the parallel port: nothing is

@@ -1,5 +1,6 @@
 #include "Config/Config.h"
 
+#include "Config/AutoMapping.h"
 #include "Config/ConfigDialog.h"
 #include "Config/DeviceRecords.h"
 #include "DIPSXDevice.h"
@@ -8,6 +9,7 @@
 #include "PSXDevice.h"
 #include "PSXLpt.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -125,6 +127,26 @@ std::vector<GUID> Config::boundDevices() const
             controller.addBoundDevices(devices);
     }
     return devices;
+}
+
+bool Config::mapsAutomatically() const
+{
+    return std::find(storedPorts.begin(), storedPorts.end(), false) != storedPorts.end();
+}
+
+void Config::mapUnstoredPorts(PSXDevice& source)
+{
+    std::array<ControllerSettings*, PortCount> unstored{};
+    std::vector<GUID> taken;
+    for (int port = 0; port < PortCount; ++port) {
+        if (storedPorts[port]) {
+            for (const ControllerSettings& controller : ports[port].controllers)
+                controller.addBoundDevices(taken);
+        } else {
+            unstored[port] = &ports[port].controller();
+        }
+    }
+    AutoMapping::mapPorts(unstored, taken, source);
 }
 
 void Config::setAsideNotFoundConfig(PSXDevice& device)

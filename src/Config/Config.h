@@ -56,8 +56,15 @@ public:
     // The devices the bindings of both ports' controller kinds name, started
     // or not: what a start has to find.
     std::vector<GUID> boundDevices() const;
-    // Whether the last load found any value in the store.
-    bool foundStoredSettings() const { return foundValues; }
+    // Whether the last load found any of the port's values, those named
+    // after its prefix ("P1..."); a port without any plays the automatic
+    // mapping.
+    bool storesPort(int port) const { return storedPorts[port]; }
+    bool mapsAutomatically() const;
+    // Binds the devices `source` reports to the ports with nothing stored,
+    // as AutoMapping::mapPorts does, leaving out those the stored settings
+    // play.
+    void mapUnstoredPorts(PSXDevice& source);
     // What the last load read, value by value, as the store gave it: two
     // loads that read the same hold the same settings.
     const std::vector<BYTE>& valuesRead() const { return readValues; }
@@ -174,6 +181,7 @@ private:
 
     std::vector<BYTE> loadBinary(const char* name);
     bool loadDword(const std::string& name, DWORD& value);
+    void noteFound(const std::string& name);
     void noteValueRead(const BYTE* data, DWORD length);
     // Loading keeps a parallel-port value it refuses out of the port's
     // wiring, and notes it here, so that the port does not start as PSXLPT
@@ -191,7 +199,7 @@ private:
     std::string refusal;
     std::array<std::string, PortCount> refusedLPTValue;
     std::array<std::string, PortCount> absentDevices;
-    bool foundValues = false;
+    std::array<bool, PortCount> storedPorts{};
     std::vector<BYTE> readValues;
     std::vector<BYTE> valueBuffer;
 };

@@ -135,6 +135,7 @@ void ConfigDialog::initDialog(HWND dialog)
     config.termForLoad();
     PAD_DIAG("Config load OK.\n");
     config.setAsideNotFoundConfig(device);
+    config.mapUnstoredPorts(device);
     config.setDIAxisDefaultValue(device);
     config.setDIFFBDefaultValue(device);
     sendItem(IDC_RADIO_1P, BM_SETCHECK, BST_CHECKED);
@@ -154,6 +155,7 @@ void ConfigDialog::initDialog(HWND dialog)
     initVibrationTypeCombo();
     repaintDIFFB();
     PAD_DIAG("Config DIFFB init OK.\n");
+    initAutoDevices();
 }
 
 // Composed without memory of its own, which may be what ran out.
@@ -231,6 +233,10 @@ BOOL ConfigDialog::buttonPressed(WORD id)
         return TRUE;
     case IDC_BUTTON_DELETE:
         deleteKeyConfig();
+        repaintKeyConfigList();
+        return TRUE;
+    case IDC_BUTTON_AUTO:
+        mapChosenDevice();
         repaintKeyConfigList();
         return TRUE;
     case IDC_BUTTON_SMALL_TEST:
@@ -396,7 +402,12 @@ void ConfigDialog::enableItems(int first, int last, bool enable)
         EnableWindow(item(id), enable ? TRUE : FALSE);
 }
 
-void ConfigDialog::enableKeyConfigGroup(bool enable) { enableItems(IDC_GROUP_KEYCONFIG, IDC_LIST_KEY, enable); }
+// "Auto" fills the pads' set, which the mouse does not play.
+void ConfigDialog::enableKeyConfigGroup(bool enable)
+{
+    enableItems(IDC_GROUP_KEYCONFIG, IDC_LIST_KEY, enable);
+    enableItems(IDC_COMBO_AUTO_DEVICE, IDC_BUTTON_AUTO, enable && controller().padType != PSX::Mouse);
+}
 
 void ConfigDialog::enableDIAxisGroup(bool enable) { enableItems(IDC_GROUP_DI_AXIS, IDC_EDIT_SATURATION, enable); }
 
@@ -652,6 +663,22 @@ void ConfigDialog::deleteKeyConfig()
             ++removed;
         }
     }
+}
+
+void ConfigDialog::initAutoDevices()
+{
+    autoDevices = AutoMapping::devices(device);
+    std::vector<const char*> names;
+    for (const AutoMapping::Device& shown : autoDevices)
+        names.push_back(device.getDeviceName(shown.guid));
+    initComboList(IDC_COMBO_AUTO_DEVICE, names.data(), static_cast<int>(names.size()));
+}
+
+void ConfigDialog::mapChosenDevice()
+{
+    const size_t chosen = static_cast<size_t>(selection(IDC_COMBO_AUTO_DEVICE));
+    if (chosen < autoDevices.size())
+        AutoMapping::map(controller(), device, autoDevices[chosen]);
 }
 
 // Axis group.

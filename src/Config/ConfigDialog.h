@@ -3,10 +3,12 @@
 // controller at once, and saves them all on "OK". Only one runs at a time.
 #pragma once
 
+#include "Config/AutoMapping.h"
 #include "Config/Config.h"
 #include "PSXTypes.h"
 
 #include <cstddef>
+#include <vector>
 
 class ConfigDialog {
 public:
@@ -73,6 +75,10 @@ private:
     int getButtonAndAxisId();
     bool captureKeyConfig();
     void deleteKeyConfig();
+    // The devices "Auto" offers, and its filling of the port shown with the
+    // automatic bindings of the one chosen.
+    void initAutoDevices();
+    void mapChosenDevice();
 
     // Axis group.
     void initDIAxis();
@@ -119,6 +125,7 @@ private:
     HINSTANCE hInstance;
     HWND hDlg;
     int currentPort;
+    std::vector<AutoMapping::Device> autoDevices;
     // "OK" was pressed but the settings could not be saved.
     bool saveFailed;
 };

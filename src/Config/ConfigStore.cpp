@@ -139,7 +139,7 @@ bool Config::termForSave()
 
 void Config::loadAll()
 {
-    foundValues = false;
+    storedPorts.fill(false);
     readValues.clear();
     for (PSXPort& port : ports) {
         for (ControllerSettings& controller : port.controllers)
@@ -286,7 +286,8 @@ std::vector<BYTE> Config::loadBinary(const char* name)
         valueBuffer.assign(MaxBinaryValueSize, 0);
     const DWORD length = loadKeyValue(name, valueBuffer.data(), MaxBinaryValueSize);
     std::vector<BYTE> bytes(valueBuffer.begin(), valueBuffer.begin() + std::min(length, MaxBinaryValueSize));
-    foundValues = foundValues || length > 0;
+    if (length > 0)
+        noteFound(name);
     noteValueRead(bytes.data(), DWORD(bytes.size()));
     return bytes;
 }
@@ -294,9 +295,18 @@ std::vector<BYTE> Config::loadBinary(const char* name)
 bool Config::loadDword(const std::string& name, DWORD& value)
 {
     const bool found = loadKeyValue(name.c_str(), value) != 0;
-    foundValues = foundValues || found;
+    if (found)
+        noteFound(name);
     noteValueRead(reinterpret_cast<const BYTE*>(&value), found ? sizeof value : 0);
     return found;
+}
+
+void Config::noteFound(const std::string& name)
+{
+    for (size_t port = 0; port < PortCount; ++port) {
+        const std::string prefix = portPrefix(port);
+        storedPorts[port] = storedPorts[port] || name.compare(0, prefix.size(), prefix) == 0;
+    }
 }
 
 // Each value as its length and its bytes, so that the values read cannot

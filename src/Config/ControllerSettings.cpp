@@ -119,6 +119,17 @@ bool ControllerSettings::eraseKeyConfig(PadConfigType type, int id, size_t index
     return false;
 }
 
+void ControllerSettings::eraseDeviceKeyConfig(PadConfigType type, const GUID& device)
+{
+    KeyConfigSet* set = getKeyConfigSet(type);
+    if (set == nullptr)
+        return;
+    for (std::vector<DeviceKeyConfig>& list : *set)
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [&](const DeviceKeyConfig& entry) { return IsEqualGUID(entry.guid, device); }),
+                   list.end());
+}
+
 const KeyConfigSet& ControllerSettings::playedKeyConfigSet() const
 {
     return keyConfigSets[static_cast<size_t>(padType == PSX::Mouse ? PadConfigType::Mouse : PadConfigType::Normal)];

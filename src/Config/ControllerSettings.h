@@ -30,6 +30,8 @@ public:
     bool addKeyConfig(PadConfigType type, int id, const KeyConfig& config);
     // `index` counts the identifier's bindings across its devices, in order.
     bool eraseKeyConfig(PadConfigType type, int id, size_t index);
+    // Removes every binding of the device from the set.
+    void eraseDeviceKeyConfig(PadConfigType type, const GUID& device);
 
     // The key configuration the controller's kind plays with: the Mouse set
     // for the mouse, the Normal set for every other kind.

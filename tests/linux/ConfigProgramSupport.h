@@ -46,6 +46,8 @@ constexpr Place SmallMotorList = {229, 187, 107, 12};
 constexpr Place SmallTestButton = {341, 187, 27, 15};
 constexpr Place LargeMotorList = {229, 206, 107, 12};
 constexpr Place LargeTestButton = {341, 206, 27, 15};
+constexpr Place AutoDeviceList = {274, 19, 76, 12};
+constexpr Place AutoButton = {355, 19, 34, 15};
 constexpr Place OKButton = {298, 236, 38, 20};
 constexpr Place CancelButton = {346, 236, 38, 20};
 // No control lies there: between the "Pad Type" and "PSXLPT" groups.

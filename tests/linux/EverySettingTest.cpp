@@ -4,7 +4,9 @@
 // and what "OK" writes, value for value; and a save that cannot be written.
 #include "ConfigProgramSupport.h"
 
+#include <functional>
 #include <memory>
+#include <sstream>
 #include <sys/stat.h>
 
 namespace {
@@ -36,6 +38,11 @@ constexpr uint32_t MouseLeft = 12;
 constexpr uint32_t MouseRight = 13;
 constexpr uint32_t KeyReturn = 0x1C;
 
+// Both ports stored as digital pads that bind nothing: neither plays the
+// automatic bindings a port with nothing stored gets.
+const std::string NothingBound = std::string("REGEDIT4\n\n") + linuxtest::PluginKey +
+                                 "\n\"P1PadType\"=dword:00000001\n\"P2PadType\"=dword:00000001\n";
+
 std::string named(int port, const std::string& value) { return "P" + std::to_string(port + 1) + value; }
 
 std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<uint8_t>& b)
@@ -64,9 +71,10 @@ std::string effectRecord(const uint8_t (&small)[16], const uint8_t (&large)[16])
     return hexText(guidBytes(Pad) + guidBytes(small) + guidBytes(large));
 }
 
-// All 100 values as "OK" writes them for a fresh user with the pad plugged
-// in: both ports a digital pad binding nothing, the parallel port's
-// defaults, the pad's dead zone and saturation, and no effects.
+// All 100 values as "OK" writes them for a user whose settings bind nothing
+// (NothingBound), with the pad plugged in: both ports a digital pad binding
+// nothing, the parallel port's defaults, the pad's dead zone and
+// saturation, and no effects.
 SavedValues freshSettings()
 {
     SavedValues values{{"Version", dwordText(0x102)}, {"DIAxisDeadzone&Saturation", axisRecord(500, 9500)}};
@@ -166,7 +174,7 @@ protected:
 TEST_F(EverySetting, EachKindIsSavedOnEitherPortWithTheGroupsItEnables)
 {
     for (int kind = PSXLPT; kind <= Dualshock; ++kind) {
-        std::remove(home.settingsFile().c_str());
+        home.write(NothingBound);
         const int kinds[2] = {kind, (kind + 3) % 6};
         std::unique_ptr<Program> program = startProgram();
         const Window window = windowNamed("Config");
@@ -191,12 +199,13 @@ TEST_F(EverySetting, EachKindIsSavedOnEitherPortWithTheGroupsItEnables)
     }
 }
 
-// A fresh user makes port 1 a Dualshock on the pad, a key and the mouse,
-// with the pad's axis range and both motors' effects tried out, and port 2
-// first a real controller on the parallel port and then the mouse. The
-// file is kept for a session in the emulator.
+// A user whose settings bind nothing makes port 1 a Dualshock on the pad, a
+// key and the mouse, with the pad's axis range and both motors' effects
+// tried out, and port 2 first a real controller on the parallel port and
+// then the mouse. The file is kept for a session in the emulator.
 TEST_F(EverySetting, APersonSetsEveryGroupAndOKSavesExactlyThat)
 {
+    home.write(NothingBound);
     std::unique_ptr<Program> program = startProgram();
     const Window window = windowNamed("Config");
     ASSERT_NE(window, 0u) << program->errors();
@@ -268,6 +277,57 @@ TEST_F(EverySetting, APersonSetsEveryGroupAndOKSavesExactlyThat)
     const std::string saved = home.read();
     expectValues(valuesIn(saved), expected);
     std::ofstream(PADOSTRAKIN_SAVED_PAD_SETTINGS, std::ios::binary) << saved;
+}
+
+// The pad's automatic bindings, by identifier: SDL lays it out as an Xbox
+// 360 pad, both triggers on the Z axis.
+struct PadBinding {
+    int id;
+    uint32_t offset;
+    int32_t info;
+};
+const PadBinding PadLayout[] = {
+    {0, PadButton0 + 6, 0}, {1, PadButton0 + 8, 0},  {2, PadButton0 + 9, 0},   {3, PadButton0 + 7, 0},
+    {4, PadPov, 0},         {5, PadPov, 9000},       {6, PadPov, 18000},       {7, PadPov, 27000},
+    {8, 8, 1},              {9, 8, -1},              {10, PadButton0 + 4, 0},  {11, PadButton0 + 5, 0},
+    {12, PadButton0 + 3, 0}, {13, PadButton0 + 1, 0}, {14, PadButton0 + 0, 0}, {15, PadButton0 + 2, 0},
+    {17, 12, 0},            {18, 16, 0},             {19, PadXAxis, 0},        {20, 4, 0},
+};
+
+// A fresh user, with nothing stored: "Cancel" writes no file; "OK" stores
+// what the dialog shows, port 1 on the keys of examples/keyboard.reg and
+// the pad, here after "Auto" has put the pad on port 2 as well.
+TEST_F(EverySetting, AFreshUserStoresTheAutomaticBindingsOnlyWithOK)
+{
+    const auto session = [&](const std::function<void(const DialogOnScreen&)>& act) {
+        std::unique_ptr<Program> program = startProgram();
+        const Window window = windowNamed("Config");
+        ASSERT_NE(window, 0u) << program->errors();
+        act(DialogOnScreen(window, units));
+        ASSERT_EQ(program->finish(), 0) << program->errors();
+    };
+    session([](const DialogOnScreen& dialog) { dialog.click(CancelButton); });
+    EXPECT_FALSE(std::ifstream(home.settingsFile()).good()) << "Cancel wrote the settings";
+    session([](const DialogOnScreen& dialog) {
+        dialog.click(SecondPort);
+        dialog.turnWheel(AutoDeviceList, 1);  // the pad, after the keyboard
+        dialog.click(AutoButton);
+        dialog.click(OKButton);
+    });
+    std::ifstream file(KEYBOARD_EXAMPLE, std::ios::binary);
+    std::ostringstream example;
+    example << file.rdbuf();
+    const SavedValues keys = valuesIn(example.str());
+    SavedValues expected = freshSettings();
+    for (const PadBinding& binding : PadLayout) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, "Normal%02d", binding.id);
+        const std::string pad = linuxtest::hexBytes(bindingRecord(Pad, binding.offset, binding.info));
+        const auto key = keys.find(named(0, suffix));
+        expected[named(0, suffix)] = key != keys.end() ? key->second + "," + pad : "hex:" + pad;
+        expected[named(1, suffix)] = "hex:" + pad;
+    }
+    expectValues(valuesIn(home.read()), expected);
 }
 
 // "OK" on a settings file that cannot be written: the message box says so,

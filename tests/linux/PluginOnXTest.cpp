@@ -70,6 +70,23 @@ protected:
         return data;
     }
 
+    // Both ports started as pcsxr starts them, with no settings file.
+    void startBothPorts()
+    {
+        ASSERT_NE(emulator.display, nullptr) << "no X display";
+        emulator.takeFocus();
+        ASSERT_EQ(calls().PADinit(1), 0);
+        ASSERT_EQ(calls().PADinit(2), 0);
+        ASSERT_EQ(calls().PADopen(static_cast<HWND>(emulator.hostWindow())), 0);
+        ASSERT_EQ(calls().PADopen(static_cast<HWND>(emulator.hostWindow())), 0);
+    }
+    // The second port's close and shutdown; TearDown makes the first port's.
+    static void stopSecondPort()
+    {
+        calls().PADclose();
+        calls().PADshutdown();
+    }
+
     // Reads for a while, taking in whatever came before.
     void settle()
     {
@@ -77,9 +94,9 @@ protected:
     }
 
     // Whether any of fifty reads, a millisecond apart, shows the condition.
-    template <class Condition> bool anyReadShows(Condition condition)
+    template <class Condition> bool anyReadShows(Condition condition, int port = 1)
     {
-        return condition(readUntil(condition, 1, 50));
+        return condition(readUntil(condition, port, 50));
     }
 
     static padhost::PluginLibrary* plugin;
@@ -131,6 +148,14 @@ TEST_F(PluginOnX, EachKeyPressesItsButtonByScanCodeExtendedKeysIncluded)
     }
 }
 
+// The keys of the keyboard example, as xdotool names them, and their buttons.
+const struct {
+    const char* key;
+    int button;
+} exampleKeys[] = {{"space", 0},    {"Return", Start}, {"Up", Up},     {"Right", 5},  {"Down", 6},
+                   {"Left", 7},     {"e", 8},          {"t", 9},       {"w", L1},     {"r", R1},
+                   {"s", Triangle}, {"d", Circle},     {"x", Cross},   {"z", Square}};
+
 // The keyboard settings that the README offers users: on either port, each
 // key it names presses its button and nothing else.
 TEST_F(PluginOnX, TheKeyboardExamplePlaysEveryKeyItNamesOnEitherPort)
@@ -138,16 +163,10 @@ TEST_F(PluginOnX, TheKeyboardExamplePlaysEveryKeyItNamesOnEitherPort)
     std::ifstream file(KEYBOARD_EXAMPLE, std::ios::binary);
     std::ostringstream example;
     example << file.rdbuf();
-    const struct {
-        const char* key;
-        int button;
-    } keys[] = {{"space", 0},  {"Return", Start}, {"Up", Up},     {"Right", 5},      {"Down", 6},
-                {"Left", 7},   {"e", 8},          {"t", 9},       {"w", L1},         {"r", R1},
-                {"s", Triangle}, {"d", Circle},   {"x", Cross},   {"z", Square}};
     for (int port : {1, 2}) {
         SCOPED_TRACE(port);
         start(port, example.str());
-        for (const auto& key : keys) {
+        for (const auto& key : exampleKeys) {
             SCOPED_TRACE(key.key);
             xdotool(std::string("keydown ") + key.key);
             const padhost::PadData data =
@@ -160,6 +179,24 @@ TEST_F(PluginOnX, TheKeyboardExamplePlaysEveryKeyItNamesOnEitherPort)
         calls().PADclose();
         calls().PADshutdown();
     }
+}
+
+// With no settings file, port 1 plays the keys of the keyboard example, and
+// port 2 none of them.
+TEST_F(PluginOnX, WithNothingStoredPort1PlaysTheExampleKeys)
+{
+    startBothPorts();
+    for (const auto& key : exampleKeys) {
+        SCOPED_TRACE(key.key);
+        xdotool(std::string("keydown ") + key.key);
+        const padhost::PadData data = readUntil([&](const padhost::PadData& d) { return pressed(d, key.button); });
+        EXPECT_EQ(data.controllerType, 4);
+        EXPECT_EQ(data.buttons, static_cast<uint16_t>(~(1u << key.button)));
+        EXPECT_FALSE(anyReadShows([](const padhost::PadData& d) { return d.buttons != 0xFFFF; }, 2));
+        xdotool(std::string("keyup ") + key.key);
+        EXPECT_EQ(readUntil([](const padhost::PadData& d) { return d.buttons == 0xFFFF; }).buttons, 0xFFFF);
+    }
+    stopSecondPort();
 }
 
 TEST_F(PluginOnX, KeysCountOnlyWhileTheEmulatorHasTheFocus)
@@ -457,6 +494,58 @@ TEST_F(PluginOnX, AGameControllerDrivesSticksAndButtonsAndMayBePulledOutAndBack)
     EXPECT_FALSE(pressed(data, Triangle));
     EXPECT_EQ(data.leftStickX, 0x80);
     EXPECT_EQ(data.rightStickY, 0x80);
+}
+
+// With nothing stored, a pad SDL knows plays port 1 by its layout, whatever
+// its make: each control presses the PlayStation button in its place.
+TEST_F(PluginOnX, WithNothingStoredAPadPlaysPort1ByItsLayout)
+{
+    struct Control {
+        const char* name;
+        SDL_GameControllerButton button;  // or the trigger
+        SDL_GameControllerAxis trigger;
+        int pressed;
+    };
+    constexpr SDL_GameControllerAxis NoTrigger = SDL_CONTROLLER_AXIS_INVALID;
+    const Control controls[] = {
+        {"a", SDL_CONTROLLER_BUTTON_A, NoTrigger, Cross},
+        {"b", SDL_CONTROLLER_BUTTON_B, NoTrigger, Circle},
+        {"x", SDL_CONTROLLER_BUTTON_X, NoTrigger, Square},
+        {"y", SDL_CONTROLLER_BUTTON_Y, NoTrigger, Triangle},
+        {"leftshoulder", SDL_CONTROLLER_BUTTON_LEFTSHOULDER, NoTrigger, L1},
+        {"rightshoulder", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, NoTrigger, R1},
+        {"back", SDL_CONTROLLER_BUTTON_BACK, NoTrigger, 0},
+        {"start", SDL_CONTROLLER_BUTTON_START, NoTrigger, Start},
+        {"dpup", SDL_CONTROLLER_BUTTON_DPAD_UP, NoTrigger, Up},
+        {"dpleft", SDL_CONTROLLER_BUTTON_DPAD_LEFT, NoTrigger, 7},
+        {"lefttrigger", SDL_CONTROLLER_BUTTON_INVALID, SDL_CONTROLLER_AXIS_TRIGGERLEFT, L2},
+        {"righttrigger", SDL_CONTROLLER_BUTTON_INVALID, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 9},
+    };
+    for (const PadModel& model : {Xbox360Pad, DualShock4Pad}) {
+        SCOPED_TRACE(model.name);
+        VirtualPad pad(model);
+        ASSERT_NE(pad.gamepad, nullptr) << SDL_GetError();
+        startBothPorts();
+        for (const Control& control : controls) {
+            SCOPED_TRACE(control.name);
+            const auto hold = [&](bool down) {
+                if (control.trigger != NoTrigger)
+                    pad.move(control.trigger, down ? 32767 : 0);
+                else
+                    pad.press(control.button, down);
+            };
+            hold(true);
+            const padhost::PadData data =
+                readUntil([&](const padhost::PadData& d) { return pressed(d, control.pressed); });
+            EXPECT_EQ(data.buttons, static_cast<uint16_t>(~(1u << control.pressed)));
+            EXPECT_FALSE(anyReadShows([](const padhost::PadData& d) { return d.buttons != 0xFFFF; }, 2));
+            hold(false);
+            EXPECT_EQ(readUntil([](const padhost::PadData& d) { return d.buttons == 0xFFFF; }).buttons, 0xFFFF);
+        }
+        stopSecondPort();
+        calls().PADclose();
+        calls().PADshutdown();
+    }
 }
 
 // What pcsxr's "Error opening Controller 1 plugin!" leaves out: one line on

@@ -47,6 +47,24 @@ protected:
 
     OstrakinManager& manager() { return *ostrakinManager; }
 
+    // Both ports started and stopped with one library, as pcsxr does:
+    // PADinit(1), PADinit(2), PADopen twice with the same window; PADclose
+    // twice, then PADshutdown twice.
+    void startBoth()
+    {
+        ASSERT_EQ(PADinit(1), 0);
+        ASSERT_EQ(PADinit(2), 0);
+        ASSERT_EQ(PADopen(window), 0);
+        ASSERT_EQ(PADopen(window), 0);
+    }
+    static void stopBoth()
+    {
+        EXPECT_EQ(PADclose(), 0);
+        EXPECT_EQ(PADclose(), 0);
+        EXPECT_EQ(PADshutdown(), 0);
+        EXPECT_EQ(PADshutdown(), 0);
+    }
+
     // --- stored settings; port 0 is "P1", port 1 "P2" ---
     static std::string valueName(int port, const std::string& name) { return (port == 0 ? "P1" : "P2") + name; }
     void storeDword(const std::string& name, DWORD value) { machine().registry.setDword(Key, name, value); }

@@ -259,6 +259,8 @@ TEST_F(ConfigDialogTest, TemplateComesFromTheResourceScript)
         {IDC_STATIC_LARGE_MOTOR, "Static", "Large Motor:", 0x50020002u, {176, 206, 48, 10}},
         {IDC_COMBO_LARGE_MOTOR, "ComboBox", "", 0x50010403u, {229, 206, 107, 12}},
         {IDC_BUTTON_LARGE_TEST, "Button", "Test", 0x50012000u, {341, 206, 27, 15}},
+        {IDC_COMBO_AUTO_DEVICE, "ComboBox", "", 0x50010403u, {274, 19, 76, 12}},
+        {IDC_BUTTON_AUTO, "Button", "Auto", 0x50012000u, {355, 19, 34, 15}},
     };
     ASSERT_EQ(dialog->controlCount, std::size(rows));
     for (size_t i = 0; i < std::size(rows); ++i) {
@@ -662,6 +664,7 @@ TEST_F(ConfigDialogTest, BindingsOfAbsentDevicesCountTowardsTheLimit)
 TEST_F(ConfigDialogTest, AddCapturesAButtonOrAnAxisAsTheIdentifierTakes)
 {
     model::Device& pad = attachPad(2);
+    storeDword("P1PadType", PSX::DigitalPad);  // settings of its own: the pad is not mapped to it
     EXPECT_TRUE(run([&](model::ModalDialog& dialog) {
         ASSERT_TRUE(dialog.choose(IDC_COMBO_KEY, "Mode Change"));
         machine().clock.at(700, [&] { keyboard.press(DIK_X); });

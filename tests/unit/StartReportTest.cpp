@@ -93,7 +93,9 @@ TEST_F(StartReportTest, PortThatBindsNothingOpensAndSaysWhy)
     EXPECT_EQ(PADinit(1), 0);
     EXPECT_EQ(PADopen(window), 0);
     EXPECT_EQ(PADopen(window), 0);
-    EXPECT_EQ(told(), Lines{"port 1 opens as a controller that presses nothing: no settings are stored" + Settings});
+    EXPECT_EQ(told(), Lines{"port 1 opens as a controller that presses nothing: no settings are stored for it and no "
+                            "device was free to map to it" +
+                            Settings});
     PADclose();
     PADclose();
     PADshutdown();

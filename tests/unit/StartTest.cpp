@@ -18,6 +18,9 @@ protected:
     {
         PluginTest::SetUp();
         storeBinding(0, PadConfigType::Normal, 14, 1, DIK_X);
+        // Settings of both ports, as the dialog saves them: a port with
+        // nothing stored would have every device looked through.
+        storePadType(1, PSX::DigitalPad);
     }
 
     // The DirectInput8Create and EnumDevices calls that `call` makes.

@@ -11,21 +11,6 @@ constexpr const char* Read = "01 42 00 00 00 00 00 00 00";
 
 class TwoPortsTest : public PluginTest {
 protected:
-    void startBoth()
-    {
-        ASSERT_EQ(PADinit(1), 0);
-        ASSERT_EQ(PADinit(2), 0);
-        ASSERT_EQ(PADopen(window), 0);
-        ASSERT_EQ(PADopen(window), 0);
-    }
-    void stopBoth()
-    {
-        EXPECT_EQ(PADclose(), 0);
-        EXPECT_EQ(PADclose(), 0);
-        EXPECT_EQ(PADshutdown(), 0);
-        EXPECT_EQ(PADshutdown(), 0);
-    }
-
     // Port 1 a Dualshock with Cross on X, port 2 a digital pad with Circle
     // on C, both on one keyboard.
     void plantTwoPlayers()

@@ -34,6 +34,8 @@ constexpr int SmallMotorList = 1041;
 constexpr int SmallTestButton = 1042;
 constexpr int LargeMotorList = 1044;
 constexpr int LargeTestButton = 1045;
+constexpr int AutoDeviceList = 1046;
+constexpr int AutoButton = 1047;
 
 class ConfigDialog {
 public:

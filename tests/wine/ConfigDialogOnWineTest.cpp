@@ -172,6 +172,8 @@ const LabelledControl labelledControls[] = {
     {1043, "Static", "Large Motor:"},
     {LargeMotorList, "ComboBox", "(None)"},
     {1045, "Button", "Test"},
+    {AutoDeviceList, "ComboBox", "Keyboard"},
+    {AutoButton, "Button", "Auto"},
 };
 
 // The dialog offers every kind; for the digital pad, the kind of a port
@@ -204,7 +206,7 @@ TEST_F(ConfigDialogOnWineTest, ShowsEveryControlWithItsTextAndTheFirstPortsDefau
                                               dialog.enabled(control.id)};
                   }
                   for (int id : {PadTypeList, LptPortList, DatList, SelList, AckList, KeyList, AxisDeviceList,
-                                 FfbDeviceList, SmallMotorList, LargeMotorList})
+                                 FfbDeviceList, SmallMotorList, LargeMotorList, AutoDeviceList})
                       lists[id] = dialog.items(id);
                   lists[BindingList] = dialog.lines(BindingList);
                   firstPortChecked = dialog.checked(Radio1P);
@@ -240,7 +242,10 @@ TEST_F(ConfigDialogOnWineTest, ShowsEveryControlWithItsTextAndTheFirstPortsDefau
     // Wine offers no game controller and no force-feedback device.
     EXPECT_EQ(lists[AxisDeviceList], std::vector<std::string>());
     EXPECT_EQ(lists[FfbDeviceList], std::vector<std::string>());
-    EXPECT_EQ(lists[BindingList], std::vector<std::string>());
+    EXPECT_EQ(lists[AutoDeviceList], std::vector<std::string>{"Keyboard"});
+    // Nothing is stored: the first port shows the keyboard's automatic
+    // bindings, which only "OK" would store.
+    EXPECT_EQ(lists[BindingList], std::vector<std::string>{"Up : Keyboard"});
     EXPECT_EQ(storedValues().size(), 0u) << "Cancel saved something";
 }
 
@@ -255,7 +260,7 @@ TEST_F(ConfigDialogOnWineTest, DropDownListsOpenWithRoomForEveryEntry)
     std::map<int, Seen> seen;
     ASSERT_EQ(configure([&](ConfigDialog& dialog) {
                   for (int id : {PadTypeList, LptPortList, DatList, SelList, AckList, KeyList, AxisDeviceList,
-                                 FfbDeviceList, SmallMotorList, LargeMotorList}) {
+                                 FfbDeviceList, SmallMotorList, LargeMotorList, AutoDeviceList}) {
                       HWND list = dialog.control(id);
                       RECT dropped{};
                       SendMessageA(list, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
@@ -265,7 +270,7 @@ TEST_F(ConfigDialogOnWineTest, DropDownListsOpenWithRoomForEveryEntry)
                   dialog.click(CancelButton);
               }),
               0);
-    ASSERT_EQ(seen.size(), 10u);
+    ASSERT_EQ(seen.size(), 11u);
     for (const auto& [id, list] : seen) {
         SCOPED_TRACE(id);
         EXPECT_GT(list.entryHeight, 0);
@@ -385,9 +390,11 @@ TEST_F(ConfigDialogOnWineTest, KindsChosenOnBothPortsAreSavedByOkWithEveryOtherV
         const std::string prefix = port;
         EXPECT_EQ(values.at(prefix + "PSXLPTPort"), dwordValue(0x378));
         EXPECT_EQ(values.at(prefix + "PSXLPTWait"), dwordValue(4));
-        EXPECT_EQ(values.at(prefix + "Normal04"), binaryValue({}));
         EXPECT_EQ(values.at(prefix + "DIFFB"), binaryValue({}));
     }
+    // The keyboard's automatic bindings, which the first port showed.
+    EXPECT_EQ(values.at("P1Normal04"), binaryValue(binding(WineKeyboard, UpKey)));
+    EXPECT_EQ(values.at("P2Normal04"), binaryValue({}));
     EXPECT_EQ(values.at("P1PSXLPTSEL"), dwordValue(3));
     EXPECT_EQ(values.at("P2PSXLPTSEL"), dwordValue(5));
 }

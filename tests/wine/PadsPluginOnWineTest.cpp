@@ -313,6 +313,46 @@ TEST_F(PadsPluginOnWineTest, TheHostClosingThePluginStopsTheRumble)
     }
 }
 
+// With nothing stored, XInput's first slot plays port 1, beside the
+// keyboard, and the pad that is not Xbox-class, found after it, port 2 by
+// the standard layout (its second button Cross). The dialog shows these
+// bindings, and the store stays empty until "OK".
+TEST_F(PadsPluginOnWineTest, WithNothingStoredTheXboxPadPlaysPort1AndTheOtherPadPort2)
+{
+    std::vector<std::string> firstPort;
+    std::vector<std::string> secondPort;
+    DialogUser user("Config", [&](HWND window) {
+        ConfigDialog dialog(window);
+        dialog.choose(KeyList, "Cross");
+        firstPort = dialog.lines(BindingList);
+        dialog.click(Radio2P);
+        dialog.choose(KeyList, "Cross");
+        secondPort = dialog.lines(BindingList);
+        dialog.click(CancelButton);
+    });
+    int32_t result = -2;
+    ASSERT_TRUE(user.run([&] { result = call<PlainCall>("PADconfigure")(); }));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(firstPort, (std::vector<std::string>{"X : Keyboard", "A : XInput Controller 1"}));
+    ASSERT_EQ(secondPort.size(), 1u);
+    EXPECT_NE(secondPort[0].find(" : Ostrakin Test Pad"), std::string::npos) << secondPort[0];
+    EXPECT_TRUE(storedValues().empty()) << "Cancel stored something";
+
+    ASSERT_EQ(call<FlagsCall>("PADinit")(1), 0);
+    ASSERT_EQ(call<FlagsCall>("PADinit")(2), 0);
+    ASSERT_EQ(call<WindowCall>("PADopen")(sharedWindow().handle()), 0);
+    ASSERT_EQ(call<WindowCall>("PADopen")(sharedWindow().handle()), 0);
+    expectCrossL2AndR2OnTheirOwnAndTogether();
+    const LONG rest[4] = {0, 0, 0, 0};
+    ASSERT_TRUE(VirtualPads::holdJoystick(rest, 1u << 1, false, false, false, false));
+    EXPECT_TRUE(waitFor([] { return pressed(read(2)) == CrossBit; })) << "the other pad's Cross on port 2";
+    EXPECT_EQ(pressed(read(1)), 0);
+    ASSERT_TRUE(VirtualPads::holdJoystick(rest, 0, false, false, false, false));
+    call<PlainCall>("PADclose")();
+    call<PlainCall>("PADshutdown")();
+    EXPECT_TRUE(storedValues().empty()) << "a start stored something";
+}
+
 // --- the pad that is not Xbox-class, through DirectInput
 
 class TestPadThroughThePluginTest : public PadsPluginOnWineTest {
@@ -430,6 +470,12 @@ TEST_F(PadsPluginOnWineTest, TheDialogCapturesTheButtonTriggersAndStickAndTheSes
         {"R2", [] { return VirtualPads::holdXbox(0, 0, 255); }, "Right Trigger + : XInput Controller 1"},
         {"LeftStick Y", [] { return VirtualPads::holdXbox(0, 0, 0, 0, 32767); }, "Left Stick Y : XInput Controller 1"},
     };
+    {
+        // Settings that bind nothing: the captures are the port's only bindings.
+        StoredSettings settings;
+        ASSERT_TRUE(settings.dword("P1PadType", DigitalPad));
+        ASSERT_TRUE(settings.dword("P2PadType", DigitalPad));
+    }
     std::map<std::string, std::vector<std::string>> bound;
     DialogUser user("Config", [&](HWND window) {
         ConfigDialog dialog(window);

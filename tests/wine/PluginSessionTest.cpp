@@ -45,6 +45,14 @@ protected:
 
     static int32_t init(int32_t flags) { return call<FlagsCall>("PADinit")(flags); }
     static int32_t open() { return call<WindowCall>("PADopen")(window().handle()); }
+    // Both ports started with one library, as pcsxr starts them.
+    static void startBoth()
+    {
+        ASSERT_EQ(init(1), 0);
+        ASSERT_EQ(init(2), 0);
+        ASSERT_EQ(open(), 0);
+        ASSERT_EQ(open(), 0);
+    }
 
     static void expectHostBytesKept(const HostRecord& record)
     {
@@ -314,6 +322,11 @@ TEST_F(PluginSessionTest, AStartThatFailsSaysWhyInTheDebugLog)
 // pressed, and says so in the debug log.
 TEST_F(PluginSessionTest, OpenWithoutAnyBindingPlaysWithNothingPressed)
 {
+    {
+        StoredSettings settings;
+        ASSERT_TRUE(settings.dword("P1PadType", 1));
+        ASSERT_TRUE(settings.dword("P2PadType", 1));
+    }
     DebugLogReader log;
     ASSERT_TRUE(log.ready());
     ASSERT_EQ(init(1), 0);
@@ -325,9 +338,32 @@ TEST_F(PluginSessionTest, OpenWithoutAnyBindingPlaysWithNothingPressed)
         EXPECT_EQ(record.controllerType, 4);
         EXPECT_EQ(record.buttons, 0xFFFF);
     }
-    EXPECT_EQ(log.strings(), std::vector<std::string>{"port 1 opens as a controller that presses nothing: no settings "
-                                                      "are stored; settings: HKEY_CURRENT_USER\\Software\\Vision "
-                                                      "Thing\\PSEmu Pro\\PAD\\padOstrakin\n"});
+    EXPECT_EQ(log.strings(), std::vector<std::string>{"port 1 opens as a controller that presses nothing: its "
+                                                      "settings bind no key, button or axis; settings: "
+                                                      "HKEY_CURRENT_USER\\Software\\Vision Thing\\PSEmu "
+                                                      "Pro\\PAD\\padOstrakin\n"});
+}
+
+// With nothing stored, port 1 plays Wine's keyboard on the keys of the
+// keyboard example; port 2, with no game controller in this session,
+// presses nothing, and the debug log says why.
+TEST_F(PluginSessionTest, WithNothingStoredPort1PlaysTheKeyboard)
+{
+    DebugLogReader log;
+    ASSERT_TRUE(log.ready());
+    startBoth();
+    {
+        wine::HeldKey up("Up", VK_UP);
+        ASSERT_TRUE(up.isPressed());
+        EXPECT_TRUE(waitFor([] { return read(1).buttons == (0xFFFF & ~(1u << 4)); }));
+        EXPECT_EQ(read(2).buttons, 0xFFFF);
+    }
+    EXPECT_EQ(log.strings(), std::vector<std::string>{"port 2 opens as a controller that presses nothing: no settings "
+                                                      "are stored for it and no device was free to map to it; "
+                                                      "settings: HKEY_CURRENT_USER\\Software\\Vision Thing\\PSEmu "
+                                                      "Pro\\PAD\\padOstrakin\n"});
+    call<PlainCall>("PADclose")();
+    call<PlainCall>("PADshutdown")();
 }
 
 // The game's own exchange with the DLL: a game enters configuration mode,
@@ -395,10 +431,7 @@ TEST_F(PluginSessionTest, BothPortsStartedPlayTheirOwnSettings)
         ASSERT_TRUE(settings.binary("P1Normal04", binding(WineKeyboard, UpKey)));
         ASSERT_TRUE(settings.dword("P2PadType", DigitalPad));
     }
-    ASSERT_EQ(init(1), 0);
-    ASSERT_EQ(init(2), 0);
-    ASSERT_EQ(open(), 0);
-    ASSERT_EQ(open(), 0);
+    startBoth();
     wine::HeldKey up("Up", VK_UP);
     ASSERT_TRUE(up.isPressed());
     const HostRecord first = readPressed(1);
@@ -451,6 +484,8 @@ TEST_F(PluginSessionTest, XInputIsLoadedWhileThePluginRunsAndNoPadChangesNothing
         const auto bind = [&](DWORD slotButton) {
             StoredSettings settings;
             ASSERT_TRUE(settings.binary("P1Normal04", binding(WineKeyboard, UpKey)));
+            // Port 2 has settings too: a port with nothing stored looks for every device.
+            ASSERT_TRUE(settings.dword("P2PadType", 1));
             if (slotBound) {
                 ASSERT_TRUE(settings.binary("P1Normal05", binding(FirstSlot, slotButton)));
             }
