@@ -16,7 +16,7 @@ void BindingTable::build(const std::vector<DIDevice*>& devices, int port)
     for (DIDevice* device : devices) {
         for (int id = 0; id < ButtonAndAxisCount; ++id) {
             for (const PSX::KeyData& binding : device->bindings(port, id)) {
-                const BindingProbe probe = device->locate(id, binding);
+                const BindingProbe probe = device->locate(port, id, binding);
                 if (!probe.reads())
                     continue;
                 if (id >= RightStickXId)

@@ -56,9 +56,12 @@ DIDevice::DIDevice(LPDIRECTINPUTDEVICE8A device, const DIDEVICEINSTANCEA& instan
       smallValue(0),
       largeValue(0),
       smallTick(0),
-      largeTick(0)
+      largeTick(0),
+      seenByPort(),
+      lastRead(false)
 {
     caps.dwSize = sizeof(DIDEVCAPS);
+    startRounds();
 }
 
 DIDevice::~DIDevice()
@@ -177,6 +180,19 @@ bool DIDevice::readState()
 
 void DIDevice::clearState() { std::memset(getDeviceState(), 0, getDeviceStateSize()); }
 
+bool DIDevice::pollFor(int port)
+{
+    if (seenByPort[port]) {
+        lastRead = Poll();
+        seenByPort.fill(false);
+    }
+    seenByPort[port] = true;
+    takeReads(port);
+    return lastRead;
+}
+
+void DIDevice::takeReads(int) {}
+
 bool DIDevice::Acquire()
 {
     for (int round = 0; round < AcquireRounds; ++round) {
@@ -194,7 +210,7 @@ void DIDevice::reacquire()
     }
 }
 
-BindingProbe DIDevice::locateStick(const PSX::KeyData&) { return BindingProbe::none(); }
+BindingProbe DIDevice::locateStick(int, const PSX::KeyData&) { return BindingProbe::none(); }
 
 bool DIDevice::initConfig()
 {

@@ -24,7 +24,15 @@ public:
     virtual bool init();
     virtual bool open(HWND hWnd);
     virtual bool close();
+    // Reads the device's state.
     virtual bool Poll();
+    // The state as `port` reads it: a device that both ports read is read
+    // once a round, by the first port of the round, and the other port takes
+    // the same state; a port that reads again begins the next round. Relative
+    // motion reaches each port whole, all of it since that port's last read.
+    bool pollFor(int port);
+    // The next read of either port reads the device anew.
+    void startRounds() { seenByPort.fill(true); }
     virtual bool SmallVibration(unsigned char value);
     virtual bool LargeVibration(unsigned char strength);
     virtual bool initConfig();
@@ -60,11 +68,12 @@ public:
     // opens: for a binding of a button identifier whether it is active, for
     // one of a stick identifier the stick's byte. A binding that can never
     // tell anything gives a probe that reads nothing.
-    virtual BindingProbe locateButton(const PSX::KeyData& binding) = 0;
-    virtual BindingProbe locateStick(const PSX::KeyData& binding);
-    BindingProbe locate(int id, const PSX::KeyData& binding)
+    // The probes of `port`, which may read state of that port's own.
+    virtual BindingProbe locateButton(int port, const PSX::KeyData& binding) = 0;
+    virtual BindingProbe locateStick(int port, const PSX::KeyData& binding);
+    BindingProbe locate(int port, int id, const PSX::KeyData& binding)
     {
-        return id <= ModeChangeId ? locateButton(binding) : locateStick(binding);
+        return id <= ModeChangeId ? locateButton(port, binding) : locateStick(port, binding);
     }
 
     // Bindings are kept per controller port: both ports may read one device.
@@ -84,6 +93,8 @@ protected:
 
     // Puts the state buffer at rest: nothing pressed, no motion.
     virtual void clearState();
+    // `port` takes what the reads since its last one have shown it.
+    virtual void takeReads(int port);
 
     // Reads the buffered events and binds the first one that `qualifies`.
     bool captureEvent(PSX::KeyData& result, CaptureRule qualifies);
@@ -126,6 +137,10 @@ private:
     bool needsPolling() const { return (caps.dwFlags & (DIDC_POLLEDDEVICE | DIDC_POLLEDDATAFORMAT)) != 0; }
     // Asks for the acquisition again, retrying a few times while input is lost.
     void reacquire();
+
+    // Which ports have taken the last read, and what it answered.
+    std::array<bool, PortCount> seenByPort;
+    bool lastRead;
 
     bool setVibrationType(LPDIRECTINPUTEFFECT& effect, const GUID& kind, DWORD gain, const char* guidError,
                           const char* createError);

@@ -125,7 +125,7 @@ void DIDeviceJoypad::setButtonAndAxis(int port, int id, DWORD dwOfs, LONG dwInfo
     buttonAndAxis[port].addButtonAndAxisKeyData(static_cast<unsigned>(id), dwOfs, dwInfo);
 }
 
-BindingProbe DIDeviceJoypad::locateButton(const PSX::KeyData& binding)
+BindingProbe DIDeviceJoypad::locateButton(int, const PSX::KeyData& binding)
 {
     const DWORD dwOfs = binding.dwOfs;
     const BYTE* const state = reinterpret_cast<const BYTE*>(&joyState);
@@ -150,7 +150,7 @@ BindingProbe DIDeviceJoypad::locateButton(const PSX::KeyData& binding)
     return BindingProbe::none();
 }
 
-BindingProbe DIDeviceJoypad::locateStick(const PSX::KeyData& binding)
+BindingProbe DIDeviceJoypad::locateStick(int, const PSX::KeyData& binding)
 {
     if (binding.dwOfs <= LastAxis)
         return BindingProbe::axisByte(reinterpret_cast<const BYTE*>(&joyState) + binding.dwOfs, AxisRestLow);

@@ -10,8 +10,8 @@ public:
 
     bool init() override;
     bool Poll() override;
-    BindingProbe locateButton(const PSX::KeyData& binding) override;
-    BindingProbe locateStick(const PSX::KeyData& binding) override;
+    BindingProbe locateButton(int port, const PSX::KeyData& binding) override;
+    BindingProbe locateStick(int port, const PSX::KeyData& binding) override;
     std::string getObjectAndInfoName(DWORD dwOfs, LONG dwInfo) override;
     bool PollKeyConfigButton(PSX::KeyData& result) override;
     bool PollKeyConfigAxis(PSX::KeyData& result) override;

@@ -9,7 +9,7 @@ DIDeviceKeyboard::DIDeviceKeyboard(LPDIRECTINPUTDEVICE8A device, const DIDEVICEI
 }
 
 // Keys drive no stick: the base's locateStick reads nothing.
-BindingProbe DIDeviceKeyboard::locateButton(const PSX::KeyData& key)
+BindingProbe DIDeviceKeyboard::locateButton(int, const PSX::KeyData& key)
 {
     return key.dwOfs < KeyCount ? BindingProbe::heldBit(&keyState[key.dwOfs]) : BindingProbe::none();
 }

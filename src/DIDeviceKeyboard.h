@@ -7,7 +7,7 @@ class DIDeviceKeyboard : public DIDevice {
 public:
     DIDeviceKeyboard(LPDIRECTINPUTDEVICE8A device, const DIDEVICEINSTANCEA& instance);
 
-    BindingProbe locateButton(const PSX::KeyData& key) override;
+    BindingProbe locateButton(int port, const PSX::KeyData& key) override;
     std::string getObjectAndInfoName(DWORD dwOfs, LONG dwInfo) override;
     bool PollKeyConfigButton(PSX::KeyData& result) override;
     bool PollKeyConfigAxis(PSX::KeyData& result) override;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <iterator>
 
 namespace {
 
@@ -23,7 +22,7 @@ LONG clampMotion(int64_t value)
 DIDeviceMouse::DIDeviceMouse(LPDIRECTINPUTDEVICE8A device, const DIDEVICEINSTANCEA& instance)
     : DIDevice(device, instance, DISCL_EXCLUSIVE | DISCL_FOREGROUND, &c_dfDIMouse),
       mouseState(),
-      accumulated()
+      views()
 {
 }
 
@@ -45,49 +44,57 @@ bool DIDeviceMouse::init()
     return true;
 }
 
-// One state read gives the motion since the last: a movement adds up while
-// it goes on in one direction, and ends with a read without motion on that
-// axis or one that turns back. A mouse that cannot be read reports no motion
+// One state read gives the motion since the last, which every port takes
+// in full at its next read. A mouse that cannot be read reports no motion
 // (clearState): repeating the motion of the last read would move the pointer
 // on while nobody touches the mouse.
 bool DIDeviceMouse::Poll()
 {
     if (!DIDevice::Poll())
         return false;
+    for (PortMotion& view : views) {
+        for (int axis = 0; axis < AxisCount; ++axis)
+            view.pending[axis] = clampMotion(int64_t(view.pending[axis]) + motion(axis));
+    }
+    return true;
+}
+
+// A movement adds up while it goes on in one direction, and ends with a read
+// without motion on that axis or one that turns back.
+void DIDeviceMouse::takeReads(int port)
+{
+    PortMotion& view = views[port];
     for (int axis = 0; axis < AxisCount; ++axis) {
-        const LONG moved = motion(DWORD(axis) * 4);
-        LONG& total = accumulated[axis];
+        const LONG moved = view.pending[axis];
+        view.pending[axis] = 0;
+        view.moved[axis] = moved;
+        LONG& total = view.accumulated[axis];
         const bool reversed = (moved > 0 && total < 0) || (moved < 0 && total > 0);
         total = moved == 0 || reversed ? 0 : clampMotion(int64_t(total) + moved);
     }
-    return true;
 }
 
 void DIDeviceMouse::clearState()
 {
     DIDevice::clearState();
-    std::fill(std::begin(accumulated), std::end(accumulated), 0);
+    views.fill(PortMotion{});
 }
 
-LONG DIDeviceMouse::motion(DWORD dwOfs) const
+LONG DIDeviceMouse::motion(int axis) const
 {
     const LONG motions[AxisCount] = {mouseState.lX, mouseState.lY, mouseState.lZ};
-    return motions[dwOfs / 4];
+    return motions[axis];
 }
 
-// The X, Y or Z motion an offset up to LastMotion names.
-const void* DIDeviceMouse::motionAt(DWORD dwOfs) const
-{
-    return reinterpret_cast<const BYTE*>(&mouseState) + dwOfs / 4 * sizeof(LONG);
-}
-
-BindingProbe DIDeviceMouse::locateButton(const PSX::KeyData& binding)
+// A binding's offset up to LastMotion names the X, Y or Z motion.
+BindingProbe DIDeviceMouse::locateButton(int port, const PSX::KeyData& binding)
 {
     if (binding.dwOfs <= LastMotion) {
+        const LONG* moved = &views[port].moved[binding.dwOfs / 4];
         if (binding.dwInfo == 1)
-            return BindingProbe::above(motionAt(binding.dwOfs), 0);
+            return BindingProbe::above(moved, 0);
         if (binding.dwInfo == -1)
-            return BindingProbe::below(motionAt(binding.dwOfs), 0);
+            return BindingProbe::below(moved, 0);
         return BindingProbe::none();
     }
     if (binding.dwOfs <= LastButton)
@@ -96,13 +103,15 @@ BindingProbe DIDeviceMouse::locateButton(const PSX::KeyData& binding)
     return BindingProbe::none();
 }
 
-BindingProbe DIDeviceMouse::locateStick(const PSX::KeyData& binding)
+BindingProbe DIDeviceMouse::locateStick(int port, const PSX::KeyData& binding)
 {
     if (binding.dwOfs > LastMotion) {
         PAD_DIAG("DIDeviceMouse::locateStick() dwOfs over error. ");
         return BindingProbe::none();
     }
-    return BindingProbe::motion(motionAt(binding.dwOfs), &accumulated[binding.dwOfs / 4], stickMotion);
+    PortMotion& view = views[port];
+    const int axis = static_cast<int>(binding.dwOfs / 4);
+    return BindingProbe::motion(&view.moved[axis], &view.accumulated[axis], stickMotion);
 }
 
 // The motion of a movement so far gives the stick's byte up to the limit of

@@ -1,9 +1,12 @@
 // A mouse or other pointing device: buttons and motion directions drive
 // button identifiers, its motion drives the sticks, accumulated over the
-// reads of one movement.
+// reads of one movement. Each port reads the motion on its own: all of it
+// since that port's last read, whichever port's read took it from the mouse.
 #pragma once
 
 #include "DIDevice.h"
+
+#include <array>
 
 class DIDeviceMouse : public DIDevice {
 public:
@@ -11,8 +14,8 @@ public:
 
     bool init() override;
     bool Poll() override;
-    BindingProbe locateButton(const PSX::KeyData& binding) override;
-    BindingProbe locateStick(const PSX::KeyData& binding) override;
+    BindingProbe locateButton(int port, const PSX::KeyData& binding) override;
+    BindingProbe locateStick(int port, const PSX::KeyData& binding) override;
     std::string getObjectAndInfoName(DWORD dwOfs, LONG dwInfo) override;
     bool PollKeyConfigButton(PSX::KeyData& result) override;
     bool PollKeyConfigAxis(PSX::KeyData& result) override;
@@ -30,10 +33,19 @@ private:
     static bool captureAxis(const DIDEVICEOBJECTDATA& event, PSX::KeyData& result);
     static LONG captureDirection(DWORD data);
     static unsigned char stickMotion(LONG& carried, LONG moved);
-    const void* motionAt(DWORD dwOfs) const;
-    LONG motion(DWORD dwOfs) const;
+    LONG motion(int axis) const;
     void clearState() override;
+    void takeReads(int port) override;
+
+    // One port's view of the motion on X, Y and Z: what the mouse's reads
+    // gave since the port took them, what its own read took, and the
+    // movement that goes on.
+    struct PortMotion {
+        LONG pending[AxisCount];
+        LONG moved[AxisCount];
+        LONG accumulated[AxisCount];
+    };
 
     DIMOUSESTATE mouseState;
-    LONG accumulated[AxisCount];
+    std::array<PortMotion, PortCount> views;
 };

@@ -90,6 +90,22 @@ WORD DIDeviceXInput::motorSpeed(DWORD gain)
     return static_cast<WORD>(FullSpeed * DWORD(EffectMagnitude) / FullGain * gain / FullGain);
 }
 
+bool DIDeviceXInput::bindingOfView(const PSX::KeyData& onView, PSX::KeyData& onPad)
+{
+    constexpr DWORD ViewButtons = 10;
+    const DWORD dwOfs = onView.dwOfs;
+    const bool same = dwOfs == DIJOFS_X || dwOfs == DIJOFS_Y || dwOfs == DIJOFS_RX || dwOfs == DIJOFS_RY ||
+                      dwOfs == DIJOFS_POV(0) || (dwOfs >= DIJOFS_BUTTON(0) && dwOfs < DIJOFS_BUTTON(ViewButtons));
+    if (same) {
+        onPad = onView;
+        return true;
+    }
+    if (dwOfs != DIJOFS_Z || (onView.dwInfo != 1 && onView.dwInfo != -1))
+        return false;
+    onPad = onView.dwInfo == 1 ? PSX::KeyData{DIJOFS_Z, 1} : PSX::KeyData{DIJOFS_RZ, 1};
+    return true;
+}
+
 GUID DIDeviceXInput::slotGuid(DWORD slot)
 {
     GUID guid = SlotGuidBase;

@@ -26,6 +26,12 @@ public:
 
     // The instance GUID of the pad in `slot`, the same in every run.
     static GUID slotGuid(DWORD slot);
+    // The binding of this pad's object that does what `onView` does on the
+    // DirectInput view of an Xbox 360 pad ("IG_" in its path): its sticks,
+    // buttons and D-pad hat are those here, its Z axis the left trigger
+    // upwards and the right one downwards. False for an object the view
+    // does not have, and for its Z axis whole, which no axis here matches.
+    static bool bindingOfView(const PSX::KeyData& onView, PSX::KeyData& onPad);
 
     bool init() override;
     bool open(HWND hWnd) override;

@@ -1,11 +1,14 @@
 #include "DIPSXDevice.h"
 
+#include "DIDeviceXInput.h"
 #include "Debug.h"
+
+#include <algorithm>
 
 DIPSXDevice::DIPSXDevice() : DIPSXDevice(std::make_shared<DInput>(), 0) {}
 
 DIPSXDevice::DIPSXDevice(std::shared_ptr<DInput> shared, int port)
-    : dInput(std::move(shared)), port(port), nameDevice(nullptr), nameGuid()
+    : dInput(std::move(shared)), port(port), configuring(false), nameDevice(nullptr), nameGuid()
 {
 }
 
@@ -47,7 +50,14 @@ bool DIPSXDevice::open(HWND hWnd)
     return true;
 }
 
-bool DIPSXDevice::close() { return dInput->close(); }
+// Until the next open the port reads nothing and drives no motor: a read
+// would acquire the devices again.
+bool DIPSXDevice::close()
+{
+    devices.clear();
+    bindingTable.clear();
+    return dInput->close();
+}
 
 bool DIPSXDevice::isBound(const GUID& guid) const
 {
@@ -79,7 +89,7 @@ bool DIPSXDevice::Poll()
 {
     bool result = true;
     for (DIDevice* device : devices)
-        result = device->Poll() && result;
+        result = device->pollFor(port) && result;
     return result;
 }
 
@@ -122,18 +132,33 @@ bool DIPSXDevice::initConfig(HINSTANCE& hInstance, HWND hDlg)
     dInput->selectAllDIDevice();
     if (!dInput->open(hDlg) || !dInput->initConfig())
         return false;
+    configuring = true;
     devices = dInput->selectedDevices();
     bindingTable.build(devices, port);
     return true;
 }
 
-bool DIPSXDevice::termConfig() { return dInput->close(); }
+bool DIPSXDevice::termConfig()
+{
+    configuring = false;
+    return dInput->close();
+}
 
 DIDevice* DIPSXDevice::configuredDevice(const GUID& guid, [[maybe_unused]] const char* absent)
 {
-    DIDevice* device = dInput->getDIDevicePointer(guid);
+    DIDevice* device = boundDevice(guid);
     if (device == nullptr)
         PAD_DIAG(absent);
+    return device;
+}
+
+DIDevice* DIPSXDevice::boundDevice(const GUID& guid)
+{
+    DIDevice* device = dInput->bindDevice(guid);
+    if (device != nullptr && configuring && std::find(devices.begin(), devices.end(), device) == devices.end()) {
+        devices = dInput->selectedDevices();
+        bindingTable.build(devices, port);
+    }
     return device;
 }
 
@@ -254,7 +279,14 @@ std::string DIPSXDevice::getObjectName(const GUID& guid, DWORD dwOfs, LONG dwInf
     return device != nullptr ? device->getObjectAndInfoName(dwOfs, dwInfo) : std::string();
 }
 
-bool DIPSXDevice::isDevice(const GUID& guid) { return dInput->getDIDevicePointer(guid) != nullptr; }
+bool DIPSXDevice::isDevice(const GUID& guid) { return boundDevice(guid) != nullptr; }
+
+bool DIPSXDevice::slotOfView(const GUID& view, GUID& slot) { return dInput->slotOfView(view, slot); }
+
+bool DIPSXDevice::bindingOnSlot(const GUID& view, const PSX::KeyData& binding, GUID& slot, PSX::KeyData& onSlot)
+{
+    return dInput->slotOfView(view, slot) && DIDeviceXInput::bindingOfView(binding, onSlot);
+}
 
 std::vector<PresentPad> DIPSXDevice::presentPads()
 {

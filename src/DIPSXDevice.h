@@ -57,7 +57,11 @@ public:
     bool getDIAxisDataVector(std::vector<DIAxisData>& axes) override;
     const char* getDeviceName(const GUID& device) override;
     std::string getObjectName(const GUID& device, DWORD dwOfs, LONG dwInfo) override;
+    // A hidden view of an Xbox-class pad that the settings name is listed
+    // from then on, for the dialog too.
     bool isDevice(const GUID& device) override;
+    bool slotOfView(const GUID& view, GUID& slot) override;
+    bool bindingOnSlot(const GUID& view, const PSX::KeyData& binding, GUID& slot, PSX::KeyData& onSlot) override;
     // Every game controller found, in DirectInput's order: those a start
     // looked for, or all of them.
     std::vector<PresentPad> presentPads() override;
@@ -80,12 +84,15 @@ private:
     DIDevice* lookUpName(const GUID& device);
     // The device a configuration record names, or null with the diagnostic `absent`.
     DIDevice* configuredDevice(const GUID& guid, const char* absent);
+    // The device a setting names; the dialog's devices take a view it brings in.
+    DIDevice* boundDevice(const GUID& guid);
     template <class Records> bool appendDIAxisData(Records& records);
 
     std::shared_ptr<DInput> dInput;
     int port;
     // The devices this port binds, once open; during the dialog every device.
     std::vector<DIDevice*> devices;
+    bool configuring;
     // The bindings of this port on those devices, as a read evaluates them.
     BindingTable bindingTable;
     DIDevice* nameDevice;

@@ -53,7 +53,15 @@ DIDevice* findDevice(const DInput::DeviceList& devices, const GUID& guid)
 DInput::DInput() : DInput(std::make_shared<XInput>()) {}
 
 DInput::DInput(std::shared_ptr<XInput> library)
-    : pDI(nullptr), xinput(std::move(library)), outOfMemory(false), everyDevice(true), openWindow(nullptr)
+    : pDI(nullptr),
+      xinput(std::move(library)),
+      outOfMemory(false),
+      everyDevice(true),
+      viewMatched(false),
+      matchedView(),
+      matchedSlot(),
+      openWindow(nullptr),
+      configuring(false)
 {
 }
 
@@ -62,8 +70,12 @@ DInput::~DInput() { release(); }
 void DInput::release()
 {
     openWindow = nullptr;
+    configuring = false;
+    viewMatched = false;
+    gameControllersPassedOver.clear();
     deleteDIDevice(selected);
     deleteDIDevice(available);
+    deleteDIDevice(views);
     if (pDI != nullptr) {
         pDI->Release();
         pDI = nullptr;
@@ -106,6 +118,8 @@ bool DInput::prepare(HINSTANCE& hInstance)
             return false;
         if (!outOfMemory && !addXInputPads())
             outOfMemory = true;
+        if (!outOfMemory)
+            matchView(unsigned(views.size()) + countViewsPassedOver());
     }
     if (outOfMemory) {
         PAD_DIAG("DInput::init() out of memory\n");
@@ -117,6 +131,51 @@ bool DInput::prepare(HINSTANCE& hInstance)
             return false;
         }
     }
+    // A view that cannot be prepared stays out, as views always did: what
+    // it binds counts as not attached.
+    views.erase(std::remove_if(views.begin(), views.end(),
+                               [](const std::unique_ptr<DIDevice>& view) { return !view->init(); }),
+                views.end());
+    return true;
+}
+
+// Only a start that found a view its settings name looks at the game
+// controllers it passed over; the dialog wrapped them all.
+unsigned DInput::countViewsPassedOver()
+{
+    unsigned count = 0;
+    if (views.empty())
+        return count;
+    for (const GUID& guid : gameControllersPassedOver) {
+        LPDIRECTINPUTDEVICE8A device = nullptr;
+        if (FAILED(pDI->CreateDevice(guid, &device, nullptr)))
+            continue;
+        count += isXInputPad(device) ? 1 : 0;
+        device->Release();
+    }
+    return count;
+}
+
+// With a view found every slot was asked.
+void DInput::matchView(unsigned viewsFound)
+{
+    std::vector<const DIDevice*> pads;
+    for (const auto& device : available) {
+        if (dynamic_cast<const DIDeviceXInput*>(device.get()) != nullptr)
+            pads.push_back(device.get());
+    }
+    viewMatched = viewsFound == 1 && views.size() == 1 && pads.size() == 1;
+    if (viewMatched) {
+        matchedView = views.front()->getGUID();
+        matchedSlot = pads.front()->getGUID();
+    }
+}
+
+bool DInput::slotOfView(const GUID& view, GUID& slot) const
+{
+    if (!viewMatched || view != matchedView)
+        return false;
+    slot = matchedSlot;
     return true;
 }
 
@@ -143,11 +202,11 @@ bool DInput::lookingFurther() const
                                       [this](const GUID& guid) { return findDevice(available, guid) == nullptr; });
 }
 
-// Makes room for one more available device, so that appending it cannot fail.
-bool DInput::roomForOne()
+// Makes room for one more device, so that appending it cannot fail.
+bool DInput::roomForOne(DeviceList& devices)
 {
     try {
-        available.reserve(available.size() + 1);
+        devices.reserve(devices.size() + 1);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -158,31 +217,38 @@ bool DInput::roomForOne()
 // memory runs out the enumeration stops, and no device created is left
 // without its owner.
 template <class Device>
-BOOL DInput::wrapDevice(const DIDEVICEINSTANCEA& instance, [[maybe_unused]] const char* failure, bool skipXInputPads)
+BOOL DInput::wrapDevice(const DIDEVICEINSTANCEA& instance, [[maybe_unused]] const char* failure, bool hideXInputPads)
 {
-    if (!wants(instance.guidInstance))
+    if (!wants(instance.guidInstance)) {
+        if (hideXInputPads && !passOver(instance.guidInstance))
+            return DIENUM_STOP;
         return DIENUM_CONTINUE;
-    if (!roomForOne()) {
-        outOfMemory = true;
-        return DIENUM_STOP;
     }
     LPDIRECTINPUTDEVICE8A device = nullptr;
     if (FAILED(pDI->CreateDevice(instance.guidInstance, &device, nullptr))) {
         PAD_DIAG(failure);
         return DIENUM_CONTINUE;
     }
-    if (skipXInputPads && isXInputPad(device)) {
-        device->Release();
-        return DIENUM_CONTINUE;
-    }
-    Device* wrapped = new (std::nothrow) Device(device, instance);
+    DeviceList& list = hideXInputPads && isXInputPad(device) ? views : available;
+    Device* wrapped = roomForOne(list) ? new (std::nothrow) Device(device, instance) : nullptr;
     if (wrapped == nullptr) {
         device->Release();
         outOfMemory = true;
         return DIENUM_STOP;
     }
-    available.emplace_back(wrapped);
+    list.emplace_back(wrapped);
     return DIENUM_CONTINUE;
+}
+
+bool DInput::passOver(const GUID& guid)
+{
+    try {
+        gameControllersPassedOver.push_back(guid);
+    } catch (const std::bad_alloc&) {
+        outOfMemory = true;
+        return false;
+    }
+    return true;
 }
 
 BOOL CALLBACK DInput::EnumKeyboardsCallback(LPCDIDEVICEINSTANCEA instance, LPVOID ref)
@@ -197,7 +263,8 @@ BOOL CALLBACK DInput::EnumMousesCallback(LPCDIDEVICEINSTANCEA instance, LPVOID r
                                                                 "DInput::EnumMousesCallback() CreateDevice() ");
 }
 
-// A pad that XInput serves is read through XInput, and shows once.
+// A pad that XInput serves is read through XInput, and shows once: its view
+// is hidden.
 BOOL CALLBACK DInput::EnumJoypadsCallback(LPCDIDEVICEINSTANCEA instance, LPVOID ref)
 {
     DInput* self = static_cast<DInput*>(ref);
@@ -206,18 +273,19 @@ BOOL CALLBACK DInput::EnumJoypadsCallback(LPCDIDEVICEINSTANCEA instance, LPVOID 
 }
 
 // The slots that have a pad now, in slot order, after DirectInput's game
-// controllers; false if memory ran out.
+// controllers; false if memory ran out. A view found has every slot asked:
+// its settings may move onto its pad's slot.
 bool DInput::addXInputPads()
 {
     if (!xinput->loaded())
         return true;
     for (DWORD slot = 0; slot < XInput::SlotCount; ++slot) {
-        if (!wants(DIDeviceXInput::slotGuid(slot)))
+        if (!wants(DIDeviceXInput::slotGuid(slot)) && views.empty())
             continue;
         XINPUT_STATE state = {};
         if (xinput->getState(slot, state) != ERROR_SUCCESS)
             continue;
-        DIDevice* pad = roomForOne() ? new (std::nothrow) DIDeviceXInput(*xinput, slot) : nullptr;
+        DIDevice* pad = roomForOne(available) ? new (std::nothrow) DIDeviceXInput(*xinput, slot) : nullptr;
         if (pad == nullptr)
             return false;
         available.emplace_back(pad);
@@ -267,6 +335,7 @@ bool DInput::open(HWND hWnd)
     for (const auto& device : selected) {
         if (!device->open(hWnd))
             return false;
+        device->startRounds();
     }
     openWindow = hWnd;
     return true;
@@ -282,12 +351,14 @@ bool DInput::initConfig()
             }
         }
     }
+    configuring = true;
     return true;
 }
 
 bool DInput::close()
 {
     openWindow = nullptr;
+    configuring = false;
     bool result = true;
     for (const auto& device : selected)
         result = device->close() && result;
@@ -296,11 +367,28 @@ bool DInput::close()
 
 DIDevice* DInput::getDIDevicePointer(const GUID& guid) const
 {
-    DIDevice* device = findDevice(available, guid);
-    if (device == nullptr)
-        device = findDevice(selected, guid);
-    if (device == nullptr)
-        PAD_DIAG("DInput::getDIDevicePointer() don't found ");
+    for (const DeviceList* list : {&available, &selected, &views}) {
+        if (DIDevice* device = findDevice(*list, guid))
+            return device;
+    }
+    PAD_DIAG("DInput::getDIDevicePointer() don't found ");
+    return nullptr;
+}
+
+// A view joins the devices open already as they were opened.
+DIDevice* DInput::bindDevice(const GUID& guid)
+{
+    const auto view = std::find_if(views.begin(), views.end(),
+                                   [&](const std::unique_ptr<DIDevice>& device) { return device->getGUID() == guid; });
+    if (view == views.end())
+        return getDIDevicePointer(guid);
+    DeviceList& joined = openWindow != nullptr ? selected : available;
+    joined.reserve(joined.size() + 1);
+    DIDevice* const device = view->get();
+    if (openWindow != nullptr && (!device->open(openWindow) || (configuring && !device->initConfig())))
+        return nullptr;
+    joined.push_back(std::move(*view));
+    views.erase(view);
     return device;
 }
 

@@ -2,8 +2,10 @@
 // controllers attached at start (those the settings bind, or every one for
 // the settings dialog), each wrapped in its device object, and which of them
 // are selected for use. The game controllers include the pads XInput
-// serves, whose DirectInput view is left out. XInput, once loaded, stays
-// loaded while its owners hold it, whatever the DInput builds again.
+// serves, whose DirectInput view is hidden: not listed, but played while
+// something binds it (settings saved before the pads were read through
+// XInput). XInput, once loaded, stays loaded while its owners hold it,
+// whatever the DInput builds again.
 #pragma once
 
 #include "DIDevice.h"
@@ -39,7 +41,14 @@ public:
     bool open(HWND hWnd);
     bool initConfig();
     bool close();
+    // A device listed, or a hidden view, by its GUID.
     DIDevice* getDIDevicePointer(const GUID& guid) const;
+    // The device a setting binds: a hidden view it names joins the devices
+    // listed from now on, and the devices in use if those are open.
+    DIDevice* bindDevice(const GUID& guid);
+    // The XInput pad whose hidden view `view` is, where it is certain: one
+    // view of an Xbox-class pad attached and one pad in XInput's slots.
+    bool slotOfView(const GUID& view, GUID& slot) const;
     void deleteDIDevice(DeviceList& devices);
 
     // Non-owning views of the two lists, in their order.
@@ -59,9 +68,14 @@ private:
     // Destroys every device, then the DirectInput interface.
     void release();
     template <class Device>
-    BOOL wrapDevice(const DIDEVICEINSTANCEA& instance, const char* failure, bool skipXInputPads = false);
+    BOOL wrapDevice(const DIDEVICEINSTANCEA& instance, const char* failure, bool hideXInputPads = false);
+    // Notes a game controller no setting names; false when memory ran out.
+    bool passOver(const GUID& guid);
     bool addXInputPads();
-    bool roomForOne();
+    // Counts the views among the game controllers that were passed over.
+    unsigned countViewsPassedOver();
+    void matchView(unsigned viewsFound);
+    static bool roomForOne(DeviceList& devices);
     template <class Selected> void moveSelected(Selected isSelected);
 
     LPDIRECTINPUT8A pDI;
@@ -73,6 +87,17 @@ private:
     std::vector<GUID> wanted;
     DeviceList available;
     DeviceList selected;
-    // The window the selected devices are open on, until close or init.
+    // The views of the pads XInput serves that the last init found, hidden;
+    // those it did not wrap (no setting named them) only counted.
+    DeviceList views;
+    std::vector<GUID> gameControllersPassedOver;
+    // The one view of an Xbox-class pad and the one XInput pad, when the
+    // last init found exactly one of each.
+    bool viewMatched;
+    GUID matchedView;
+    GUID matchedSlot;
+    // The window the selected devices are open on, until close or init, and
+    // whether they are prepared for the dialog's capture.
     HWND openWindow;
+    bool configuring;
 };

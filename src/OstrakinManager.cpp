@@ -20,13 +20,17 @@ OstrakinManager::OstrakinManager(HINSTANCE hInstance)
       hWnd(nullptr),
       currentPort(0),
       started(),
-      opens(0),
-      shutdownsLeft(0),
+      opened(false),
       readable(false)
 {
 }
 
-OstrakinManager::~OstrakinManager() { destroy(); }
+OstrakinManager::~OstrakinManager()
+{
+    destroy();
+    for (Port& port : ports)
+        port.pad.reset();
+}
 
 bool OstrakinManager::init(PSX::EmulatorType emulatorType, int portIndex, void* hostParameter)
 {
@@ -44,10 +48,7 @@ bool OstrakinManager::start(PSX::EmulatorType emulatorType, int portIndex, void*
         return false;
     currentPort = portIndex;
     const bool added = !started[portIndex];
-    if (added) {
-        started[portIndex] = true;
-        ++shutdownsLeft;
-    }
+    started[portIndex] = true;
     return prepare(emulatorType, hostParameter, added ? portIndex : NoPort, forOpen);
 }
 
@@ -173,7 +174,7 @@ void OstrakinManager::abandon(std::unique_ptr<Config>& store, bool storeTaken)
 bool OstrakinManager::buildPort(int port)
 {
     try {
-        createPad(port, ports[port].pad);
+        providePad(port);
     } catch (PSX::PadType padType) {
         PAD_DIAG("OstrakinManager::init() abnormal error.\n");
         char reason[64];
@@ -182,6 +183,7 @@ bool OstrakinManager::buildPort(int port)
         return refuse(port, reason);
     }
     ports[port].pad->setDevice(ports[port].device.get());
+    ports[port].attached = true;
     // The stored settings come first: a parallel-port controller touches
     // only the port the user chose. Handing them over allocates too.
     if (!setLoadedPluginParameter(port))
@@ -203,12 +205,12 @@ bool OstrakinManager::open(HWND window)
         readable = false;
         return false;
     }
-    // Once for the host's first open, not again for each port.
-    if (opens == 0)
+    // Once for the host's open, not again for each port.
+    if (!opened)
         reportPortsPlayingShort();
     // Without a keyboard to listen to, the host hears of no key; the game plays.
     keyListener.open(hInstance, window);
-    ++opens;
+    opened = true;
     readable = true;
     built.whole = keepable;
     publish();
@@ -222,7 +224,7 @@ bool OstrakinManager::openPorts(HWND window)
     for (int port = 0; port < PortCount; ++port) {
         if (!started[port])
             continue;
-        if (!ports[port].pad || !ports[port].device)
+        if (!ports[port].attached)
             return false;
         if (!ports[port].device->open(window))
             return refuse(port, "its devices cannot be opened with the emulator's window");
@@ -273,14 +275,11 @@ const char* OstrakinManager::nothingBoundReason(int port) const
 // itself with no controller. The keyboard is let go until the next open.
 void OstrakinManager::close()
 {
-    if (opens > 1) {
-        --opens;
+    if (!opened)
         return;
-    }
     // The next open builds anew: settings, devices plugged in meanwhile.
-    if (opens == 1)
-        built.whole = false;
-    opens = 0;
+    built.whole = false;
+    opened = false;
     withdraw();
     keyListener.close();
     for (Port& port : ports) {
@@ -292,13 +291,11 @@ void OstrakinManager::close()
 
 void OstrakinManager::shutdown()
 {
-    if (shutdownsLeft > 1) {
-        --shutdownsLeft;
+    if (startedCount() == 0)
         return;
-    }
     destroy();
     started.fill(false);
-    shutdownsLeft = 0;
+    keepTheGamesControllers();
     releaseXInputUnlessStarted();
 }
 
@@ -306,9 +303,19 @@ void OstrakinManager::destroy()
 {
     stopReads();
     built.whole = false;
-    opens = 0;
+    opened = false;
     releasePorts();
     mconfig.reset();
+}
+
+void OstrakinManager::keepTheGamesControllers()
+{
+    for (Port& port : ports) {
+        if (port.pad && port.pad->hasGameExchange())
+            port.pad->forgetGameExchange();
+        else
+            port.pad.reset();
+    }
 }
 
 void OstrakinManager::stopReads()
@@ -322,8 +329,13 @@ void OstrakinManager::stopReads()
 // share.
 void OstrakinManager::releasePorts()
 {
-    for (Port& port : ports)
-        port.pad.reset();
+    for (Port& port : ports) {
+        port.attached = false;
+        if (port.kind == PSX::PSXLPT)
+            port.pad.reset();
+        else if (port.pad)
+            port.pad->setDevice(nullptr);
+    }
     for (Port& port : ports)
         port.device.reset();
     dInput.reset();
@@ -337,7 +349,7 @@ void OstrakinManager::publish()
         live[hostPort].publish(readable && served >= 0 ? ports[served].pad.get() : nullptr);
         game[hostPort].publish(readable && started[hostPort] ? ports[hostPort].pad.get() : nullptr);
     }
-    keys.publish(opens > 0 ? &keyListener : nullptr);
+    keys.publish(opened ? &keyListener : nullptr);
 }
 
 void OstrakinManager::withdraw()
@@ -433,6 +445,16 @@ bool OstrakinManager::createDevice(int port, std::unique_ptr<PSXDevice>& inputSo
     }
     PAD_DIAG("OstrakinManager::createDevice() OK.\n");
     return true;
+}
+
+void OstrakinManager::providePad(int port)
+{
+    Port& kept = ports[port];
+    const PSX::PadType kind = mconfig->getPadType(port);
+    if (kept.pad && kept.kind == kind && kind != PSX::PSXLPT)
+        return;
+    kept.kind = kind;
+    createPad(port, kept.pad);
 }
 
 bool OstrakinManager::createPad(int port, std::unique_ptr<PSXPad>& controller)

@@ -7,6 +7,15 @@
 // whose devices are enumerated, opened and acquired once. A host that starts
 // one port is served that port's controller on both read functions.
 //
+// An emulated controller lives like one plugged into a console that runs:
+// what the game set on it (its mode, lock, configuration mode, motor mapping
+// and motors) stays through a pause (close and open), new settings and the
+// other port's start, as long as the port's kind stays the same; a new kind
+// starts fresh. The last shutdown lets go of everything else. A controller
+// the game's own exchange played lives on through it too, for a host that
+// shuts its plugins down at a pause; one only the host's reads drove starts
+// fresh at the next start, as a new game expects it.
+//
 // Its operations run one at a time. A controller reaches the read functions
 // only through livePad(), and the key listener PADkeypressed only through
 // liveKeys(): every operation that changes or destroys them or what they use
@@ -48,13 +57,15 @@ public:
     bool update(PSX::EmulatorType emulatorType, void* hostParameter);
     // Opens the started ports' input sources and the key listener with the
     // window, and hands the controllers to the reads; true if every source
-    // opened. A host that starts both ports opens and closes once for each:
-    // the last close of the opens closes the devices. The controllers stay
-    // readable after it.
+    // opened. An open while open opens again on the window given.
     bool open(HWND window);
+    // Closes every device: none stays acquired, and the motors stop. The
+    // controllers stay readable after it, with nothing pressed. A host that
+    // starts both ports closes once for each: a close while closed does
+    // nothing.
     void close();
-    // The last shutdown of the started ports destroys everything and lets
-    // the ports go.
+    // Destroys everything but the controllers' state and lets the ports go;
+    // a shutdown with no port started does nothing.
     void shutdown();
     bool about(PSX::EmulatorType emulatorType, void* hostParameter);
     bool config(PSX::EmulatorType emulatorType, void* hostParameter);
@@ -81,7 +92,12 @@ public:
 private:
     struct Port {
         std::unique_ptr<PSXDevice> device;
-        std::unique_ptr<PSXPad> pad;  // refers to device: destroyed first
+        // Refers to device while both live: an emulated controller is let go
+        // of its source when that goes, and lives on.
+        std::unique_ptr<PSXPad> pad;
+        PSX::PadType kind = PSX::DigitalPad;
+        // The controller reads this device's source: the last build got so far.
+        bool attached = false;
     };
 
     static constexpr int NoPort = -1;
@@ -100,6 +116,9 @@ private:
     bool createConfig(PSX::EmulatorType emulatorType, std::unique_ptr<Config>& store, void* hostParameter);
     bool createDevice(int port, std::unique_ptr<PSXDevice>& inputSource);
     bool createPad(int port, std::unique_ptr<PSXPad>& controller);
+    // The port's controller from the stored kind: the one it has while the
+    // kind stays the same, otherwise a new one.
+    void providePad(int port);
     bool setLoadedPluginParameter(int port);
     bool openPorts(HWND window);
     // Tells the user why the port does not start; false.
@@ -115,11 +134,15 @@ private:
     void withdraw();
     // Withdraws the controllers and lets the keyboard go until the next open.
     void stopReads();
-    // Destroys the controllers and input sources, and the devices they share.
+    // Destroys the input sources and the devices they share; the emulated
+    // controllers live on without them, a parallel-port one goes with its wire.
     void releasePorts();
-    // Destroys the controllers, input sources and store, leaving the ports
-    // started.
+    // Destroys the input sources and store, leaving the ports started.
     void destroy();
+    // After the shutdown: a controller the game's exchange reached lives on,
+    // for the next start's game to take up again; one only the host's reads
+    // drove starts fresh.
+    void keepTheGamesControllers();
     // Frees XInput once no port is started.
     void releaseXInputUnlessStarted();
     int startedCount() const;
@@ -128,10 +151,8 @@ private:
     HWND hWnd;
     int currentPort;
     std::array<bool, PortCount> started;
-    // Opens not yet closed, and shutdowns still to come before the last;
-    // a new start leaves the host's opens as they are.
-    int opens;
-    int shutdownsLeft;
+    // Between the host's open and its close; a new start leaves it as it is.
+    bool opened;
     // The controllers opened since they were built: the reads may have them.
     bool readable;
     // What the last start built, for the next to keep: whether it is whole

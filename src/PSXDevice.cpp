@@ -30,6 +30,8 @@ bool PSXDevice::getDIAxisDataVector(std::vector<DIAxisData>&) { return false; }
 const char* PSXDevice::getDeviceName(const GUID&) { return ""; }
 std::string PSXDevice::getObjectName(const GUID&, DWORD, LONG) { return std::string(); }
 bool PSXDevice::isDevice(const GUID&) { return true; }
+bool PSXDevice::slotOfView(const GUID&, GUID&) { return false; }
+bool PSXDevice::bindingOnSlot(const GUID&, const PSX::KeyData&, GUID&, PSX::KeyData&) { return false; }
 std::vector<PresentPad> PSXDevice::presentPads() { return {}; }
 bool PSXDevice::hasObject(const GUID&, DWORD) { return false; }
 

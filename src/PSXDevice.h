@@ -57,7 +57,15 @@ public:
     virtual bool getDIAxisDataVector(std::vector<DIAxisData>& axes);
     virtual const char* getDeviceName(const GUID& device);
     virtual std::string getObjectName(const GUID& device, DWORD dwOfs, LONG dwInfo);
+    // Whether the device a setting names is there to play it.
     virtual bool isDevice(const GUID& device);
+
+    // Where `view` names the DirectInput view of an Xbox-class pad that the
+    // source matched to the pad's XInput slot: the slot's GUID, and the
+    // binding of the slot's object that does what `binding` does on the
+    // view; false where there is none.
+    virtual bool slotOfView(const GUID& view, GUID& slot);
+    virtual bool bindingOnSlot(const GUID& view, const PSX::KeyData& binding, GUID& slot, PSX::KeyData& onSlot);
     // The game controllers present, in the order the source lists them; none
     // for a source that reads no device.
     virtual std::vector<PresentPad> presentPads();

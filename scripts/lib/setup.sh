@@ -19,7 +19,7 @@ windows_packages=(g++-mingw-w64-i686)
 # PlayStation cross compiler), and the sanitizers' and fuzzers' clang.
 test_packages=(googletest libgtest-dev libbenchmark-dev xvfb xdotool xauth python3)
 wine_packages=(wine wine32:i386 wine64)
-emulator_packages=(pcsxr gcc-mipsel-linux-gnu binutils-mipsel-linux-gnu libgl1-mesa-dri)
+emulator_packages=(pcsxr gcc-mipsel-linux-gnu binutils-mipsel-linux-gnu libgl1-mesa-dri openbox)
 sanitizer_packages=(clang libclang-rt-14-dev llvm)
 # Everything, which ./scripts/test needs; a script that needs less sets
 # its own list before install_missing_packages.

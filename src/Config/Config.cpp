@@ -3,6 +3,7 @@
 #include "Config/AutoMapping.h"
 #include "Config/ConfigDialog.h"
 #include "Config/DeviceRecords.h"
+#include "Config/ViewSettings.h"
 #include "DIPSXDevice.h"
 #include "Debug.h"
 #include "Pad/PSXLptPad.h"
@@ -80,6 +81,7 @@ bool Config::setLoadedPluginParameterDI(PSXPad*, DIPSXDevice* device, int port)
         PAD_DIAG("Config::setLoadedPluginParameterDI() not match PSXLPT and pppad.");
         return false;
     }
+    moveViewSettingsToSlots(*device);
     // A device that is not attached keeps its bindings in the store; the
     // port plays without them until it is plugged in again.
     const KeyConfigSet& bindings = controller.playedKeyConfigSet();
@@ -127,6 +129,15 @@ std::vector<GUID> Config::boundDevices() const
             controller.addBoundDevices(devices);
     }
     return devices;
+}
+
+void Config::moveViewSettingsToSlots(PSXDevice& device)
+{
+    for (PSXPort& port : ports) {
+        for (ControllerSettings& controller : port.controllers)
+            moveViewSettingsToSlot(device, controller);
+    }
+    moveViewAxisSettingsToSlot(device, vdiad);
 }
 
 bool Config::mapsAutomatically() const

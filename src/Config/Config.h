@@ -138,8 +138,10 @@ public:
     bool saveWhole(SaveFailure& failure);
 
     // Reconciling the settings with the devices an input source reports:
-    // the settings of absent devices are set aside, out of the lists the
-    // dialog shows, and saved again as they were.
+    // settings saved on the view of an Xbox-class pad move onto its XInput
+    // slot (Config/ViewSettings.h); the settings of absent devices are set
+    // aside, out of the lists the dialog shows, and saved again as they were.
+    void moveViewSettingsToSlots(PSXDevice& device);
     void setAsideNotFoundConfig(PSXDevice& device);
     void setDIAxisDefaultValue(PSXDevice& device);
     void setDIFFBDefaultValue(PSXDevice& device);

@@ -134,6 +134,7 @@ void ConfigDialog::initDialog(HWND dialog)
     config.loadAll();
     config.termForLoad();
     PAD_DIAG("Config load OK.\n");
+    config.moveViewSettingsToSlots(device);
     config.setAsideNotFoundConfig(device);
     config.mapUnstoredPorts(device);
     config.setDIAxisDefaultValue(device);

@@ -42,6 +42,9 @@ public:
     // game alone drives it, and the host's reads only look (peekRead).
     void noteGameExchange() { gameExchange = true; }
     bool hasGameExchange() const { return gameExchange; }
+    // A new start: the host's reads drive the controller again until the
+    // game's exchange reaches it.
+    void forgetGameExchange() { gameExchange = false; }
 
     virtual unsigned char com0(unsigned char b);
     virtual unsigned char com1(unsigned char b);

@@ -3,7 +3,7 @@
 # EXPECTED (both lists separated by "|"). ERROR, when given, must appear in
 # what the harness reports on standard error. With RUMBLE, the preloaded
 # pad records its rumble requests there, and they must show the game's
-# motors (GameRumble.cmake).
+# motors (GameRumble.cmake), RUMBLE_RUNS times if given.
 string(REPLACE "|" ";" ARGS "${ARGS}")
 string(REPLACE "|" ";" EXPECTED "${EXPECTED}")
 
@@ -51,5 +51,8 @@ if(NOT seen STREQUAL EXPECTED)
 endif()
 if(DEFINED RUMBLE)
     include(${CMAKE_CURRENT_LIST_DIR}/GameRumble.cmake)
-    check_game_rumble(${RUMBLE} "the game saw:\n  ${seen_lines}\n${errors}")
+    if(NOT DEFINED RUMBLE_RUNS)
+        set(RUMBLE_RUNS 1)
+    endif()
+    check_game_rumble(${RUMBLE} "the game saw:\n  ${seen_lines}\n${errors}" ${RUMBLE_RUNS})
 endif()

@@ -16,12 +16,12 @@ inline int checkButtonAndAxis(DIDevice& device, int port, int id)
     const std::vector<PSX::KeyData>& bound = device.bindings(port, id);
     if (id >= 0 && id <= ModeChangeId) {
         return std::any_of(bound.begin(), bound.end(),
-                           [&](const PSX::KeyData& binding) { return device.locateButton(binding).pressed(); })
+                           [&](const PSX::KeyData& binding) { return device.locateButton(port, binding).pressed(); })
                    ? 1
                    : 0;
     }
     for (const PSX::KeyData& binding : bound) {
-        const unsigned char value = device.locateStick(binding).value();
+        const unsigned char value = device.locateStick(port, binding).value();
         if (value != BindingProbe::Centre)
             return value;
     }

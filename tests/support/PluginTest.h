@@ -50,13 +50,14 @@ protected:
     // Both ports started and stopped with one library, as pcsxr does:
     // PADinit(1), PADinit(2), PADopen twice with the same window; PADclose
     // twice, then PADshutdown twice.
-    void startBoth()
+    void startBoth(HWND on)
     {
         ASSERT_EQ(PADinit(1), 0);
         ASSERT_EQ(PADinit(2), 0);
-        ASSERT_EQ(PADopen(window), 0);
-        ASSERT_EQ(PADopen(window), 0);
+        ASSERT_EQ(PADopen(on), 0);
+        ASSERT_EQ(PADopen(on), 0);
     }
+    void startBoth() { startBoth(window); }
     static void stopBoth()
     {
         EXPECT_EQ(PADclose(), 0);
@@ -114,6 +115,15 @@ protected:
         for (size_t i = 0; i < bytesSent.size(); ++i)
             answers.push_back(i == 0 ? PADstartPoll(port) : PADpoll(bytesSent[i]));
         return hex(answers);
+    }
+    // Whether the device's live effect of that kind plays.
+    static bool effectPlaying(const model::Device& device, const GUID& type)
+    {
+        for (const auto& effect : device.effects()) {
+            if (!effect->released && effect->type == type)
+                return effect->playing();
+        }
+        return false;
     }
     // Reads with the mode-change request held, then released.
     static void pressAndRelease(model::Device& device, DWORD button)

@@ -674,14 +674,15 @@ protected:
     {
         openAll();
         mouse().setButtonAndAxis(0, 17, DIMOFS_X, 0);
-        ASSERT_TRUE(mouse().Poll());
+        ASSERT_TRUE(mouse().pollFor(0));
     }
 
-    // One read as the controller makes it: the mouse moves, then Poll and the stick.
+    // One read as the first port's controller makes it: the mouse moves, then
+    // the port's read and the stick.
     int read(LONG dx)
     {
         rodent.moveMouse(dx, 0);
-        EXPECT_TRUE(mouse().Poll());
+        EXPECT_TRUE(mouse().pollFor(0));
         return checkButtonAndAxis(mouse(), 0, 17);
     }
 
@@ -740,7 +741,7 @@ TEST_F(DIDeviceMouseTest, FastMotionBetweenReadsCountsInFull)
 {
     for (int event = 0; event < 40; ++event)
         rodent.moveMouse(1, 0);
-    ASSERT_TRUE(mouse().Poll());
+    ASSERT_TRUE(mouse().pollFor(0));
     EXPECT_EQ(checkButtonAndAxis(mouse(), 0, 17), 0x80 + 80);
 }
 
@@ -750,11 +751,11 @@ TEST_F(DIDeviceMouseTest, MotionDirectionPressesOnlyInReadsWithThatMotion)
     mouse().setButtonAndAxis(0, 7, DIMOFS_X, -1);
     mouse().setButtonAndAxis(0, 10, DIMOFS_BUTTON1, 0);
     rodent.moveMouse(3, 0);
-    ASSERT_TRUE(mouse().Poll());
+    ASSERT_TRUE(mouse().pollFor(0));
     EXPECT_EQ(checkButtonAndAxis(mouse(), 0, 5), 1);
     EXPECT_EQ(checkButtonAndAxis(mouse(), 0, 7), 0);
     rodent.press(DIMOFS_BUTTON1);
-    ASSERT_TRUE(mouse().Poll());
+    ASSERT_TRUE(mouse().pollFor(0));
     EXPECT_EQ(checkButtonAndAxis(mouse(), 0, 5), 0);
     EXPECT_EQ(checkButtonAndAxis(mouse(), 0, 10), 1);
 }
@@ -763,7 +764,7 @@ TEST_F(DIDeviceMouseTest, MouseThatCannotBeReadReportsNoMotion)
 {
     EXPECT_EQ(read(40), 0x80 + 80);
     machine().desktop.setForeground(machine().desktop.createWindow("other"));
-    EXPECT_FALSE(mouse().Poll());
+    EXPECT_FALSE(mouse().pollFor(0));
     EXPECT_EQ(checkButtonAndAxis(mouse(), 0, 17), 0x80);
     EXPECT_EQ(checkButtonAndAxis(mouse(), 0, 17), 0x80);
 }

@@ -25,6 +25,13 @@ protected:
     bool init(int port = 0) { return manager().init(PSX::PSEmuPro, port, nullptr); }
 
     bool isEmpty() { return manager().pad() == nullptr && manager().device() == nullptr && !manager().configuration(); }
+    // Nothing but the controller's state: no input source, no store, nothing
+    // for the reads.
+    bool holdsOnlyTheController(const PSXPad* controller)
+    {
+        return manager().pad() == controller && manager().device() == nullptr && !manager().configuration() &&
+               manager().openedPad() == nullptr;
+    }
 
     // A keyboard with Cross bound in both key sets, so that every kind has
     // a binding to open with.
@@ -142,18 +149,21 @@ TEST_F(OstrakinManagerTest, StoreThatCannotBeOpenedFailsInit)
     EXPECT_EQ(machine().registry.openHandles(), 0u);
 }
 
-// The old controller refers to the old input source, which init has
-// already replaced by then.
-TEST_F(OstrakinManagerTest, InputSourceThatCannotStartLeavesNoControllerBehind)
+// The controller lives on, let go of the old input source, which init has
+// already replaced by then; no read reaches it.
+TEST_F(OstrakinManagerTest, InputSourceThatCannotStartLeavesNoControllerReadable)
 {
     bindKeyboard();
     ASSERT_TRUE(init());
     ASSERT_TRUE(manager().open(window));
+    const PSXPad* controller = manager().pad();
     machine().input.failCreate(DIERR_GENERIC);
     EXPECT_FALSE(init());
-    EXPECT_EQ(manager().pad(), nullptr);
+    EXPECT_EQ(manager().pad(), controller);
     EXPECT_EQ(manager().openedPad(), nullptr);
     ASSERT_NE(manager().device(), nullptr);
+    EXPECT_FALSE(manager().open(window));
+    EXPECT_EQ(manager().openedPad(), nullptr);
 }
 
 // A force-feedback pad with Cross bound and effects stored for both motors.
@@ -303,37 +313,37 @@ TEST_F(OstrakinManagerTest, OpenAndCloseWithoutAnInputSource)
     EXPECT_EQ(manager().openedPad(), nullptr);
 }
 
-TEST_F(OstrakinManagerTest, AboutShowsTheBoxAndLeavesNothing)
+TEST_F(OstrakinManagerTest, AboutShowsTheBoxAndLeavesOnlyTheController)
 {
     bindKeyboard();
     ASSERT_TRUE(init());
     ASSERT_TRUE(manager().open(window));
+    const PSXPad* controller = manager().pad();
     machine().desktop.setDialogUser([](model::ModalDialog& dialog) { dialog.click(2); });
     EXPECT_TRUE(manager().about(PSX::PSEmuPro, nullptr));
     ASSERT_EQ(machine().desktop.dialogsShown().size(), 1u);
     EXPECT_EQ(machine().desktop.dialogsShown()[0].templateId, 101);
     EXPECT_EQ(machine().desktop.dialogsShown()[0].result, 2);
-    EXPECT_TRUE(isEmpty());
-    EXPECT_EQ(manager().openedPad(), nullptr);
+    EXPECT_TRUE(holdsOnlyTheController(controller));
     EXPECT_EQ(machine().input.liveObjects(), 0);
 }
 
 // The dialog prepares DirectInput once for itself and releases it.
-TEST_F(OstrakinManagerTest, ConfigRunsTheDialogAndLeavesNothing)
+TEST_F(OstrakinManagerTest, ConfigRunsTheDialogAndLeavesOnlyTheController)
 {
     bindKeyboard();
     ASSERT_TRUE(init());
     ASSERT_TRUE(manager().open(window));
+    const PSXPad* controller = manager().pad();
     const unsigned creates = machine().input.createCalls();
     EXPECT_TRUE(manager().config(PSX::PSEmuPro, nullptr));
-    EXPECT_TRUE(isEmpty());
-    EXPECT_EQ(manager().openedPad(), nullptr);
+    EXPECT_TRUE(holdsOnlyTheController(controller));
     EXPECT_EQ(machine().input.createCalls(), creates + 1);
     EXPECT_EQ(machine().input.liveObjects(), 0);
 
     machine().desktop.failDialogs(true);
     EXPECT_FALSE(manager().config(PSX::PSEmuPro, nullptr));
-    EXPECT_TRUE(isEmpty());
+    EXPECT_TRUE(holdsOnlyTheController(controller));
     EXPECT_EQ(machine().input.liveObjects(), 0);
 }
 

@@ -237,7 +237,9 @@ TEST_F(PSEmuProTest, OpenRepeatsTheWholeSetUp)
     EXPECT_EQ(read().pad.controllerType, 5);
 }
 
-TEST_F(PSEmuProTest, CloseKeepsTheControllerReadable)
+// A read after the close answers the controller, with nothing pressed: it
+// takes no device again.
+TEST_F(PSEmuProTest, CloseKeepsTheControllerReadableWithItsDevicesLetGo)
 {
     model::Device& keyboard = attachKeyboard(3);
     storeBinding(0, PadConfigType::Normal, 14, 3, DIK_X);
@@ -249,7 +251,8 @@ TEST_F(PSEmuProTest, CloseKeepsTheControllerReadable)
     EXPECT_FALSE(keyboard.connection()->acquired);
     const HostRecord record = read();
     EXPECT_EQ(record.pad.controllerType, 4);
-    EXPECT_EQ(record.pad.buttons, 0xFFFF & ~CrossBit);
+    EXPECT_EQ(record.pad.buttons, 0xFFFF);
+    EXPECT_FALSE(keyboard.connection()->acquired);
 }
 
 TEST_F(PSEmuProTest, NullRecordIsIgnored)

@@ -71,25 +71,28 @@ TEST_F(TwoPortsTest, PortsShareTheirDevices)
     EXPECT_EQ(pad.calls(model::Call::Acquire), 1u);
 }
 
-TEST_F(TwoPortsTest, DevicesCloseWithTheLastCloseAndGoWithTheLastShutdown)
+// The first of the two PADclose calls closes the devices and the first
+// PADshutdown lets everything go; the second of each does nothing.
+TEST_F(TwoPortsTest, TheFirstCloseAndShutdownEndEverythingAndTheSecondDoNothing)
 {
     plantTwoPlayers();
     startBoth();
     keyboard.press(DIK_X);
-    read(PADreadPort1);
+    EXPECT_EQ(read(PADreadPort1).pad.buttons, 0xFFFF & ~CrossBit);
     EXPECT_EQ(PADclose(), 0);
     ASSERT_NE(keyboard.connection(), nullptr);
-    EXPECT_TRUE(keyboard.connection()->acquired);
+    EXPECT_FALSE(keyboard.connection()->acquired);
     EXPECT_EQ(PADclose(), 0);
     EXPECT_FALSE(keyboard.connection()->acquired);
-    EXPECT_EQ(read(PADreadPort1).pad.buttons, 0xFFFF & ~CrossBit);
+    EXPECT_EQ(read(PADreadPort1).pad.controllerType, 7);
+    EXPECT_EQ(read(PADreadPort1).pad.buttons, 0xFFFF);
+    EXPECT_FALSE(keyboard.connection()->acquired);
 
-    EXPECT_EQ(PADshutdown(), 0);
-    EXPECT_EQ(read(PADreadPort2).pad.controllerType, 4);
-    EXPECT_GT(machine().input.liveObjects(), 0);
     EXPECT_EQ(PADshutdown(), 0);
     expectNothingAnswers(read(PADreadPort1));
     expectNothingAnswers(read(PADreadPort2));
+    EXPECT_EQ(machine().input.liveObjects(), 0);
+    EXPECT_EQ(PADshutdown(), 0);
     EXPECT_EQ(machine().input.liveObjects(), 0);
 
     // A new start begins with no port started.
@@ -159,20 +162,12 @@ TEST_F(TwoPortsTest, EachPortsMotorsPlayItsOwnEffectsOnItsOwnDevice)
     storeEffects(1, 1, GUID(), GUID());
     storeEffects(1, 2, GUID_Square, GUID_Triangle);
     startBoth();
-    const auto playing = [](const model::Device& pad, const GUID& type) {
-        for (const auto& effect : pad.effects()) {
-            if (!effect->released && effect->type == type)
-                return effect->playing();
-        }
-        return false;
-    };
-
     poll(1, "01 42 00 40 01 00 00 00 00");
-    EXPECT_TRUE(playing(one, GUID_Sine));
+    EXPECT_TRUE(effectPlaying(one, GUID_Sine));
     EXPECT_EQ(two.calls(model::Call::EffectStart), 0u);
     poll(2, "01 42 00 40 01 00 00 00 00");
-    EXPECT_TRUE(playing(two, GUID_Square));
-    EXPECT_TRUE(playing(one, GUID_Sine));
+    EXPECT_TRUE(effectPlaying(two, GUID_Square));
+    EXPECT_TRUE(effectPlaying(one, GUID_Sine));
 }
 
 // Two real controllers on one printer port, told apart by their SEL lines

@@ -1,6 +1,7 @@
 // A host that reads the controller on an emulation thread while its window
 // thread starts, stops and configures the plugin: every read answers the
-// live controller or an empty port, and no read waits for a dialog.
+// live controller, the controller closed (nothing pressed) or an empty
+// port, and no read waits for a dialog.
 #include "DIDeviceXInput.h"
 #include "PadTest.h"
 #include "PluginTest.h"
@@ -12,7 +13,7 @@
 namespace {
 
 // What a read answered.
-enum class Answer { Live, Empty, Other };
+enum class Answer { Live, Closed, Empty, Other };
 
 // The emulation thread: reads both ports in turn until told to stop.
 class EmulationThread {
@@ -29,7 +30,10 @@ public:
 
     // Reads so far that answered each way.
     unsigned long count(Answer answer) const { return counts[static_cast<int>(answer)].load(); }
-    unsigned long reads() const { return count(Answer::Live) + count(Answer::Empty) + count(Answer::Other); }
+    unsigned long reads() const
+    {
+        return count(Answer::Live) + count(Answer::Closed) + count(Answer::Empty) + count(Answer::Other);
+    }
 
     // Lets the reads go on until one more answers `answer` after this call.
     // Bounded by reads, not by time: false if a good many reads went by
@@ -75,12 +79,16 @@ private:
         empty.pad.controllerType = 4;
         empty.pad.buttons = 0xFFFF;
         std::memset(&empty.pad.rightStickX, 0xFF, 6);
-        return std::memcmp(&record, &empty, sizeof record) == 0 ? Answer::Empty : Answer::Other;
+        if (std::memcmp(&record, &empty, sizeof record) == 0)
+            return Answer::Empty;
+        HostRecord closed = live;
+        closed.pad.buttons = 0xFFFF;
+        return std::memcmp(&record, &closed, sizeof record) == 0 ? Answer::Closed : Answer::Other;
     }
 
     const HostRecord live;
     std::atomic<bool> stopping{false};
-    std::atomic<unsigned long> counts[3] = {};
+    std::atomic<unsigned long> counts[4] = {};
     std::thread thread;
 };
 

@@ -142,7 +142,7 @@ TEST_F(XInputSessionTest, XInputIsLoadedWhileThePluginRunsAndFreedAtShutdown)
 // Freeing XInput after it was asked for a pad's state may hang Wine while a
 // pad is plugged in or pulled, so the library loaded once stays loaded
 // through every rebuild of the devices (a pause, new settings, the dialog,
-// the second port) and only the last PADshutdown frees it.
+// the second port) and only PADshutdown frees it.
 TEST_F(XInputSessionTest, XInputStaysLoadedThroughRestartsUntilTheLastShutdown)
 {
     const std::vector<std::string>& requests = machine().kernel.libraryRequests();
@@ -187,9 +187,8 @@ TEST_F(XInputSessionTest, XInputStaysLoadedThroughRestartsUntilTheLastShutdown)
     }
     PADclose();
     PADshutdown();
-    EXPECT_EQ(machine().kernel.libraryReferences("xinput1_4.dll"), 1u) << "a port is still started";
-    PADshutdown();
     EXPECT_EQ(machine().kernel.libraryReferences("xinput1_4.dll"), 0u);
+    PADshutdown();
     start();
     EXPECT_EQ(requests.size(), 2u);
 }

@@ -152,7 +152,9 @@ TEST_F(XInputTest, ConnectedSlotsFollowDirectInputsGameControllersAndTheirViewsA
         ASSERT_NE(dynamic_cast<DIDeviceXInput*>(pad), nullptr) << slot;
         EXPECT_TRUE(pad->isJoypad());
         EXPECT_TRUE(pad->isFFB());
-        EXPECT_EQ(dInput.getDIDevicePointer(pads().pad(slot)->twin().description().instance), nullptr);
+        const GUID view = pads().pad(slot)->twin().description().instance;
+        EXPECT_TRUE(std::none_of(devices.begin(), devices.end(),
+                                 [&](const DIDevice* device) { return device->getGUID() == view; }));
     }
     // Each slot is looked at once.
     for (DWORD slot = 0; slot < sim::XInputPads::SlotCount; ++slot)
@@ -489,7 +491,11 @@ TEST_F(XInputTest, MotorsStopWhenTheSourceClosesAndWhenItGoes)
         ASSERT_TRUE(rumbling.close());
         EXPECT_EQ(pad.vibration().wLeftMotorSpeed, 0);
         EXPECT_EQ(pad.vibration().wRightMotorSpeed, 0);
+        // Closed, the source drives no motor until it opens again.
+        rumbling.LargeVibration(255);
+        EXPECT_EQ(pad.vibration().wLeftMotorSpeed, 0);
 
+        ASSERT_TRUE(rumbling.open(window));
         rumbling.LargeVibration(255);
         EXPECT_EQ(pad.vibration().wLeftMotorSpeed, 65535);
     }

@@ -116,12 +116,15 @@ std::string rumbleLog()
 
 // The game's own commands to port 1, as a game that drives both motors
 // sends them: configuration mode, analog mode locked, the motor map, out of
-// configuration mode again.
+// configuration mode again. The map answers the one before: none on a new
+// controller, this one where an earlier check's game set it (a controller
+// lives as long as the library while its kind stays).
 void mapTheMotors()
 {
     EXPECT_EQ(poll(1, {0x01, 0x43, 0, 0x01, 0, 0, 0, 0, 0}), "FF 73 5A FF FF 80 80 80 80");
     EXPECT_EQ(poll(1, {0x01, 0x44, 0, 0x01, 0x03, 0, 0, 0, 0}), "FF F3 5A 00 00 00 00 00 00");
-    EXPECT_EQ(poll(1, {0x01, 0x4D, 0, 0, 0x01, 0xFF, 0xFF, 0xFF, 0xFF}), "FF F3 5A FF FF FF FF FF FF");
+    const std::string before = poll(1, {0x01, 0x4D, 0, 0, 0x01, 0xFF, 0xFF, 0xFF, 0xFF});
+    EXPECT_TRUE(before == "FF F3 5A FF FF FF FF FF FF" || before == "FF F3 5A 00 01 FF FF FF FF") << before;
     EXPECT_EQ(poll(1, {0x01, 0x43, 0, 0, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A}), "FF F3 5A 00 00 00 00 00 00");
 }
 
@@ -311,6 +314,45 @@ TEST_F(PadsPluginOnWineTest, TheHostClosingThePluginStopsTheRumble)
         call<PlainCall>("PADclose")();
         call<PlainCall>("PADshutdown")();
     }
+}
+
+// A game that set its Dualshock up once keeps it through the host's pause
+// (PADclose, PADopen): the close stops the motors, the mode change (B, also
+// Circle) leaves the locked analog mode alone after it, and the game's next
+// motor bytes play both motors again as it mapped them.
+TEST_F(PadsPluginOnWineTest, WhatTheGameSetLastsThroughAPause)
+{
+    storeMotorsOnTheXboxPad(Dualshock);
+    {
+        StoredSettings settings;
+        ASSERT_TRUE(settings.binary(normal(13), binding(XInputPad1, DIJOFS_BUTTON(1))));
+        ASSERT_TRUE(settings.binary(normal(16), binding(XInputPad1, DIJOFS_BUTTON(1))));
+    }
+    start();
+    mapTheMotors();
+    VirtualPads::forgetRumbles();
+    driveTheMotors(0x01, 0xFF);
+    ASSERT_TRUE(rumblesWithin({65535, 19660}, BeforeWineEndsARumbleMs)) << rumbleLog();
+
+    call<PlainCall>("PADclose")();
+    EXPECT_TRUE(rumblesWithin({0, 0}, BeforeWineEndsARumbleMs)) << rumbleLog();
+    ASSERT_EQ(call<WindowCall>("PADopen")(sharedWindow().handle()), 0);
+    const auto answers = [](const char* wanted) {
+        std::string seen;
+        waitFor([&] {
+            seen = poll(1, {0x01, 0x42, 0, 0, 0, 0, 0, 0, 0});
+            return seen == wanted;
+        });
+        return seen;
+    };
+    ASSERT_TRUE(VirtualPads::holdXbox(XINPUT_GAMEPAD_B));
+    EXPECT_EQ(answers("FF 73 5A FF DF 80 80 80 80"), "FF 73 5A FF DF 80 80 80 80") << "locked in analog mode";
+    ASSERT_TRUE(VirtualPads::holdXbox(0));
+    EXPECT_EQ(answers("FF 73 5A FF FF 80 80 80 80"), "FF 73 5A FF FF 80 80 80 80");
+    VirtualPads::forgetRumbles();
+    driveTheMotors(0x01, 0xFF);
+    EXPECT_TRUE(rumblesWithin({65535, 19660}, BeforeWineEndsARumbleMs)) << rumbleLog();
+    driveTheMotors(0x00, 0x00);
 }
 
 // With nothing stored, XInput's first slot plays port 1, beside the

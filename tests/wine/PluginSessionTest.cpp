@@ -515,9 +515,9 @@ TEST_F(PluginSessionTest, XInputIsLoadedWhileThePluginRunsAndNoPadChangesNothing
         upPlays();
         call<PlainCall>("PADclose")();
         call<PlainCall>("PADshutdown")();
-        EXPECT_EQ(loaded(), slotBound) << "a port is still started";
-        call<PlainCall>("PADshutdown")();
         EXPECT_FALSE(loaded());
+        call<PlainCall>("PADshutdown")();
+        EXPECT_FALSE(loaded()) << "a shutdown repeated";
     }
 }
 

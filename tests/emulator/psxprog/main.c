@@ -26,6 +26,11 @@
        motors on
        motors off
 
+   Built with PAUSE as well (padpause.exe), it configures port 1 so at boot,
+   once, and runs the motors whenever START is held there, printing the same
+   lines as they start and stop: a game that set its controller up once and
+   expects it to stay so, through the emulator's pauses.
+
    Every wait is bounded, so a controller that stops answering ends its
    exchange instead of stopping the program. */
 
@@ -298,12 +303,31 @@ static void configure(void)
         printLine(line, putText(line, "configuration as psx-spx gives it"));
 }
 
+static int startHeld(const Answer *last) { return last->length > 2 && (last->bytes[2] & START_BIT) == 0; }
+
+#ifdef PAUSE
+/* Port 1's command for the next frame, given its last answer. */
+static const Command *gameCommand(const Answer *last)
+{
+    static int configured;
+    static int running;
+    if (!configured) {
+        configured = 1;
+        configure();
+    }
+    if (startHeld(last) != running) {
+        running = !running;
+        printText(running ? "motors on" : "motors off");
+    }
+    return running ? &readWithMotors : &readCommand;
+}
+#else
 /* Port 1's command for the next frame, given its last answer. */
 static const Command *gameCommand(const Answer *last)
 {
     static unsigned motorFrames;
     static int configured;
-    if (!configured && last->length > 2 && (last->bytes[2] & START_BIT) == 0) {
+    if (!configured && startHeld(last)) {
         configured = 1;
         configure();
         printText("motors on");
@@ -313,6 +337,7 @@ static const Command *gameCommand(const Answer *last)
     }
     return motorFrames > 0 ? &readWithMotors : &readCommand;
 }
+#endif
 #else
 static const Command *gameCommand(const Answer *last)
 {
