@@ -11,6 +11,7 @@
 // (another build of the plugin) is measured the same way in the same run,
 // before the plugin of this build; one library is loaded at a time.
 #include "LinuxTestSupport.h"
+#include "PluginBuilds.h"
 #include "PluginLibrary.h"
 #include "VirtualPad.h"
 
@@ -173,30 +174,15 @@ void readPort1(benchmark::State& state, const std::string& file, const Case& ses
     calls->PADshutdown();
 }
 
-std::string fileName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    std::vector<std::string> files;
-    std::vector<char*> passed;
-    int spacedReads = 2000;
-    const std::string compare = "--compare=", reads = "--spaced-reads=";
-    for (int n = 0; n < argc; ++n) {
-        const std::string argument = argv[n];
-        if (argument.rfind(compare, 0) == 0)
-            files.push_back(argument.substr(compare.size()));
-        else if (argument.rfind(reads, 0) == 0)
-            spacedReads = std::max(1, std::atoi(argument.c_str() + reads.size()));
-        else
-            passed.push_back(argv[n]);
-    }
-    files.push_back(PADOSTRAKIN_PLUGIN_FILE);
-    int passedCount = static_cast<int>(passed.size());
-    benchmark::Initialize(&passedCount, passed.data());
-    if (benchmark::ReportUnrecognizedArguments(passedCount, passed.data()))
+    PluginBuilds builds(2000);
+    if (!builds.parse(argc, argv, "--spaced-reads"))
         return 2;
+    const int spacedReads = std::max(1, builds.value);
+    const std::vector<std::string>& files = builds.files;
 
     Desk shared;
     if (shared.emulator.display == nullptr || shared.pad.joystick == nullptr) {
@@ -205,7 +191,7 @@ int main(int argc, char** argv)
     }
     desk = &shared;
     for (size_t n = 0; n < files.size(); ++n) {
-        const std::string label = n + 1 < files.size() ? "compared:" + fileName(files[n]) : "this build";
+        const std::string label = builds.label(n);
         for (const Case& session : cases) {
             const std::string name = std::string("BM_ReadPort1/") + session.name + "/" + label;
             benchmark::RegisterBenchmark((name + "/spaced").c_str(),

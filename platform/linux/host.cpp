@@ -18,12 +18,14 @@ bool LinuxHost::isWindow(HWND given) const
 
 HWND LinuxHost::foreground() const { return x11.emulatorHasFocus() ? window : nullptr; }
 
+// Each is attached once. Memory running out after the keyboard leaves the
+// mouse to the next update, which comes before any device can be created.
 void LinuxHost::updateDevices(model::Input& input)
 {
-    if (keyboard == nullptr) {
+    if (keyboard == nullptr)
         keyboard = &input.attach(model::DeviceSpec::keyboard(GUID_SysKeyboard, "Keyboard"));
+    if (mouse == nullptr)
         mouse = &input.attach(model::DeviceSpec::mouse(GUID_SysMouse, "Mouse"));
-    }
     controllers.update(input);
 }
 

@@ -1,8 +1,8 @@
 // The registry of HKEY_CURRENT_USER on Linux: a regedit text file,
-// ${XDG_CONFIG_HOME:-~/.config}/padOstrakin/padOstrakin.reg, read when a key
-// is first opened unless it is unchanged since it was last read, and
-// written back, whole and atomically, when the last handle that wrote is
-// closed.
+// ${XDG_CONFIG_HOME:-~/.config}/padOstrakin/padOstrakin.reg (the home folder
+// from the password database when HOME is not set), read when a key is
+// first opened unless it is unchanged since it was last read, and written
+// back, whole and atomically, when the last handle that wrote is closed.
 #pragma once
 
 #include "model/registry.h"
@@ -10,18 +10,25 @@
 
 #include <ctime>
 #include <string>
-#include <sys/types.h>
 
 namespace linuxhost {
 
 // Where the settings live for the current environment.
 std::string settingsPath();
 
-// Writes beside the file and renames over it, so that the old settings stay
-// whole until the new ones are on the disk; a file linked into place is
-// written where the link points. False, with the reason on stderr, when they
-// could not be written.
+// Larger files are not read: no settings file comes near it.
+constexpr size_t LargestSettingsFile = 4 << 20;
+
+// Writes a new file of its own beside the file, brings it onto the disk and
+// renames it over the file, so that the old settings stay whole until the
+// new ones are there; a file linked into place is written where the link
+// points. A save while another writes the same folder is refused. False,
+// with the reason on stderr and in lastSaveProblem(), when they could not
+// be written.
 bool saveSettingsFile(const std::string& path, const std::string& text);
+// What stood in the way of the last save, naming the file; empty after one
+// that succeeded.
+const char* lastSaveProblem();
 
 class SettingsStore {
 public:
@@ -38,25 +45,26 @@ public:
                    LPDWORD maxValueLength, LPDWORD securityDescriptorSize, PFILETIME lastWriteTime) const;
 
 private:
-    // The file as it was when it was read: which file, its size and change
-    // time, and whether any change since must show in them.
-    struct FileState {
-        bool known = false;
+    // The file as it was when it was read: its state as the system has it,
+    // whether it is there and its change time, and whether any change
+    // since must show in them.
+    struct FileStamp {
+        std::string state;
         bool exists = false;
-        dev_t device = 0;
-        ino_t inode = 0;
-        off_t size = 0;
         timespec changed{};
         bool settled = false;
     };
-    static FileState fileState(const std::string& path);
+    static FileStamp stampOf(const std::string& path);
     bool holdsTheFile(const std::string& path) const;
     void readFile(const std::string& path);
+    // Reads the file into the registry, telling what is wrong with it.
+    void load();
 
     model::Registry registry;
     std::string path;
-    FileState file;
+    FileStamp file;
     bool changed = false;
+    size_t toldState = 0;  // of the file whose problems were told last
 };
 
 SettingsStore& settingsStore();

@@ -28,12 +28,15 @@ std::vector<std::string> loadSettingsText(const std::string& bytes, const std::s
 {
     std::vector<regedit::Key> keys;
     std::vector<regedit::ParseError> problems;
-    regedit::parseLeniently(bytes, keys, problems);
+    const size_t found = regedit::parseLeniently(bytes, keys, problems, ToldProblems);
     registry.import(keys);
     std::vector<std::string> messages;
     for (const regedit::ParseError& problem : problems)
         messages.push_back(origin + ":" + std::to_string(problem.line) + ": " + problem.message + "; " +
                            consequence(problem.leftOut));
+    if (found > problems.size())
+        messages.push_back(origin + ": " + std::to_string(found - problems.size()) + " more problems, " +
+                           std::to_string(found) + " in all");
     return messages;
 }
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <initializer_list>
-#include <sstream>
+#include <iterator>
 
 namespace model {
 
@@ -19,14 +19,14 @@ namespace {
 std::string normalPath(const std::string& path)
 {
     std::string result;
-    std::string component;
-    std::istringstream parts(path);
-    while (std::getline(parts, component, '\\')) {
-        if (component.empty())
-            continue;
-        if (!result.empty())
-            result += '\\';
-        result += component;
+    for (size_t start = 0; start < path.size();) {
+        const size_t end = std::min(path.find('\\', start), path.size());
+        if (end > start) {
+            if (!result.empty())
+                result += '\\';
+            result.append(path, start, end - start);
+        }
+        start = end + 1;
     }
     return result;
 }
@@ -92,13 +92,43 @@ std::string valueText(const Registry::Value& value)
 
 Registry::Value* Registry::Key::find(const std::string& name)
 {
-    auto found = std::find_if(values.begin(), values.end(), [&](const auto& entry) { return equalNoCase(entry.first, name); });
-    return found == values.end() ? nullptr : &found->second;
+    auto found = positions.find(name);
+    return found == positions.end() ? nullptr : &values[found->second].second;
 }
 
 const Registry::Value* Registry::Key::find(const std::string& name) const
 {
     return const_cast<Key*>(this)->find(name);
+}
+
+void Registry::Key::set(const std::string& name, DWORD type, const std::vector<BYTE>& data)
+{
+    const auto [position, added] = positions.emplace(name, values.size());
+    if (!added) {
+        values[position->second].second = Value{type, data};
+        return;
+    }
+    try {
+        values.emplace_back(name, Value{type, data});
+    } catch (...) {
+        positions.erase(position);
+        throw;
+    }
+}
+
+bool Registry::Key::remove(const std::string& name)
+{
+    auto found = positions.find(name);
+    if (found == positions.end())
+        return false;
+    const size_t removed = found->second;
+    values.erase(values.begin() + static_cast<std::ptrdiff_t>(removed));
+    positions.erase(found);
+    for (auto& entry : positions) {
+        if (entry.second > removed)
+            --entry.second;
+    }
+    return true;
 }
 
 // Every key's parents exist, so only the keys below the deepest one that
@@ -114,13 +144,13 @@ Registry::Key& Registry::makeKey(const std::string& path)
         existing = parentEnd == std::string::npos ? 0 : parentEnd;
         found = keys.find(normal.substr(0, existing));
     }
-    Key* key = found != keys.end() ? &found->second : &keys.emplace(std::string(), Key{std::string(), {}, 0}).first->second;
+    Key* key = found != keys.end() ? &found->second : &keys.emplace(std::string(), Key{}).first->second;
     while (existing < normal.size()) {
         touch(*key);
         const size_t next = normal.find('\\', existing + 1);
         existing = next == std::string::npos ? normal.size() : next;
         const std::string prefix = normal.substr(0, existing);
-        key = &keys.emplace(prefix, Key{prefix, {}, 0}).first->second;
+        key = &keys.emplace(prefix, Key{prefix, {}, {}, 0}).first->second;
         touch(*key);
     }
     return *key;
@@ -135,13 +165,10 @@ const Registry::Key* Registry::findKey(const std::string& path) const
 void Registry::setValue(const std::string& key, const std::string& name, DWORD type, const std::vector<BYTE>& data)
 {
     Key& target = makeKey(key);
-    if (Value* existing = target.find(name)) {
-        if (existing->type == type && existing->data == data)
-            return;
-        *existing = Value{type, data};
-    } else {
-        target.values.emplace_back(name, Value{type, data});
-    }
+    const Value* existing = target.find(name);
+    if (existing != nullptr && existing->type == type && existing->data == data)
+        return;
+    target.set(name, type, data);
     touch(target);
 }
 
@@ -222,9 +249,9 @@ bool Registry::importText(const std::string& text)
 void Registry::import(const std::vector<regedit::Key>& parsed)
 {
     for (const regedit::Key& key : parsed) {
-        makeKey(key.path);
+        Key& target = makeKey(key.path);
         for (const regedit::Value& value : key.values)
-            setValue(key.path, value.name, value.type, value.data);
+            target.set(value.name, value.type, value.data);
     }
 }
 
@@ -240,9 +267,7 @@ bool Registry::loadFile(const std::string& path)
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return false;
-    std::ostringstream text;
-    text << file.rdbuf();
-    return importText(text.str());
+    return importText(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
 }
 
 void Registry::reset()
@@ -358,14 +383,8 @@ LONG Registry::deleteValue(HKEY key, LPCSTR name)
     if (readOnly || (open->access & KEY_SET_VALUE) == 0)
         return ERROR_ACCESS_DENIED;
     auto found = keys.find(normalPath(open->path));
-    if (found == keys.end())
+    if (found == keys.end() || !found->second.remove(name != nullptr ? name : ""))
         return ERROR_FILE_NOT_FOUND;
-    auto& values = found->second.values;
-    const std::string wanted = name != nullptr ? name : "";
-    auto value = std::find_if(values.begin(), values.end(), [&](const auto& entry) { return equalNoCase(entry.first, wanted); });
-    if (value == values.end())
-        return ERROR_FILE_NOT_FOUND;
-    values.erase(value);
     touch(found->second);
     return ERROR_SUCCESS;
 }

@@ -91,12 +91,18 @@ public:
                    LPDWORD maxValueLength, LPDWORD securityDescriptorSize, PFILETIME lastWriteTime) const;
 
 private:
+    // Its values in the order they were first written, found by name
+    // through the index of their positions.
     struct Key {
         std::string path;  // as first spelled
         std::vector<std::pair<std::string, Value>> values;
+        std::map<std::string, size_t, LessNoCase> positions;
         uint64_t lastWrite = 0;
+
         Value* find(const std::string& name);
         const Value* find(const std::string& name) const;
+        void set(const std::string& name, DWORD type, const std::vector<BYTE>& data);
+        bool remove(const std::string& name);
     };
     struct Handle {
         std::string path;

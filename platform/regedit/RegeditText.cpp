@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
-#include <sstream>
 
 namespace regedit {
 
@@ -25,35 +24,43 @@ std::string trim(const std::string& text)
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-// Comments and blank lines dropped, line ends of either kind.
-std::vector<Line> logicalLines(const std::string& text)
-{
-    std::vector<Line> lines;
-    std::istringstream input(text);
-    std::string line;
-    Line pending{0, std::string()};
-    int number = 0;
-    while (std::getline(input, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        line = trim(line);
-        const bool continues = !line.empty() && line.back() == '\\';
-        if (continues)
-            line.pop_back();
-        if (pending.text.empty())
-            pending.number = number;
-        pending.text += line;
-        if (continues)
-            continue;
-        if (!pending.text.empty() && pending.text.front() != ';')
-            lines.push_back(pending);
-        pending.text.clear();
+// The lines of a text one at a time, as regedit reads them: continuation
+// backslashes joined, comments and blank lines dropped, line ends of either
+// kind. (Not a string stream: memory running out there would read as the
+// end of the text.)
+class Lines {
+public:
+    explicit Lines(const std::string& text) : text(text) {}
+
+    bool next(Line& line)
+    {
+        line.text.clear();
+        while (start < text.size()) {
+            const size_t end = std::min(text.find('\n', start), text.size());
+            const size_t length = end > start && text[end - 1] == '\r' ? end - start - 1 : end - start;
+            std::string part = trim(text.substr(start, length));
+            start = end + 1;
+            ++number;
+            const bool continues = !part.empty() && part.back() == '\\';
+            if (continues)
+                part.pop_back();
+            if (line.text.empty())
+                line.number = number;
+            line.text += part;
+            if (continues)
+                continue;
+            if (!line.text.empty() && line.text.front() != ';')
+                return true;
+            line.text.clear();
+        }
+        return !line.text.empty();
     }
-    if (!pending.text.empty())
-        lines.push_back(pending);
-    return lines;
-}
+
+private:
+    const std::string& text;
+    size_t start = 0;
+    int number = 0;
+};
 
 int hexDigit(char c)
 {
@@ -84,15 +91,16 @@ bool parseHexBytes(const std::string& text, std::vector<BYTE>& data)
     data.clear();
     if (text.empty())
         return true;
-    std::istringstream parts(text);
-    std::string part;
-    while (std::getline(parts, part, ',')) {
+    for (size_t start = 0;;) {
+        const size_t end = std::min(text.find(',', start), text.size());
         uint64_t byte;
-        if (!parseHexNumber(trim(part), 2, byte))
+        if (!parseHexNumber(trim(text.substr(start, end - start)), 2, byte))
             return false;
         data.push_back(static_cast<BYTE>(byte));
+        if (end == text.size())
+            return true;
+        start = end + 1;
     }
-    return text.back() != ',';
 }
 
 // A quoted text starting at `pos`; on success `pos` is just past its closing quote.
@@ -271,10 +279,29 @@ bool decodeText(const std::string& bytes, std::string& text, ParseError& error)
 
 bool isHeader(const std::string& line) { return line == Regedit4Header || line == Regedit5Header; }
 
+// The first problems, as many as are kept, and the count of all.
+class Problems {
+public:
+    Problems(std::vector<ParseError>& kept, size_t limit) : kept(kept), limit(limit) {}
+
+    void add(ParseError problem)
+    {
+        if (kept.size() < limit)
+            kept.push_back(std::move(problem));
+        ++count;
+    }
+    size_t total() const { return count; }
+
+private:
+    std::vector<ParseError>& kept;
+    const size_t limit;
+    size_t count = 0;
+};
+
 // The keys and values of the lines after the header.
 class Reader {
 public:
-    Reader(bool wideTexts, std::vector<Key>& keys, std::vector<ParseError>& problems)
+    Reader(bool wideTexts, std::vector<Key>& keys, Problems& problems)
         : wideTexts(wideTexts), keys(keys), problems(problems)
     {
     }
@@ -315,12 +342,12 @@ private:
 
     void report(const Line& line, const std::string& message, LeftOut leftOut)
     {
-        problems.push_back(ParseError{line.number, message, leftOut});
+        problems.add(ParseError{line.number, message, leftOut});
     }
 
     const bool wideTexts;
     std::vector<Key>& keys;
-    std::vector<ParseError>& problems;
+    Problems& problems;
     bool inBadKey = false;  // the values below a key line not understood belong to no key
 };
 
@@ -333,38 +360,42 @@ bool sameName(const std::string& a, const std::string& b)
            });
 }
 
-void parseLeniently(const std::string& text, std::vector<Key>& keys, std::vector<ParseError>& problems)
+size_t parseLeniently(const std::string& text, std::vector<Key>& keys, std::vector<ParseError>& kept,
+                      size_t keptProblems)
 {
     keys.clear();
-    problems.clear();
+    kept.clear();
+    Problems problems(kept, keptProblems);
     std::string source;
     ParseError undecoded;
     const bool decoded = decodeText(text, source, undecoded);
-    const std::vector<Line> lines = logicalLines(source);
-    if (lines.empty() && !decoded) {
+    Lines lines(source);
+    Line header{0, std::string()};
+    const bool empty = !lines.next(header);
+    if (empty && !decoded) {
         undecoded.leftOut = LeftOut::Everything;
-        problems.push_back(undecoded);
-        return;
+        problems.add(undecoded);
+        return problems.total();
     }
-    if (lines.empty() || !isHeader(lines[0].text)) {
-        problems.push_back(ParseError{lines.empty() ? 1 : lines[0].number,
-                                      std::string("the text must start with \"") + Regedit4Header + "\" or \"" +
-                                          Regedit5Header + "\"",
-                                      LeftOut::Everything});
-        return;
+    if (empty || !isHeader(header.text)) {
+        problems.add(ParseError{empty ? 1 : header.number,
+                                std::string("the text must start with \"") + Regedit4Header + "\" or \"" +
+                                    Regedit5Header + "\"",
+                                LeftOut::Everything});
+        return problems.total();
     }
-    Reader reader(lines[0].text == Regedit5Header, keys, problems);
-    for (size_t i = 1; i < lines.size(); ++i)
-        reader.read(lines[i]);
+    Reader reader(header.text == Regedit5Header, keys, problems);
+    for (Line line{0, std::string()}; lines.next(line);)
+        reader.read(line);
     if (!decoded)
-        problems.push_back(undecoded);
+        problems.add(undecoded);
+    return problems.total();
 }
 
 bool parse(const std::string& text, std::vector<Key>& keys, ParseError& error)
 {
     std::vector<ParseError> problems;
-    parseLeniently(text, keys, problems);
-    if (problems.empty())
+    if (parseLeniently(text, keys, problems, 1) == 0)
         return true;
     keys.clear();
     error = problems.front();

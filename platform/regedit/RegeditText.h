@@ -5,6 +5,7 @@
 
 #include "platform.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,9 @@ bool parse(const std::string& text, std::vector<Key>& keys, ParseError& error);
 // Reads the same text as parse(), keeping whatever is understood: each
 // problem, in the order of the text, leaves out what it says and nothing
 // more. A text that parse() reads gives the same keys and no problem;
-// otherwise the first problem is the one parse() gives.
-void parseLeniently(const std::string& text, std::vector<Key>& keys, std::vector<ParseError>& problems);
+// otherwise the first problem is the one parse() gives. Only the first
+// `keptProblems` problems are kept; the number of all is returned.
+size_t parseLeniently(const std::string& text, std::vector<Key>& keys, std::vector<ParseError>& problems,
+                      size_t keptProblems = SIZE_MAX);
 
 }  // namespace regedit

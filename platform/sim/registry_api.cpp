@@ -1,5 +1,6 @@
 // The registry calls of Win32, answered by the simulated PC's registry.
 #include "sim/machine.h"
+#include "store.h"
 
 namespace {
 
@@ -43,3 +44,6 @@ LONG WINAPI RegQueryInfoKeyA(HKEY key, LPSTR keyClass, LPDWORD classLength, LPDW
 }
 
 }
+
+// The simulated registry is written out by nobody.
+const char* storeWriteOutProblem() { return ""; }

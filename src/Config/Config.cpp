@@ -43,11 +43,17 @@ bool Config::openDialog(HINSTANCE& hInstance)
 
 void Config::setDevice(PSXDevice* device) { mdevice = device; }
 
+// A load cut short by memory running out closes the store too.
 bool Config::load()
 {
     if (!initForLoad())
         return false;
-    loadAll();
+    try {
+        loadAll();
+    } catch (...) {
+        termForLoad();
+        throw;
+    }
     termForLoad();
     return true;
 }

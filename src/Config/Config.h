@@ -78,6 +78,9 @@ public:
 
     // Where the store keeps the settings, as the user finds them.
     virtual const char* settingsLocation() const = 0;
+    // Why closing the store could not write the settings out, naming where
+    // they are kept, when the store says more than settingsLocation(); or "".
+    virtual const char* writeOutProblem() const { return ""; }
 
     // A value as a save writes it: REG_DWORD (4 bytes, little-endian) or REG_BINARY.
     struct StoredValue {

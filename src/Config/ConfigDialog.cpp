@@ -163,7 +163,7 @@ void ConfigDialog::initDialog(HWND dialog)
 void ConfigDialog::tellSaveFailure(const Config::SaveFailure& failure) const
 {
     const char* const where = config.settingsLocation();
-    char what[256];
+    char what[768];
     switch (failure.step) {
     case Config::SaveFailure::OutOfMemory:
         if (failure.value[0] != '\0')
@@ -181,10 +181,13 @@ void ConfigDialog::tellSaveFailure(const Config::SaveFailure& failure) const
         std::snprintf(what, sizeof what, "the value \"%s\" cannot be written to %s", failure.value, where);
         break;
     default:
-        std::snprintf(what, sizeof what, "%s cannot be written out", where);
+        if (config.writeOutProblem()[0] != '\0')
+            std::snprintf(what, sizeof what, "%s", config.writeOutProblem());
+        else
+            std::snprintf(what, sizeof what, "%s cannot be written out", where);
         break;
     }
-    char text[512];
+    char text[1024];
     std::snprintf(text, sizeof text, "The settings were not saved: %s. %s", what,
                   failure.restored ? "The settings stored before are kept."
                                    : "The settings stored before could not all be put back; check them before playing.");

@@ -1,14 +1,39 @@
 #include "Config/ConfigPSEmuPro.h"
 
+#include "Config/WrongTypeReport.h"
 #include "Debug.h"
 #include "Plugin.h"
 #include "resources/resource.h"
+#include "store.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace {
+
+// A store that runs out of memory fails the load, as memory running out
+// anywhere else does: the value is not missing.
+LONG query(HKEY key, const char* name, DWORD* type, BYTE* data, DWORD* size)
+{
+    const LONG result = RegQueryValueExA(key, name, nullptr, type, data, size);
+    if (result == ERROR_NOT_ENOUGH_MEMORY || result == ERROR_OUTOFMEMORY)
+        throw std::bad_alloc();
+    return result;
+}
+
+WrongTypeReport wrongTypes;
+
+// After a read that failed: tells of a value that is there, but of another
+// type. The read's own answer tells, unless it found the value too long.
+void checkType(HKEY key, const char* name, LONG result, DWORD type, DWORD wanted)
+{
+    if (result == ERROR_MORE_DATA)
+        result = query(key, name, &type, nullptr, nullptr);
+    if (result == ERROR_SUCCESS && type != wanted)
+        wrongTypes.tell(name, type, wanted, ConfigPSEmuPro::RegistryPath);
+}
 
 INT_PTR CALLBACK aboutProcedure(HWND hDlg, UINT message, WPARAM wParam, LPARAM)
 {
@@ -116,6 +141,7 @@ bool ConfigPSEmuPro::initLoad()
         PAD_DIAG("ConfigPSEmuPro::initLoad() error.");
         return false;
     }
+    wrongTypes.loadStarts();
     lastChangeLoaded = settledLastWrite(hKeyLoad);
     PAD_DIAG("ConfigPSEmuPro::initLoad() OK.\n");
     return true;
@@ -144,21 +170,28 @@ bool ConfigPSEmuPro::initSave()
     return true;
 }
 
-void ConfigPSEmuPro::termLoad() { closeKey(hKeyLoad); }
+void ConfigPSEmuPro::termLoad()
+{
+    if (hKeyLoad != nullptr)
+        wrongTypes.loadEnds();
+    closeKey(hKeyLoad);
+}
 
 bool ConfigPSEmuPro::termSave() { return closeKey(hKeySave); }
 
 const char* ConfigPSEmuPro::settingsLocation() const { return RegistryPath; }
+
+const char* ConfigPSEmuPro::writeOutProblem() const { return storeWriteOutProblem(); }
 
 LONG ConfigPSEmuPro::queryValue(const char* name, DWORD& type, DWORD& length, bool wholeValue)
 {
     if (valueData.size() < MaxBinaryValueSize)
         valueData.resize(MaxBinaryValueSize);
     length = static_cast<DWORD>(valueData.size());
-    LONG result = RegQueryValueExA(hKeyLoad, name, nullptr, &type, valueData.data(), &length);
+    LONG result = query(hKeyLoad, name, &type, valueData.data(), &length);
     if (result == ERROR_MORE_DATA && wholeValue) {
         valueData.resize(length);
-        result = RegQueryValueExA(hKeyLoad, name, nullptr, &type, valueData.data(), &length);
+        result = query(hKeyLoad, name, &type, valueData.data(), &length);
     }
     return result;
 }
@@ -168,8 +201,10 @@ DWORD ConfigPSEmuPro::loadKeyValue(const char* name, BYTE* buffer, DWORD size)
 {
     DWORD type = REG_NONE;
     DWORD length = 0;
-    if (queryValue(name, type, length, false) != ERROR_SUCCESS || type != REG_BINARY || length > size) {
+    const LONG result = queryValue(name, type, length, false);
+    if (result != ERROR_SUCCESS || type != REG_BINARY || length > size) {
         PAD_DIAG("ConfigPSEmuPro::loadKeyValue() error.");
+        checkType(hKeyLoad, name, result, type, REG_BINARY);
         return 0;
     }
     std::copy(valueData.begin(), valueData.begin() + length, buffer);
@@ -181,9 +216,10 @@ DWORD ConfigPSEmuPro::loadKeyValue(const char* name, DWORD& value)
     DWORD type = REG_NONE;
     DWORD data = 0;
     DWORD length = sizeof data;
-    if (RegQueryValueExA(hKeyLoad, name, nullptr, &type, reinterpret_cast<BYTE*>(&data), &length) != ERROR_SUCCESS ||
-        length != sizeof data || type != REG_DWORD) {
+    const LONG result = query(hKeyLoad, name, &type, reinterpret_cast<BYTE*>(&data), &length);
+    if (result != ERROR_SUCCESS || length != sizeof data || type != REG_DWORD) {
         PAD_DIAG("ConfigPSEmuPro::loadKeyValue() error.");
+        checkType(hKeyLoad, name, result, type, REG_DWORD);
         return 0;
     }
     value = data;

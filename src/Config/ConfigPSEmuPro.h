@@ -25,6 +25,8 @@ public:
 
     // The registry key, as regedit names it.
     const char* settingsLocation() const override;
+    // The platform's store off Windows, which keeps the key in a file.
+    const char* writeOutProblem() const override;
 
     bool initLoad() override;
     bool initSave() override;

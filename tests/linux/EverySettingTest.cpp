@@ -330,13 +330,15 @@ TEST_F(EverySetting, AFreshUserStoresTheAutomaticBindingsOnlyWithOK)
     expectValues(valuesIn(home.read()), expected);
 }
 
-// "OK" on a settings file that cannot be written: the message box says so,
-// the file keeps what it held, and the emulator hears -1.
+// "OK" on a settings file that cannot be written (another save holds its
+// folder): the message box names the file and the reason, the file keeps
+// what it held, and the emulator hears -1.
 TEST_F(EverySetting, ASaveThatCannotBeWrittenSaysWhyAndKeepsTheFile)
 {
     const std::string before = std::string("REGEDIT4\n\n") + linuxtest::PluginKey + "\n\"P1PadType\"=dword:00000005\n";
     home.write(before);
-    ASSERT_EQ(mkdir((home.settingsFile() + ".new").c_str(), 0755), 0);  // nothing can be written beside it
+    const linuxtest::SettingsFolderHeld otherSave(home);
+    ASSERT_TRUE(otherSave.held);
     PluginLibrary plugin(PADOSTRAKIN_PLUGIN_FILE);
     ASSERT_NE(plugin.configure, nullptr) << dlerror();
     int32_t answer = 0;
@@ -356,8 +358,8 @@ TEST_F(EverySetting, ASaveThatCannotBeWrittenSaysWhyAndKeepsTheFile)
     });
     EXPECT_NE(box, 0u) << "no message box";
     EXPECT_EQ(answer, -1);
-    EXPECT_NE(errors.find("The settings were not saved: HKEY_CURRENT_USER\\Software\\Vision Thing\\PSEmu "
-                          "Pro\\PAD\\padOstrakin cannot be written out. The settings stored before are kept."),
+    EXPECT_NE(errors.find("The settings were not saved: another save was writing " + home.settingsFile() +
+                          ": this one is refused. The settings stored before are kept."),
               std::string::npos)
         << errors;
     EXPECT_EQ(home.read(), before);

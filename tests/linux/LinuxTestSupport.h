@@ -7,6 +7,10 @@
 // After GoogleTest, whose names Xlib's macros (None, Bool) would replace.
 #include <X11/Xlib.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +53,31 @@ public:
 
 private:
     std::string folder;
+};
+
+// The settings folder held as a save holds it while it writes: a save of
+// the plugin's meanwhile is refused, whoever runs the test (permissions do
+// not stop root).
+class SettingsFolderHeld {
+public:
+    explicit SettingsFolderHeld(const ConfigHome& home)
+    {
+        std::system(("mkdir -p '" + home.path() + "/padOstrakin'").c_str());
+        fd = open((home.path() + "/padOstrakin").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        held = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0;
+    }
+    ~SettingsFolderHeld()
+    {
+        if (fd >= 0)
+            close(fd);
+    }
+    SettingsFolderHeld(const SettingsFolderHeld&) = delete;
+    SettingsFolderHeld& operator=(const SettingsFolderHeld&) = delete;
+
+    bool held = false;
+
+private:
+    int fd = -1;
 };
 
 constexpr char PluginKey[] = "[HKEY_CURRENT_USER\\Software\\Vision Thing\\PSEmu Pro\\PAD\\padOstrakin]";

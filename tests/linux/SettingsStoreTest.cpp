@@ -10,12 +10,36 @@
 #include "Utf16Text.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
+#include <thread>
 
+#include <dirent.h>
+#include <dlfcn.h>
+#include <pwd.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace linuxtest;
+
+namespace {
+
+// Whether the password database answers the plugin's code, which asks it
+// through getpwuid_r: this program's own, in front of the C library's.
+bool passwordDatabaseAnswers = true;
+
+}  // namespace
+
+extern "C" int getpwuid_r(uid_t uid, passwd* entry, char* buffer, size_t size, passwd** result)
+{
+    using Lookup = int (*)(uid_t, passwd*, char*, size_t, passwd**);
+    static const auto system = reinterpret_cast<Lookup>(dlsym(RTLD_NEXT, "getpwuid_r"));
+    if (passwordDatabaseAnswers)
+        return system(uid, entry, buffer, size, result);
+    *result = nullptr;
+    return 0;
+}
 
 namespace {
 
@@ -27,6 +51,19 @@ std::string fileText(const std::string& path)
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+std::vector<std::string> filesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* listing = opendir(folder.c_str())) {
+        while (const dirent* entry = readdir(listing)) {
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                names.push_back(entry->d_name);
+        }
+        closedir(listing);
+    }
+    return names;
 }
 
 class LinuxSettingsFile : public ::testing::Test {
@@ -128,21 +165,39 @@ TEST_F(SettingsStoreTest, ASaveCreatesTheFolderAndTheNextOpenReadsIt)
     EXPECT_EQ(loadedPadType(0), PSX::AnalogJoystick);
 }
 
-TEST_F(SettingsStoreTest, ASaveThatCannotBeWrittenKeepsTheOldFileWhole)
+// Saves while another save holds the folder (a save of another process,
+// or of the settings program) are refused; so are saves into a folder that
+// cannot take a new file.
+TEST_F(SettingsStoreTest, ASaveThatCannotBeWrittenKeepsTheOldFileWholeAndSaysWhy)
 {
     importFile();
     const std::string before = home.read();
-    mkdir((home.settingsFile() + ".new").c_str(), 0755);  // nothing can be written beside the file
-    testing::internal::CaptureStderr();
-    EXPECT_NE(writeDword("P1PadType", 2), ERROR_SUCCESS);
-    const std::string message = testing::internal::GetCapturedStderr();
-    EXPECT_NE(message.find("the settings were not saved"), std::string::npos) << message;
+    {
+        const SettingsFolderHeld otherSave(home);
+        ASSERT_TRUE(otherSave.held);
+        testing::internal::CaptureStderr();
+        EXPECT_NE(writeDword("P1PadType", 2), ERROR_SUCCESS);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "padOstrakin: the settings were not saved: another save was "
+                                                          "writing " + home.settingsFile() + ": this one is refused\n");
+        EXPECT_EQ(home.read(), before);
+    }
+    if (geteuid() != 0) {
+        chmod((home.path() + "/padOstrakin").c_str(), 0555);
+        testing::internal::CaptureStderr();
+        EXPECT_NE(writeDword("P1PadType", 2), ERROR_SUCCESS);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "padOstrakin: the settings were not saved: cannot write a "
+                                                          "new file beside " + home.settingsFile() +
+                                                          ": Permission denied\n");
+        chmod((home.path() + "/padOstrakin").c_str(), 0755);
+    }
     EXPECT_EQ(home.read(), before);
     EXPECT_EQ(loadedPadType(0), PSX::Dualshock);
+    EXPECT_EQ(filesIn(home.path() + "/padOstrakin"), std::vector<std::string>{"padOstrakin.reg"});
 }
 
 // The dialog's save: the file is written out when the store closes, and a
-// file that cannot be written fails the whole save, with the old file whole.
+// file that cannot be written fails the whole save, with the old file whole;
+// the dialog's message names the file and the reason.
 TEST_F(SettingsStoreTest, AWholeSaveThatCannotBeWrittenOutFailsAndKeepsTheOldFile)
 {
     importFile();
@@ -150,19 +205,51 @@ TEST_F(SettingsStoreTest, AWholeSaveThatCannotBeWrittenOutFailsAndKeepsTheOldFil
     ConfigPSEmuPro config;
     ASSERT_TRUE(config.load());
     config.ports[0].controller().padType = PSX::Mouse;
-    mkdir((home.settingsFile() + ".new").c_str(), 0755);
-    testing::internal::CaptureStderr();
     Config::SaveFailure failure;
-    EXPECT_FALSE(config.saveWhole(failure));
-    const std::string message = testing::internal::GetCapturedStderr();
+    {
+        const SettingsFolderHeld otherSave(home);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(config.saveWhole(failure));
+        testing::internal::GetCapturedStderr();
+    }
     EXPECT_EQ(failure.step, Config::SaveFailure::Closing);
-    EXPECT_NE(message.find("the settings were not saved"), std::string::npos) << message;
+    EXPECT_EQ(std::string(config.writeOutProblem()),
+              "another save was writing " + home.settingsFile() + ": this one is refused");
     EXPECT_EQ(home.read(), before);
     EXPECT_EQ(loadedPadType(0), PSX::Dualshock);
 
-    rmdir((home.settingsFile() + ".new").c_str());
     EXPECT_TRUE(config.saveWhole(failure));
+    EXPECT_EQ(std::string(config.writeOutProblem()), "");
     EXPECT_EQ(loadedPadType(0), PSX::Mouse);
+}
+
+// Two savers at once, round after round: the file is always one of them
+// whole, never a mix, and a saver whose save did not land is told.
+TEST_F(SettingsStoreTest, TwoSavesAtOnceLeaveOneWholeFile)
+{
+    const std::string path = home.settingsFile();
+    const std::string texts[] = {settingsText(1, 1, {}) + std::string(200000, 'a') + "\n",
+                                 settingsText(1, 2, {}) + std::string(150000, 'b') + "\n"};
+    for (int round = 0; round < 100; ++round) {
+        std::atomic<int> ready{0};
+        bool saved[2] = {};
+        auto save = [&](int saver) {
+            ++ready;
+            while (ready < 2) {
+            }
+            saved[saver] = linuxhost::saveSettingsFile(path, texts[saver]);
+        };
+        testing::internal::CaptureStderr();
+        std::thread first(save, 0), second(save, 1);
+        first.join();
+        second.join();
+        const std::string told = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(saved[0] || saved[1]) << told;
+        const std::string file = home.read();
+        ASSERT_TRUE((saved[0] && file == texts[0]) || (saved[1] && file == texts[1]))
+            << "round " << round << ": " << file.size() << " bytes, " << told;
+        EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), !saved[0] + !saved[1]) << told;
+    }
 }
 
 // A settings file kept elsewhere and linked into place stays linked: the save
@@ -256,9 +343,9 @@ TEST_F(SettingsStoreTest, ADamagedFileLoadsWhatItCanAndSaysWhereItIsDamaged)
 // show a change in its times yet.
 class SettledSettingsFile : public SettingsStoreTest {
 protected:
-    void linkTo(const char* dataFile)
+    void linkTo(const char* name)
     {
-        const std::string target = std::string(PADOSTRAKIN_TEST_DATA_DIR) + "/" + dataFile;
+        const std::string target = dataFile(name);
         struct stat info {};
         ASSERT_EQ(stat(target.c_str(), &info), 0);
         if (info.st_ctim.tv_sec + 3 > time(nullptr))
@@ -270,37 +357,64 @@ protected:
         changeTime = info.st_ctim;
     }
 
-    // What a load says on stderr, and whether the store then tells that
-    // nothing changed since.
-    std::string load(ConfigPSEmuPro& config)
-    {
-        testing::internal::CaptureStderr();
-        EXPECT_TRUE(config.load());
-        return testing::internal::GetCapturedStderr();
-    }
+    static std::string dataFile(const char* name) { return std::string(PADOSTRAKIN_TEST_DATA_DIR) + "/" + name; }
 
     timespec changeTime{};
 };
 
+// How often a file is opened, as inotify tells it.
+class FileOpens {
+public:
+    explicit FileOpens(const std::string& path) : fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        EXPECT_GE(inotify_add_watch(fd, path.c_str(), IN_OPEN), 0);
+    }
+    ~FileOpens() { ::close(fd); }
+    FileOpens(const FileOpens&) = delete;
+    FileOpens& operator=(const FileOpens&) = delete;
+
+    unsigned count()
+    {
+        alignas(inotify_event) char events[4096];
+        for (ssize_t length; (length = ::read(fd, events, sizeof events)) > 0;) {
+            for (ssize_t at = 0; at < length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                opens += (event->mask & IN_OPEN) != 0 ? 1 : 0;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return opens;
+    }
+
+private:
+    int fd;
+    unsigned opens = 0;
+};
+
 // A file unchanged since it was read, and long enough before, is not read
-// again: a damaged one reports its damage once. Re-pointed, the link names
+// again, nor opened to tell whether it changed. Re-pointed, the link names
 // another file, which the next start reads.
 TEST_F(SettledSettingsFile, AFileUnchangedSinceItWasReadIsNotReadAgain)
 {
-    linkTo("settings-damaged.reg");
-    ConfigPSEmuPro first;
-    EXPECT_NE(load(first), "");
-    EXPECT_EQ(first.getPadType(0), PSX::AnalogJoystick);
-    ConfigPSEmuPro second;
-    EXPECT_EQ(load(second), "");
-    EXPECT_EQ(second.getPadType(0), PSX::AnalogJoystick);
-    EXPECT_TRUE(second.unchangedSinceLoad());
-
     linkTo("settings.reg");
+    FileOpens opens(dataFile("settings.reg"));
+    ConfigPSEmuPro first;
+    ASSERT_TRUE(first.load());
+    EXPECT_EQ(opens.count(), 1u);
+    EXPECT_EQ(first.getPadType(0), PSX::Dualshock);
+    ConfigPSEmuPro second;
+    ASSERT_TRUE(second.load());
+    EXPECT_TRUE(second.unchangedSinceLoad());
+    EXPECT_EQ(opens.count(), 1u);
+    EXPECT_EQ(second.getPadType(0), PSX::Dualshock);
+
+    linkTo("settings-regedit5.reg");
+    FileOpens otherOpens(dataFile("settings-regedit5.reg"));
     EXPECT_FALSE(second.unchangedSinceLoad());
     ConfigPSEmuPro third;
-    EXPECT_EQ(load(third), "");
-    EXPECT_EQ(third.getPadType(0), PSX::Dualshock);
+    ASSERT_TRUE(third.load());
+    EXPECT_EQ(otherOpens.count(), 1u);
+    EXPECT_EQ(opens.count(), 1u);
 }
 
 // The keys' last-write time is the file's change time once a change since
@@ -385,6 +499,122 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsNamedWithTheReason)
         EXPECT_EQ(message, "padOstrakin: " + file + ": " + c.reason + "; the defaults are used\n");
         EXPECT_EQ(config.ports[0].controller().padType, PSX::DigitalPad);
     }
+}
+
+// A file of far more values than any settings file holds, such as a tool
+// gone wrong may leave, loads whole and at once.
+TEST_F(SettingsStoreTest, AFileOfAHundredThousandValuesLoads)
+{
+    std::string text = settingsText(1, 5, {}) + "\"P2PadType\"=dword:00000003\n";
+    for (int n = 0; n < 100000; ++n)
+        text += "\"Extra" + std::to_string(100000 + n) + "\"=dword:0000000" + std::to_string(n % 10) + "\n";
+    home.write(text);
+    ASSERT_GT(text.size(), 2900000u);
+    testing::internal::CaptureStderr();
+    ConfigPSEmuPro config;
+    EXPECT_TRUE(config.load());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(config.ports[0].controller().padType, PSX::Dualshock);
+    EXPECT_EQ(config.ports[1].controller().padType, PSX::AnalogJoystick);
+    DWORD last = 0;
+    ASSERT_TRUE(readDword("Extra199999", last));
+    EXPECT_EQ(last, 9u);
+}
+
+// A file larger than any settings file is not read: one line says how large
+// it is and what the limit is, and the plugin starts on the defaults.
+TEST_F(SettingsStoreTest, AFileFarLargerThanAnySettingsIsRefusedInOneLine)
+{
+    const std::string text = settingsText(1, 5, {}) + std::string(linuxhost::LargestSettingsFile, ';') + "\n";
+    home.write(text);
+    testing::internal::CaptureStderr();
+    ConfigPSEmuPro config;
+    EXPECT_TRUE(config.load());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "padOstrakin: " + home.settingsFile() + ": it is " + std::to_string(text.size()) +
+                  " bytes, more than the " + std::to_string(linuxhost::LargestSettingsFile) +
+                  " a settings file may hold; the defaults are used\n");
+    EXPECT_EQ(config.ports[0].controller().padType, PSX::DigitalPad);
+}
+
+// A file of garbage tells its first problems and counts the rest; and a
+// file's problems are told once, not at every start, until it changes.
+TEST_F(SettingsStoreTest, AFilesProblemsAreToldOnceAndAtMostAFewOfThem)
+{
+    std::string garbage = settingsText(1, 5, {});
+    for (int n = 0; n < 5000; ++n)
+        garbage += "garbage " + std::to_string(n) + "\n";
+    home.write(garbage);
+    auto load = [] {
+        testing::internal::CaptureStderr();
+        ConfigPSEmuPro config;
+        EXPECT_TRUE(config.load());
+        EXPECT_EQ(config.ports[0].controller().padType, PSX::Dualshock);
+        return testing::internal::GetCapturedStderr();
+    };
+    const std::string told = load();
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), linuxhost::ToldProblems + 1) << told;
+    EXPECT_NE(told.find("padOstrakin: " + home.settingsFile() + ": 4980 more problems, 5000 in all\n"),
+              std::string::npos)
+        << told;
+    EXPECT_EQ(load(), "");
+    EXPECT_EQ(load(), "");
+
+    home.write(garbage + "more garbage\n");
+    EXPECT_NE(load(), "");
+    EXPECT_EQ(load(), "");
+}
+
+// A settings value of another type than the plugin reads is told once, with
+// what is used instead, however often the settings are read.
+TEST_F(SettingsStoreTest, AValueOfTheWrongTypeIsToldOnce)
+{
+    home.write(std::string("REGEDIT4\n\n") + PluginKey +
+               "\n\"P1PadType\"=\"5\"\n\"P2PadType\"=dword:00000003\n\"P2Normal14\"=dword:0000002d\n");
+    const std::string where = std::string("settings: ") + ConfigPSEmuPro::RegistryPath + " in " + home.settingsFile();
+    testing::internal::CaptureStderr();
+    for (int start = 0; start < 3; ++start) {
+        ConfigPSEmuPro config;
+        EXPECT_TRUE(config.load());
+        EXPECT_EQ(config.ports[0].controller().padType, PSX::DigitalPad);
+        EXPECT_EQ(config.ports[1].controller().padType, PSX::AnalogJoystick);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "padOstrakin: the stored value \"P1PadType\" is a text (REG_SZ) where a 32-bit number (REG_DWORD) "
+              "belongs; the default is used instead; " + where + "\n"
+              "padOstrakin: the stored value \"P2Normal14\" is a 32-bit number (REG_DWORD) where binary data "
+              "(REG_BINARY) belongs; the default is used instead; " + where + "\n");
+}
+
+// Without HOME, the home folder is the password database's; without that,
+// a line says where the settings are looked for.
+TEST_F(SettingsStoreTest, WithoutHomeTheFileLivesInThePasswordDatabasesHome)
+{
+    const std::string configHome = getenv("XDG_CONFIG_HOME");
+    const char* const homeBefore = getenv("HOME");
+    const std::string home = homeBefore != nullptr ? homeBefore : "";
+    unsetenv("XDG_CONFIG_HOME");
+    const passwd* user = getpwuid(getuid());
+    ASSERT_NE(user, nullptr);
+    const std::string expected = std::string(user->pw_dir) + "/.config/padOstrakin/padOstrakin.reg";
+    testing::internal::CaptureStderr();
+    unsetenv("HOME");
+    EXPECT_EQ(linuxhost::settingsPath(), expected);
+    setenv("HOME", "", 1);
+    EXPECT_EQ(linuxhost::settingsPath(), expected);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    passwordDatabaseAnswers = false;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(linuxhost::settingsPath(), "/.config/padOstrakin/padOstrakin.reg");
+    EXPECT_EQ(linuxhost::settingsPath(), "/.config/padOstrakin/padOstrakin.reg");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "padOstrakin: no home folder: HOME is not set and the password database names none for user " +
+                  std::to_string(getuid()) +
+                  "; the settings are looked for in /.config/padOstrakin/padOstrakin.reg\n");
+    passwordDatabaseAnswers = true;
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
 }
 
 }  // namespace

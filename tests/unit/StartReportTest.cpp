@@ -177,6 +177,45 @@ TEST_F(StartReportTest, NamesThePortAndTellsAgainAfterAStart)
 
 // Memory running out anywhere in a start is told too, and costs the
 // telling nothing. DirectInput's enumeration cannot say why it stopped.
+// A stored value of another type than the plugin reads is read as missing,
+// and told once with what is used instead, however many starts read it;
+// a start that finds it mended and then broken again tells it again.
+TEST_F(StartReportTest, AValueOfTheWrongTypeIsToldOnceForAllStarts)
+{
+    start();  // a start that found none before, whatever came before it
+    PADclose();
+    PADshutdown();
+    sim::machine().registry.setString(ConfigPSEmuPro::RegistryKey, "P1PadType", "5");
+    sim::machine().registry.setDword(ConfigPSEmuPro::RegistryKey, "P1Normal14", 0x2D);
+    auto wrongTypes = [this] {
+        Lines lines;
+        for (const std::string& line : told()) {
+            if (line.rfind("the stored value", 0) == 0)
+                lines.push_back(line);
+        }
+        return lines;
+    };
+    const Lines expected = {
+        "the stored value \"P1PadType\" is a text (REG_SZ) where a 32-bit number (REG_DWORD) belongs; the default is "
+        "used instead" + Settings,
+        "the stored value \"P1Normal14\" is a 32-bit number (REG_DWORD) where binary data (REG_BINARY) belongs; the "
+        "default is used instead" + Settings};
+    for (int round = 0; round < 3; ++round) {
+        start();
+        PADclose();
+        PADshutdown();
+    }
+    EXPECT_EQ(wrongTypes(), expected);
+
+    sim::machine().registry.setDword(ConfigPSEmuPro::RegistryKey, "P1PadType", PSX::DigitalPad);
+    start();
+    PADclose();
+    PADshutdown();
+    sim::machine().registry.setString(ConfigPSEmuPro::RegistryKey, "P1PadType", "5");
+    start();
+    EXPECT_EQ(wrongTypes(), (Lines{expected[0], expected[1], expected[0]}));
+}
+
 TEST_F(StartReportTest, MemoryRunningOutIsTold)
 {
     attachKeyboard(1);

@@ -159,6 +159,13 @@ public:
                                                 static_cast<DWORD>(bytes.size())) == ERROR_SUCCESS;
     }
 
+    bool text(const std::string& name, const std::string& text)
+    {
+        return key != nullptr &&
+               RegSetValueExA(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                              static_cast<DWORD>(text.size() + 1)) == ERROR_SUCCESS;
+    }
+
     static void erase() { RegDeleteTreeA(HKEY_CURRENT_USER, SettingsKey); }
 
 private:

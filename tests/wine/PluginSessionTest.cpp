@@ -256,7 +256,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FailedStartTest,
                          [](const ::testing::TestParamInfo<FailedStart>& info) { return info.param.name; });
 
 // The system's debug log as a viewer of it (DebugView) reads it: the
-// strings OutputDebugStringA hands over through the shared buffer.
+// strings OutputDebugStringA hands over through the shared buffer, taken by
+// a thread of the viewer's as they come (a writer waits for the buffer).
 class DebugLogReader {
 public:
     DebugLogReader()
@@ -265,41 +266,74 @@ public:
           mapping(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, BufferSize, "DBWIN_BUFFER")),
           view(mapping != nullptr ? static_cast<const char*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0)) : nullptr)
     {
+        InitializeCriticalSection(&lock);
         SetEvent(bufferReady);
+        if (ready())
+            taker = CreateThread(nullptr, 0, takeAll, this, 0, nullptr);
     }
     ~DebugLogReader()
     {
+        stopping = true;
+        if (taker != nullptr) {
+            WaitForSingleObject(taker, INFINITE);
+            CloseHandle(taker);
+        }
         if (view != nullptr)
             UnmapViewOfFile(view);
         for (HANDLE handle : {mapping, dataReady, bufferReady}) {
             if (handle != nullptr)
                 CloseHandle(handle);
         }
+        DeleteCriticalSection(&lock);
     }
     DebugLogReader(const DebugLogReader&) = delete;
     DebugLogReader& operator=(const DebugLogReader&) = delete;
 
     bool ready() const { return bufferReady != nullptr && dataReady != nullptr && view != nullptr; }
 
-    // The strings written since the last call; the buffer holds the
-    // writer's process id, then the string.
+    // The strings written since the last call.
     std::vector<std::string> strings()
     {
+        EnterCriticalSection(&lock);
+        take(0);
         std::vector<std::string> written;
-        while (WaitForSingleObject(dataReady, 0) == WAIT_OBJECT_0) {
-            written.emplace_back(view + sizeof(DWORD), strnlen(view + sizeof(DWORD), BufferSize - sizeof(DWORD)));
-            SetEvent(bufferReady);
-        }
+        written.swap(taken);
+        LeaveCriticalSection(&lock);
         return written;
     }
 
 private:
     static constexpr DWORD BufferSize = 4096;
 
+    static DWORD WINAPI takeAll(void* self)
+    {
+        auto* reader = static_cast<DebugLogReader*>(self);
+        while (!reader->stopping) {
+            EnterCriticalSection(&reader->lock);
+            reader->take(10);
+            LeaveCriticalSection(&reader->lock);
+        }
+        return 0;
+    }
+
+    // The buffer holds the writer's process id, then the string.
+    void take(DWORD wait)
+    {
+        while (WaitForSingleObject(dataReady, wait) == WAIT_OBJECT_0) {
+            taken.emplace_back(view + sizeof(DWORD), strnlen(view + sizeof(DWORD), BufferSize - sizeof(DWORD)));
+            SetEvent(bufferReady);
+            wait = 0;
+        }
+    }
+
     HANDLE bufferReady;
     HANDLE dataReady;
     HANDLE mapping;
     const char* view;
+    CRITICAL_SECTION lock;
+    std::vector<std::string> taken;
+    std::atomic<bool> stopping{false};
+    HANDLE taker = nullptr;
 };
 
 // Why a port does not start reaches the debug log of the shipped DLL, once.
@@ -316,6 +350,36 @@ TEST_F(PluginSessionTest, AStartThatFailsSaysWhyInTheDebugLog)
     EXPECT_EQ(log.strings(), std::vector<std::string>{"port 1 does not start: the stored controller kind 9 is none "
                                                       "of 0 to 5; settings: HKEY_CURRENT_USER\\Software\\Vision "
                                                       "Thing\\PSEmu Pro\\PAD\\padOstrakin\n"});
+}
+
+// A stored value of another type than the plugin reads is read as missing
+// and reaches the debug log once, with what is used instead, however often
+// the host starts the plugin.
+TEST_F(PluginSessionTest, AValueOfTheWrongTypeIsToldOnceInTheDebugLog)
+{
+    {
+        StoredSettings settings;
+        ASSERT_TRUE(settings.text("P1PadType", "5"));
+        ASSERT_TRUE(settings.dword("P1Normal04", UpKey));
+    }
+    DebugLogReader log;
+    ASSERT_TRUE(log.ready());
+    ASSERT_EQ(init(1), 0);
+    ASSERT_EQ(open(), 0);
+    EXPECT_EQ(read(1).controllerType, 4);
+    call<PlainCall>("PADclose")();
+    ASSERT_EQ(open(), 0);
+    std::vector<std::string> told;
+    for (const std::string& line : log.strings()) {
+        if (line.rfind("the stored value", 0) == 0)
+            told.push_back(line);
+    }
+    const std::string settings = "; settings: HKEY_CURRENT_USER\\Software\\Vision Thing\\PSEmu Pro\\PAD\\padOstrakin\n";
+    EXPECT_EQ(told, (std::vector<std::string>{
+                        "the stored value \"P1PadType\" is a text (REG_SZ) where a 32-bit number (REG_DWORD) "
+                        "belongs; the default is used instead" + settings,
+                        "the stored value \"P1Normal04\" is a 32-bit number (REG_DWORD) where binary data "
+                        "(REG_BINARY) belongs; the default is used instead" + settings}));
 }
 
 // A port that binds nothing opens as a controller on which nothing is
