@@ -9,12 +9,11 @@
 // compare in one run; the exchange is deterministic, so one read tells.
 //
 //   lpt_exchange_bench [PLUGIN.so...]
-#include "PluginLibrary.h"
+#include "EachPlugin.h"
 #include "sim/machine.h"
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -96,21 +95,14 @@ bool measure(const padhost::PluginExports& plugin, const Controller& controller,
     return true;
 }
 
-bool report(const std::string& path)
+bool report(const std::string& path, const padhost::PluginExports& plugin)
 {
-    std::string error;
-    std::unique_ptr<padhost::PluginLibrary> library = padhost::PluginLibrary::load(path, error);
-    if (!library) {
-        std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
-        return false;
-    }
-    std::printf("%s\n", path.c_str());
     for (const Controller& controller : Controllers) {
         std::printf("  %s\n", controller.name);
         std::printf("    wait  reads writes accesses pauses timer-calls sleeps counter-reads  modelled-us  x-wire  answer\n");
         for (DWORD wait : Waits) {
             Costs costs;
-            if (!measure(library->exports(), controller, wait, costs)) {
+            if (!measure(plugin, controller, wait, costs)) {
                 std::fprintf(stderr, "%s: the plugin did not start\n", path.c_str());
                 return false;
             }
@@ -124,14 +116,4 @@ bool report(const std::string& path)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    std::vector<std::string> plugins(argv + 1, argv + argc);
-    if (plugins.empty())
-        plugins.push_back(PADOSTRAKIN_PLUGIN_FILE);
-    for (const std::string& plugin : plugins) {
-        if (!report(plugin))
-            return 1;
-    }
-    return 0;
-}
+int main(int argc, char** argv) { return bench::measureEachPlugin(argc, argv, PADOSTRAKIN_PLUGIN_FILE, report); }

@@ -8,7 +8,7 @@
 // builds compare in one run; the counts are the same on every run.
 //
 //   start_calls_bench [PLUGIN.so...]
-#include "PluginLibrary.h"
+#include "EachPlugin.h"
 #include "StoredRecords.h"
 #include "WholeStore.h"
 #include "sim/machine.h"
@@ -76,16 +76,8 @@ Calls callsOf(const std::function<bool()>& start)
                  pc.input.enumerationCalls() - enumerations};
 }
 
-bool report(const std::string& path)
+bool report(const std::string& path, const padhost::PluginExports& plugin)
 {
-    std::string error;
-    std::unique_ptr<padhost::PluginLibrary> library = padhost::PluginLibrary::load(path, error);
-    if (!library) {
-        std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
-        return false;
-    }
-    const padhost::PluginExports& plugin = library->exports();
-    std::printf("%s\n", path.c_str());
     std::printf("  %-42s %8s %18s %13s\n", "start", "queries", "DirectInput8Create", "enumerations");
     for (bool whole : {false, true}) {
         const char* const store = whole ? "all 100 values" : "keyboard values only";
@@ -116,14 +108,4 @@ bool report(const std::string& path)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    std::vector<std::string> plugins(argv + 1, argv + argc);
-    if (plugins.empty())
-        plugins.push_back(PADOSTRAKIN_PLUGIN_FILE);
-    for (const std::string& plugin : plugins) {
-        if (!report(plugin))
-            return 1;
-    }
-    return 0;
-}
+int main(int argc, char** argv) { return bench::measureEachPlugin(argc, argv, PADOSTRAKIN_PLUGIN_FILE, report); }
