@@ -6,10 +6,13 @@
 //
 //     linux_read_bench [--compare=OTHER.so]... [--spaced-reads=N] [benchmark options]
 //
-// Each case is measured twice: N reads a millisecond apart, as an emulator
-// reads (each timed on its own), and reads back to back. Each --compare file
-// (another build of the plugin) is measured the same way in the same run,
-// before the plugin of this build; one library is loaded at a time.
+// Each case is measured as N reads a millisecond apart, as an emulator
+// reads (each timed on its own), quietly and while another client sends a
+// stream of input through XTEST (mouse motion, or presses and releases of a
+// key nothing binds, at 8,000 events a second or as fast as the server takes
+// them), and quietly back to back. Each --compare file (another build of the
+// plugin) is measured the same way in the same run, before the plugin of
+// this build; one library is loaded at a time.
 #include "LinuxTestSupport.h"
 #include "PluginBuilds.h"
 #include "PluginLibrary.h"
@@ -17,13 +20,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace linuxtest;
@@ -130,11 +138,81 @@ private:
 std::unique_ptr<padhost::PluginLibrary> LoadedPlugin::library;
 std::string LoadedPlugin::path;
 
+// Input of another client's while the reads run: motion of the mouse to and
+// fro, or a key nothing binds (Q) pressed and let go, `perSecond` events a
+// second, or with 0 as fast as the server takes them.
+struct Stream {
+    const char* name;
+    enum Kind { Quiet, Motion, UnboundKey } kind;
+    int perSecond;
+};
+
+const Stream streams[] = {
+    {"quiet", Stream::Quiet, 0},
+    {"motion-8000/s", Stream::Motion, 8000},
+    {"motion-unlimited", Stream::Motion, 0},
+    {"unbound-key-8000/s", Stream::UnboundKey, 8000},
+    {"unbound-key-unlimited", Stream::UnboundKey, 0},
+};
+
+class EventStream {
+public:
+    explicit EventStream(const Stream& stream)
+    {
+        if (stream.kind != Stream::Quiet)
+            sender = std::thread([this, stream] { send(stream); });
+    }
+    ~EventStream()
+    {
+        stop = true;
+        if (sender.joinable())
+            sender.join();
+    }
+    EventStream(const EventStream&) = delete;
+    EventStream& operator=(const EventStream&) = delete;
+
+private:
+    void send(const Stream& stream)
+    {
+        Display* display = XOpenDisplay(nullptr);
+        if (display == nullptr)
+            return;
+        const unsigned key = XKeysymToKeycode(display, XK_q);
+        // A batch a millisecond at a rate; back to back, each batch waits
+        // for the server, so that what it has not taken does not pile up.
+        constexpr int UnlimitedBatch = 100;
+        const int batch = stream.perSecond > 0 ? std::max(1, stream.perSecond / 1000) : UnlimitedBatch;
+        auto due = std::chrono::steady_clock::now();
+        for (unsigned long sent = 0; !stop;) {
+            for (int n = 0; n < batch; ++n, ++sent) {
+                if (stream.kind == Stream::Motion)
+                    XTestFakeRelativeMotionEvent(display, sent % 2 == 0 ? 1 : -1, 0, CurrentTime);
+                else
+                    XTestFakeKeyEvent(display, key, sent % 2 == 0, CurrentTime);
+            }
+            if (stream.perSecond > 0) {
+                XFlush(display);
+                due += std::chrono::milliseconds(1);
+                std::this_thread::sleep_until(due);
+            } else {
+                XSync(display, False);
+            }
+        }
+        XTestFakeKeyEvent(display, key, False, CurrentTime);
+        XSync(display, False);
+        XCloseDisplay(display);
+    }
+
+    std::atomic<bool> stop{false};
+    std::thread sender;
+};
+
 // An emulator reads a controller once or a few times a frame: a read comes
 // a millisecond or more after the one before.
 constexpr auto ReadSpacing = std::chrono::milliseconds(1);
 
-void readPort1(benchmark::State& state, const std::string& file, const Case& session, bool spaced)
+void readPort1(benchmark::State& state, const std::string& file, const Case& session, bool spaced,
+               const Stream& stream)
 {
     const padhost::PluginExports* calls = LoadedPlugin::exports(file);
     if (calls == nullptr) {
@@ -152,6 +230,7 @@ void readPort1(benchmark::State& state, const std::string& file, const Case& ses
         return;
     }
     padhost::PadData data{};
+    const EventStream input(stream);
     if (spaced) {
         using Clock = std::chrono::steady_clock;
         Clock::time_point last = Clock::now();
@@ -194,16 +273,18 @@ int main(int argc, char** argv)
         const std::string label = builds.label(n);
         for (const Case& session : cases) {
             const std::string name = std::string("BM_ReadPort1/") + session.name + "/" + label;
-            benchmark::RegisterBenchmark((name + "/spaced").c_str(),
-                                         [file = files[n], &session](benchmark::State& state) {
-                                             readPort1(state, file, session, true);
-                                         })
-                ->UseManualTime()
-                ->Iterations(spacedReads)
-                ->Unit(benchmark::kMicrosecond);
+            for (const Stream& stream : streams) {
+                benchmark::RegisterBenchmark((name + "/spaced/" + stream.name).c_str(),
+                                             [file = files[n], &session, &stream](benchmark::State& state) {
+                                                 readPort1(state, file, session, true, stream);
+                                             })
+                    ->UseManualTime()
+                    ->Iterations(spacedReads)
+                    ->Unit(benchmark::kMicrosecond);
+            }
             benchmark::RegisterBenchmark((name + "/back-to-back").c_str(),
                                          [file = files[n], &session](benchmark::State& state) {
-                                             readPort1(state, file, session, false);
+                                             readPort1(state, file, session, false, streams[0]);
                                          })
                 ->Unit(benchmark::kMicrosecond);
         }

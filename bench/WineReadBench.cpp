@@ -15,6 +15,7 @@
 // Prints the median of the rounds for each figure and the ratios read/floor.
 #include "PluginHost.h"
 #include "WholeStore.h"
+#include "WineBench.h"
 #include "WineDesktop.h"
 
 #include <dinput.h>
@@ -134,18 +135,6 @@ bool plantSettings(Setting setting, const AttachedPad& pad)
     return planted;
 }
 
-double now()
-{
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER value;
-        QueryPerformanceFrequency(&value);
-        return value;
-    }();
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return double(counter.QuadPart) / double(frequency.QuadPart);
-}
-
 // Seconds spent in `count` calls of `call`.
 template <class Call> double seconds(int count, Call call)
 {
@@ -153,13 +142,6 @@ template <class Call> double seconds(int count, Call call)
     for (int n = 0; n < count; ++n)
         call();
     return now() - start;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 // The keyboard and the mouse read directly through objects of this

@@ -5,6 +5,15 @@
 #include "OstrakinManager.h"
 #include "Plugin.h"
 
+#ifdef _WIN32
+// The C++ runtime linked into the DLL keeps a pool for the exceptions thrown
+// while memory runs out (18.5 kB) until this call, which only that runtime's
+// users such as valgrind make; each load of the DLL makes a pool of its own.
+namespace __gnu_cxx {
+void __freeres();
+}
+#endif
+
 namespace {
 
 void closeLog()
@@ -22,6 +31,9 @@ void unload()
     closeLog();
     delete debugLog;
     debugLog = nullptr;
+#ifdef _WIN32
+    __gnu_cxx::__freeres();
+#endif
 }
 
 // When the process ends, Windows has ended the other threads already,
@@ -29,7 +41,8 @@ void unload()
 // inside a read on this very thread (Xlib's, when the X server goes away)
 // while other threads still run. A host may also unload the library from
 // inside one of its calls (a signal handler that interrupted a read, before
-// it exits). Releasing would then wait for those calls, or for threads that
+// it exits), or while another thread is inside one. Releasing would then
+// wait for those calls, or for threads that
 // are gone (DirectInput's own), and free what the calls still use; the
 // system takes everything back anyway. So everything stays as it is, and
 // later control calls are refused.
@@ -60,7 +73,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
     case DLL_PROCESS_DETACH:
         PAD_DIAG("DllMain() DLL_PROCESS_DETACH\n");
         // A null reserved argument: the library is unloaded and the process
-        // goes on, unless this thread is inside one of the library's calls.
+        // goes on, unless a thread is inside one of the library's calls.
         if (reserved == nullptr && !HostCalls::Call::underWay()) {
             unload();
             break;

@@ -31,7 +31,10 @@ public:
 
         // The thread was inside an export already.
         bool nested() const { return outer; }
-        // This thread is inside an export.
+        // Some thread is inside an export: this one, in a call that a signal
+        // handler interrupted, or another. Asked when the library unloads,
+        // when a thread's own variables may be gone (a Windows DLL's are
+        // freed before its entry point hears of the detach).
         static bool underWay();
 
     private:

@@ -27,8 +27,10 @@ extern char** environ;
 namespace {
 
 const char ProgramName[] = "cfgpadOstrakin";
-// Where the program is to write its answer.
+// Where the program is to write its answer: the descriptor after the
+// standard streams.
 const char AnswerOption[] = "--answer-fd";
+constexpr int AnswerFd = 3;
 
 // The program beside the file of the library this code was loaded from. An
 // emulator may load the library through a link: Debian's pcsxr links its
@@ -75,19 +77,21 @@ void reap(pid_t child, const std::string& path, bool answered)
         tellUser(path + " ended by signal " + std::to_string(WTERMSIG(status)));
 }
 
-// Starts the program with the pipe's end `answerEnd` open in it, SIGCHLD at
-// its default and no signal blocked, whatever the host and its thread have;
-// 0, or the error.
+// Starts the program with nothing of the host's open in it but the standard
+// streams and the pipe's end `answerEnd` (as descriptor AnswerFd), SIGCHLD
+// at its default and no signal blocked, whatever the host and its thread
+// have; 0, or the error.
 int spawnProgram(const std::string& path, const char* option, int answerEnd, pid_t& child)
 {
-    std::string answerFd = std::to_string(answerEnd);
+    std::string answerFd = std::to_string(AnswerFd);
     std::vector<char*> arguments = {const_cast<char*>(path.c_str()), const_cast<char*>(AnswerOption), &answerFd[0]};
     if (option != nullptr)
         arguments.push_back(const_cast<char*>(option));
     arguments.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, answerEnd, answerEnd);  // kept open across the exec
+    posix_spawn_file_actions_adddup2(&actions, answerEnd, AnswerFd);  // kept open across the exec
+    posix_spawn_file_actions_addclosefrom_np(&actions, AnswerFd + 1);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t defaults, none;

@@ -22,11 +22,21 @@ __attribute__((constructor)) void attachPlugin()
 // A host that unloads its plugins after each game must get its X connection,
 // controllers and ports back. At the process's end the system takes them
 // back, and the X connection may be the broken one whose error ends the
-// process: touching it again would end it once more.
+// process: touching it again would end it once more. Unloaded from inside a
+// call (a signal handler's), the plugin's threads end, since its code goes
+// away, and everything else stays for the call.
 __attribute__((destructor)) void detachPlugin()
 {
-    if (loader::detachLibrary())
-        linuxhost::host().release();
+    switch (loader::detachLibrary()) {
+    case loader::Detached::Released:
+        linuxhost::releaseHost();
+        break;
+    case loader::Detached::KeptForACall:
+        linuxhost::host().stopThreads();
+        break;
+    case loader::Detached::ProcessEnded:
+        break;
+    }
 }
 
 }  // namespace

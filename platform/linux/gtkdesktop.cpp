@@ -78,6 +78,20 @@ HWND ownWindow(HWND window)
     return window != nullptr && model::desktop().isWindow(window) ? reinterpret_cast<HWND>(&dialogDisplay) : nullptr;
 }
 
+// Makes a window transient for another program's, unless that one is gone.
+void belongTo(GtkWidget* toplevel, unsigned long owner)
+{
+    gtk_widget_realize(toplevel);
+    GdkDisplay* display = gtk_widget_get_display(toplevel);
+    gdk_x11_display_error_trap_push(display);
+    GdkWindow* foreign = gdk_x11_window_foreign_new_for_display(display, owner);
+    gdk_x11_display_error_trap_pop_ignored(display);
+    if (foreign == nullptr)
+        return;
+    gdk_window_set_transient_for(gtk_widget_get_window(toplevel), foreign);
+    g_object_unref(foreign);
+}
+
 }  // namespace
 
 model::BaseUnits measureBaseUnits(const char* fontName, int pointSize)
@@ -194,6 +208,8 @@ void GtkDesktop::show(model::ModalDialog& dialog)
     DialogView* view = viewOf(dialog.window());
     if (view == nullptr)
         return;
+    if (owner != 0)
+        belongTo(view->window(), owner);
     view->show(dialog);
     // Until the window is on the screen, its widgets have no place there.
     const uint64_t limit = ticks() + 5000;

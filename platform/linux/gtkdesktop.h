@@ -38,6 +38,10 @@ public:
     // The widget that shows a control, or a dialog's window; null for none.
     void* widget(HWND window) const;
 
+    // The window of another program's (an X window id) that the dialogs
+    // belong to and stay above; 0 for none.
+    void setOwner(unsigned long window) { owner = window; }
+
     uint64_t ticks() const override;
     void idleUntil(uint64_t until) override;
     const model::DialogTemplate* dialogTemplate(HINSTANCE instance, int id) const override;
@@ -64,6 +68,7 @@ private:
     std::map<HWND, std::unique_ptr<DialogView>> views;
     unsigned timerSource = 0;
     uint64_t timerDue = 0;
+    unsigned long owner = 0;
 };
 
 // A font's base units as the dialog manager measures them: the average width

@@ -16,6 +16,12 @@ bool LinuxHost::isWindow(HWND given) const
     return true;
 }
 
+// Keys and mouse buttons come through XInput 2.
+bool LinuxHost::readsWith(const model::Device& device, HWND) const
+{
+    return (&device != keyboard && &device != mouse) || x11.readsInput();
+}
+
 HWND LinuxHost::foreground() const { return x11.emulatorHasFocus() ? window : nullptr; }
 
 // Each is attached once. Memory running out after the keyboard leaves the
@@ -98,14 +104,31 @@ void LinuxHost::release()
     parallelPorts().close();
 }
 
+namespace {
+
+// Made when the library loads, and kept through the process's end, when
+// other threads may still read.
+LinuxHost* instance = nullptr;
+
+}  // namespace
+
 LinuxHost& host()
 {
-    static LinuxHost* const instance = [] {
-        auto* created = new LinuxHost;
-        model::input().setHost(*created);
-        return created;
-    }();
+    if (instance == nullptr) {
+        instance = new LinuxHost;
+        model::input().setHost(*instance);
+    }
     return *instance;
+}
+
+void releaseHost()
+{
+    if (instance == nullptr)
+        return;
+    instance->release();
+    delete instance;
+    instance = nullptr;
+    model::releaseInput();
 }
 
 }  // namespace linuxhost

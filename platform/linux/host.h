@@ -4,13 +4,13 @@
 #pragma once
 
 #include "sdlinput.h"
-#include "x11input.h"
+#include "x11desktop.h"
 
 #include "model/input.h"
 
 namespace linuxhost {
 
-class LinuxHost final : public model::InputHost, private X11Desktop::Listener {
+class LinuxHost final : public model::InputHost, private InputFeed::Receiver {
 public:
     // A window of the process's own (the settings dialog) given as the
     // handle a host would give for it: a pointer to the variable that holds
@@ -20,6 +20,7 @@ public:
 
     DWORD now() const override;
     bool isWindow(HWND window) const override;
+    bool readsWith(const model::Device& device, HWND window) const override;
     HWND foreground() const override;
     void updateDevices(model::Input& input) override;
     void updateDevice(model::Device& device) override;
@@ -33,6 +34,8 @@ public:
     // What the process holds for the plugin: the X connection, the
     // controllers and SDL, the parallel ports. The devices of the model stay.
     void release();
+    // Ends the threads of the plugin's own, leaving everything else as it is.
+    void stopThreads() { x11.stopReader(); }
 
 private:
     // What the X display sends, into the system keyboard and mouse.
@@ -40,6 +43,8 @@ private:
     void buttonChanged(unsigned button, bool down) override;
     void mouseMoved(LONG dx, LONG dy) override;
     void focusLost() override;
+    size_t keyEventsWanted() override { return keyboard != nullptr ? keyboard->eventsWanted() : 0; }
+    size_t buttonEventsWanted() override { return mouse != nullptr ? mouse->eventsWanted() : 0; }
 
     OwnWindows ownWindows = nullptr;
     mutable HWND window = nullptr;  // as the plugin named it
@@ -51,5 +56,9 @@ private:
 
 // The host of the process, installed behind the model on first use.
 LinuxHost& host();
+// An unloading that let go of everything: the host releases what it holds
+// and goes, with the model's devices, so that a host that loads the library
+// again and again keeps nothing of each load.
+void releaseHost();
 
 }  // namespace linuxhost

@@ -78,37 +78,67 @@ void SdlControllers::stop()
     if (started) {
         SDL_QuitSubSystem(SDL_INIT_HAPTIC);
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        backgroundEvents.withdraw();
     }
     started = false;
 }
 
-// SDL may serve the host too: the plugin leaves its signals alone, and its
-// subsystems count their users.
+// SDL may serve the host too, which chose its own hints and signal handling:
+// the plugin's hints go in at the lowest priority, so that whatever the host
+// or its environment set stays, and come out again unless somebody set them
+// since. SDL leaves the signals alone when the plugin starts it, and a host
+// that starts SDL's events once the plugin let go of them gets SDL's
+// handlers as it would have.
 bool SdlControllers::start()
 {
     if (!started) {
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        backgroundEvents.apply();
+        DefaultHint noSignalHandlers{SDL_HINT_NO_SIGNAL_HANDLERS, "1"};
+        noSignalHandlers.apply();
         started = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+        noSignalHandlers.withdraw();
         if (started)
             SDL_InitSubSystem(SDL_INIT_HAPTIC);
+        else
+            backgroundEvents.withdraw();
+        lastSweep = SDL_GetTicks();
     }
     return started;
 }
 
+void SdlControllers::DefaultHint::apply() { set = SDL_SetHintWithPriority(name, value, SDL_HINT_DEFAULT) == SDL_TRUE; }
+
+void SdlControllers::DefaultHint::withdraw()
+{
+    if (set && SDL_SetHintWithPriority(name, value, SDL_HINT_DEFAULT) == SDL_TRUE)
+        SDL_ResetHint(name);
+    set = false;
+}
+
+// The plugin reads its pads' state; the events SDL queues for them are a
+// host's that runs SDL's event loop, which takes them at once. Those nobody
+// took for a while are the plugin's own, left where nothing else empties the
+// queue, and go; the queue is looked through a few times a second.
 void SdlControllers::updateSdl()
 {
     SDL_JoystickUpdate();
+    const Uint32 now = SDL_GetTicks();
+    if (!SDL_TICKS_PASSED(now, lastSweep + SweepPeriodMs))
+        return;
+    lastSweep = now;
+    sweepBefore = now - LeftoverAgeMs;
     SDL_FilterEvents(keepEvent, this);
 }
 
 // Runs with SDL's queue locked: it calls nothing of SDL's.
-int SDLCALL SdlControllers::keepEvent(void* controllers, SDL_Event* event)
+int SDLCALL SdlControllers::keepEvent(void* self, SDL_Event* event)
 {
     const SDL_JoystickID source = eventSource(*event);
-    const auto& list = static_cast<SdlControllers*>(controllers)->controllers;
-    return source < 0 || std::none_of(list.begin(), list.end(),
-                                      [&](const Controller& controller) { return controller.id == source; });
+    const auto& sweeper = *static_cast<SdlControllers*>(self);
+    if (source < 0 || !SDL_TICKS_PASSED(sweeper.sweepBefore, event->common.timestamp))
+        return 1;
+    return std::none_of(sweeper.controllers.begin(), sweeper.controllers.end(),
+                        [&](const Controller& controller) { return controller.id == source; });
 }
 
 void SdlControllers::update(model::Input& input)

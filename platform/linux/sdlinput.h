@@ -25,6 +25,11 @@ GUID instanceGuid(const SDL_JoystickGUID& joystick, unsigned ordinal);
 
 class SdlControllers {
 public:
+    // Events of the plugin's controllers older than this that nobody took
+    // are taken off SDL's queue, looked through at most once a period.
+    static constexpr Uint32 LeftoverAgeMs = 1000;
+    static constexpr Uint32 SweepPeriodMs = 250;
+
     SdlControllers() = default;
     ~SdlControllers();
     SdlControllers(const SdlControllers&) = delete;
@@ -54,11 +59,20 @@ private:
         unsigned ordinal;
     };
 
+    // A hint the plugin sets only where nobody else has.
+    struct DefaultHint {
+        const char* name;
+        const char* value;
+        bool set = false;
+
+        void apply();
+        void withdraw();
+    };
     bool start();
     // SDL's update, and the events it queued for the plugin's controllers
-    // taken off SDL's queue again: the plugin reads their state.
+    // that nobody took, taken off SDL's queue again.
     void updateSdl();
-    static int SDLCALL keepEvent(void* controllers, SDL_Event* event);
+    static int SDLCALL keepEvent(void* self, SDL_Event* event);
     void open(model::Input& input, int index);
     void close(Controller& controller);
     void remove(Controller& controller);
@@ -66,6 +80,9 @@ private:
     Controller* find(const model::Device& device);
 
     bool started = false;
+    DefaultHint backgroundEvents{SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1"};
+    Uint32 lastSweep = 0;
+    Uint32 sweepBefore = 0;
     std::vector<Controller> controllers;
 };
 

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <poll.h>
 
 namespace linuxhost {
 
@@ -102,91 +101,68 @@ std::vector<Window> pointerAt(Display* display, Window root, bool deep, unsigned
 
 }  // namespace
 
-X11Desktop::~X11Desktop() { disconnect(); }
-
-unsigned long X11Desktop::keysym(unsigned keycode) const
+// Every window the emulator's connection creates carries an id from the
+// range the server gave it: the first members after the vendor string of
+// the display record (resource_base and resource_mask, which Xlib's public
+// header names private3 and private4).
+bool X11Input::open(Display* emulator)
 {
-    return own != nullptr ? XkbKeycodeToKeysym(own, static_cast<KeyCode>(keycode), 0, 0) : 0;
-}
-
-bool X11Desktop::connect(HWND window)
-{
-    if (window == nullptr)
-        return false;
-    // A host keeps its display in one variable for its whole life, and may
-    // close it and open another there between two games.
-    Display* display = reinterpret_cast<Display*>(*reinterpret_cast<const unsigned long*>(window));
-    if (window == hostWindow && display == host && own != nullptr)
-        return true;
-    disconnect();
-    if (display == nullptr)
-        return false;
-    own = XOpenDisplay(DisplayString(display));
+    close();
+    own = XOpenDisplay(DisplayString(emulator));
     if (own == nullptr)
         return false;
-    // Every window the emulator's connection creates carries an id from the
-    // range the server gave it: the first members after the vendor string of
-    // the display record (resource_base and resource_mask, which Xlib's
-    // public header names private3 and private4).
-    const auto record = reinterpret_cast<_XPrivDisplay>(display);
+    const auto record = reinterpret_cast<_XPrivDisplay>(emulator);
     hostIdBase = record->private3;
     hostIdMask = record->private4;
-    host = display;
-    hostWindow = window;
     root = DefaultRootWindow(own);
     dropErrorsOf(own);
     inputExtension = xiVersion(own);
-    apply();
+    readKeyboardMap();
     return true;
 }
 
-void X11Desktop::disconnect()
+void X11Input::readKeyboardMap()
+{
+    for (unsigned keycode = 0; keycode < keysyms.size(); ++keycode)
+        keysyms[keycode].store(XkbKeycodeToKeysym(own, static_cast<KeyCode>(keycode), 0, 0), std::memory_order_relaxed);
+}
+
+void X11Input::close()
 {
     if (own != nullptr) {
         letGo(followed);
+        feed.setFocus(false);
         XCloseDisplay(own);
     }
     own = nullptr;
-    host = nullptr;
-    hostWindow = nullptr;
     inputExtension = -1;
     followed = 0;
     focus = Focus::Nowhere;
     hostWindows.clear();
     focusedWindow = pointerWindow = 0;
-    pointerOnRoot = hadFocus = focusUnsure = false;
+    pointerOnRoot = focusUnsure = false;
+    for (auto& keysym : keysyms)
+        keysym.store(0, std::memory_order_relaxed);
 }
 
-void X11Desktop::follow(unsigned interests)
+void X11Input::follow(unsigned interests)
 {
-    wanted = interests;
-    if (!busy)
-        apply();
+    if (own == nullptr || interests == followed)
+        return;
+    const unsigned started = interests & ~followed;
+    const bool focusStarts = followed == 0;
+    selectRawInput(interests);
+    if (focusStarts)
+        startFocus();
+    else if (interests == 0)
+        stopFocus();
+    letGo(followed & ~interests);
+    followed = interests;
+    XFlush(own);
+    takeState(started & (Keys | Buttons), focusStarts);
 }
 
-// Brings what the server sends in line with what is wanted. Taking the
-// state in may report input, which may change what is wanted again.
-void X11Desktop::apply()
-{
-    busy = true;
-    while (own != nullptr && followed != wanted) {
-        const unsigned target = wanted;
-        const unsigned started = target & ~followed;
-        const bool focusStarts = followed == 0;
-        selectRawInput(target);
-        if (focusStarts)
-            startFocus();
-        else if (target == 0)
-            stopFocus();
-        letGo(followed & ~target);
-        followed = target;
-        XFlush(own);
-        takeState(started & (Keys | Buttons), focusStarts);
-    }
-    busy = false;
-}
-
-void X11Desktop::selectRawInput(unsigned interests)
+void X11Input::selectRawInput(unsigned interests)
 {
     if (inputExtension < 0)
         return;
@@ -208,13 +184,13 @@ void X11Desktop::selectRawInput(unsigned interests)
 // The focus comes in as the focus events of the emulator's windows, and of
 // the root window for the focus following the pointer or held by nobody;
 // new windows of the emulator as the root's new children.
-void X11Desktop::startFocus()
+void X11Input::startFocus()
 {
     XSelectInput(own, root, RootEvents);
     watchHostWindowsBelow(root, FrameDepth);
 }
 
-void X11Desktop::stopFocus()
+void X11Input::stopFocus()
 {
     XSelectInput(own, root, NoEventMask);
     for (Window window : hostWindows)
@@ -222,15 +198,16 @@ void X11Desktop::stopFocus()
     hostWindows.clear();
     focus = Focus::Nowhere;
     focusedWindow = pointerWindow = 0;
-    pointerOnRoot = hadFocus = false;
+    pointerOnRoot = false;
+    feed.setFocus(false);
 }
 
-bool X11Desktop::watched(Window window) const
+bool X11Input::watched(Window window) const
 {
     return std::find(hostWindows.begin(), hostWindows.end(), window) != hostWindows.end();
 }
 
-void X11Desktop::watch(Window window)
+void X11Input::watch(Window window)
 {
     if (watched(window))
         return;
@@ -238,7 +215,7 @@ void X11Desktop::watch(Window window)
     XSelectInput(own, window, HostWindowEvents);
 }
 
-void X11Desktop::watchHostWindowsBelow(Window parent, int depth)
+void X11Input::watchHostWindowsBelow(Window parent, int depth)
 {
     Window top = 0, parentOfParent = 0, *children = nullptr;
     unsigned count = 0;
@@ -256,7 +233,7 @@ void X11Desktop::watchHostWindowsBelow(Window parent, int depth)
 // Asks the server once for the state of what starts to be followed. The
 // events it sent before it answered are older than the answer and go first;
 // those after stay in the queue for the next turn.
-void X11Desktop::takeState(unsigned interests, bool withFocus)
+void X11Input::takeState(unsigned interests, bool withFocus)
 {
     if (interests == 0 && !withFocus)
         return;
@@ -302,7 +279,7 @@ void X11Desktop::takeState(unsigned interests, bool withFocus)
 // Xlib may hold events that came with the replies apart from its queue:
 // reading after the queue runs empty takes those in too, so that none is
 // left behind where a look at the connection would not see it.
-void X11Desktop::takeEventsBefore(unsigned long request)
+void X11Input::takeEventsBefore(unsigned long request)
 {
     XEvent event;
     while (XEventsQueued(own, QueuedAfterReading) > 0) {
@@ -314,11 +291,10 @@ void X11Desktop::takeEventsBefore(unsigned long request)
     }
 }
 
-void X11Desktop::takeEvents()
+void X11Input::takeEvents()
 {
-    if (own == nullptr || !eventsWaiting())
+    if (own == nullptr)
         return;
-    busy = true;
     XEvent event;
     while (XPending(own) > 0) {
         while (XEventsQueued(own, QueuedAlready) > 0) {
@@ -333,22 +309,9 @@ void X11Desktop::takeEvents()
         focusUnsure = false;
         takeState(0, true);
     }
-    busy = false;
-    apply();
 }
 
-// Asking the socket whether the server sent anything costs one system call,
-// where Xlib's own look costs two. Every way in here leaves no event inside
-// Xlib but in its queue.
-bool X11Desktop::eventsWaiting() const
-{
-    if (XEventsQueued(own, QueuedAlready) > 0)
-        return true;
-    pollfd socket{ConnectionNumber(own), POLLIN, 0};
-    return poll(&socket, 1, 0) != 0;
-}
-
-void X11Desktop::handle(XEvent& event)
+void X11Input::handle(XEvent& event)
 {
     switch (event.type) {
     case GenericEvent:
@@ -379,12 +342,17 @@ void X11Desktop::handle(XEvent& event)
         hostWindows.erase(std::remove(hostWindows.begin(), hostWindows.end(), event.xdestroywindow.window),
                           hostWindows.end());
         break;
+    case MappingNotify:
+        XRefreshKeyboardMapping(&event.xmapping);
+        if (event.xmapping.request == MappingKeyboard)
+            readKeyboardMap();
+        break;
     default:
         break;
     }
 }
 
-void X11Desktop::handleRawInput(XGenericEventCookie& cookie)
+void X11Input::handleRawInput(XGenericEventCookie& cookie)
 {
     const auto* raw = static_cast<const XIRawEvent*>(cookie.data);
     switch (cookie.evtype) {
@@ -417,7 +385,7 @@ void X11Desktop::handleRawInput(XGenericEventCookie& cookie)
     }
 }
 
-void X11Desktop::handleFocus(const XFocusChangeEvent& event)
+void X11Input::handleFocus(const XFocusChangeEvent& event)
 {
     if (!movesTheFocus(event))
         return;
@@ -452,7 +420,7 @@ void X11Desktop::handleFocus(const XFocusChangeEvent& event)
 }
 
 // The pointer's place matters while the focus follows it.
-void X11Desktop::handleCrossing(const XCrossingEvent& event)
+void X11Input::handleCrossing(const XCrossingEvent& event)
 {
     if (event.window == root) {
         pointerOnRoot = event.type == EnterNotify &&
@@ -468,7 +436,7 @@ void X11Desktop::handleCrossing(const XCrossingEvent& event)
 }
 
 // A window that is unmapped or gone holds neither the focus nor the pointer.
-void X11Desktop::forget(Window window)
+void X11Input::forget(Window window)
 {
     if (focusedWindow == window)
         focusedWindow = 0;
@@ -477,7 +445,7 @@ void X11Desktop::forget(Window window)
     noteFocus();
 }
 
-bool X11Desktop::emulatorHasFocus() const
+bool X11Input::emulatorHasFocus() const
 {
     switch (focus) {
     case Focus::OnAWindow:
@@ -489,46 +457,45 @@ bool X11Desktop::emulatorHasFocus() const
     }
 }
 
-void X11Desktop::noteFocus()
+// Motion before the focus left counts as the emulator's.
+void X11Input::noteFocus()
 {
     const bool now = emulatorHasFocus();
-    if (hadFocus && !now) {
+    if (!now)
         reportMotion();
-        listener.focusLost();
-    }
-    hadFocus = now;
+    feed.setFocus(now);
 }
 
-void X11Desktop::setKey(unsigned keycode, bool down)
+void X11Input::setKey(unsigned keycode, bool down)
 {
     if (keycode >= keysDown.size() || keysDown[keycode] == down)
         return;
     keysDown[keycode] = down;
     const BYTE scanCode = scanCodeOfKeycode(keycode);
     if (scanCode != 0)
-        listener.keyChanged(scanCode, down);
+        feed.setKey(scanCode, down);
 }
 
-void X11Desktop::setButton(unsigned button, bool down)
+void X11Input::setButton(unsigned button, bool down)
 {
     if (buttonsDown[button] == down)
         return;
     buttonsDown[button] = down;
-    listener.buttonChanged(button, down);
+    feed.setButton(button, down);
 }
 
 // Raw motion comes in fractions of a count; whole counts are reported.
-void X11Desktop::reportMotion()
+void X11Input::reportMotion()
 {
     const LONG dx = static_cast<LONG>(std::trunc(unreportedX));
     const LONG dy = static_cast<LONG>(std::trunc(unreportedY));
     unreportedX -= dx;
     unreportedY -= dy;
     if (dx != 0 || dy != 0)
-        listener.mouseMoved(dx, dy);
+        feed.move(dx, dy);
 }
 
-void X11Desktop::letGo(unsigned interests)
+void X11Input::letGo(unsigned interests)
 {
     if (interests & Keys) {
         for (unsigned keycode = 0; keycode < keysDown.size(); ++keycode)

@@ -419,7 +419,7 @@ public:
         HRESULT scripted = S_OK;
         if (device->enter(Call::SetCooperativeLevel, scripted))
             return scripted;
-        if (!input().host().isWindow(window))
+        if (!input().host().isWindow(window) || !input().host().readsWith(*device, window))
             return E_HANDLE;
         const bool exclusive = (flags & DISCL_EXCLUSIVE) != 0;
         const bool background = (flags & DISCL_BACKGROUND) != 0;

@@ -328,8 +328,10 @@ Device::Device(const DeviceSpec& setup)
 void Device::buildCatalogue()
 {
     if (isKeyboard()) {
-        for (const KeyName& key : keyNames)
+        for (const KeyName& key : keyNames) {
             catalogue.push_back({key.code, DIDFT_PSHBUTTON | DIDFT_MAKEINSTANCE(key.code), &GUID_Key, key.name});
+            keysPresent.set(key.code);
+        }
         return;
     }
     const DWORD axisType = isPointer() ? DIDFT_RELAXIS : DIDFT_ABSAXIS;
@@ -404,7 +406,7 @@ bool Device::buttonIndex(DWORD offset, unsigned& index) const
 void Device::press(DWORD offset)
 {
     unsigned index = 0;
-    if (isKeyboard() && objectAt(offset) != nullptr && keys[offset] == 0) {
+    if (isKeyboard() && offset < keysPresent.size() && keysPresent[offset] && keys[offset] == 0) {
         keys[offset] = ButtonDown;
         deliver(offset, ButtonDown);
     } else if (buttonIndex(offset, index) && buttons[index] == 0) {
@@ -478,11 +480,29 @@ void Device::moveMouse(LONG dx, LONG dy, LONG dz)
 
 void Device::queueEvent(DWORD offset, DWORD data) { deliver(offset, data); }
 
+size_t Device::eventsWanted() const
+{
+    size_t wanted = 0;
+    for (const Connection* connection : connections) {
+        if (connection->acquired && connection->format == format && connection->bufferSize > 0)
+            wanted = std::max(wanted, connection->eventsWanted());
+    }
+    return wanted;
+}
+
+// One event, with one time and sequence number, into every buffer that
+// takes it.
 void Device::deliver(DWORD offset, DWORD data)
 {
+    DIDEVICEOBJECTDATA event{offset, data, 0, 0, 0};
     for (Connection* connection : connections) {
-        if (connection->acquired && connection->format == format)
-            connection->push({offset, data, input().host().now(), input().nextSequence(), 0});
+        if (!connection->acquired || connection->format != format || connection->bufferSize == 0)
+            continue;
+        if (event.dwSequence == 0) {
+            event.dwTimeStamp = input().host().now();
+            event.dwSequence = input().nextSequence();
+        }
+        connection->push(event);
     }
 }
 
@@ -625,10 +645,24 @@ void Device::readJoystick(const Connection& connection, DIJOYSTATE& state) const
 // --- Input -----------------------------------------------------------------
 
 // Never destroyed: a plugin unloaded at process exit still reaches it.
-Input& input()
+namespace {
+
+// Made on first use and kept through the process's end, when other threads
+// may still read.
+Input*& theInput()
 {
-    static Input* const instance = new Input;
-    return *instance;
+    static Input* instance = new Input;
+    return instance;
+}
+
+}  // namespace
+
+Input& input() { return *theInput(); }
+
+void releaseInput()
+{
+    delete theInput();
+    theInput() = nullptr;
 }
 
 Device& Input::attach(const DeviceSpec& setup)

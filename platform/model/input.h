@@ -17,6 +17,7 @@
 
 #include "win32/dinput.h"
 
+#include <bitset>
 #include <memory>
 #include <string>
 #include <vector>
@@ -129,6 +130,9 @@ struct Connection {
 
     bool exclusive() const { return (cooperativeLevel & DISCL_EXCLUSIVE) != 0; }
     size_t bufferedEvents() const { return count; }
+    // How many more events the buffer wants: those it keeps, and one more,
+    // which tells a full buffer that it lost some, unless it knows already.
+    size_t eventsWanted() const { return ring.size() - count + (overflow ? 0 : 1); }
 
     // --- event buffer: a ring holding bufferSize - 1 events, as DirectInput's
     // does; a full buffer loses the newest events and reports the overflow
@@ -228,6 +232,10 @@ public:
     const Connection* connection() const;
     const std::vector<std::unique_ptr<Effect>>& effects() const { return created; }
     const std::vector<DeviceObject>& objects() const { return catalogue; }
+    // How many more events the buffers of the acquired DirectInput objects
+    // on the device want (Connection::eventsWanted), the most of any; 0 when
+    // no buffer takes events.
+    size_t eventsWanted() const;
 
     // --- for the DirectInput objects ---
     // Counts the call; true with `scripted` set when a script makes it fail.
@@ -276,6 +284,7 @@ private:
     std::vector<Connection*> connections;
     std::vector<std::unique_ptr<Effect>> created;
     std::vector<DeviceObject> catalogue;
+    std::bitset<256> keysPresent;  // a keyboard's, by offset
 };
 
 // What the platform behind the model provides: the time, its windows, and the
@@ -286,6 +295,9 @@ class InputHost {
 public:
     virtual DWORD now() const = 0;
     virtual bool isWindow(HWND window) const = 0;
+    // Whether the device can be read with that window (a window that is
+    // one): a platform may lack what a kind of device is read through there.
+    virtual bool readsWith(const Device&, HWND) const { return true; }
     // The window that has the focus, if it is one that can own devices.
     virtual HWND foreground() const = 0;
     // Before an enumeration or a device creation: attaches what was plugged in.
@@ -362,6 +374,9 @@ private:
 // The one model of the process, shared by the platform and the DirectInput
 // objects it hands out.
 Input& input();
+// Lets the model go, once nothing of the library that made it runs any more
+// (an unloading that released everything).
+void releaseInput();
 
 // Whether a device of this DI8DEVTYPE is listed for a DI8DEVCLASS.
 bool inDeviceClass(BYTE type, DWORD devClass);

@@ -16,7 +16,7 @@ __attribute__((constructor)) void attachPlugin()
 
 __attribute__((destructor)) void detachPlugin()
 {
-    if (loader::detachLibrary())
+    if (loader::detachLibrary() == loader::Detached::Released)
         sim::machine().kernel.unloadModule(pluginModule);
 }
 

@@ -42,6 +42,11 @@ void attachLibrary(HINSTANCE module)
     __cxa_atexit(endProcess, nullptr, &__dso_handle);
 }
 
-bool detachLibrary() { return detach(nullptr); }
+Detached detachLibrary()
+{
+    if (attached == nullptr)
+        return Detached::ProcessEnded;
+    return detach(nullptr) ? Detached::Released : Detached::KeptForACall;
+}
 
 }  // namespace loader

@@ -12,11 +12,17 @@ namespace loader {
 
 // Called from the library's constructor.
 void attachLibrary(HINSTANCE module);
+// What the detach step of an unloading left.
+enum class Detached {
+    Released,      // the library let go of what it holds: so may the platform
+    KeptForACall,  // unloaded from inside one of its calls, which goes on using what it holds
+    ProcessEnded,  // the process's end came first: everything stays
+};
+
 // Called from the library's destructor: runs the detach step of an
-// unloading and answers whether the library let go of what it holds. False
-// when the process's end has come first, or when the entry point answered
-// FALSE, having left everything as it is: what the platform holds must then
-// stay as it is too.
-bool detachLibrary();
+// unloading. Unless it says Released, what the platform holds must stay as
+// it is; only threads that run the library's code must end, since the code
+// goes away with the unloading.
+Detached detachLibrary();
 
 }  // namespace loader

@@ -17,7 +17,7 @@ windows_packages=(g++-mingw-w64-i686)
 # The tests, benchmarks and host harness: GoogleTest and Google Benchmark,
 # X servers and scripted input, Wine, the emulator bench (pcsxr and a
 # PlayStation cross compiler), and the sanitizers' and fuzzers' clang.
-test_packages=(googletest libgtest-dev libbenchmark-dev xvfb xdotool xauth python3)
+test_packages=(googletest libgtest-dev libbenchmark-dev libxtst-dev xvfb xdotool xauth python3)
 wine_packages=(wine wine32:i386 wine64)
 emulator_packages=(pcsxr gcc-mipsel-linux-gnu binutils-mipsel-linux-gnu libgl1-mesa-dri openbox)
 sanitizer_packages=(clang libclang-rt-14-dev llvm)

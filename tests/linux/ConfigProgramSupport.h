@@ -150,6 +150,7 @@ public:
     }
 
     std::string errors() const { return run("cat '" + errorFile + "'"); }
+    void stop(int signal) const { kill(pid, signal); }
 
 private:
     pid_t pid = -1;

@@ -3,9 +3,15 @@
 // emulator's "configure" and "about" buttons do.
 #include "ConfigProgramSupport.h"
 
+#include <X11/Xatom.h>
 #include <gtk/gtk.h>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <set>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -16,6 +22,9 @@ using linuxtest::hexBytes;
 using linuxtest::pressCloseBox;
 using linuxtest::SysKeyboard;
 using linuxtest::xdotool;
+
+// This program, which is the emulator of some checks.
+std::string selfPath;
 
 constexpr uint32_t KeyUp = 0xC8;
 constexpr uint32_t KeyW = 0x11;
@@ -184,6 +193,99 @@ protected:
 
 TEST_F(PluginButtons, ConfigureShowsTheDialogAndAnswersZeroOnceItIsClosed) { EXPECT_EQ(configureAndClose(), 0); }
 
+// The files a process has open, as /proc names them ("pipe:[1234]", a path).
+std::set<std::string> openFilesOf(const std::string& pid)
+{
+    std::set<std::string> files;
+    const std::string folder = "/proc/" + pid + "/fd";
+    if (DIR* fds = opendir(folder.c_str())) {
+        while (const dirent* entry = readdir(fds)) {
+            char target[256] = {};
+            if (entry->d_name[0] != '.' && readlink((folder + "/" + entry->d_name).c_str(), target, sizeof target - 1) > 0)
+                files.insert(target);
+        }
+        closedir(fds);
+    }
+    return files;
+}
+
+std::string pipeName(int end)
+{
+    struct stat file {};
+    fstat(end, &file);
+    return "pipe:[" + std::to_string(file.st_ino) + "]";
+}
+
+// A pipe of the host's that other programs would inherit (no close-on-exec)
+// stays out of the settings program: the host hears the pipe's end while
+// the dialog is up.
+TEST_F(PluginButtons, TheHostsOpenFilesStayOutOfTheProgram)
+{
+    int hostPipe[2];
+    ASSERT_EQ(pipe(hostPipe), 0);
+    std::set<std::string> programFiles;
+    bool endHeard = false;
+    const int32_t answer = configureAndClose([&](const std::string& pid) {
+        programFiles = openFilesOf(pid);
+        close(hostPipe[1]);
+        pollfd end{hostPipe[0], POLLIN, 0};
+        endHeard = poll(&end, 1, 2000) == 1 && (end.revents & POLLHUP) != 0;
+    });
+    close(hostPipe[0]);
+    EXPECT_EQ(answer, 0);
+    EXPECT_FALSE(programFiles.empty());
+    EXPECT_EQ(programFiles.count(pipeName(hostPipe[0])), 0u) << "the program holds the host's pipe";
+    EXPECT_TRUE(endHeard) << "the host's pipe stayed open while the dialog was up";
+}
+
+// The dialog belongs to the emulator's window the person pressed the button
+// in (the one with the focus, which carries the emulator's pid as toolkits
+// set it): it stays above that window.
+TEST_F(PluginButtons, TheDialogIsTransientForTheEmulatorsWindow)
+{
+    linuxtest::XClient emulator;
+    ASSERT_NE(emulator.display, nullptr);
+    const unsigned long pid = static_cast<unsigned long>(getpid());
+    XChangeProperty(emulator.display, emulator.window, XInternAtom(emulator.display, "_NET_WM_PID", False),
+                    XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+    emulator.takeFocus();
+    Window owner = 0;
+    const int32_t answer = configureAndClose([&](const std::string&) {
+        const Window dialog = windowNamed("Config");
+        XGetTransientForHint(emulator.display, dialog, &owner);
+    });
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(owner, emulator.window);
+}
+
+// An emulator that dies while its settings dialog is up takes the dialog
+// with it: the program ends, and saves nothing.
+TEST_F(PluginButtons, TheProgramEndsWithoutSavingWhenItsEmulatorDies)
+{
+    home.write(startingSettings());
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);  // the program, orphaned, becomes ours to wait for
+    Program emulator({selfPath, "--configure", PADOSTRAKIN_PLUGIN_FILE});
+    const Window window = windowNamed("Config");
+    ASSERT_NE(window, 0u) << emulator.errors();
+    const pid_t program = static_cast<pid_t>(std::stol(run("xdotool getwindowpid " + std::to_string(window))));
+    DialogOnScreen dialog(window, units);
+    xdotool("mousemove " + dialog.centreOf(PadTypeList) + " click 5");
+    emulator.stop(SIGKILL);
+    EXPECT_EQ(emulator.finish(), 128 + SIGKILL);
+    int status = -1;
+    const bool ended = waitFor([&] { return waitpid(program, &status, WNOHANG) == program; }, 10000);
+    if (!ended) {
+        kill(program, SIGKILL);
+        waitpid(program, nullptr, 0);
+    }
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
+    ASSERT_TRUE(ended) << "the program outlived its emulator";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_NE(emulator.errors().find("the emulator is gone; nothing was saved"), std::string::npos)
+        << emulator.errors();
+    EXPECT_EQ(home.read(), startingSettings());
+}
+
 // Some hosts ignore SIGCHLD, so that the system reaps their children and no
 // exit status is left to wait for: the answer is still the dialog's, and
 // the program runs with the signals as a program expects them.
@@ -329,6 +431,13 @@ TEST_F(PluginButtons, WithoutTheProgramAWindowSaysWhereItIsMissing)
 
 int main(int argc, char** argv)
 {
+    // An emulator of the tests': it loads the library and presses its
+    // configure button.
+    if (argc == 3 && std::strcmp(argv[1], "--configure") == 0) {
+        PluginLibrary plugin(argv[2]);
+        return plugin.configure != nullptr ? plugin.configure() : 2;
+    }
+    selfPath = argv[0];
     testing::InitGoogleTest(&argc, argv);
     if (!gtk_init_check(&argc, &argv)) {
         std::fprintf(stderr, "no X display\n");

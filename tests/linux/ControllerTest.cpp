@@ -2,8 +2,8 @@
 // joysticks enumerated with stable instance GUIDs that no two controllers
 // share, the common pads' controls on the objects DirectInput gives them on
 // Windows, a joystick SDL does not know in SDL's order, axes scaled with dead
-// zone and saturation, hats and buttons, SDL's event queue kept empty of what
-// the plugin reads, and a pad pulled out while acquired.
+// zone and saturation, hats and buttons, SDL's event queue kept clear of what
+// the plugin reads and nobody took, and a pad pulled out while acquired.
 #include "LinuxTestSupport.h"
 #include "VirtualPad.h"
 #include "sdlinput.h"
@@ -13,6 +13,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 using namespace linuxtest;
@@ -443,8 +445,9 @@ size_t queuedEventsOf(SDL_JoystickID id)
     }));
 }
 
-// The plugin reads a pad's state and leaves nothing of it in SDL's queue,
-// which nothing else may empty; what others queue stays.
+// The plugin reads a pad's state and leaves nothing of it in SDL's queue
+// that nobody took for a while (nothing else may empty it); what others
+// queue stays.
 TEST_F(ControllerTest, SdlsEventQueueKeepsNothingOfTheControllersThePluginReads)
 {
     VirtualPad pad(plainPad(6, 15, 0));
@@ -459,6 +462,10 @@ TEST_F(ControllerTest, SdlsEventQueueKeepsNothingOfTheControllersThePluginReads)
         SDL_JoystickSetVirtualButton(pad.joystick, 0, Uint8(read % 2));
         state();
     }
+    EXPECT_GT(queuedEventsOf(pad.id), 0u) << "a host that runs SDL's event loop takes them";
+    std::this_thread::sleep_for(std::chrono::milliseconds(
+        linuxhost::SdlControllers::LeftoverAgeMs + 2 * linuxhost::SdlControllers::SweepPeriodMs));
+    state();
     EXPECT_EQ(queuedEventsOf(pad.id), 0u);
     SDL_Event taken;
     EXPECT_EQ(SDL_PeepEvents(&taken, 1, SDL_GETEVENT, SDL_USEREVENT, SDL_USEREVENT), 1);

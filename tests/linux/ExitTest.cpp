@@ -1,17 +1,18 @@
 // Linux emulators that end with the plugin open: one whose X server goes
-// away while it reads the controller (Xlib then calls exit() from inside a
-// read, or from the host's own drawing), one that returns from main while a
-// second thread reads on, and one whose SIGINT handler closes and unloads
-// the plugin and exits, on the thread it interrupted in the middle of a
-// read (as pcsxr's does). Each process ends within seconds. Every host is
-// this program started again with --host, on an X server of the check's own
-// that the check can stop.
+// away while it reads the controller (Xlib then calls exit(), on the
+// plugin's thread or in the host's own drawing), one that returns from main
+// while a second thread reads on, and one whose SIGINT handler closes and
+// unloads the plugin and exits, on the thread it interrupted in the middle
+// of a read (as pcsxr's does), with no thread of the plugin's left. Each
+// process ends within seconds. Every host is this program started again
+// with --host, on an X server of the check's own that the check can stop.
 //
 //   linux_exit_tests [gtest options]
 //   linux_exit_tests --host HOW PLUGIN.so       one host, on $DISPLAY
 #include "LinuxTestSupport.h"
 #include "PluginLibrary.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -57,18 +58,34 @@ constexpr char Reading[] = "reading\n";
 std::atomic<unsigned long> secondThreadReads{0};
 // Unloaded only by the SIGINT handler: the process ends with the plugin open.
 padhost::PluginLibrary* plugin = nullptr;
+// The process's threads before the plugin came.
+size_t threadsBefore = 0;
+constexpr int ThreadLeftBehind = 4;
 
+size_t threads()
+{
+    size_t count = 0;
+    if (DIR* tasks = opendir("/proc/self/task")) {
+        while (const dirent* entry = readdir(tasks))
+            count += entry->d_name[0] != '.' ? 1 : 0;
+        closedir(tasks);
+    }
+    return count;
+}
+
+// The plugin's own threads end with its code.
 void closeUnloadAndExit(int)
 {
     plugin->exports().PADclose();
     plugin->exports().PADshutdown();
     delete plugin;
-    std::exit(0);
+    std::exit(threads() == threadsBefore ? 0 : ThreadLeftBehind);
 }
 
 int host(const Ending& ending, const char* pluginFile)
 {
     std::string error;
+    threadsBefore = threads();
     plugin = padhost::PluginLibrary::load(pluginFile, error).release();
     auto* emulator = new XClient;
     if (plugin == nullptr || emulator->display == nullptr)

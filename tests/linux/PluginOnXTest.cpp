@@ -5,12 +5,20 @@
 #include "PluginLibrary.h"
 #include "VirtualPad.h"
 
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <dirent.h>
 #include <future>
+#include <malloc.h>
 #include <memory>
+#include <set>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
@@ -613,6 +621,22 @@ pid_t xServer()
 
 class PluginAndServerOnX : public PluginOnX {
 protected:
+    // A key pressed and let go through XTEST, as fast as the server takes it.
+    static void pressAndLetGo(KeySym keysym, int times)
+    {
+        Display* display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr);
+        const unsigned key = XKeysymToKeycode(display, keysym);
+        for (int press = 0; press < times; ++press) {
+            XTestFakeKeyEvent(display, key, True, CurrentTime);
+            XTestFakeKeyEvent(display, key, False, CurrentTime);
+            if (press % 1000 == 0)
+                XSync(display, False);
+        }
+        XSync(display, False);
+        XCloseDisplay(display);
+    }
+
     // Moves the mouse to and fro, one count at a time, with one xdotool.
     void moveTheMouse(int moves)
     {
@@ -657,6 +681,51 @@ TEST_F(PluginAndServerOnX, MotionOfAnUnboundMouseDoesNotPileUpInTheServer)
     EXPECT_LT(residentKb(server) - before, 4096) << "kB more";
 }
 
+// The process's connections to an X server: its sockets whose peer is one
+// ("/tmp/.X11-unix/X0", in the abstract namespace or not).
+std::set<int> xConnections()
+{
+    std::set<int> connections;
+    if (DIR* fds = opendir("/proc/self/fd")) {
+        while (const dirent* entry = readdir(fds)) {
+            sockaddr_un peer{};
+            socklen_t size = sizeof peer;
+            const int fd = std::atoi(entry->d_name);
+            if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) != 0 || peer.sun_family != AF_UNIX)
+                continue;
+            const std::string path(peer.sun_path + 1, size - offsetof(sockaddr_un, sun_path) - 1);
+            if (path.find(".X11-unix/X") != std::string::npos)
+                connections.insert(fd);
+        }
+        closedir(fds);
+    }
+    return connections;
+}
+
+// 200,000 changes of a key while the emulator does not read (a paused
+// game): the plugin takes what the server sends all the same, so that
+// nothing waits on its connection, or in the server behind it.
+TEST_F(PluginAndServerOnX, KeysThatComeWhileNothingIsReadAreTakenOffThePluginsConnection)
+{
+    start(1, keyboardPad());
+    std::vector<int> opened;
+    for (int socket : xConnections()) {
+        if (socket != ConnectionNumber(emulator.display))
+            opened.push_back(socket);
+    }
+    ASSERT_EQ(opened.size(), 1u) << "the plugin's X connection";
+    pressAndLetGo(XK_q, 100000);
+    int waiting = -1;
+    for (int attempt = 0; attempt < 1000 && waiting != 0; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_EQ(ioctl(opened[0], FIONREAD, &waiting), 0);
+    }
+    EXPECT_EQ(waiting, 0) << "bytes that the server sent and nobody took";
+    xdotool("keydown x");
+    EXPECT_TRUE(pressed(readUntil([](const padhost::PadData& d) { return pressed(d, Cross); }), Cross));
+    xdotool("keyup x");
+}
+
 // A read asks the X server nothing: it answers at once even while the
 // server does not run, from what the server sent before.
 TEST_F(PluginAndServerOnX, AReadWaitsForNothingFromTheXServer)
@@ -694,15 +763,16 @@ size_t openDescriptors()
 }
 
 // A host that unloads its plugins after each game (pcsxr does) gets back
-// the X connection, the controllers and everything else the plugin opened.
+// the X connection, the controllers and everything else the plugin opened,
+// and the memory of each game but for what SDL keeps of each load of its
+// library (about 4 kB here; linux_unload_bench tells the figures).
 TEST(PluginUnloaded, GivesBackWhatItOpened)
 {
     XClient emulator;
     ASSERT_NE(emulator.display, nullptr);
-    const size_t before = openDescriptors();
-    for (int game = 0; game < 3; ++game) {
-        ConfigHome home;
-        home.write(keyboardPad());
+    ConfigHome home;
+    home.write(keyboardPad());
+    const auto playAGame = [&] {
         std::string error;
         std::unique_ptr<padhost::PluginLibrary> plugin = padhost::PluginLibrary::load(PADOSTRAKIN_PLUGIN_FILE, error);
         ASSERT_NE(plugin, nullptr) << error;
@@ -712,8 +782,16 @@ TEST(PluginUnloaded, GivesBackWhatItOpened)
         plugin->exports().PADreadPort1(&data);
         plugin->exports().PADclose();
         plugin->exports().PADshutdown();
-    }
+    };
+    const size_t before = openDescriptors();
+    for (int game = 0; game < 3; ++game)
+        playAGame();
     EXPECT_EQ(openDescriptors(), before);
+    constexpr int Games = 10;
+    const size_t heapBefore = mallinfo2().uordblks;
+    for (int game = 0; game < Games; ++game)
+        playAGame();
+    EXPECT_LT((double(mallinfo2().uordblks) - double(heapBefore)) / Games, 12 * 1024) << "bytes kept per game";
 }
 
 }  // namespace

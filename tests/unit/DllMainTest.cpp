@@ -95,6 +95,36 @@ TEST_F(DllMainTest, DetachWithoutAttachIsHarmless)
 
 bool sameAnswer(const HostRecord& a, const HostRecord& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// Lets another thread stop inside a call until the test thread lets it go,
+// as a thread that the system ended there never comes back.
+class Gate {
+public:
+    void stopHere()
+    {
+        std::unique_lock<std::mutex> hold(lock);
+        reached = true;
+        changed.notify_all();
+        changed.wait(hold, [this] { return opened; });
+    }
+    void awaitStopped()
+    {
+        std::unique_lock<std::mutex> hold(lock);
+        changed.wait(hold, [this] { return reached; });
+    }
+    void open()
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        opened = true;
+        changed.notify_all();
+    }
+
+private:
+    std::mutex lock;
+    std::condition_variable changed;
+    bool reached = false;
+    bool opened = false;
+};
+
 // A session with Cross held that ends without PADclose or PADshutdown.
 class ProcessEndTest : public DllMainTest {
 protected:
@@ -119,6 +149,25 @@ protected:
         ASSERT_NE(ostrakinManager, nullptr);
         EXPECT_EQ(machine().input.liveObjects(), liveObjects);
         EXPECT_TRUE(sameAnswer(read(), live));
+    }
+
+    // What a read on another thread answered, once `meanwhile` ran while
+    // that read was under way.
+    template <class Meanwhile> HostRecord readOnAnotherThreadWhile(Meanwhile meanwhile)
+    {
+        Gate gate;
+        HostRecord readThere;
+        const std::thread::id testThread = std::this_thread::get_id();
+        const DeviceUpdateHook stopInsideRead([&](model::Device&) {
+            if (std::this_thread::get_id() != testThread)
+                gate.stopHere();
+        });
+        std::thread emulation([&] { readThere = read(); });
+        gate.awaitStopped();
+        meanwhile();
+        gate.open();
+        emulation.join();
+        return readThere;
     }
 
     HostRecord live;
@@ -178,54 +227,23 @@ TEST_F(ProcessEndTest, AnUnloadingFromInsideAReadKeepsEverything)
     expectNothingReleased();
 }
 
-// Lets another thread stop inside a call until the test thread lets it go,
-// as a thread that the system ended there never comes back.
-class Gate {
-public:
-    void stopHere()
-    {
-        std::unique_lock<std::mutex> hold(lock);
-        reached = true;
-        changed.notify_all();
-        changed.wait(hold, [this] { return opened; });
-    }
-    void awaitStopped()
-    {
-        std::unique_lock<std::mutex> hold(lock);
-        changed.wait(hold, [this] { return reached; });
-    }
-    void open()
-    {
-        const std::lock_guard<std::mutex> hold(lock);
-        opened = true;
-        changed.notify_all();
-    }
-
-private:
-    std::mutex lock;
-    std::condition_variable changed;
-    bool reached = false;
-    bool opened = false;
-};
-
 TEST_F(ProcessEndTest, WaitsForNoReadOfAnotherThread)
 {
-    Gate gate;
-    HostRecord readThere;
-    std::thread emulation;
-    {
-        const std::thread::id testThread = std::this_thread::get_id();
-        const DeviceUpdateHook stopInsideRead([&](model::Device&) {
-            if (std::this_thread::get_id() != testThread)
-                gate.stopHere();
-        });
-        emulation = std::thread([&] { readThere = read(); });
-        gate.awaitStopped();
+    const HostRecord readThere = readOnAnotherThreadWhile([this] {
         endProcess();
         EXPECT_EQ(PADshutdown(), -1);
-        gate.open();
-        emulation.join();
-    }
+    });
+    EXPECT_TRUE(sameAnswer(readThere, live));
+    expectNothingReleased();
+}
+
+// A host that unloads the library while its emulation thread still reads
+// (a Windows host's FreeLibrary runs under the loader's lock, which that
+// thread may need to leave the read).
+TEST_F(ProcessEndTest, AnUnloadingWhileAnotherThreadReadsKeepsEverything)
+{
+    const HostRecord readThere =
+        readOnAnotherThreadWhile([this] { EXPECT_EQ(DllMain(module, DLL_PROCESS_DETACH, nullptr), FALSE); });
     EXPECT_TRUE(sameAnswer(readThere, live));
     expectNothingReleased();
 }

@@ -108,6 +108,25 @@ public:
     }
 };
 
+// The bytes that the process's heaps have handed out and not taken back:
+// what a load of the plugin keeps shows as their growth.
+inline size_t heapInUse()
+{
+    HANDLE heaps[64];
+    const DWORD count = GetProcessHeaps(64, heaps);
+    size_t busy = 0;
+    for (DWORD n = 0; n < count && n < 64; ++n) {
+        PROCESS_HEAP_ENTRY entry = {};
+        HeapLock(heaps[n]);
+        while (HeapWalk(heaps[n], &entry)) {
+            if ((entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0)
+                busy += entry.cbData;
+        }
+        HeapUnlock(heaps[n]);
+    }
+    return busy;
+}
+
 // One 28-byte binding record as the plugin stores it.
 inline std::vector<BYTE> binding(const GUID& device, DWORD dwOfs, LONG dwInfo = 0)
 {
