@@ -1,5 +1,5 @@
-// The values a save of the dialog writes besides those a benchmark's
-// settings need, at their defaults: no bindings, axis records or effects,
+// The values a save of the dialog wrote, before the multitap came, besides
+// those a benchmark's settings need, at their defaults: no bindings, axis records or effects,
 // the parallel port's usual wiring. `Store` writes a 32-bit value with
 // dword(name, value) and a binary one with binary(name, bytes); both answer
 // whether they wrote.

@@ -2,7 +2,8 @@
 // with the input source reporting whatever the input says. Positions
 // outside a kind's exchange answer 0xFF.
 //
-// The first byte chooses the kind; then pairs of bytes follow. A first byte
+// The first byte chooses the kind; a multitap (7) takes four more, each the
+// kind of one slot's controller or an empty slot. Then pairs of bytes follow. A first byte
 // below 0x20 sends the second at that position; 0x20 to 0x26 set the input
 // source's two button bytes, four sticks and mode-change button; 0x27 resets
 // the controller; 0x28 and 0x29 send at the lowest and highest position an
@@ -14,12 +15,14 @@
 #include "Pad/AnalogPad.h"
 #include "Pad/DigitalPad.h"
 #include "Pad/Dualshock.h"
+#include "Pad/Multitap.h"
 #include "Pad/PSXLptPad.h"
 #include "Pad/PSXMouse.h"
 #include "Config/PSXPort.h"
 #include "ScriptedInputSource.h"
 #include "FreshMachine.h"
 
+#include <array>
 #include <climits>
 #include <memory>
 
@@ -43,17 +46,51 @@ std::unique_ptr<PSXPad> wiredPad(Model model, PSXDevice& source)
     return pad;
 }
 
-std::unique_ptr<PSXPad> padOfKind(uint8_t kind, PSXDevice& source)
+std::unique_ptr<PSXPad> padOfKind(uint8_t kind, PSXDevice& source, FuzzInput& input);
+
+using Slots = std::array<std::unique_ptr<PSXPad>, Multitap::SlotCount>;
+
+std::array<PSXPad*, Multitap::SlotCount> pointersTo(const Slots& slots)
+{
+    std::array<PSXPad*, Multitap::SlotCount> pointers{};
+    for (size_t slot = 0; slot < slots.size(); ++slot)
+        pointers[slot] = slots[slot].get();
+    return pointers;
+}
+
+// A multitap that owns its slots' controllers.
+class OwningMultitap : public Multitap {
+public:
+    explicit OwningMultitap(Slots controllers) : Multitap(pointersTo(controllers)), owned(std::move(controllers)) {}
+
+private:
+    Slots owned;
+};
+
+// The controllers of the four slots: each an emulated kind, or none.
+std::unique_ptr<PSXPad> multitapOfKinds(PSXDevice& source, FuzzInput& input)
+{
+    Slots slots;
+    for (std::unique_ptr<PSXPad>& slot : slots) {
+        const uint8_t kind = input.byte() % 6;
+        if (kind < 5)
+            slot = padOfKind(kind, source, input);
+    }
+    return std::make_unique<OwningMultitap>(std::move(slots));
+}
+
+std::unique_ptr<PSXPad> padOfKind(uint8_t kind, PSXDevice& source, FuzzInput& input)
 {
     std::unique_ptr<PSXPad> pad;
-    switch (kind % 7) {
+    switch (kind % 8) {
     case 0: pad = std::make_unique<DigitalPad>(); break;
     case 1: pad = std::make_unique<PSXMouse>(); break;
     case 2: pad = std::make_unique<AnalogJoystick>(); break;
     case 3: pad = std::make_unique<AnalogPad>(); break;
     case 4: pad = std::make_unique<Dualshock>(); break;
     case 5: return wiredPad(Model::DigitalPad, source);
-    default: return wiredPad(Model::Dualshock, source);
+    case 6: return wiredPad(Model::Dualshock, source);
+    default: return multitapOfKinds(source, input);
     }
     FUZZ_REQUIRE(pad->init());
     pad->setDevice(&source);
@@ -102,8 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const FreshMachine machine;
     FuzzInput input(data, size);
     ScriptedInputSource source;
-    const std::unique_ptr<PSXPad> pad = padOfKind(input.byte(), source);
-    FUZZ_REQUIRE(pad->getComSize() >= 1 && pad->getComSize() <= 16);
+    const std::unique_ptr<PSXPad> pad = padOfKind(input.byte(), source, input);
+    FUZZ_REQUIRE(pad->getComSize() >= 1 && pad->getComSize() <= Multitap::LongLength);
     while (!input.empty()) {
         const uint8_t op = input.byte();
         const uint8_t value = input.byte();

@@ -10,13 +10,13 @@ void BindingTable::clear()
         probes.clear();
 }
 
-void BindingTable::build(const std::vector<DIDevice*>& devices, int port)
+void BindingTable::build(const std::vector<DIDevice*>& devices, int controller)
 {
     clear();
     for (DIDevice* device : devices) {
         for (int id = 0; id < ButtonAndAxisCount; ++id) {
-            for (const PSX::KeyData& binding : device->bindings(port, id)) {
-                const BindingProbe probe = device->locate(port, id, binding);
+            for (const PSX::KeyData& binding : device->bindings(controller, id)) {
+                const BindingProbe probe = device->locate(controller, id, binding);
                 if (!probe.reads())
                     continue;
                 if (id >= RightStickXId)

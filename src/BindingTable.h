@@ -1,5 +1,5 @@
-// One controller port's bindings over the devices it reads, each resolved
-// once, when the port opens, to where its value lies in its device's state:
+// One controller's bindings over the devices it reads, each resolved
+// once, when the controller opens, to where its value lies in its device's state:
 // a read evaluates them from this flat table, with no device asked and no
 // binding looked up.
 //
@@ -18,9 +18,9 @@ class DIDevice;
 
 class BindingTable {
 public:
-    // Resolves the bindings of `port` on `devices`, in their order, in
+    // Resolves the bindings of `controller` on `devices`, in their order, in
     // place of those resolved before.
-    void build(const std::vector<DIDevice*>& devices, int port);
+    void build(const std::vector<DIDevice*>& devices, int controller);
     void clear();
 
     // The button byte of identifiers 0 to 7 (byte 0) or 8 to 15 (byte 1),

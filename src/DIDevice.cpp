@@ -57,7 +57,7 @@ DIDevice::DIDevice(LPDIRECTINPUTDEVICE8A device, const DIDEVICEINSTANCEA& instan
       largeValue(0),
       smallTick(0),
       largeTick(0),
-      seenByPort(),
+      seenBy(),
       lastRead(false)
 {
     caps.dwSize = sizeof(DIDEVCAPS);
@@ -180,14 +180,14 @@ bool DIDevice::readState()
 
 void DIDevice::clearState() { std::memset(getDeviceState(), 0, getDeviceStateSize()); }
 
-bool DIDevice::pollFor(int port)
+bool DIDevice::pollFor(int controller)
 {
-    if (seenByPort[port]) {
+    if (seenBy[controller]) {
         lastRead = Poll();
-        seenByPort.fill(false);
+        seenBy.fill(false);
     }
-    seenByPort[port] = true;
-    takeReads(port);
+    seenBy[controller] = true;
+    takeReads(controller);
     return lastRead;
 }
 

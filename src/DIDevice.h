@@ -26,13 +26,14 @@ public:
     virtual bool close();
     // Reads the device's state.
     virtual bool Poll();
-    // The state as `port` reads it: a device that both ports read is read
-    // once a round, by the first port of the round, and the other port takes
-    // the same state; a port that reads again begins the next round. Relative
-    // motion reaches each port whole, all of it since that port's last read.
-    bool pollFor(int port);
-    // The next read of either port reads the device anew.
-    void startRounds() { seenByPort.fill(true); }
+    // The state as `controller` (controllerNumber) reads it: a device that
+    // several controllers read is read once a round, by the first controller
+    // of the round, and the others take the same state; a controller that
+    // reads again begins the next round. Relative motion reaches each
+    // controller whole, all of it since that controller's last read.
+    bool pollFor(int controller);
+    // The next read of any controller reads the device anew.
+    void startRounds() { seenBy.fill(true); }
     virtual bool SmallVibration(unsigned char value);
     virtual bool LargeVibration(unsigned char strength);
     virtual bool initConfig();
@@ -45,7 +46,7 @@ public:
     virtual bool servedByXInput() const;
     // Whether the device has the object at `dwOfs` of its data format.
     bool hasObject(DWORD dwOfs) { return !getObjectName(dwOfs).empty(); }
-    // Whether any port binds anything on the device.
+    // Whether any controller binds anything on the device.
     virtual bool isKeyConfig() const;
     virtual bool isFFB() const;
     virtual bool isVibration() const;
@@ -54,7 +55,7 @@ public:
     virtual bool PollKeyConfigAxis(PSX::KeyData& result) = 0;
     virtual bool getVibrationConfig(VibrationConfig& config);
     virtual bool PollKeyConfigTerm();
-    virtual void setButtonAndAxis(int port, int id, DWORD dwOfs, LONG dwInfo) = 0;
+    virtual void setButtonAndAxis(int controller, int id, DWORD dwOfs, LONG dwInfo) = 0;
     virtual bool setAxesRange(DWORD deadzone, DWORD saturation);
     virtual bool setSmallVibrationType(const GUID& effect);
     virtual bool setLargeVibrationType(const GUID& effect);
@@ -64,25 +65,25 @@ public:
     virtual DWORD getBufferSize() const;
     virtual bool getDeviceData(LPDIDEVICEOBJECTDATA events, DWORD& count);
 
-    // Where the value of a binding lies in the state, found once when a port
-    // opens: for a binding of a button identifier whether it is active, for
-    // one of a stick identifier the stick's byte. A binding that can never
-    // tell anything gives a probe that reads nothing.
-    // The probes of `port`, which may read state of that port's own.
-    virtual BindingProbe locateButton(int port, const PSX::KeyData& binding) = 0;
-    virtual BindingProbe locateStick(int port, const PSX::KeyData& binding);
-    BindingProbe locate(int port, int id, const PSX::KeyData& binding)
+    // Where the value of a binding lies in the state, found once when a
+    // controller opens: for a binding of a button identifier whether it is
+    // active, for one of a stick identifier the stick's byte. A binding that
+    // can never tell anything gives a probe that reads nothing.
+    // The probes of `controller`, which may read state of that controller's own.
+    virtual BindingProbe locateButton(int controller, const PSX::KeyData& binding) = 0;
+    virtual BindingProbe locateStick(int controller, const PSX::KeyData& binding);
+    BindingProbe locate(int controller, int id, const PSX::KeyData& binding)
     {
-        return id <= ModeChangeId ? locateButton(port, binding) : locateStick(port, binding);
+        return id <= ModeChangeId ? locateButton(controller, binding) : locateStick(controller, binding);
     }
 
-    // Bindings are kept per controller port: both ports may read one device.
-    const std::vector<PSX::KeyData>& bindings(int port, int id) const
+    // Bindings are kept per controller: several may read one device.
+    const std::vector<PSX::KeyData>& bindings(int controller, int id) const
     {
-        return buttonAndAxis[port].bindings(static_cast<unsigned>(id));
+        return buttonAndAxis[controller].bindings(static_cast<unsigned>(id));
     }
-    // Whether `port` binds anything on the device.
-    bool hasKeyConfig(int port) const { return buttonAndAxis[port].hasButtonAndAxisKeyData(); }
+    // Whether `controller` binds anything on the device.
+    bool hasKeyConfig(int controller) const { return buttonAndAxis[controller].hasButtonAndAxisKeyData(); }
 
 protected:
     // The most event records read at once.
@@ -93,8 +94,8 @@ protected:
 
     // Puts the state buffer at rest: nothing pressed, no motion.
     virtual void clearState();
-    // `port` takes what the reads since its last one have shown it.
-    virtual void takeReads(int port);
+    // `controller` takes what the reads since its last one have shown it.
+    virtual void takeReads(int controller);
 
     // Reads the buffered events and binds the first one that `qualifies`.
     bool captureEvent(PSX::KeyData& result, CaptureRule qualifies);
@@ -120,7 +121,7 @@ protected:
     DIDEVCAPS caps;
     DWORD cooperativeLevel;
     LPCDIDATAFORMAT dataFormat;
-    std::array<PSXButtonAndAxis, PortCount> buttonAndAxis;
+    std::array<PSXButtonAndAxis, ControllerCount> buttonAndAxis;
     HWND hWnd;
     bool ffb;
     LPDIRECTINPUTEFFECT smallEffect;
@@ -138,8 +139,8 @@ private:
     // Asks for the acquisition again, retrying a few times while input is lost.
     void reacquire();
 
-    // Which ports have taken the last read, and what it answered.
-    std::array<bool, PortCount> seenByPort;
+    // Which controllers have taken the last read, and what it answered.
+    std::array<bool, ControllerCount> seenBy;
     bool lastRead;
 
     bool setVibrationType(LPDIRECTINPUTEFFECT& effect, const GUID& kind, DWORD gain, const char* guidError,

@@ -118,11 +118,11 @@ void DIDeviceJoypad::clearState()
     showPovs();
 }
 
-void DIDeviceJoypad::setButtonAndAxis(int port, int id, DWORD dwOfs, LONG dwInfo)
+void DIDeviceJoypad::setButtonAndAxis(int controller, int id, DWORD dwOfs, LONG dwInfo)
 {
     if (dwOfs >= FirstPov && dwOfs <= LastPov)
         povUsed = true;
-    buttonAndAxis[port].addButtonAndAxisKeyData(static_cast<unsigned>(id), dwOfs, dwInfo);
+    buttonAndAxis[controller].addButtonAndAxisKeyData(static_cast<unsigned>(id), dwOfs, dwInfo);
 }
 
 BindingProbe DIDeviceJoypad::locateButton(int, const PSX::KeyData& binding)

@@ -10,12 +10,12 @@ public:
 
     bool init() override;
     bool Poll() override;
-    BindingProbe locateButton(int port, const PSX::KeyData& binding) override;
-    BindingProbe locateStick(int port, const PSX::KeyData& binding) override;
+    BindingProbe locateButton(int controller, const PSX::KeyData& binding) override;
+    BindingProbe locateStick(int controller, const PSX::KeyData& binding) override;
     std::string getObjectAndInfoName(DWORD dwOfs, LONG dwInfo) override;
     bool PollKeyConfigButton(PSX::KeyData& result) override;
     bool PollKeyConfigAxis(PSX::KeyData& result) override;
-    void setButtonAndAxis(int port, int id, DWORD dwOfs, LONG dwInfo) override;
+    void setButtonAndAxis(int controller, int id, DWORD dwOfs, LONG dwInfo) override;
     bool setAxesRange(DWORD deadzone, DWORD saturation) override;
     DWORD getDeviceStateSize() const override;
     void* getDeviceState() override;

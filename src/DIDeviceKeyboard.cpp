@@ -28,7 +28,7 @@ bool DIDeviceKeyboard::PollKeyConfigButton(PSX::KeyData& result) { return captur
 
 bool DIDeviceKeyboard::PollKeyConfigAxis(PSX::KeyData&) { return false; }
 
-void DIDeviceKeyboard::setButtonAndAxis(int port, int id, DWORD dwOfs, LONG dwInfo)
+void DIDeviceKeyboard::setButtonAndAxis(int controller, int id, DWORD dwOfs, LONG dwInfo)
 {
     if (id < 0 || id > ModeChangeId) {
         PAD_DIAG("DIDeviceKeyboard::setButtonAndAxis() button is over. ");
@@ -38,7 +38,7 @@ void DIDeviceKeyboard::setButtonAndAxis(int port, int id, DWORD dwOfs, LONG dwIn
         PAD_DIAG("DIDeviceKeyboard::setButtonAndAxis() dwOfs over error. ");
         return;
     }
-    buttonAndAxis[port].addButtonAndAxisKeyData(static_cast<unsigned>(id), dwOfs, dwInfo);
+    buttonAndAxis[controller].addButtonAndAxisKeyData(static_cast<unsigned>(id), dwOfs, dwInfo);
 }
 
 DWORD DIDeviceKeyboard::getDeviceStateSize() const { return KeyCount; }

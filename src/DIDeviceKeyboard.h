@@ -7,11 +7,11 @@ class DIDeviceKeyboard : public DIDevice {
 public:
     DIDeviceKeyboard(LPDIRECTINPUTDEVICE8A device, const DIDEVICEINSTANCEA& instance);
 
-    BindingProbe locateButton(int port, const PSX::KeyData& key) override;
+    BindingProbe locateButton(int controller, const PSX::KeyData& key) override;
     std::string getObjectAndInfoName(DWORD dwOfs, LONG dwInfo) override;
     bool PollKeyConfigButton(PSX::KeyData& result) override;
     bool PollKeyConfigAxis(PSX::KeyData& result) override;
-    void setButtonAndAxis(int port, int id, DWORD dwOfs, LONG dwInfo) override;
+    void setButtonAndAxis(int controller, int id, DWORD dwOfs, LONG dwInfo) override;
     DWORD getDeviceStateSize() const override;
     void* getDeviceState() override;
 

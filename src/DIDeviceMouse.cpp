@@ -44,7 +44,7 @@ bool DIDeviceMouse::init()
     return true;
 }
 
-// One state read gives the motion since the last, which every port takes
+// One state read gives the motion since the last, which every controller takes
 // in full at its next read. A mouse that cannot be read reports no motion
 // (clearState): repeating the motion of the last read would move the pointer
 // on while nobody touches the mouse.
@@ -52,7 +52,7 @@ bool DIDeviceMouse::Poll()
 {
     if (!DIDevice::Poll())
         return false;
-    for (PortMotion& view : views) {
+    for (ControllerMotion& view : views) {
         for (int axis = 0; axis < AxisCount; ++axis)
             view.pending[axis] = clampMotion(int64_t(view.pending[axis]) + motion(axis));
     }
@@ -61,9 +61,9 @@ bool DIDeviceMouse::Poll()
 
 // A movement adds up while it goes on in one direction, and ends with a read
 // without motion on that axis or one that turns back.
-void DIDeviceMouse::takeReads(int port)
+void DIDeviceMouse::takeReads(int controller)
 {
-    PortMotion& view = views[port];
+    ControllerMotion& view = views[controller];
     for (int axis = 0; axis < AxisCount; ++axis) {
         const LONG moved = view.pending[axis];
         view.pending[axis] = 0;
@@ -77,7 +77,7 @@ void DIDeviceMouse::takeReads(int port)
 void DIDeviceMouse::clearState()
 {
     DIDevice::clearState();
-    views.fill(PortMotion{});
+    views.fill(ControllerMotion{});
 }
 
 LONG DIDeviceMouse::motion(int axis) const
@@ -87,10 +87,10 @@ LONG DIDeviceMouse::motion(int axis) const
 }
 
 // A binding's offset up to LastMotion names the X, Y or Z motion.
-BindingProbe DIDeviceMouse::locateButton(int port, const PSX::KeyData& binding)
+BindingProbe DIDeviceMouse::locateButton(int controller, const PSX::KeyData& binding)
 {
     if (binding.dwOfs <= LastMotion) {
-        const LONG* moved = &views[port].moved[binding.dwOfs / 4];
+        const LONG* moved = &views[controller].moved[binding.dwOfs / 4];
         if (binding.dwInfo == 1)
             return BindingProbe::above(moved, 0);
         if (binding.dwInfo == -1)
@@ -103,13 +103,13 @@ BindingProbe DIDeviceMouse::locateButton(int port, const PSX::KeyData& binding)
     return BindingProbe::none();
 }
 
-BindingProbe DIDeviceMouse::locateStick(int port, const PSX::KeyData& binding)
+BindingProbe DIDeviceMouse::locateStick(int controller, const PSX::KeyData& binding)
 {
     if (binding.dwOfs > LastMotion) {
         PAD_DIAG("DIDeviceMouse::locateStick() dwOfs over error. ");
         return BindingProbe::none();
     }
-    PortMotion& view = views[port];
+    ControllerMotion& view = views[controller];
     const int axis = static_cast<int>(binding.dwOfs / 4);
     return BindingProbe::motion(&view.moved[axis], &view.accumulated[axis], stickMotion);
 }
@@ -167,9 +167,9 @@ std::string DIDeviceMouse::getObjectAndInfoName(DWORD dwOfs, LONG dwInfo)
     return name;
 }
 
-void DIDeviceMouse::setButtonAndAxis(int port, int id, DWORD dwOfs, LONG dwInfo)
+void DIDeviceMouse::setButtonAndAxis(int controller, int id, DWORD dwOfs, LONG dwInfo)
 {
-    buttonAndAxis[port].addButtonAndAxisKeyData(static_cast<unsigned>(id), dwOfs, dwInfo);
+    buttonAndAxis[controller].addButtonAndAxisKeyData(static_cast<unsigned>(id), dwOfs, dwInfo);
 }
 
 DWORD DIDeviceMouse::getDeviceStateSize() const { return sizeof(DIMOUSESTATE); }

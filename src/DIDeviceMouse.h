@@ -1,7 +1,8 @@
 // A mouse or other pointing device: buttons and motion directions drive
 // button identifiers, its motion drives the sticks, accumulated over the
-// reads of one movement. Each port reads the motion on its own: all of it
-// since that port's last read, whichever port's read took it from the mouse.
+// reads of one movement. Each controller reads the motion on its own: all of
+// it since that controller's last read, whichever controller's read took it
+// from the mouse.
 #pragma once
 
 #include "DIDevice.h"
@@ -14,12 +15,12 @@ public:
 
     bool init() override;
     bool Poll() override;
-    BindingProbe locateButton(int port, const PSX::KeyData& binding) override;
-    BindingProbe locateStick(int port, const PSX::KeyData& binding) override;
+    BindingProbe locateButton(int controller, const PSX::KeyData& binding) override;
+    BindingProbe locateStick(int controller, const PSX::KeyData& binding) override;
     std::string getObjectAndInfoName(DWORD dwOfs, LONG dwInfo) override;
     bool PollKeyConfigButton(PSX::KeyData& result) override;
     bool PollKeyConfigAxis(PSX::KeyData& result) override;
-    void setButtonAndAxis(int port, int id, DWORD dwOfs, LONG dwInfo) override;
+    void setButtonAndAxis(int controller, int id, DWORD dwOfs, LONG dwInfo) override;
     DWORD getDeviceStateSize() const override;
     void* getDeviceState() override;
 
@@ -35,17 +36,17 @@ private:
     static unsigned char stickMotion(LONG& carried, LONG moved);
     LONG motion(int axis) const;
     void clearState() override;
-    void takeReads(int port) override;
+    void takeReads(int controller) override;
 
-    // One port's view of the motion on X, Y and Z: what the mouse's reads
-    // gave since the port took them, what its own read took, and the
+    // One controller's view of the motion on X, Y and Z: what the mouse's
+    // reads gave since the controller took them, what its own read took, and the
     // movement that goes on.
-    struct PortMotion {
+    struct ControllerMotion {
         LONG pending[AxisCount];
         LONG moved[AxisCount];
         LONG accumulated[AxisCount];
     };
 
     DIMOUSESTATE mouseState;
-    std::array<PortMotion, PortCount> views;
+    std::array<ControllerMotion, ControllerCount> views;
 };

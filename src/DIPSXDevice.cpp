@@ -7,8 +7,8 @@
 
 DIPSXDevice::DIPSXDevice() : DIPSXDevice(std::make_shared<DInput>(), 0) {}
 
-DIPSXDevice::DIPSXDevice(std::shared_ptr<DInput> shared, int port)
-    : dInput(std::move(shared)), port(port), configuring(false), nameDevice(nullptr), nameGuid()
+DIPSXDevice::DIPSXDevice(std::shared_ptr<DInput> shared, int controller)
+    : dInput(std::move(shared)), controller(controller), configuring(false), nameDevice(nullptr), nameGuid()
 {
 }
 
@@ -30,7 +30,7 @@ void DIPSXDevice::forgetDevices()
     nameGuid = GUID();
 }
 
-// A port that binds nothing opens and reads nothing.
+// A controller that binds nothing opens and reads nothing.
 bool DIPSXDevice::open(HWND hWnd)
 {
     if (!applyDIAxisData())
@@ -43,14 +43,14 @@ bool DIPSXDevice::open(HWND hWnd)
     if (!dInput->open(hWnd))
         return false;
     for (DIDevice* device : dInput->selectedDevices()) {
-        if (device->hasKeyConfig(port))
+        if (device->hasKeyConfig(controller))
             devices.push_back(device);
     }
-    bindingTable.build(devices, port);
+    bindingTable.build(devices, controller);
     return true;
 }
 
-// Until the next open the port reads nothing and drives no motor: a read
+// Until the next open the controller reads nothing and drives no motor: a read
 // would acquire the devices again.
 bool DIPSXDevice::close()
 {
@@ -62,7 +62,7 @@ bool DIPSXDevice::close()
 bool DIPSXDevice::isBound(const GUID& guid) const
 {
     const DIDevice* device = dInput->getDIDevicePointer(guid);
-    return device != nullptr && device->hasKeyConfig(port);
+    return device != nullptr && device->hasKeyConfig(controller);
 }
 
 bool DIPSXDevice::applyDIAxisData()
@@ -89,7 +89,7 @@ bool DIPSXDevice::Poll()
 {
     bool result = true;
     for (DIDevice* device : devices)
-        result = device->pollFor(port) && result;
+        result = device->pollFor(controller) && result;
     return result;
 }
 
@@ -134,7 +134,7 @@ bool DIPSXDevice::initConfig(HINSTANCE& hInstance, HWND hDlg)
         return false;
     configuring = true;
     devices = dInput->selectedDevices();
-    bindingTable.build(devices, port);
+    bindingTable.build(devices, controller);
     return true;
 }
 
@@ -157,7 +157,7 @@ DIDevice* DIPSXDevice::boundDevice(const GUID& guid)
     DIDevice* device = dInput->bindDevice(guid);
     if (device != nullptr && configuring && std::find(devices.begin(), devices.end(), device) == devices.end()) {
         devices = dInput->selectedDevices();
-        bindingTable.build(devices, port);
+        bindingTable.build(devices, controller);
     }
     return device;
 }
@@ -172,10 +172,10 @@ bool DIPSXDevice::addKeyConfig(int id, const DeviceKeyConfig& entry)
         return false;
     }
     for (const PSX::KeyData& keyData : entry.keyDataList)
-        device->setButtonAndAxis(port, id, keyData.dwOfs, keyData.dwInfo);
-    // Bound after the port opened: read from now on, as far as the device is read.
+        device->setButtonAndAxis(controller, id, keyData.dwOfs, keyData.dwInfo);
+    // Bound after the controller opened: read from now on, as far as the device is read.
     if (!devices.empty())
-        bindingTable.build(devices, port);
+        bindingTable.build(devices, controller);
     return true;
 }
 

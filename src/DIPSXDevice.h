@@ -1,11 +1,11 @@
 // The input source that reads every DirectInput keyboard, mouse and game
-// controller through the key configuration of one controller port and
-// renders the port's motors as force-feedback effects.
+// controller through the key configuration of one controller (a port's, or
+// a multitap slot's) and renders its motors as force-feedback effects.
 //
-// The two ports share their devices: each port has a source of its own over
+// The controllers share their devices: each has a source of its own over
 // one DInput, which the owner of that DInput initialises once; the first
-// port to open opens the devices for both, and each port reads and drives
-// only the devices it binds.
+// controller to open opens the devices for all, and each controller reads
+// and drives only the devices it binds.
 #pragma once
 
 #include "BindingTable.h"
@@ -17,10 +17,11 @@
 
 class DIPSXDevice : public PSXDevice {
 public:
-    // A source with devices of its own, for the first port.
+    // A source with devices of its own, for the first port's controller.
     DIPSXDevice();
-    // The source of `port` over the devices of `shared`.
-    DIPSXDevice(std::shared_ptr<DInput> shared, int port);
+    // The source of controller `controller` (controllerNumber) over the
+    // devices of `shared`.
+    DIPSXDevice(std::shared_ptr<DInput> shared, int controller);
     ~DIPSXDevice() override;
 
     bool init(HINSTANCE& hInstance) override;
@@ -70,7 +71,7 @@ public:
     // The dead-zone and saturation records to apply at the next open.
     void addDIAxisDataConfig(const std::vector<DIAxisData>& records);
 
-    // Whether the port binds something on a present device; after open,
+    // Whether the controller binds something on a present device; after open,
     // whether it reads any device at all.
     bool isBound(const GUID& device) const;
     bool bindsNothing() const { return devices.empty(); }
@@ -89,11 +90,11 @@ private:
     template <class Records> bool appendDIAxisData(Records& records);
 
     std::shared_ptr<DInput> dInput;
-    int port;
-    // The devices this port binds, once open; during the dialog every device.
+    int controller;
+    // The devices this controller binds, once open; during the dialog every device.
     std::vector<DIDevice*> devices;
     bool configuring;
-    // The bindings of this port on those devices, as a read evaluates them.
+    // The bindings of this controller on those devices, as a read evaluates them.
     BindingTable bindingTable;
     DIDevice* nameDevice;
     GUID nameGuid;

@@ -8,6 +8,7 @@
 #include "Pad/AnalogPad.h"
 #include "Pad/DigitalPad.h"
 #include "Pad/Dualshock.h"
+#include "Pad/Multitap.h"
 #include "Pad/PSXLptPad.h"
 #include "Pad/PSXMouse.h"
 #include "XInput.h"
@@ -28,8 +29,27 @@ OstrakinManager::OstrakinManager(HINSTANCE hInstance)
 OstrakinManager::~OstrakinManager()
 {
     destroy();
-    for (Port& port : ports)
-        port.pad.reset();
+    for (Port& port : ports) {
+        port.tap.reset();
+        for (Slot& slot : port.slots)
+            slot.pad.reset();
+    }
+}
+
+PSXPad* OstrakinManager::Port::served() const
+{
+    if (tap)
+        return tap.get();
+    return slots[0].pad.get();
+}
+
+template <typename Visit>
+void OstrakinManager::forEachPlugged(int port, Visit visit) const
+{
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        if (mconfig->plugsController(port, slot))
+            visit(slot);
+    }
 }
 
 bool OstrakinManager::init(PSX::EmulatorType emulatorType, int portIndex, void* hostParameter)
@@ -62,7 +82,7 @@ bool OstrakinManager::prepare(PSX::EmulatorType emulatorType, void* hostParamete
     try {
         if (!keeps(nullptr, emulatorType, hostParameter, forOpen)) {
             createConfig(emulatorType, store, hostParameter);
-            const bool loaded = store->load();
+            const bool loaded = store->loadPlayed();
             if (!loaded || !keeps(store.get(), emulatorType, hostParameter, forOpen)) {
                 storeTaken = true;
                 built = Built{emulatorType, hostParameter};
@@ -109,7 +129,7 @@ bool OstrakinManager::build(std::unique_ptr<Config> store, bool loaded, bool for
     releasePorts();
     for (int port = 0; port < PortCount; ++port) {
         if (started[port])
-            createDevice(port, ports[port].device);
+            createDevices(port);
     }
     if (dInput && !findDevices())
         return refuse(currentPort, "the input devices cannot be prepared");
@@ -126,7 +146,7 @@ bool OstrakinManager::addPort(int port)
 {
     built.whole = false;
     const bool devicesFound = dInput != nullptr;
-    createDevice(port, ports[port].device);
+    createDevices(port);
     if (dInput && !devicesFound && !findDevices())
         return refuse(port, "the input devices cannot be prepared");
     if (!buildPort(port))
@@ -144,7 +164,7 @@ bool OstrakinManager::findDevices()
     if (!dInput->init(hInstance))
         return false;
     for (Port& port : ports) {
-        if (auto* source = dynamic_cast<DIPSXDevice*>(port.device.get())) {
+        if (auto* source = dynamic_cast<DIPSXDevice*>(port.slots[0].device.get())) {
             mconfig->mapUnstoredPorts(*source);
             break;
         }
@@ -156,8 +176,13 @@ void OstrakinManager::completeBuild(bool forOpen)
 {
     built.whole = true;
     built.lookAgain = false;
-    for (int port = 0; port < PortCount; ++port)
-        built.lookAgain = built.lookAgain || (started[port] && !mconfig->absentBindingDevices(port).empty());
+    for (int port = 0; port < PortCount; ++port) {
+        if (!started[port])
+            continue;
+        forEachPlugged(port, [&](int slot) {
+            built.lookAgain = built.lookAgain || !mconfig->absentBindingDevices(port, slot).empty();
+        });
+    }
     built.lookAgain = built.lookAgain && !forOpen;
 }
 
@@ -171,26 +196,60 @@ void OstrakinManager::abandon(std::unique_ptr<Config>& store, bool storeTaken)
         mconfig = std::move(store);
 }
 
+// An empty slot holds no controller: a controller plugged in again later
+// starts fresh.
 bool OstrakinManager::buildPort(int port)
 {
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        if (mconfig->plugsController(port, slot)) {
+            if (!buildSlot(port, slot))
+                return false;
+        } else {
+            ports[port].slots[slot] = Slot();
+        }
+    }
+    plugMultitap(port);
+    return true;
+}
+
+bool OstrakinManager::buildSlot(int port, int slot)
+{
+    Slot& target = ports[port].slots[slot];
     try {
-        providePad(port);
+        providePad(port, slot);
     } catch (PSX::PadType padType) {
         PAD_DIAG("OstrakinManager::init() abnormal error.\n");
         char reason[64];
         std::snprintf(reason, sizeof reason, "the stored controller kind %ld is none of 0 to 5",
                       static_cast<long>(padType));
-        return refuse(port, reason);
+        return refuse(port, reason, slot);
     }
-    ports[port].pad->setDevice(ports[port].device.get());
-    ports[port].attached = true;
+    target.pad->setDevice(target.device.get());
+    target.attached = true;
     // The stored settings come first: a parallel-port controller touches
     // only the port the user chose. Handing them over allocates too.
-    if (!setLoadedPluginParameter(port))
-        return refuse(port, mconfig->handOverProblem());
-    if (!ports[port].pad->init())
-        return refuse(port, "the parallel port cannot be reached");
+    if (!setLoadedPluginParameter(port, slot))
+        return refuse(port, mconfig->handOverProblem(), slot);
+    if (!target.pad->init())
+        return refuse(port, "the parallel port cannot be reached", slot);
     return true;
+}
+
+// The multitap lives on while it stays plugged in, as its slots' controllers do.
+void OstrakinManager::plugMultitap(int port)
+{
+    Port& target = ports[port];
+    if (!mconfig->ports[port].multitap) {
+        target.tap.reset();
+        return;
+    }
+    std::array<PSXPad*, SlotCount> controllers{};
+    for (int slot = 0; slot < SlotCount; ++slot)
+        controllers[slot] = target.slots[slot].pad.get();
+    if (target.tap)
+        target.tap->plug(controllers);
+    else
+        target.tap = std::make_unique<Multitap>(controllers);
 }
 
 bool OstrakinManager::open(HWND window)
@@ -224,10 +283,15 @@ bool OstrakinManager::openPorts(HWND window)
     for (int port = 0; port < PortCount; ++port) {
         if (!started[port])
             continue;
-        if (!ports[port].attached)
-            return false;
-        if (!ports[port].device->open(window))
-            return refuse(port, "its devices cannot be opened with the emulator's window");
+        for (int slot = 0; slot < SlotCount; ++slot) {
+            const Slot& plugged = ports[port].slots[slot];
+            if (!mconfig->plugsController(port, slot))
+                continue;
+            if (!plugged.attached)
+                return false;
+            if (!plugged.device->open(window))
+                return refuse(port, "its devices cannot be opened with the emulator's window", slot);
+        }
     }
     for (int port = 0; port < PortCount; ++port)
         report.opened(port);
@@ -235,33 +299,44 @@ bool OstrakinManager::openPorts(HWND window)
 }
 
 // Telling needs no memory, so that running out of it can be told too.
-bool OstrakinManager::refuse(int port, const char* reason)
+bool OstrakinManager::refuse(int port, const char* reason, int slot)
 {
     char text[400];
-    std::snprintf(text, sizeof text, "does not start: %s", reason);
+    if (slot == 0)
+        std::snprintf(text, sizeof text, "does not start: %s", reason);
+    else
+        std::snprintf(text, sizeof text, "does not start: in slot %c, %s", 'A' + slot, reason);
     report.tell(port, text, mconfig ? mconfig->settingsLocation() : nullptr);
     return false;
 }
 
-// A port that binds nothing, or binds devices that are not attached, still
-// plays, with what it has; the user learns why.
+// A controller that binds nothing, or binds devices that are not attached,
+// still plays, with what it has; the user learns why. A multitap's slot
+// that binds nothing is empty.
 void OstrakinManager::reportPortsPlayingShort()
 {
     for (int port = 0; port < PortCount; ++port) {
-        const auto* source = dynamic_cast<const DIPSXDevice*>(ports[port].device.get());
-        if (!started[port] || source == nullptr)
+        if (!started[port])
             continue;
-        char text[400];
-        const std::string& absent = mconfig->absentBindingDevices(port);
-        if (!absent.empty())
-            std::snprintf(text, sizeof text, "opens without the bindings of a device that is not attached, %s",
-                          absent.c_str());
-        else if (source->bindsNothing())
-            std::snprintf(text, sizeof text, "opens as a controller that presses nothing: %s",
-                          nothingBoundReason(port));
-        else
-            continue;
-        report.tell(port, text, mconfig->settingsLocation());
+        forEachPlugged(port, [&](int slot) {
+            const auto* source = dynamic_cast<const DIPSXDevice*>(ports[port].slots[slot].device.get());
+            if (source == nullptr)
+                return;
+            char named[8] = "";
+            if (slot > 0)
+                std::snprintf(named, sizeof named, "slot %c ", 'A' + slot);
+            char text[400];
+            const std::string& absent = mconfig->absentBindingDevices(port, slot);
+            if (!absent.empty())
+                std::snprintf(text, sizeof text, "%sopens without the bindings of a device that is not attached, %s",
+                              named, absent.c_str());
+            else if (slot == 0 && source->bindsNothing())
+                std::snprintf(text, sizeof text, "opens as a controller that presses nothing: %s",
+                              nothingBoundReason(port));
+            else
+                return;
+            report.tell(port, text, mconfig->settingsLocation());
+        });
     }
 }
 
@@ -283,8 +358,10 @@ void OstrakinManager::close()
     withdraw();
     keyListener.close();
     for (Port& port : ports) {
-        if (port.device)
-            port.device->close();
+        for (Slot& slot : port.slots) {
+            if (slot.device)
+                slot.device->close();
+        }
     }
     publish();
 }
@@ -308,13 +385,18 @@ void OstrakinManager::destroy()
     mconfig.reset();
 }
 
+// The game's exchange reaches a port's multitap, and through it the slots.
 void OstrakinManager::keepTheGamesControllers()
 {
     for (Port& port : ports) {
-        if (port.pad && port.pad->hasGameExchange())
-            port.pad->forgetGameExchange();
-        else
-            port.pad.reset();
+        PSXPad* const served = port.served();
+        if (served != nullptr && served->hasGameExchange()) {
+            served->forgetGameExchange();
+            continue;
+        }
+        port.tap.reset();
+        for (Slot& slot : port.slots)
+            slot.pad.reset();
     }
 }
 
@@ -330,14 +412,20 @@ void OstrakinManager::stopReads()
 void OstrakinManager::releasePorts()
 {
     for (Port& port : ports) {
-        port.attached = false;
-        if (port.kind == PSX::PSXLPT)
-            port.pad.reset();
-        else if (port.pad)
-            port.pad->setDevice(nullptr);
+        if (port.tap)
+            port.tap->plug({});
+        for (Slot& slot : port.slots) {
+            slot.attached = false;
+            if (slot.kind == PSX::PSXLPT)
+                slot.pad.reset();
+            else if (slot.pad)
+                slot.pad->setDevice(nullptr);
+        }
     }
-    for (Port& port : ports)
-        port.device.reset();
+    for (Port& port : ports) {
+        for (Slot& slot : port.slots)
+            slot.device.reset();
+    }
     dInput.reset();
 }
 
@@ -346,8 +434,8 @@ void OstrakinManager::publish()
     for (int hostPort = 0; hostPort < PortCount; ++hostPort) {
         const int other = PortCount - 1 - hostPort;
         const int served = started[hostPort] ? hostPort : started[other] ? other : -1;
-        live[hostPort].publish(readable && served >= 0 ? ports[served].pad.get() : nullptr);
-        game[hostPort].publish(readable && started[hostPort] ? ports[hostPort].pad.get() : nullptr);
+        live[hostPort].publish(readable && served >= 0 ? ports[served].served() : nullptr);
+        game[hostPort].publish(readable && started[hostPort] ? ports[hostPort].served() : nullptr);
     }
     keys.publish(opened ? &keyListener : nullptr);
 }
@@ -394,10 +482,10 @@ bool OstrakinManager::about(PSX::EmulatorType emulatorType, void* hostParameter)
 bool OstrakinManager::config(PSX::EmulatorType emulatorType, void* hostParameter)
 {
     destroy();
-    std::unique_ptr<PSXDevice>& source = ports[currentPort].device;
+    std::unique_ptr<PSXDevice>& source = ports[currentPort].slots[0].device;
     try {
         createConfig(emulatorType, mconfig, hostParameter);
-        createDevice(currentPort, source);
+        createDevice(currentPort, 0, source);
     } catch (const std::bad_alloc&) {
         PAD_DIAG("OstrakinManager::config() 'new' failed.\n");
         destroy();
@@ -431,36 +519,46 @@ bool OstrakinManager::createConfig(PSX::EmulatorType emulatorType, std::unique_p
     return true;
 }
 
-bool OstrakinManager::createDevice(int port, std::unique_ptr<PSXDevice>& inputSource)
+void OstrakinManager::createDevices(int port)
+{
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        std::unique_ptr<PSXDevice>& source = ports[port].slots[slot].device;
+        if (mconfig->plugsController(port, slot))
+            createDevice(port, slot, source);
+        else
+            source.reset();
+    }
+}
+
+bool OstrakinManager::createDevice(int port, int slot, std::unique_ptr<PSXDevice>& inputSource)
 {
     inputSource.reset();
-    if (mconfig->getPadType(port) == PSX::PSXLPT) {
+    if (mconfig->getPadType(port, slot) == PSX::PSXLPT) {
         inputSource = std::make_unique<DummyPSXDevice>();
     } else {
         if (!xinput)
             xinput = std::make_shared<XInput>();
         if (!dInput)
             dInput = std::make_shared<DInput>(xinput);
-        inputSource = std::make_unique<DIPSXDevice>(dInput, port);
+        inputSource = std::make_unique<DIPSXDevice>(dInput, controllerNumber(port, slot));
     }
     PAD_DIAG("OstrakinManager::createDevice() OK.\n");
     return true;
 }
 
-void OstrakinManager::providePad(int port)
+void OstrakinManager::providePad(int port, int slot)
 {
-    Port& kept = ports[port];
-    const PSX::PadType kind = mconfig->getPadType(port);
+    Slot& kept = ports[port].slots[slot];
+    const PSX::PadType kind = mconfig->getPadType(port, slot);
     if (kept.pad && kept.kind == kind && kind != PSX::PSXLPT)
         return;
     kept.kind = kind;
-    createPad(port, kept.pad);
+    createPad(kind, kept.pad);
 }
 
-bool OstrakinManager::createPad(int port, std::unique_ptr<PSXPad>& controller)
+bool OstrakinManager::createPad(PSX::PadType padType, std::unique_ptr<PSXPad>& controller)
 {
     controller.reset();
-    const PSX::PadType padType = mconfig->getPadType(port);
     switch (padType) {
     case PSX::PSXLPT:
         controller = std::make_unique<PSXLptPad>();
@@ -488,16 +586,16 @@ bool OstrakinManager::createPad(int port, std::unique_ptr<PSXPad>& controller)
     return true;
 }
 
-bool OstrakinManager::setLoadedPluginParameter(int port)
+bool OstrakinManager::setLoadedPluginParameter(int port, int slot)
 {
-    PSXPad* const pad = ports[port].pad.get();
-    PSXDevice* const device = ports[port].device.get();
+    PSXPad* const pad = ports[port].slots[slot].pad.get();
+    PSXDevice* const device = ports[port].slots[slot].device.get();
     if (auto* lptPad = dynamic_cast<PSXLptPad*>(pad))
         return mconfig->setLoadedPluginParameterLPT(lptPad, device, port);
     if (auto* directInput = dynamic_cast<DIPSXDevice*>(device)) {
-        if (!mconfig->setLoadedPluginParameterDI(pad, directInput, port))
+        if (!mconfig->setLoadedPluginParameterDI(pad, directInput, port, slot))
             return false;
-        return mconfig->setLoadedPluginParameterFFB(pad, directInput, port);
+        return mconfig->setLoadedPluginParameterFFB(pad, directInput, port, slot);
     }
     PAD_DIAG("OstrakinManager::setLoadedPluginParameter() abnormal Pad and Device error.\n");
     return false;

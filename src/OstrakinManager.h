@@ -3,9 +3,11 @@
 // the controller ports the host started.
 //
 // Each port the host starts (init) gets its own controller from its own
-// settings. The ports that read the PC's devices share them: one DInput,
-// whose devices are enumerated, opened and acquired once. A host that starts
-// one port is served that port's controller on both read functions.
+// settings, or with a multitap plugged in the multitap and a controller in
+// each slot that is not empty. The controllers that read the PC's devices
+// share them: one DInput, whose devices are enumerated, opened and acquired
+// once. A host that starts one port is served that port's controller on
+// both read functions.
 //
 // An emulated controller lives like one plugged into a console that runs:
 // what the game set on it (its mode, lock, configuration mode, motor mapping
@@ -34,6 +36,7 @@
 
 class Config;
 class DInput;
+class Multitap;
 class PSXDevice;
 class PSXPad;
 class XInput;
@@ -83,14 +86,19 @@ public:
     // The controller the host reads for the port of the last init, as
     // long as it lives; null otherwise.
     PSXPad* openedPad() const { return live[currentPort].current(); }
-    PSXPad* pad(int port) const { return ports[port].pad.get(); }
-    PSXDevice* device(int port) const { return ports[port].device.get(); }
+    // The controller in the slot of the port (slot A's is the port's own)
+    // and its input source; null for an empty slot.
+    PSXPad* pad(int port, int slot = 0) const { return ports[port].slots[slot].pad.get(); }
+    PSXDevice* device(int port, int slot = 0) const { return ports[port].slots[slot].device.get(); }
     PSXPad* pad() const { return pad(currentPort); }
     PSXDevice* device() const { return device(currentPort); }
+    // The port's multitap while one is plugged in; null otherwise.
+    Multitap* multitap(int port) const { return ports[port].tap.get(); }
     Config* configuration() const { return mconfig.get(); }
 
 private:
-    struct Port {
+    // One controller of a port and its input source.
+    struct Slot {
         std::unique_ptr<PSXDevice> device;
         // Refers to device while both live: an emulated controller is let go
         // of its source when that goes, and lives on.
@@ -98,6 +106,14 @@ private:
         PSX::PadType kind = PSX::DigitalPad;
         // The controller reads this device's source: the last build got so far.
         bool attached = false;
+    };
+    struct Port {
+        std::array<Slot, SlotCount> slots;
+        // Over the slots' controllers: destroyed first.
+        std::unique_ptr<Multitap> tap;
+        // What the port's reads and the game's exchange reach: the
+        // multitap, or slot A's controller.
+        PSXPad* served() const;
     };
 
     static constexpr int NoPort = -1;
@@ -114,18 +130,27 @@ private:
     void completeBuild(bool forOpen);
     void abandon(std::unique_ptr<Config>& store, bool storeTaken);
     bool createConfig(PSX::EmulatorType emulatorType, std::unique_ptr<Config>& store, void* hostParameter);
-    bool createDevice(int port, std::unique_ptr<PSXDevice>& inputSource);
-    bool createPad(int port, std::unique_ptr<PSXPad>& controller);
-    // The port's controller from the stored kind: the one it has while the
+    // The input sources of the slots plugged into the port; the others have none.
+    void createDevices(int port);
+    bool createDevice(int port, int slot, std::unique_ptr<PSXDevice>& inputSource);
+    bool createPad(PSX::PadType padType, std::unique_ptr<PSXPad>& controller);
+    bool buildSlot(int port, int slot);
+    // The slot's controller from the stored kind: the one it has while the
     // kind stays the same, otherwise a new one.
-    void providePad(int port);
-    bool setLoadedPluginParameter(int port);
+    void providePad(int port, int slot);
+    // The port's multitap over its slots' controllers, while it is plugged in.
+    void plugMultitap(int port);
+    bool setLoadedPluginParameter(int port, int slot);
     bool openPorts(HWND window);
-    // Tells the user why the port does not start; false.
-    bool refuse(int port, const char* reason);
-    bool refuse(int port, const std::string& reason) { return refuse(port, reason.c_str()); }
-    // Tells the user of each port that plays without some of its bindings
-    // (their devices are not attached) or with none, why.
+    // Tells the user why the port does not start, or the slot of its
+    // multitap; false.
+    bool refuse(int port, const char* reason, int slot = 0);
+    bool refuse(int port, const std::string& reason, int slot = 0) { return refuse(port, reason.c_str(), slot); }
+    // Calls visit(slot) for each slot of the port that a controller is plugged into.
+    template <typename Visit> void forEachPlugged(int port, Visit visit) const;
+    // Tells the user of each port, and each slot of a multitap, that plays
+    // without some of its bindings (their devices are not attached), and of
+    // a port that binds nothing, why.
     void reportPortsPlayingShort();
     const char* nothingBoundReason(int port) const;
     // Hands the controllers and the key listener to the readers, or takes

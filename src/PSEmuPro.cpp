@@ -3,7 +3,7 @@
 #include "Debug.h"
 #include "HostCalls.h"
 #include "OstrakinManager.h"
-#include "Pad/PSXPad.h"
+#include "Pad/Multitap.h"
 #include "Plugin.h"
 
 #include <cstring>
@@ -94,8 +94,8 @@ LONG readLivePad(int hostPort, PadData* record)
 // the emulation thread, one exchange at a time. It reaches only the port's
 // own controller: a port the host did not start is empty for the game.
 struct RawExchange {
-    // Past the longest exchange every position answers 0xFF alike.
-    static constexpr int LastPosition = 16;
+    // Past the longest exchange, a multitap's, every position answers 0xFF alike.
+    static constexpr int LastPosition = Multitap::LongLength;
 
     int hostPort = -1;  // -1: no port named, nothing answers
     int position = 0;

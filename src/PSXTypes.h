@@ -41,6 +41,14 @@ inline bool operator!=(const KeyData& a, const KeyData& b) { return !(a == b); }
 
 // The console's two controller ports: 0 the first ("P1", "1P"), 1 the second.
 constexpr int PortCount = 2;
+// The slots of a multitap on one port: 0 slot A, the port's own controller,
+// then 1 to 3, slots B to D ("P1B", "1B").
+constexpr int SlotCount = 4;
+// Every controller of both ports, numbered port by port and slot by slot:
+// slot A of port 1 is 0, slot A of port 2 is SlotCount. The devices keep
+// the bindings and the reads of each apart.
+constexpr int ControllerCount = PortCount * SlotCount;
+constexpr int controllerNumber(int port, int slot) { return port * SlotCount + slot; }
 
 // Button and axis identifiers 0 to 20, numbered after the controller's answer.
 constexpr int ButtonAndAxisCount = 21;

@@ -32,7 +32,7 @@ const char DialogStyle[] = R"(
 @, @ * { font-family: "FONT"; font-size: SIZEpt; }
 @ button, @ entry, @ combobox button { min-height: 0; min-width: 0; padding: 0 4px; }
 @ combobox arrow { min-height: 0; min-width: 12px; }
-@ radiobutton radio { min-width: 12px; min-height: 12px; margin: 0 4px 0 0; }
+@ radiobutton radio, @ checkbutton check { min-width: 12px; min-height: 12px; margin: 0 4px 0 0; }
 @ frame > label { margin: 0 2px; }
 )";
 

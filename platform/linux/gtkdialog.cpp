@@ -182,6 +182,9 @@ GtkWidget* DialogView::createButton(Control& control, const std::string& text, D
         control.partner = gtk_radio_button_new(nullptr);
         g_object_ref_sink(control.partner);
         control.inner = gtk_radio_button_new_with_label_from_widget(GTK_RADIO_BUTTON(control.partner), text.c_str());
+    } else if (type == BS_AUTOCHECKBOX || type == BS_CHECKBOX) {
+        control.kind = Kind::CheckBox;
+        control.inner = gtk_check_button_new_with_label(text.c_str());
     } else {
         control.kind = Kind::PushButton;
         control.inner = gtk_button_new_with_label(text.c_str());
@@ -231,6 +234,7 @@ void DialogView::connect(Control& control)
     switch (control.kind) {
     case Kind::PushButton:
     case Kind::RadioButton:
+    case Kind::CheckBox:
         g_signal_connect(control.inner, "clicked", G_CALLBACK(clicked), &control);
         break;
     case Kind::Edit:
@@ -306,6 +310,19 @@ void DialogView::syncAll()
     syncFocus();
 }
 
+// A radio button shows its check through its hidden partner: checking that
+// one unchecks the button seen.
+void DialogView::syncButton(Control& control, const model::Window& source)
+{
+    if (source.text != gtk_button_get_label(GTK_BUTTON(control.inner)))
+        gtk_button_set_label(GTK_BUTTON(control.inner), source.text.c_str());
+    const bool checked = source.check == BST_CHECKED;
+    if (control.kind == Kind::RadioButton)
+        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(checked ? control.inner : control.partner), TRUE);
+    else if (control.kind == Kind::CheckBox)
+        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(control.inner), checked ? TRUE : FALSE);
+}
+
 void DialogView::syncControl(Control& control, const model::Window& source)
 {
     ++syncing;
@@ -314,14 +331,9 @@ void DialogView::syncControl(Control& control, const model::Window& source)
     place(control, source);
     switch (control.kind) {
     case Kind::PushButton:
-        if (source.text != gtk_button_get_label(GTK_BUTTON(control.inner)))
-            gtk_button_set_label(GTK_BUTTON(control.inner), source.text.c_str());
-        break;
     case Kind::RadioButton:
-        if (source.text != gtk_button_get_label(GTK_BUTTON(control.inner)))
-            gtk_button_set_label(GTK_BUTTON(control.inner), source.text.c_str());
-        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(source.check == BST_CHECKED ? control.inner : control.partner),
-                                     TRUE);
+    case Kind::CheckBox:
+        syncButton(control, source);
         break;
     case Kind::GroupBox:
         gtk_frame_set_label(GTK_FRAME(control.inner), source.text.empty() ? nullptr : source.text.c_str());

@@ -34,7 +34,7 @@ public:
     void syncAll();
 
 private:
-    enum class Kind { PushButton, RadioButton, GroupBox, Static, Edit, Combo, List };
+    enum class Kind { PushButton, RadioButton, CheckBox, GroupBox, Static, Edit, Combo, List };
     struct Control {
         DialogView* view;
         HWND handle;
@@ -54,6 +54,7 @@ private:
     GtkWidget* createList(Control& control, DWORD style);
     GtkWidget* createStatic(Control& control, const std::string& text, DWORD style);
     void connect(Control& control);
+    void syncButton(Control& control, const model::Window& source);
     void syncControl(Control& control, const model::Window& source);
     void syncEntries(Control& control, const model::Window& source);
     void syncFocus();

@@ -58,11 +58,20 @@ bool Config::load()
     return true;
 }
 
-PSX::PadType Config::getPadType(int port)
+bool Config::loadPlayed()
 {
-    if (port < 0 || port >= PortCount)
+    if (!initForLoad())
+        return false;
+    loadAll(false);
+    termForLoad();
+    return true;
+}
+
+PSX::PadType Config::getPadType(int port, int slot)
+{
+    if (port < 0 || port >= PortCount || slot < 0 || slot >= SlotCount)
         return static_cast<PSX::PadType>(-1);
-    return ports[port].controller().padType;
+    return ports[port].controller(slot).padType;
 }
 
 bool Config::setLoadedPluginParameterLPT(PSXLptPad* pad, PSXDevice*, int port)
@@ -79,19 +88,19 @@ bool Config::setLoadedPluginParameterLPT(PSXLptPad* pad, PSXDevice*, int port)
     return true;
 }
 
-bool Config::setLoadedPluginParameterDI(PSXPad*, DIPSXDevice* device, int port)
+bool Config::setLoadedPluginParameterDI(PSXPad*, DIPSXDevice* device, int port, int slot)
 {
     PAD_DIAG("Config::setLoadedPluginParameterDI().\n");
-    const ControllerSettings& controller = ports[port].controller();
+    const ControllerSettings& controller = ports[port].controller(slot);
     if (controller.padType == PSX::PSXLPT) {
         PAD_DIAG("Config::setLoadedPluginParameterDI() not match PSXLPT and pppad.");
         return false;
     }
     moveViewSettingsToSlots(*device);
     // A device that is not attached keeps its bindings in the store; the
-    // port plays without them until it is plugged in again.
+    // controller plays without them until it is plugged in again.
     const KeyConfigSet& bindings = controller.playedKeyConfigSet();
-    std::string& absent = absentDevices[port];
+    std::string& absent = absentDevices[static_cast<size_t>(controllerNumber(port, slot))];
     absent.clear();
     for (int id = 0; id < ButtonAndAxisCount; ++id) {
         for (const DeviceKeyConfig& entry : bindings[id]) {
@@ -110,12 +119,12 @@ bool Config::setLoadedPluginParameterDI(PSXPad*, DIPSXDevice* device, int port)
 }
 
 // Effect records that name an absent device are refused by the input source
-// and otherwise ignored. A port's effects go only to the devices it binds:
-// the other port may play its own on a device this port does not use.
-bool Config::setLoadedPluginParameterFFB(PSXPad*, DIPSXDevice* device, int port)
+// and otherwise ignored. A controller's effects go only to the devices it
+// binds: another may play its own on a device this one does not use.
+bool Config::setLoadedPluginParameterFFB(PSXPad*, DIPSXDevice* device, int port, int slot)
 {
     PAD_DIAG("Config::setLoadedPluginParameterFFB().\n");
-    const ControllerSettings& controller = ports[port].controller();
+    const ControllerSettings& controller = ports[port].controller(slot);
     if (controller.padType != PSX::AnalogPad && controller.padType != PSX::Dualshock)
         return true;
     for (const VibrationConfig& effects : controller.vVibrationConfig) {
@@ -131,8 +140,10 @@ std::vector<GUID> Config::boundDevices() const
 {
     std::vector<GUID> devices;
     for (const PSXPort& port : ports) {
-        for (const ControllerSettings& controller : port.controllers)
-            controller.addBoundDevices(devices);
+        for (int slot = 0; slot < SlotCount; ++slot) {
+            if (port.plugs(slot))
+                port.controller(slot).addBoundDevices(devices);
+        }
     }
     return devices;
 }
@@ -157,8 +168,10 @@ void Config::mapUnstoredPorts(PSXDevice& source)
     std::vector<GUID> taken;
     for (int port = 0; port < PortCount; ++port) {
         if (storedPorts[port]) {
-            for (const ControllerSettings& controller : ports[port].controllers)
-                controller.addBoundDevices(taken);
+            for (int slot = 0; slot < SlotCount; ++slot) {
+                if (ports[port].plugs(slot))
+                    ports[port].controller(slot).addBoundDevices(taken);
+            }
         } else {
             unstored[port] = &ports[port].controller();
         }

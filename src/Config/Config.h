@@ -40,21 +40,35 @@ public:
     virtual void setDevice(PSXDevice* device);
     // Reads every setting; false when the store cannot be opened for reading.
     virtual bool load();
-    // The controller kind of port 0 or 1, as stored; a value outside the
-    // enumeration for any other port.
-    virtual PSX::PadType getPadType(int port);
-    // Hand the loaded settings of `port` to the controller and input source
-    // the manager created for it.
+    // Reads the settings a start plays, as load does, but of a port's other
+    // slots only while its multitap is plugged in: the others keep their
+    // defaults and their values are not read. What it loaded is not to be
+    // saved.
+    bool loadPlayed();
+    // The controller kind in slot 0 to 3 (A to D) of port 0 or 1, as
+    // stored; a value outside the enumeration for any other port or slot.
+    virtual PSX::PadType getPadType(int port, int slot = 0);
+    // Whether a controller is plugged into the slot of the port
+    // (PSXPort::plugs).
+    bool plugsController(int port, int slot) const { return ports[port].plugs(slot); }
+    // Hand the loaded settings of the controller in `slot` of `port` to the
+    // controller and input source the manager created for it; the
+    // parallel-port wiring is the port's, whichever slot takes it.
     virtual bool setLoadedPluginParameterLPT(PSXLptPad* pad, PSXDevice* device, int port);
-    virtual bool setLoadedPluginParameterDI(PSXPad* pad, DIPSXDevice* device, int port);
-    virtual bool setLoadedPluginParameterFFB(PSXPad* pad, DIPSXDevice* device, int port);
+    virtual bool setLoadedPluginParameterDI(PSXPad* pad, DIPSXDevice* device, int port, int slot = 0);
+    virtual bool setLoadedPluginParameterFFB(PSXPad* pad, DIPSXDevice* device, int port, int slot = 0);
     // Why the last hand-over refused the settings, for the user.
     const std::string& handOverProblem() const { return refusal; }
-    // The devices named by bindings of the port that were left out of its
-    // last hand-over because they are not attached: their GUIDs, or "".
-    const std::string& absentBindingDevices(int port) const { return absentDevices[port]; }
-    // The devices the bindings of both ports' controller kinds name, started
-    // or not: what a start has to find.
+    // The devices named by bindings of the controller in `slot` of `port`
+    // that were left out of its last hand-over because they are not
+    // attached: their GUIDs, or "".
+    const std::string& absentBindingDevices(int port, int slot = 0) const
+    {
+        return absentDevices[static_cast<size_t>(controllerNumber(port, slot))];
+    }
+    // The devices the bindings of the controllers plugged into both ports
+    // name (slot A's, and with a multitap the other slots' too), started or
+    // not: what a start has to find.
     std::vector<GUID> boundDevices() const;
     // Whether the last load found any of the port's values, those named
     // after its prefix ("P1..."); a port without any plays the automatic
@@ -120,9 +134,10 @@ public:
     bool termForSave();
     // Loading adds bindings, axis records and effect settings to those
     // already held; it resets the pad types, the parallel-port settings and
-    // what was set aside.
-    void loadAll();
-    // The 100 stored values in the order a save writes them.
+    // what was set aside. Without `everySlot` a port's slots B to D are read
+    // only while its multitap is plugged in, and are otherwise reset.
+    void loadAll(bool everySlot = true);
+    // The 366 stored values in the order a save writes them.
     std::vector<StoredValue> valuesToStore() const;
     // Writes them up to the first one the store refuses; true when every one was written.
     bool saveAll();
@@ -135,7 +150,7 @@ public:
         char value[32] = "";  // the value being written, when there was one
         bool restored = true;
     };
-    // Saves every setting as one: true when all 100 values were written.
+    // Saves every setting as one: true when all 366 values were written.
     // Otherwise the values already written are put back as the store held
     // them, and `failure` says what failed.
     bool saveWhole(SaveFailure& failure);
@@ -181,6 +196,9 @@ private:
     // The parallel-port wiring of both ports, and the axis settings of the devices.
     void loadLPT();
     void storeLPT(std::vector<StoredValue>& values) const;
+    // Whether each port has the multitap plugged in.
+    void loadMultitap();
+    void storeMultitap(std::vector<StoredValue>& values) const;
     void loadDIAxis();
     void storeDIAxis(std::vector<StoredValue>& values) const;
 
@@ -203,7 +221,7 @@ private:
     [[maybe_unused]] const char* storeName;
     std::string refusal;
     std::array<std::string, PortCount> refusedLPTValue;
-    std::array<std::string, PortCount> absentDevices;
+    std::array<std::string, ControllerCount> absentDevices;
     std::array<bool, PortCount> storedPorts{};
     std::vector<BYTE> readValues;
     std::vector<BYTE> valueBuffer;

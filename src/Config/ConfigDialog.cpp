@@ -22,6 +22,27 @@ const char SaveFailureCaption[] = "padOstrakin";
 // The key-configuration set shown last; a PSXLPT port keeps showing it.
 int lastPadConfigType = static_cast<int>(PadConfigType::Normal);
 
+// The port choice: each port's radio buttons for slots A to D, the check box
+// of its multitap, and the name of slot A's button without and with it.
+const int SlotButtons[PortCount][SlotCount] = {
+    {IDC_RADIO_1P, IDC_RADIO_1B, IDC_RADIO_1C, IDC_RADIO_1D},
+    {IDC_RADIO_2P, IDC_RADIO_2B, IDC_RADIO_2C, IDC_RADIO_2D},
+};
+const int MultitapChecks[PortCount] = {IDC_CHECK_MULTITAP_1P, IDC_CHECK_MULTITAP_2P};
+const char* const SlotANames[PortCount][2] = {{"1P", "1A"}, {"2P", "2A"}};
+
+// The port and slot of a radio button of the port choice; false for another control.
+bool slotOfButton(WORD id, int& port, int& slot)
+{
+    for (port = 0; port < PortCount; ++port) {
+        for (slot = 0; slot < SlotCount; ++slot) {
+            if (SlotButtons[port][slot] == id)
+                return true;
+        }
+    }
+    return false;
+}
+
 // The values the parallel-port lists offer, in list order.
 const DWORD LPTPorts[] = {0x378, 0x278, 0x3BC, 0x2BC, 0x140};
 const DWORD DATPins[] = {10, 13};
@@ -57,7 +78,13 @@ constexpr int TitleSize = 256;
 }  // namespace
 
 ConfigDialog::ConfigDialog(Config& config, PSXDevice& device)
-    : config(config), device(device), hInstance(nullptr), hDlg(nullptr), currentPort(0), saveFailed(false)
+    : config(config),
+      device(device),
+      hInstance(nullptr),
+      hDlg(nullptr),
+      currentPort(0),
+      currentSlot(0),
+      saveFailed(false)
 {
 }
 
@@ -123,11 +150,12 @@ INT_PTR ConfigDialog::handle(HWND dialog, UINT message, WPARAM wParam)
     }
 }
 
-// The dialog always opens on the first port.
+// The dialog always opens on the first port's own controller.
 void ConfigDialog::initDialog(HWND dialog)
 {
     hDlg = dialog;
     currentPort = 0;
+    currentSlot = 0;
     if (!device.initConfig(hInstance, hDlg))
         EndDialog(hDlg, -1);
     config.initForLoad();
@@ -139,7 +167,8 @@ void ConfigDialog::initDialog(HWND dialog)
     config.mapUnstoredPorts(device);
     config.setDIAxisDefaultValue(device);
     config.setDIFFBDefaultValue(device);
-    sendItem(IDC_RADIO_1P, BM_SETCHECK, BST_CHECKED);
+    checkSlot(0, 0);
+    repaintSlotChoice();
     PAD_DIAG("Config Port init OK.\n");
     initLPT();
     PAD_DIAG("Config LPT init OK.\n");
@@ -211,6 +240,14 @@ BOOL ConfigDialog::command(WORD id, WORD code)
 
 BOOL ConfigDialog::buttonPressed(WORD id)
 {
+    int port = 0;
+    int slot = 0;
+    if (slotOfButton(id, port, slot)) {
+        if (sendItem(id, BM_GETCHECK) != BST_CHECKED)
+            return FALSE;
+        slotPicked(port, slot);
+        return TRUE;
+    }
     switch (id) {
     case IDC_BUTTON_OK: {
         Config::SaveFailure failure;
@@ -224,12 +261,9 @@ BOOL ConfigDialog::buttonPressed(WORD id)
     case IDCANCEL:
         EndDialog(hDlg, IDCANCEL);
         return TRUE;
-    case IDC_RADIO_1P:
-    case IDC_RADIO_2P:
-        if (sendItem(id, BM_GETCHECK) != BST_CHECKED)
-            return FALSE;
-        currentPort = id == IDC_RADIO_1P ? 0 : 1;
-        repaintPortChanged();
+    case IDC_CHECK_MULTITAP_1P:
+    case IDC_CHECK_MULTITAP_2P:
+        multitapSwitched(id == IDC_CHECK_MULTITAP_1P ? 0 : 1);
         return TRUE;
     case IDC_BUTTON_ADD:
         captureKeyConfig();
@@ -357,7 +391,47 @@ void ConfigDialog::resizeComboList(int id, int count)
     SetWindowPos(list, nullptr, 0, 0, frame.right - frame.left, height * (count + 1), ResizeFlags);
 }
 
-// Port switch, controller kind and group enabling.
+// Port choice.
+
+// The buttons are checked here, whatever the radio groups of the template.
+void ConfigDialog::slotPicked(int port, int slot)
+{
+    checkSlot(port, slot);
+    currentPort = port;
+    currentSlot = slot;
+    repaintPortChanged();
+}
+
+// With its multitap off a port offers slot A alone: one of its other slots
+// shown gives way to slot A.
+void ConfigDialog::multitapSwitched(int port)
+{
+    config.ports[port].multitap = sendItem(MultitapChecks[port], BM_GETCHECK) == BST_CHECKED;
+    if (!config.ports[port].multitap && currentPort == port && currentSlot > 0)
+        slotPicked(port, 0);
+    repaintSlotChoice();
+}
+
+void ConfigDialog::repaintSlotChoice()
+{
+    for (int port = 0; port < PortCount; ++port) {
+        const bool multitap = config.ports[port].multitap;
+        sendItem(MultitapChecks[port], BM_SETCHECK, multitap ? BST_CHECKED : BST_UNCHECKED);
+        SetDlgItemTextA(hDlg, SlotButtons[port][0], SlotANames[port][multitap ? 1 : 0]);
+        for (int slot = 1; slot < SlotCount; ++slot)
+            EnableWindow(item(SlotButtons[port][slot]), multitap ? TRUE : FALSE);
+    }
+}
+
+void ConfigDialog::checkSlot(int port, int slot)
+{
+    for (int p = 0; p < PortCount; ++p) {
+        for (int s = 0; s < SlotCount; ++s)
+            sendItem(SlotButtons[p][s], BM_SETCHECK, p == port && s == slot ? BST_CHECKED : BST_UNCHECKED);
+    }
+}
+
+// Controller kind and group enabling.
 
 void ConfigDialog::initPadTypeCombo() { initComboList(IDC_COMBO_PADTYPE, PSX::PadTypeName, getPadTypeCount()); }
 
@@ -461,7 +535,7 @@ bool ConfigDialog::changePadType()
     return true;
 }
 
-// The axis group is not refreshed: its settings belong to both ports.
+// The axis group is not refreshed: its settings belong to every controller.
 void ConfigDialog::repaintPortChanged()
 {
     setRedraw(hDlg, false);

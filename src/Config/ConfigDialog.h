@@ -1,6 +1,8 @@
 // The settings dialog (template IDD_CONFIG) over a Config: loads every
-// setting when it opens, edits the port shown and the settings of its
-// controller at once, and saves them all on "OK". Only one runs at a time.
+// setting when it opens, edits the port shown and the settings of the
+// controller in the slot shown at once, and saves them all on "OK". A port
+// offers its multitap's slots B to D once its multitap is switched on. Only
+// one runs at a time.
 #pragma once
 
 #include "Config/AutoMapping.h"
@@ -34,13 +36,21 @@ private:
     // A message box naming what failed.
     void tellSaveFailure(const Config::SaveFailure& failure) const;
 
-    // The port shown, and the controller on it whose settings the key,
-    // axis and force-feedback groups edit.
+    // The port shown, and the controller in the slot shown whose settings
+    // the kind, key, axis and force-feedback groups edit.
     PSXPort& port() { return config.ports[currentPort]; }
-    ControllerSettings& controller() { return port().controller(); }
-    const ControllerSettings& controller() const { return config.ports[currentPort].controller(); }
+    ControllerSettings& controller() { return port().controller(currentSlot); }
+    const ControllerSettings& controller() const { return config.ports[currentPort].controller(currentSlot); }
 
-    // Port switch, controller kind and group enabling.
+    // The port choice: a port and slot picked, a port's multitap switched,
+    // and the slots each port offers.
+    void slotPicked(int port, int slot);
+    void multitapSwitched(int port);
+    void repaintSlotChoice();
+    // Checks the radio button of the port and slot, and no other.
+    void checkSlot(int port, int slot);
+
+    // Controller kind and group enabling.
     void initPadTypeCombo();
     int getPadTypeCount();
     bool repaintPadTypeCombo();
@@ -125,6 +135,7 @@ private:
     HINSTANCE hInstance;
     HWND hDlg;
     int currentPort;
+    int currentSlot;
     std::vector<AutoMapping::Device> autoDevices;
     // "OK" was pressed but the settings could not be saved.
     bool saveFailed;

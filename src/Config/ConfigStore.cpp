@@ -1,7 +1,9 @@
 // The settings as named values of the store: their names, types and record
 // layouts, loading, and saving as one. A controller's values are named
-// after the prefix its port gives it ("P1"), the parallel-port wiring after
-// its port, the axis settings of the game controllers after none.
+// after the prefix its port and slot give it ("P1" for slot A, "P1B" to
+// "P1D" for the multitap's others), the parallel-port wiring and the
+// multitap after its port, the axis settings of the game controllers after
+// none.
 #include "Config/Config.h"
 
 #include "Debug.h"
@@ -55,6 +57,7 @@ const LPTValue LPTValues[] = {
 };
 const char LPTPortName[] = "PSXLPTPort";
 const char LPTPortRange[] = "no printer port's base address (0x378, 0x278, 0x3BC, 0x2BC or 0x140)";
+const char MultitapName[] = "Multitap";
 
 // The prefix of the names of a port's values: "P1", "P2".
 std::string portPrefix(size_t port) { return "P" + std::to_string(port + 1); }
@@ -68,12 +71,24 @@ std::string keyConfigName(const std::string& prefix, int type, int id)
     return prefix + PadConfigTypeNames[type] + number;
 }
 
-// Visits each controller with the prefix of its values' names.
-template <typename Ports, typename Visit>
-void forEachController(Ports& ports, Visit visit)
+// Slot A's values keep the port's own prefix; the other slots add their letter.
+std::string controllerPrefix(size_t port, int slot)
 {
-    for (size_t port = 0; port < std::size(ports); ++port)
-        visit(portPrefix(port), ports[port].controller());
+    return slot == 0 ? portPrefix(port) : portPrefix(port) + static_cast<char>('A' + slot);
+}
+
+// Visits each controller, port by port and slot by slot, with the prefix of
+// its values' names; without `everySlot` only slot A and the slots of a
+// port with its multitap plugged in.
+template <typename Ports, typename Visit>
+void forEachController(Ports& ports, Visit visit, bool everySlot = true)
+{
+    for (size_t port = 0; port < std::size(ports); ++port) {
+        for (int slot = 0; slot < SlotCount; ++slot) {
+            if (everySlot || slot == 0 || ports[port].multitap)
+                visit(controllerPrefix(port, slot), ports[port].controller(slot));
+        }
+    }
 }
 
 // A trailing part shorter than a record is completed with zero bytes.
@@ -137,29 +152,34 @@ bool Config::termForSave()
     return termSave();
 }
 
-void Config::loadAll()
+void Config::loadAll(bool everySlot)
 {
     storedPorts.fill(false);
     readValues.clear();
+    loadMultitap();
     for (PSXPort& port : ports) {
-        for (ControllerSettings& controller : port.controllers)
-            controller.clearSetAside();
+        for (int slot = 0; slot < SlotCount; ++slot) {
+            if (everySlot || slot == 0 || port.multitap)
+                port.controller(slot).clearSetAside();
+            else
+                port.controller(slot) = ControllerSettings();
+        }
     }
     absentDIAxisData.clear();
     PAD_DIAG("Config loadPadType() enter.\n");
-    forEachController(ports, [this](const std::string& prefix, ControllerSettings& controller) {
-        loadPadType(prefix, controller);
-    });
+    forEachController(
+        ports, [this](const std::string& prefix, ControllerSettings& controller) { loadPadType(prefix, controller); },
+        everySlot);
     loadLPT();
     PAD_DIAG("Config loadKeyConfig() enter.\n");
-    forEachController(ports, [this](const std::string& prefix, ControllerSettings& controller) {
-        loadKeyConfig(prefix, controller);
-    });
+    forEachController(
+        ports, [this](const std::string& prefix, ControllerSettings& controller) { loadKeyConfig(prefix, controller); },
+        everySlot);
     loadDIAxis();
     PAD_DIAG("Config loadDIFFB() enter.\n");
-    forEachController(ports, [this](const std::string& prefix, ControllerSettings& controller) {
-        loadDIFFB(prefix, controller);
-    });
+    forEachController(
+        ports, [this](const std::string& prefix, ControllerSettings& controller) { loadDIFFB(prefix, controller); },
+        everySlot);
 }
 
 std::vector<Config::StoredValue> Config::valuesToStore() const
@@ -170,6 +190,7 @@ std::vector<Config::StoredValue> Config::valuesToStore() const
         storePadType(prefix, controller, values);
     });
     storeLPT(values);
+    storeMultitap(values);
     forEachController(ports, [&](const std::string& prefix, const ControllerSettings& controller) {
         storeKeyConfig(prefix, controller, values);
     });
@@ -369,6 +390,21 @@ void Config::storeLPT(std::vector<StoredValue>& values) const
         for (const LPTValue& stored : LPTValues)
             values.push_back(dwordValue(portValueName(port, stored.name), data.*stored.field));
     }
+}
+
+// Any value but 0 plugs the multitap in; a save writes 1 for it.
+void Config::loadMultitap()
+{
+    for (int port = 0; port < PortCount; ++port) {
+        DWORD value = 0;
+        ports[port].multitap = loadDword(portValueName(port, MultitapName), value) && value != 0;
+    }
+}
+
+void Config::storeMultitap(std::vector<StoredValue>& values) const
+{
+    for (int port = 0; port < PortCount; ++port)
+        values.push_back(dwordValue(portValueName(port, MultitapName), ports[port].multitap ? 1 : 0));
 }
 
 // Records the controller refuses (duplicates, beyond the limit) are

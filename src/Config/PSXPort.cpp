@@ -2,8 +2,21 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
-PSXPort::PSXPort() : lptConfigData(DefaultLPTConfigData), controllers(1) {}
+PSXPort::PSXPort() : lptConfigData(DefaultLPTConfigData), multitap(false) {}
+
+bool PSXPort::plugs(int slot) const
+{
+    if (slot == 0)
+        return true;
+    if (!multitap || slot < 0 || slot >= SlotCount)
+        return false;
+    const ControllerSettings& settings = controller(slot);
+    std::vector<GUID> bound;
+    settings.addBoundDevices(bound);
+    return settings.padType == PSX::PSXLPT || !bound.empty();
+}
 
 bool PSXPort::setPort(WORD port)
 {

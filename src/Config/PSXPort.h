@@ -1,11 +1,13 @@
 // Everything configured for one controller port: the parallel-port wiring
-// of a real controller and the settings of the controller plugged in.
+// of a real controller, whether a multitap is plugged in, and the settings
+// of the controller in each of the multitap's slots; without the multitap
+// only slot A's controller is plugged in.
 #pragma once
 
 #include "Config/ControllerSettings.h"
 #include "PSXTypes.h"
 
-#include <vector>
+#include <array>
 
 // Parallel-port wiring and timing until something else is chosen.
 constexpr LPTConfigData DefaultLPTConfigData = {0x378, 10, 2, 3, 4, 12, 4};
@@ -21,13 +23,18 @@ public:
     bool setACK(DWORD pin);
     bool setWait(DWORD count);
 
-    // The controller plugged into the port itself.
-    ControllerSettings& controller() { return controllers.front(); }
-    const ControllerSettings& controller() const { return controllers.front(); }
+    // The controller in slot 0 to 3 (A to D); slot A's is the one plugged
+    // into the port itself.
+    ControllerSettings& controller(int slot = 0) { return controllers[static_cast<size_t>(slot)]; }
+    const ControllerSettings& controller(int slot = 0) const { return controllers[static_cast<size_t>(slot)]; }
+    // Whether a controller is plugged into the slot: slot A's always; with
+    // the multitap, each other slot's whose kind binds something or is a
+    // real controller on the parallel port. The others are empty.
+    bool plugs(int slot) const;
 
     LPTConfigData lptConfigData;
-    // The controllers on the port: one, or those of a multitap's slots.
-    std::vector<ControllerSettings> controllers;
+    bool multitap;
+    std::array<ControllerSettings, SlotCount> controllers;
 
 private:
     // Pin numbers run from 1 to 36.

@@ -56,3 +56,12 @@
 #define IDC_BUTTON_LARGE_TEST 1045
 #define IDC_COMBO_AUTO_DEVICE 1046
 #define IDC_BUTTON_AUTO 1047
+// The multitap's other slots of each port, and the switch of each port's multitap.
+#define IDC_RADIO_1B 1048
+#define IDC_RADIO_1C 1049
+#define IDC_RADIO_1D 1050
+#define IDC_RADIO_2B 1051
+#define IDC_RADIO_2C 1052
+#define IDC_RADIO_2D 1053
+#define IDC_CHECK_MULTITAP_1P 1054
+#define IDC_CHECK_MULTITAP_2P 1055

@@ -3,7 +3,9 @@
 # EXPECTED (both lists separated by "|"). ERROR, when given, must appear in
 # what the harness reports on standard error. With RUMBLE, the preloaded
 # pad records its rumble requests there, and they must show the game's
-# motors (GameRumble.cmake), RUMBLE_RUNS times if given.
+# motors (GameRumble.cmake), RUMBLE_RUNS times if given. With SECOND_RUMBLE
+# as well, the preloaded library brings a second pad that records there, and
+# the rumble must show one slot's motor on the first pad alone.
 string(REPLACE "|" ";" ARGS "${ARGS}")
 string(REPLACE "|" ";" EXPECTED "${EXPECTED}")
 
@@ -29,6 +31,10 @@ set(environment)
 if(DEFINED RUMBLE)
     file(REMOVE ${RUMBLE})
     set(environment ${CMAKE_COMMAND} -E env PADOSTRAKIN_RUMBLE=${RUMBLE})
+    if(DEFINED SECOND_RUMBLE)
+        file(REMOVE ${SECOND_RUMBLE})
+        list(APPEND environment PADOSTRAKIN_SECOND_RUMBLE=${SECOND_RUMBLE})
+    endif()
 endif()
 execute_process(COMMAND ${environment} ${HARNESS} ${ARGS}
     RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
@@ -54,5 +60,9 @@ if(DEFINED RUMBLE)
     if(NOT DEFINED RUMBLE_RUNS)
         set(RUMBLE_RUNS 1)
     endif()
-    check_game_rumble(${RUMBLE} "the game saw:\n  ${seen_lines}\n${errors}" ${RUMBLE_RUNS})
+    if(DEFINED SECOND_RUMBLE)
+        check_slot_rumble(${RUMBLE} ${SECOND_RUMBLE} "the game saw:\n  ${seen_lines}\n${errors}")
+    else()
+        check_game_rumble(${RUMBLE} "the game saw:\n  ${seen_lines}\n${errors}" ${RUMBLE_RUNS})
+    endif()
 endif()

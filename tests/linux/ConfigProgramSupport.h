@@ -27,14 +27,16 @@ namespace configtest {
 struct Place {
     int x, y, cx, cy;
 };
-constexpr Place FirstPort = {16, 14, 22, 10};
-constexpr Place SecondPort = {42, 14, 22, 10};
-constexpr Place PadTypeList = {10, 54, 80, 12};
-constexpr Place LPTPortList = {42, 113, 43, 12};
-constexpr Place DATList = {64, 152, 27, 12};
-constexpr Place SELList = {64, 177, 27, 12};
-constexpr Place ACKList = {64, 201, 27, 12};
-constexpr Place WaitField = {64, 231, 27, 11};
+constexpr Place FirstPort = {9, 14, 21, 10};
+constexpr Place SecondPort = {9, 26, 21, 10};
+constexpr Place FirstPortSlotC = {51, 14, 21, 10};
+constexpr Place FirstPortMultitap = {9, 38, 82, 10};
+constexpr Place PadTypeList = {10, 81, 80, 12};
+constexpr Place LPTPortList = {42, 120, 43, 12};
+constexpr Place DATList = {64, 159, 27, 12};
+constexpr Place SELList = {64, 184, 27, 12};
+constexpr Place ACKList = {64, 208, 27, 12};
+constexpr Place WaitField = {64, 238, 27, 11};
 constexpr Place KeyList = {106, 19, 75, 12};
 constexpr Place AddButton = {192, 19, 32, 15};
 constexpr Place DeleteButton = {234, 19, 32, 15};
@@ -51,7 +53,7 @@ constexpr Place AutoButton = {355, 19, 34, 15};
 constexpr Place OKButton = {298, 236, 38, 20};
 constexpr Place CancelButton = {346, 236, 38, 20};
 // No control lies there: between the "Pad Type" and "PSXLPT" groups.
-constexpr Place Nowhere = {40, 80, 20, 10};
+constexpr Place Nowhere = {150, 236, 20, 10};
 constexpr int DialogWidth = 400;
 constexpr int DialogHeight = 262;
 

@@ -58,7 +58,7 @@ void expectWidgetsShowTheControls(HWND dialog)
             EXPECT_EQ(gtk_combo_box_get_active(GTK_COMBO_BOX(widget)), control.selection) << control.id;
             GtkTreeModel* entries = gtk_combo_box_get_model(GTK_COMBO_BOX(widget));
             EXPECT_EQ(gtk_tree_model_iter_n_children(entries, nullptr), static_cast<int>(control.entries.size()));
-        } else if (GTK_IS_RADIO_BUTTON(widget)) {
+        } else if (GTK_IS_CHECK_BUTTON(widget)) {
             EXPECT_EQ(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(widget)) != FALSE, control.check == BST_CHECKED)
                 << control.id;
         } else if (GTK_IS_TREE_VIEW(widget)) {
@@ -149,6 +149,21 @@ TEST_F(PersonOnGtk, ClickingARadioButtonChecksItWithinItsGroup)
         EXPECT_EQ(codesOf(RadioSecond), (std::vector<int>{BN_CLICKED}));
         EXPECT_EQ(sendItem(dialog, RadioSecond, BM_GETCHECK), BST_CHECKED);
         EXPECT_EQ(sendItem(dialog, RadioFirst, BM_GETCHECK), BST_UNCHECKED);
+    });
+}
+
+TEST_F(PersonOnGtk, ClickingACheckBoxTogglesIt)
+{
+    using namespace controlchecks;
+    withDialog([this](HWND dialog) {
+        seen.commands.clear();
+        xdotool("mousemove " + centreOf(dialog, Check) + " click 1");
+        ASSERT_TRUE(idleUntil([] { return !codesOf(Check).empty(); }));
+        EXPECT_EQ(sendItem(dialog, Check, BM_GETCHECK), BST_CHECKED);
+        xdotool("click 1");
+        ASSERT_TRUE(idleUntil([] { return codesOf(Check).size() == 2; }));
+        EXPECT_EQ(codesOf(Check), (std::vector<int>{BN_CLICKED, BN_CLICKED}));
+        EXPECT_EQ(sendItem(dialog, Check, BM_GETCHECK), BST_UNCHECKED);
     });
 }
 

@@ -45,6 +45,12 @@ const std::string NothingBound = std::string("REGEDIT4\n\n") + linuxtest::Plugin
 
 std::string named(int port, const std::string& value) { return "P" + std::to_string(port + 1) + value; }
 
+// A value of the controller in slot 0 to 3 (A to D) of a port.
+std::string named(int port, int slot, const std::string& value)
+{
+    return named(port, (slot > 0 ? std::string(1, char('A' + slot)) : "") + value);
+}
+
 std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<uint8_t>& b)
 {
     a.insert(a.end(), b.begin(), b.end());
@@ -71,26 +77,30 @@ std::string effectRecord(const uint8_t (&small)[16], const uint8_t (&large)[16])
     return hexText(guidBytes(Pad) + guidBytes(small) + guidBytes(large));
 }
 
-// All 100 values as "OK" writes them for a user whose settings bind nothing
-// (NothingBound), with the pad plugged in: both ports a digital pad binding
-// nothing, the parallel port's defaults, the pad's dead zone and
+// Every value as "OK" writes it for a user whose settings bind nothing
+// (NothingBound), with the pad plugged in: every controller of both ports a
+// digital pad binding nothing, no multitap, the parallel port's defaults,
+// the pad's dead zone and
 // saturation, and no effects.
 SavedValues freshSettings()
 {
     SavedValues values{{"Version", dwordText(0x102)}, {"DIAxisDeadzone&Saturation", axisRecord(500, 9500)}};
     for (int port = 0; port < 2; ++port) {
-        values[named(port, "PadType")] = dwordText(DigitalPad);
+        values[named(port, "Multitap")] = dwordText(0);
         values[named(port, "PSXLPTPort")] = dwordText(0x378);
         values[named(port, "PSXLPTDAT")] = dwordText(10);
         values[named(port, "PSXLPTSEL")] = dwordText(port == 0 ? 3 : 5);
         values[named(port, "PSXLPTACK")] = dwordText(12);
         values[named(port, "PSXLPTWait")] = dwordText(4);
-        values[named(port, "DIFFB")] = effectRecord(NoEffect, NoEffect);
-        for (const char* set : {"Normal", "Mouse"}) {
-            for (int id = 0; id < 21; ++id) {
-                char suffix[16];
-                std::snprintf(suffix, sizeof suffix, "%s%02d", set, id);
-                values[named(port, suffix)] = "hex:";
+        for (int slot = 0; slot < 4; ++slot) {
+            values[named(port, slot, "PadType")] = dwordText(DigitalPad);
+            values[named(port, slot, "DIFFB")] = effectRecord(NoEffect, NoEffect);
+            for (const char* set : {"Normal", "Mouse"}) {
+                for (int id = 0; id < 21; ++id) {
+                    char suffix[16];
+                    std::snprintf(suffix, sizeof suffix, "%s%02d", set, id);
+                    values[named(port, slot, suffix)] = "hex:";
+                }
             }
         }
     }
@@ -201,7 +211,8 @@ TEST_F(EverySetting, EachKindIsSavedOnEitherPortWithTheGroupsItEnables)
 
 // A user whose settings bind nothing makes port 1 a Dualshock on the pad, a
 // key and the mouse, with the pad's axis range and both motors' effects
-// tried out, and port 2 first a real controller on the parallel port and
+// tried out, plugs a multitap into port 1 with an analog pad on Return in
+// slot C, and makes port 2 first a real controller on the parallel port and
 // then the mouse. The file is kept for a session in the emulator.
 TEST_F(EverySetting, APersonSetsEveryGroupAndOKSavesExactlyThat)
 {
@@ -239,6 +250,11 @@ TEST_F(EverySetting, APersonSetsEveryGroupAndOKSavesExactlyThat)
     expectTestRumbles(dialog, SmallTestButton, "rumble 0 19660");
     expectTestRumbles(dialog, LargeTestButton, "rumble 65535 0");
 
+    dialog.click(FirstPortMultitap);
+    dialog.click(FirstPortSlotC);
+    dialog.turnWheel(PadTypeList, AnalogPad - DigitalPad);
+    dialog.capture("Return");
+
     dialog.click(SecondPort);
     dialog.turnWheel(PadTypeList, PSXLPT - DigitalPad);
     dialog.turnWheel(LPTPortList, 3);
@@ -266,6 +282,9 @@ TEST_F(EverySetting, APersonSetsEveryGroupAndOKSavesExactlyThat)
     expected["P1Normal17"] = hexText(bindingRecord(linuxtest::SysMouse, MouseX));
     expected["DIAxisDeadzone&Saturation"] = axisRecord(1500, 8000);
     expected["P1DIFFB"] = effectRecord(Sine, Square);
+    expected["P1Multitap"] = dwordText(1);
+    expected["P1CPadType"] = dwordText(AnalogPad);
+    expected["P1CNormal04"] = hexText(bindingRecord(linuxtest::SysKeyboard, KeyReturn));
     expected["P2PadType"] = dwordText(Mouse);
     expected["P2PSXLPTPort"] = dwordText(0x2BC);
     expected["P2PSXLPTDAT"] = dwordText(13);

@@ -33,6 +33,7 @@ enum : int {
     MultiList = 130,
     SingleList = 131,
     Push = 140,
+    Check = 141,
 };
 
 // One control of the check dialog, as a template lays it out.
@@ -65,6 +66,7 @@ const Control CheckControls[] = {
     {"", SingleList, "ListBox", 0x50A10001, 140, 80, 120, 44},
     {"Push", Push, "Button", 0x50012000, 10, 170, 40, 15},
     {"Cancel", IDCANCEL, "Button", 0x50012000, 60, 170, 40, 15},
+    {"F", Check, "Button", 0x50012003, 10, 150, 60, 10},
     {"E", RadioLast, "Button", 0x50010009, 110, 170, 30, 10},
 };
 constexpr size_t ControlCount = sizeof CheckControls / sizeof CheckControls[0];
@@ -370,6 +372,27 @@ TYPED_TEST_P(ControlsTest, AutomaticRadioButtonsCheckWithinTheirGroup)
     });
 }
 
+TYPED_TEST_P(ControlsTest, AutomaticCheckBoxTogglesAtEveryClick)
+{
+    using namespace controlchecks;
+    this->withDialog([](HWND dialog) {
+        EXPECT_EQ(sendItem(dialog, Check, BM_GETCHECK), BST_UNCHECKED);
+        seen.commands.clear();
+        sendItem(dialog, Check, BM_CLICK);
+        EXPECT_EQ(seen.commands, (Commands{{Check, BN_CLICKED}}));
+        EXPECT_EQ(seen.checkedWhenClicked, static_cast<UINT>(BST_CHECKED)) << "checked before it reports the click";
+        EXPECT_EQ(sendItem(dialog, RadioFirst, BM_GETCHECK), BST_UNCHECKED) << "no radio button of its group";
+        sendItem(dialog, Check, BM_CLICK);
+        EXPECT_EQ(sendItem(dialog, Check, BM_GETCHECK), BST_UNCHECKED);
+        EXPECT_EQ(seen.checkedWhenClicked, static_cast<UINT>(BST_UNCHECKED));
+
+        seen.commands.clear();
+        sendItem(dialog, Check, BM_SETCHECK, BST_CHECKED);
+        EXPECT_EQ(sendItem(dialog, Check, BM_GETCHECK), BST_CHECKED);
+        EXPECT_TRUE(seen.commands.empty()) << "BM_SETCHECK reports nothing";
+    });
+}
+
 TYPED_TEST_P(ControlsTest, MultipleSelectionListBox)
 {
     using namespace controlchecks;
@@ -449,5 +472,6 @@ REGISTER_TYPED_TEST_SUITE_P(ControlsTest, GetDlgItemIntConvertsAsWindowsDoes, Ws
                             SettingAnEditFieldsTextReportsAChange, ReplacingAnEditFieldsSelectionReportsOneChange,
                             EditFieldSelection, DropDownListEntriesAndSelection,
                             DropDownListKeepsItsClosedHeightWhenItsListIsSized,
-                            AutomaticRadioButtonsCheckWithinTheirGroup, MultipleSelectionListBox,
+                            AutomaticRadioButtonsCheckWithinTheirGroup, AutomaticCheckBoxTogglesAtEveryClick,
+                            MultipleSelectionListBox,
                             WindowTimersRepeatUntilKilled);

@@ -6,6 +6,8 @@
 
 #include "Config/Config.h"
 
+#include "StoredValueNames.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -26,16 +28,19 @@ constexpr GUID XInputPad1 = {0x9CA60DEA, 0x7CB0, 0x4D61, {0x8A, 0xDF, 0xFA, 0xED
 constexpr GUID XInputPad2 = {0x9CA60DEA, 0x7CB0, 0x4D61, {0x8A, 0xDF, 0xFA, 0xED, 0x57, 0xBE, 0x19, 0x01}};
 
 struct PortSettings {
-    PSX::PadType padType;
+    // Slots A to D; slot A is the port's own controller.
+    PSX::PadType padTypes[SlotCount];
     LPTConfigData lpt;  // cmd and clk are not stored and keep their defaults
+    bool multitap;
 };
 
+// The second port's multitap is off: its slots keep their settings all the same.
 inline const PortSettings Ports[Config::PortCount] = {
-    {PSX::Dualshock, {0x278, 11, 2, 7, 4, 13, 9}},
-    {PSX::Mouse, {0x3BC, 36, 2, 1, 4, 2, 0}},
+    {{PSX::Dualshock, PSX::AnalogPad, PSX::DigitalPad, PSX::Mouse}, {0x278, 11, 2, 7, 4, 13, 9}, true},
+    {{PSX::Mouse, PSX::AnalogJoystick, PSX::DigitalPad, PSX::DigitalPad}, {0x3BC, 36, 2, 1, 4, 2, 0}, false},
 };
 
-// One binding, in the order the store keeps them: by port, set and
+// One binding, in the order the store keeps them: by port, slot, set and
 // identifier, then grouped by device in the order the devices came.
 struct Binding {
     int port;
@@ -43,11 +48,12 @@ struct Binding {
     int id;
     GUID device;
     PSX::KeyData keyData;
+    int slot = 0;
 
     bool operator==(const Binding& other) const
     {
-        return port == other.port && type == other.type && id == other.id && device == other.device &&
-               keyData == other.keyData;
+        return port == other.port && slot == other.slot && type == other.type && id == other.id &&
+               device == other.device && keyData == other.keyData;
     }
 };
 
@@ -77,6 +83,9 @@ inline const std::vector<Binding>& bindings()
         {0, T::Mouse, 11, Keyboard, {0x1D, 0}},
         {0, T::Mouse, 17, Mouse, {0x00, 0}},
         {0, T::Mouse, 18, Mouse, {0x04, 0}},
+        {0, T::Normal, 4, XInputPad2, {0x31, 0}, 1},
+        {0, T::Normal, 14, Keyboard, {0x2D, 0}, 1},
+        {0, T::Mouse, 10, Mouse, {0x0C, 0}, 3},
         {1, T::Normal, 0, Keyboard, {0x0E, 0}},
         {1, T::Normal, 7, Wheel, {0x08, -1}},
         {1, T::Normal, 13, Wheel, {0x31, 0}},
@@ -86,6 +95,8 @@ inline const std::vector<Binding>& bindings()
         {1, T::Mouse, 10, Mouse, {0x0D, 0}},
         {1, T::Mouse, 17, Mouse, {0x00, 0}},
         {1, T::Mouse, 18, Mouse, {0x04, 0}},
+        {1, T::Normal, 19, Wheel, {0x00, 0}, 1},
+        {1, T::Normal, 0, Keyboard, {0x39, 0}, 3},
     };
     return table;
 }
@@ -112,11 +123,12 @@ struct Effect {
     GUID device;
     GUID smallEffect;
     GUID largeEffect;
+    int slot = 0;
 
     bool operator==(const Effect& other) const
     {
-        return port == other.port && device == other.device && smallEffect == other.smallEffect &&
-               largeEffect == other.largeEffect;
+        return port == other.port && slot == other.slot && device == other.device &&
+               smallEffect == other.smallEffect && largeEffect == other.largeEffect;
     }
 };
 
@@ -126,7 +138,9 @@ inline const std::vector<Effect>& effects()
         {0, Gamepad, GUID_Sine, GUID_ConstantForce},
         {0, Wheel, GUID_NULL, GUID_SawtoothUp},
         {0, XInputPad1, GUID_Square, GUID_Sine},
+        {0, XInputPad2, GUID_Sine, GUID_Square, 1},
         {1, Gamepad, GUID_Square, GUID_Triangle},
+        {1, Gamepad, GUID_NULL, GUID_Triangle, 2},
     };
     return table;
 }
@@ -140,9 +154,15 @@ inline std::string guidText(const GUID& guid)
     return text;
 }
 
+// "P1", or "P1B" for slot B.
+inline std::string prefixOf(int port, int slot)
+{
+    return "P" + std::to_string(port + 1) + (slot > 0 ? std::string(1, char('A' + slot)) : "");
+}
+
 inline void PrintTo(const Binding& binding, std::ostream* out)
 {
-    *out << "P" << binding.port + 1 << (binding.type == PadConfigType::Mouse ? "Mouse" : "Normal") << binding.id << " "
+    *out << prefixOf(binding.port, binding.slot) << (binding.type == PadConfigType::Mouse ? "Mouse" : "Normal") << binding.id << " "
          << guidText(binding.device) << " " << binding.keyData.dwOfs << "/" << binding.keyData.dwInfo;
 }
 
@@ -153,7 +173,7 @@ inline void PrintTo(const Axis& axis, std::ostream* out)
 
 inline void PrintTo(const Effect& effect, std::ostream* out)
 {
-    *out << "P" << effect.port + 1 << " " << guidText(effect.device) << " " << guidText(effect.smallEffect) << " "
+    *out << prefixOf(effect.port, effect.slot) << " " << guidText(effect.device) << " " << guidText(effect.smallEffect) << " "
          << guidText(effect.largeEffect);
 }
 
@@ -163,7 +183,9 @@ inline void apply(Config& config)
     for (int port = 0; port < Config::PortCount; ++port) {
         PSXPort& target = config.ports[port];
         const PortSettings& settings = Ports[port];
-        target.controller().padType = settings.padType;
+        for (int slot = 0; slot < SlotCount; ++slot)
+            target.controller(slot).padType = settings.padTypes[slot];
+        target.multitap = settings.multitap;
         EXPECT_TRUE(target.setPort(settings.lpt.port));
         EXPECT_TRUE(target.setDAT(settings.lpt.dat));
         EXPECT_TRUE(target.setSEL(settings.lpt.sel));
@@ -171,11 +193,11 @@ inline void apply(Config& config)
         EXPECT_TRUE(target.setWait(settings.lpt.wait));
     }
     for (const Binding& binding : bindings()) {
-        EXPECT_TRUE(config.ports[binding.port].controller().addKeyConfig(binding.type, binding.id,
-                                                            KeyConfig{KeyConfigTag, binding.device, binding.keyData}));
+        EXPECT_TRUE(config.ports[binding.port].controller(binding.slot).addKeyConfig(
+            binding.type, binding.id, KeyConfig{KeyConfigTag, binding.device, binding.keyData}));
     }
     for (const Effect& effect : effects()) {
-        config.ports[effect.port].controller().addVibrationConfig(
+        config.ports[effect.port].controller(effect.slot).addVibrationConfig(
             VibrationConfig{effect.device, effect.smallEffect, effect.largeEffect, ""});
     }
     for (const Axis& axis : axes())
@@ -187,12 +209,15 @@ inline std::vector<Binding> bindingsOf(Config& config)
 {
     std::vector<Binding> result;
     for (int port = 0; port < Config::PortCount; ++port) {
-        for (PadConfigType type : {PadConfigType::Normal, PadConfigType::Mouse}) {
-            for (int id = 0; id < ButtonAndAxisCount; ++id) {
-                for (const DeviceKeyConfig& entry : *config.ports[port].controller().getKeyConfigList(type, id)) {
-                    EXPECT_EQ(entry.kind, KeyConfigTag);
-                    for (const PSX::KeyData& keyData : entry.keyDataList)
-                        result.push_back(Binding{port, type, id, entry.guid, keyData});
+        for (int slot = 0; slot < SlotCount; ++slot) {
+            for (PadConfigType type : {PadConfigType::Normal, PadConfigType::Mouse}) {
+                for (int id = 0; id < ButtonAndAxisCount; ++id) {
+                    for (const DeviceKeyConfig& entry :
+                         *config.ports[port].controller(slot).getKeyConfigList(type, id)) {
+                        EXPECT_EQ(entry.kind, KeyConfigTag);
+                        for (const PSX::KeyData& keyData : entry.keyDataList)
+                            result.push_back(Binding{port, type, id, entry.guid, keyData, slot});
+                    }
                 }
             }
         }
@@ -207,7 +232,9 @@ inline void expectHeldBy(Config& config)
         SCOPED_TRACE("port " + std::to_string(port));
         const PortSettings& settings = Ports[port];
         const LPTConfigData& lpt = config.ports[port].lptConfigData;
-        EXPECT_EQ(config.getPadType(port), settings.padType);
+        for (int slot = 0; slot < SlotCount; ++slot)
+            EXPECT_EQ(config.ports[port].controller(slot).padType, settings.padTypes[slot]) << "slot " << slot;
+        EXPECT_EQ(config.ports[port].multitap, settings.multitap);
         EXPECT_EQ(lpt.port, settings.lpt.port);
         EXPECT_EQ(lpt.dat, settings.lpt.dat);
         EXPECT_EQ(lpt.cmd, settings.lpt.cmd);
@@ -220,8 +247,10 @@ inline void expectHeldBy(Config& config)
 
     std::vector<Effect> heldEffects;
     for (int port = 0; port < Config::PortCount; ++port) {
-        for (const VibrationConfig& effect : config.ports[port].controller().vVibrationConfig)
-            heldEffects.push_back(Effect{port, effect.guid, effect.smallGuid, effect.largeGuid});
+        for (int slot = 0; slot < SlotCount; ++slot) {
+            for (const VibrationConfig& effect : config.ports[port].controller(slot).vVibrationConfig)
+                heldEffects.push_back(Effect{port, effect.guid, effect.smallGuid, effect.largeGuid, slot});
+        }
     }
     EXPECT_EQ(heldEffects, effects());
 
@@ -250,19 +279,21 @@ inline void PrintTo(const StoredValue& value, std::ostream* out)
     }
 }
 
-// The number of values every save writes, and the types they are written with.
-constexpr size_t StoredValueCount = 100;
-
-inline void expectHundredTypedValues(const StoredValues& values)
+// Every value a save writes, each with its type.
+inline void expectEveryTypedValue(const StoredValues& values)
 {
     EXPECT_EQ(values.size(), StoredValueCount);
-    size_t dwords = 0;
-    for (const auto& value : values) {
-        const bool isDword = value.second.type == REG_DWORD && value.second.data.size() == 4;
-        EXPECT_TRUE(isDword || value.second.type == REG_BINARY) << value.first;
-        dwords += isDword ? 1 : 0;
+    for (const auto& [name, type] : storedValueTypes()) {
+        const auto found = values.find(name);
+        if (found == values.end()) {
+            ADD_FAILURE() << name << " is missing";
+            continue;
+        }
+        EXPECT_EQ(found->second.type, type) << name;
+        if (type == REG_DWORD) {
+            EXPECT_EQ(found->second.data.size(), 4u) << name;
+        }
     }
-    EXPECT_EQ(dwords, 13u);
 }
 
 // Expects `actual` to hold exactly the values of `expected`, value by value.

@@ -66,29 +66,45 @@ protected:
         EXPECT_EQ(PADshutdown(), 0);
     }
 
-    // --- stored settings; port 0 is "P1", port 1 "P2" ---
-    static std::string valueName(int port, const std::string& name) { return (port == 0 ? "P1" : "P2") + name; }
+    // --- stored settings; port 0 is "P1", port 1 "P2"; a controller's values
+    // may also be named by their prefix, "P1B" for slot B of port 1 ---
+    static std::string prefixOf(int port) { return port == 0 ? "P1" : "P2"; }
+    static std::string valueName(int port, const std::string& name) { return prefixOf(port) + name; }
     void storeDword(const std::string& name, DWORD value) { machine().registry.setDword(Key, name, value); }
-    void storePadType(int port, PSX::PadType type) { storeDword(valueName(port, "PadType"), DWORD(type)); }
+    void storePadType(int port, PSX::PadType type) { storePadType(prefixOf(port), type); }
+    void storePadType(const std::string& prefix, PSX::PadType type) { storeDword(prefix + "PadType", DWORD(type)); }
     // Adds one binding of test device n, or of the device `guid`, to
     // identifier id of the set.
     void storeBinding(int port, PadConfigType set, int id, unsigned n, DWORD dwOfs, LONG dwInfo = 0)
     {
-        storeBinding(port, set, id, model::testGuid(n), dwOfs, dwInfo);
+        storeBinding(prefixOf(port), set, id, model::testGuid(n), dwOfs, dwInfo);
     }
     void storeBinding(int port, PadConfigType set, int id, const GUID& guid, DWORD dwOfs, LONG dwInfo = 0)
     {
+        storeBinding(prefixOf(port), set, id, guid, dwOfs, dwInfo);
+    }
+    void storeBinding(const std::string& prefix, PadConfigType set, int id, unsigned n, DWORD dwOfs, LONG dwInfo = 0)
+    {
+        storeBinding(prefix, set, id, model::testGuid(n), dwOfs, dwInfo);
+    }
+    void storeBinding(const std::string& prefix, PadConfigType set, int id, const GUID& guid, DWORD dwOfs,
+                      LONG dwInfo = 0)
+    {
         char name[16];
         std::snprintf(name, sizeof name, "%s%02d", set == PadConfigType::Mouse ? "Mouse" : "Normal", id);
-        appendBinary(valueName(port, name), keyRecord(guid, dwOfs, dwInfo));
+        appendBinary(prefix + name, keyRecord(guid, dwOfs, dwInfo));
     }
     void storeEffects(int port, unsigned n, const GUID& small, const GUID& large)
     {
-        storeEffects(port, model::testGuid(n), small, large);
+        storeEffects(prefixOf(port), model::testGuid(n), small, large);
     }
     void storeEffects(int port, const GUID& guid, const GUID& small, const GUID& large)
     {
-        appendBinary(valueName(port, "DIFFB"), effectRecord(guid, small, large));
+        storeEffects(prefixOf(port), guid, small, large);
+    }
+    void storeEffects(const std::string& prefix, const GUID& guid, const GUID& small, const GUID& large)
+    {
+        appendBinary(prefix + "DIFFB", effectRecord(guid, small, large));
     }
 
     // --- the host's reads ---

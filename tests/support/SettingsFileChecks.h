@@ -29,9 +29,9 @@ protected:
 
 TYPED_TEST_SUITE_P(SettingsFileTest);
 
-TYPED_TEST_P(SettingsFileTest, FileHoldsTheHundredValuesWithTheirTypes)
+TYPED_TEST_P(SettingsFileTest, FileHoldsEveryValueWithItsType)
 {
-    golden::expectHundredTypedValues(this->fileValues());
+    golden::expectEveryTypedValue(this->fileValues());
 }
 
 TYPED_TEST_P(SettingsFileTest, LoadsAsTheSettingsItDescribes)
@@ -62,5 +62,5 @@ TYPED_TEST_P(SettingsFileTest, LoadingAndSavingAgainChangesNoByte)
     golden::expectSameValues(this->storedValues(), expected);
 }
 
-REGISTER_TYPED_TEST_SUITE_P(SettingsFileTest, FileHoldsTheHundredValuesWithTheirTypes, LoadsAsTheSettingsItDescribes,
+REGISTER_TYPED_TEST_SUITE_P(SettingsFileTest, FileHoldsEveryValueWithItsType, LoadsAsTheSettingsItDescribes,
                             TheSettingsSaveAsExactlyTheFile, LoadingAndSavingAgainChangesNoByte);

@@ -4,6 +4,7 @@
 #include "DIDeviceXInput.h"
 #include "PluginTest.h"
 #include "StoredRecords.h"
+#include "StoredValueNames.h"
 #include "resources/resource.h"
 #include "model/dialogs.h"
 #include "regedit/RegeditText.h"
@@ -354,7 +355,7 @@ TEST_F(AutoMappingTest, TheDialogShowsTheAutomaticBindingsAndOnlyOKStoresThem)
     ASSERT_EQ(PADconfigure(), 0);
     const std::string example = fileText(PADOSTRAKIN_EXAMPLES_DIR "/keyboard.reg");
     const std::string saved = machine().registry.exportText();
-    EXPECT_EQ(machine().registry.valueCount(Key), 100u);
+    EXPECT_EQ(machine().registry.valueCount(Key), StoredValueCount);
     EXPECT_EQ(bindingValues(saved, "P1"), bindingValues(example, "P1"));
     EXPECT_TRUE(bindingValues(saved, "P2").empty());
     EXPECT_EQ(machine().registry.value(Key, "P1PadType")->data, std::vector<BYTE>({1, 0, 0, 0}));

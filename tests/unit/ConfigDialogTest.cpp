@@ -8,6 +8,7 @@
 #include "HeapCounter.h"
 #include "PluginTest.h"
 #include "StoredRecords.h"
+#include "StoredValueNames.h"
 #include "resources/resource.h"
 #include "model/dialogs.h"
 #include "model/resources.h"
@@ -217,27 +218,27 @@ TEST_F(ConfigDialogTest, TemplateComesFromTheResourceScript)
     const Row rows[] = {
         {IDC_BUTTON_OK, "Button", "OK", 0x50012001u, {298, 236, 38, 20}},
         {IDCANCEL, "Button", "Cancel", 0x50012000u, {346, 236, 38, 20}},
-        {IDC_GROUP_PORT, "Button", "Port", 0x50000007u, {5, 4, 64, 25}},
-        {IDC_RADIO_1P, "Button", "1P", 0x50012009u, {16, 14, 22, 10}},
-        {IDC_RADIO_2P, "Button", "2P", 0x50012009u, {42, 14, 22, 10}},
-        {IDC_GROUP_PADTYPE, "Button", "Pad Type", 0x50000007u, {5, 39, 91, 35}},
-        {IDC_COMBO_PADTYPE, "ComboBox", "", 0x50010403u, {10, 54, 80, 12}},
-        {IDC_GROUP_PSXLPT, "Button", "PSXLPT", 0x50000007u, {5, 98, 91, 148}},
-        {IDC_STATIC_LPT_PORT, "Static", "Port:", 0x50020002u, {16, 113, 22, 10}},
-        {IDC_COMBO_LPT_PORT, "ComboBox", "", 0x50010403u, {42, 113, 43, 12}},
-        {IDC_STATIC_PSXPAD, "Static", "PSX Pad", 0x50001001u, {16, 137, 38, 10}},
-        {IDC_STATIC_DB25, "Static", "DB25", 0x50001001u, {64, 137, 27, 10}},
-        {IDC_STATIC_PIN1, "Static", "PSX pin 1", 0x50020001u, {16, 152, 38, 10}},
-        {IDC_STATIC_DAT, "Static", "(DAT)", 0x50020001u, {16, 162, 38, 10}},
-        {IDC_COMBO_DAT, "ComboBox", "", 0x50010403u, {64, 152, 27, 12}},
-        {IDC_STATIC_PIN6, "Static", "PSX pin 6", 0x50020001u, {16, 177, 38, 10}},
-        {IDC_STATIC_SEL, "Static", "(SEL)", 0x50020001u, {16, 187, 38, 10}},
-        {IDC_COMBO_SEL, "ComboBox", "", 0x50010403u, {64, 177, 27, 12}},
-        {IDC_STATIC_PIN9, "Static", "PSX pin 9", 0x50020001u, {16, 201, 38, 10}},
-        {IDC_STATIC_ACK, "Static", "(ACK)", 0x50020001u, {16, 211, 38, 10}},
-        {IDC_COMBO_ACK, "ComboBox", "", 0x50010403u, {64, 201, 27, 12}},
-        {IDC_STATIC_WAIT, "Static", "Wait[0-100]:", 0x50020002u, {10, 231, 48, 10}},
-        {IDC_EDIT_WAIT, "Edit", "", 0x50810102u, {64, 231, 27, 11}},
+        {IDC_GROUP_PORT, "Button", "Port", 0x50000007u, {5, 4, 91, 58}},
+        {IDC_RADIO_1P, "Button", "1P", 0x50012009u, {9, 14, 21, 10}},
+        {IDC_RADIO_2P, "Button", "2P", 0x50012009u, {9, 26, 21, 10}},
+        {IDC_GROUP_PADTYPE, "Button", "Pad Type", 0x50000007u, {5, 66, 91, 35}},
+        {IDC_COMBO_PADTYPE, "ComboBox", "", 0x50010403u, {10, 81, 80, 12}},
+        {IDC_GROUP_PSXLPT, "Button", "PSXLPT", 0x50000007u, {5, 105, 91, 148}},
+        {IDC_STATIC_LPT_PORT, "Static", "Port:", 0x50020002u, {16, 120, 22, 10}},
+        {IDC_COMBO_LPT_PORT, "ComboBox", "", 0x50010403u, {42, 120, 43, 12}},
+        {IDC_STATIC_PSXPAD, "Static", "PSX Pad", 0x50001001u, {16, 144, 38, 10}},
+        {IDC_STATIC_DB25, "Static", "DB25", 0x50001001u, {64, 144, 27, 10}},
+        {IDC_STATIC_PIN1, "Static", "PSX pin 1", 0x50020001u, {16, 159, 38, 10}},
+        {IDC_STATIC_DAT, "Static", "(DAT)", 0x50020001u, {16, 169, 38, 10}},
+        {IDC_COMBO_DAT, "ComboBox", "", 0x50010403u, {64, 159, 27, 12}},
+        {IDC_STATIC_PIN6, "Static", "PSX pin 6", 0x50020001u, {16, 184, 38, 10}},
+        {IDC_STATIC_SEL, "Static", "(SEL)", 0x50020001u, {16, 194, 38, 10}},
+        {IDC_COMBO_SEL, "ComboBox", "", 0x50010403u, {64, 184, 27, 12}},
+        {IDC_STATIC_PIN9, "Static", "PSX pin 9", 0x50020001u, {16, 208, 38, 10}},
+        {IDC_STATIC_ACK, "Static", "(ACK)", 0x50020001u, {16, 218, 38, 10}},
+        {IDC_COMBO_ACK, "ComboBox", "", 0x50010403u, {64, 208, 27, 12}},
+        {IDC_STATIC_WAIT, "Static", "Wait[0-100]:", 0x50020002u, {10, 238, 48, 10}},
+        {IDC_EDIT_WAIT, "Edit", "", 0x50810102u, {64, 238, 27, 11}},
         {IDC_GROUP_KEYCONFIG, "Button", "Key Config", 0x50000007u, {101, 4, 294, 84}},
         {IDC_COMBO_KEY, "ComboBox", "", 0x50010403u, {106, 19, 75, 12}},
         {IDC_BUTTON_ADD, "Button", "Add", 0x50012000u, {192, 19, 32, 15}},
@@ -261,6 +262,14 @@ TEST_F(ConfigDialogTest, TemplateComesFromTheResourceScript)
         {IDC_BUTTON_LARGE_TEST, "Button", "Test", 0x50012000u, {341, 206, 27, 15}},
         {IDC_COMBO_AUTO_DEVICE, "ComboBox", "", 0x50010403u, {274, 19, 76, 12}},
         {IDC_BUTTON_AUTO, "Button", "Auto", 0x50012000u, {355, 19, 34, 15}},
+        {IDC_RADIO_1B, "Button", "1B", 0x50012009u, {30, 14, 21, 10}},
+        {IDC_RADIO_1C, "Button", "1C", 0x50012009u, {51, 14, 21, 10}},
+        {IDC_RADIO_1D, "Button", "1D", 0x50012009u, {72, 14, 21, 10}},
+        {IDC_RADIO_2B, "Button", "2B", 0x50012009u, {30, 26, 21, 10}},
+        {IDC_RADIO_2C, "Button", "2C", 0x50012009u, {51, 26, 21, 10}},
+        {IDC_RADIO_2D, "Button", "2D", 0x50012009u, {72, 26, 21, 10}},
+        {IDC_CHECK_MULTITAP_1P, "Button", "Multitap on 1P", 0x50012003u, {9, 38, 82, 10}},
+        {IDC_CHECK_MULTITAP_2P, "Button", "Multitap on 2P", 0x50012003u, {9, 49, 82, 10}},
     };
     ASSERT_EQ(dialog->controlCount, std::size(rows));
     for (size_t i = 0; i < std::size(rows); ++i) {
@@ -314,6 +323,120 @@ TEST_F(ConfigDialogTest, OpensOnTheFirstPortAndSwitchesPortsWithoutLosingEdits)
         EXPECT_EQ(dialog.text(IDC_COMBO_PADTYPE), "AnalogPad");
         dialog.click(IDCANCEL);
     }));
+}
+
+// The slot buttons of each port, A to D, and the check box of its multitap.
+const int SlotButtons[2][4] = {{IDC_RADIO_1P, IDC_RADIO_1B, IDC_RADIO_1C, IDC_RADIO_1D},
+                               {IDC_RADIO_2P, IDC_RADIO_2B, IDC_RADIO_2C, IDC_RADIO_2D}};
+
+// Which of a port's slots B to D can be picked, as "0" or "1" each.
+std::string pickableSlots(const model::ModalDialog& dialog, int port)
+{
+    std::string state;
+    for (int slot = 1; slot < 4; ++slot)
+        state += dialog.enabled(SlotButtons[port][slot]) ? '1' : '0';
+    return state;
+}
+
+// The multitap's check box offers its port's other slots, each a controller
+// of its own, and names slot A's button after its slot.
+TEST_F(ConfigDialogTest, AMultitapOffersItsPortsSlotsEachWithItsOwnController)
+{
+    storeDword("P1PadType", PSX::AnalogPad);
+    storeDword("P1CPadType", PSX::Dualshock);
+    storeDword("P2PadType", PSX::Mouse);
+    EXPECT_TRUE(run([](model::ModalDialog& dialog) {
+        EXPECT_FALSE(dialog.checked(IDC_CHECK_MULTITAP_1P));
+        EXPECT_FALSE(dialog.checked(IDC_CHECK_MULTITAP_2P));
+        EXPECT_EQ(pickableSlots(dialog, 0), "000");
+        EXPECT_EQ(pickableSlots(dialog, 1), "000");
+        EXPECT_EQ(dialog.text(IDC_RADIO_1P), "1P");
+
+        dialog.click(IDC_CHECK_MULTITAP_1P);
+        EXPECT_TRUE(dialog.checked(IDC_CHECK_MULTITAP_1P));
+        EXPECT_EQ(pickableSlots(dialog, 0), "111");
+        EXPECT_EQ(pickableSlots(dialog, 1), "000");
+        EXPECT_EQ(dialog.text(IDC_RADIO_1P), "1A");
+        EXPECT_EQ(dialog.text(IDC_RADIO_2P), "2P");
+        EXPECT_TRUE(dialog.checked(IDC_RADIO_1P));
+
+        dialog.click(IDC_RADIO_1C);
+        EXPECT_TRUE(dialog.checked(IDC_RADIO_1C));
+        EXPECT_FALSE(dialog.checked(IDC_RADIO_1P));
+        EXPECT_EQ(dialog.text(IDC_COMBO_PADTYPE), "Dualshock");
+        EXPECT_EQ(enabledGroups(dialog), "1110");
+        ASSERT_TRUE(dialog.choose(IDC_COMBO_PADTYPE, "Mouse"));
+        EXPECT_EQ(dialog.entries(IDC_COMBO_KEY), MouseKeys);
+        dialog.click(IDC_RADIO_1B);
+        EXPECT_EQ(dialog.text(IDC_COMBO_PADTYPE), "DigitalPad");
+        dialog.click(IDC_RADIO_2P);
+        EXPECT_FALSE(dialog.checked(IDC_RADIO_1B));
+        EXPECT_EQ(dialog.text(IDC_COMBO_PADTYPE), "Mouse");
+        dialog.click(IDC_RADIO_1P);
+        EXPECT_EQ(dialog.text(IDC_COMBO_PADTYPE), "AnalogPad");
+        dialog.click(IDC_BUTTON_OK);
+    }));
+    EXPECT_EQ(storedDword("P1Multitap"), 1u);
+    EXPECT_EQ(storedDword("P2Multitap"), 0u);
+    EXPECT_EQ(storedDword("P1PadType"), DWORD(PSX::AnalogPad));
+    EXPECT_EQ(storedDword("P1BPadType"), DWORD(PSX::DigitalPad));
+    EXPECT_EQ(storedDword("P1CPadType"), DWORD(PSX::Mouse));
+}
+
+// Switching a multitap off while one of its other slots is shown shows the
+// port's own controller; the slots keep their settings.
+TEST_F(ConfigDialogTest, SwitchingTheMultitapOffShowsSlotAAndKeepsTheOtherSlots)
+{
+    storeDword("P2Multitap", 1);
+    storeDword("P2PadType", PSX::AnalogJoystick);
+    storeDword("P2DPadType", PSX::Mouse);
+    storeBinary("P2DMouse11", keyRecord(model::testGuid(1), DIK_SPACE));
+    EXPECT_TRUE(run([](model::ModalDialog& dialog) {
+        EXPECT_TRUE(dialog.checked(IDC_CHECK_MULTITAP_2P));
+        EXPECT_EQ(pickableSlots(dialog, 1), "111");
+        EXPECT_EQ(dialog.text(IDC_RADIO_2P), "2A");
+        dialog.click(IDC_RADIO_2D);
+        EXPECT_EQ(dialog.text(IDC_COMBO_PADTYPE), "Mouse");
+        ASSERT_TRUE(dialog.choose(IDC_COMBO_KEY, "Left Button"));
+        EXPECT_EQ(dialog.entries(IDC_LIST_KEY), Texts({"Space : Keyboard 1"}));
+
+        dialog.click(IDC_CHECK_MULTITAP_2P);
+        EXPECT_FALSE(dialog.checked(IDC_CHECK_MULTITAP_2P));
+        EXPECT_EQ(pickableSlots(dialog, 1), "000");
+        EXPECT_TRUE(dialog.checked(IDC_RADIO_2P));
+        EXPECT_FALSE(dialog.checked(IDC_RADIO_2D));
+        EXPECT_EQ(dialog.text(IDC_RADIO_2P), "2P");
+        EXPECT_EQ(dialog.text(IDC_COMBO_PADTYPE), "AnalogJoystick");
+        dialog.click(IDC_BUTTON_OK);
+    }));
+    EXPECT_EQ(storedDword("P2Multitap"), 0u);
+    EXPECT_EQ(storedDword("P2DPadType"), DWORD(PSX::Mouse));
+    EXPECT_EQ(storedBinary("P2DMouse11"), keyRecord(model::testGuid(1), DIK_SPACE));
+}
+
+// A slot's bindings are captured into it alone, and the settings of a
+// device that is not attached stay in the slot that has them.
+TEST_F(ConfigDialogTest, ASlotsBindingsAreItsOwnAndThoseOfAbsentDevicesAreKept)
+{
+    const GUID unplugged = model::testGuid(2);
+    storeDword("P1Multitap", 1);
+    storeBinary("P1BNormal14", keyRecord(unplugged, DIJOFS_BUTTON(1)));
+    storeBinary("P1BDIFFB", effectRecord(unplugged, GUID_Sine, GUID_Square));
+    EXPECT_TRUE(run([&](model::ModalDialog& dialog) {
+        dialog.click(IDC_RADIO_1B);
+        ASSERT_TRUE(dialog.choose(IDC_COMBO_KEY, "Cross"));
+        EXPECT_EQ(dialog.entries(IDC_LIST_KEY), Texts());
+        machine().clock.at(100, [&] { keyboard.press(DIK_X); });
+        dialog.click(IDC_BUTTON_ADD);
+        EXPECT_EQ(dialog.entries(IDC_LIST_KEY), Texts({"X : Keyboard 1"}));
+        dialog.click(IDC_RADIO_1C);
+        EXPECT_EQ(dialog.entries(IDC_LIST_KEY), Texts());
+        dialog.click(IDC_BUTTON_OK);
+    }));
+    EXPECT_EQ(storedBinary("P1BNormal14"), keyRecord(model::testGuid(1), DIK_X) + keyRecord(unplugged, DIJOFS_BUTTON(1)));
+    EXPECT_EQ(storedBinary("P1BDIFFB"), effectRecord(unplugged, GUID_Sine, GUID_Square));
+    EXPECT_EQ(storedBinary("P1Normal14"), std::vector<BYTE>());
+    EXPECT_EQ(storedBinary("P1CNormal14"), std::vector<BYTE>());
 }
 
 // Kinds by store: the entries offered, and for each pick the groups enabled
@@ -989,7 +1112,7 @@ TEST_F(ConfigDialogTest, OKWritesEveryValueOfBothPorts)
         dialog.click(IDC_BUTTON_OK);
     }));
     EXPECT_EQ(lastResult(), IDC_BUTTON_OK);
-    EXPECT_EQ(storedCount(), 100u);
+    EXPECT_EQ(storedCount(), StoredValueCount);
     EXPECT_EQ(storedDword("Version"), 0x102u);
     EXPECT_EQ(storedDword("P1PadType"), DWORD(PSX::Mouse));
     EXPECT_EQ(storedDword("P2PadType"), DWORD(PSX::AnalogJoystick));
@@ -1051,7 +1174,7 @@ TEST_F(ConfigDialogTest, AFailureInsideTheDialogEndsItAndTheNextOneOpens)
     }
     RecordingSource source;
     EXPECT_TRUE(run(registryConfig, source, [](model::ModalDialog& dialog) { dialog.click(IDC_BUTTON_OK); }));
-    EXPECT_EQ(storedCount(), 100u);
+    EXPECT_EQ(storedCount(), StoredValueCount);
 }
 
 TEST_F(ConfigDialogTest, DevicesThatCannotBeReleasedFailTheDialogAfterSaving)
@@ -1060,7 +1183,7 @@ TEST_F(ConfigDialogTest, DevicesThatCannotBeReleasedFailTheDialogAfterSaving)
     source.termConfigResult = false;
     EXPECT_FALSE(run(registryConfig, source, [](model::ModalDialog& dialog) { dialog.click(IDC_BUTTON_OK); }));
     EXPECT_EQ(lastResult(), IDC_BUTTON_OK);
-    EXPECT_EQ(storedCount(), 100u);
+    EXPECT_EQ(storedCount(), StoredValueCount);
 }
 
 // "OK" closes the dialog either way, but the caller learns that nothing was kept.
@@ -1090,7 +1213,8 @@ TEST_F(ConfigDialogTest, OKWithAWriteThatFailsTellsTheUserAndKeepsWhatTheStoreHe
     machine().registry.setString(Key, "Other", "not the plugin's");
     const std::string before = machine().registry.exportText();
     const std::pair<size_t, const char*> failures[] = {
-        {1, "Version"}, {2, "P1PadType"}, {20, "P1Normal06"}, {100, "P2DIFFB"}};
+        {1, "Version"}, {2, "P1PadType"}, {3, "P1BPadType"}, {20, "P1Multitap"}, {28, "P1Normal06"},
+        {64, "P1BNormal00"}, {366, "P2DDIFFB"}};
     for (const auto& [nth, name] : failures) {
         SCOPED_TRACE(name);
         const size_t boxes = machine().desktop.messageBoxes().size();
@@ -1112,7 +1236,7 @@ TEST_F(ConfigDialogTest, OKWithAWriteThatFailsTellsTheUserAndKeepsWhatTheStoreHe
         EXPECT_EQ(box.owner, shown);
     }
     EXPECT_TRUE(run([](model::ModalDialog& dialog) { dialog.click(IDC_BUTTON_OK); }));
-    EXPECT_EQ(storedCount(), 101u);
+    EXPECT_EQ(storedCount(), StoredValueCount + 1);
     EXPECT_EQ(storedDword("P2PadType"), DWORD(PSX::DigitalPad));
 }
 
@@ -1124,7 +1248,7 @@ TEST_F(ConfigDialogTest, OKThatCannotPutTheStoreBackSaysSo)
     ConfigFPSE fpse(&host.hostInterface);
     RecordingSource source;
     host.texts["P1PadType"] = "2";
-    host.writesBeforeRefusal = 5;
+    host.writesBeforeRefusal = 11;
     EXPECT_FALSE(run(fpse, source, [](model::ModalDialog& dialog) { dialog.click(IDC_BUTTON_OK); }));
     ASSERT_FALSE(machine().desktop.messageBoxes().empty());
     EXPECT_EQ(machine().desktop.messageBoxes().back().text,
@@ -1163,7 +1287,7 @@ TEST_F(ConfigDialogTest, OKWhenMemoryRunsOutSavesAllOrNothing)
         if (!failed) {
             EXPECT_TRUE(saved);
             EXPECT_EQ(host.texts["P1PadType"], "5");
-            EXPECT_EQ(host.texts.size(), 100u);
+            EXPECT_EQ(host.texts.size(), StoredValueCount);
             break;
         }
         EXPECT_FALSE(saved);
@@ -1184,7 +1308,7 @@ TEST_F(ConfigDialogTest, OneDialogAtATimeAndNoneWithoutAnInputSource)
         dialog.click(IDC_BUTTON_OK);
     }));
     EXPECT_EQ(source.initConfigCalls, 0);
-    EXPECT_EQ(storedCount(), 100u);
+    EXPECT_EQ(storedCount(), StoredValueCount);
 
     ConfigPSEmuPro withoutSource;
     EXPECT_FALSE(withoutSource.openDialog(module));

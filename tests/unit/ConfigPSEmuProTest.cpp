@@ -6,6 +6,7 @@
 #include "Plugin.h"
 #include "SimTest.h"
 #include "StoredRecords.h"
+#include "StoredValueNames.h"
 
 #include <cstring>
 #include <string>
@@ -84,7 +85,7 @@ TEST_F(ConfigPSEmuProTest, SettingsSurviveRegeditExportAndImport)
 
     registry().reset();
     ASSERT_TRUE(registry().importText(text));
-    EXPECT_EQ(registry().valueCount(Key), 100u);
+    EXPECT_EQ(registry().valueCount(Key), StoredValueCount);
     ConfigPSEmuPro second;
     ASSERT_TRUE(second.load());
     EXPECT_EQ(second.getPadType(1), PSX::Dualshock);
@@ -147,7 +148,7 @@ TEST_F(ConfigPSEmuProTest, FailedWritesLeaveTheEarlierValues)
 
     EXPECT_EQ(stored("P2PadType"), (std::vector<BYTE>{PSX::AnalogJoystick, 0, 0, 0}));
     EXPECT_EQ(stored("P1Normal00"), keyRecord(Keyboard, 1));
-    EXPECT_EQ(registry().valueCount(Key), 100u);
+    EXPECT_EQ(registry().valueCount(Key), StoredValueCount);
 }
 
 TEST_F(ConfigPSEmuProTest, RejectedReadsLeaveTheCallersVariable)
@@ -175,13 +176,14 @@ TEST_F(ConfigPSEmuProTest, RejectedReadsLeaveTheCallersVariable)
 }
 
 // Each value comes in one query, with its type and data, whether it is there,
-// missing or of another type.
+// missing or of another type: every value a save writes but "Version".
 TEST_F(ConfigPSEmuProTest, ALoadQueriesEachValueOnce)
 {
     ConfigPSEmuPro empty;
+    const size_t read = empty.valuesToStore().size() - 1;
     size_t queries = registry().valueQueries();
     ASSERT_TRUE(empty.load());
-    EXPECT_EQ(registry().valueQueries() - queries, 99u);
+    EXPECT_EQ(registry().valueQueries() - queries, read);
 
     ConfigPSEmuPro saved;
     saved.ports[0].controller().addKeyConfig(PadConfigType::Normal, 4, KeyConfig{KeyConfigTag, Keyboard, {0x1E, 0}});
@@ -190,7 +192,7 @@ TEST_F(ConfigPSEmuProTest, ALoadQueriesEachValueOnce)
     ConfigPSEmuPro loaded;
     queries = registry().valueQueries();
     ASSERT_TRUE(loaded.load());
-    EXPECT_EQ(registry().valueQueries() - queries, 99u);
+    EXPECT_EQ(registry().valueQueries() - queries, read);
     EXPECT_EQ(loaded.ports[0].controller().getKeyConfigList(PadConfigType::Normal, 4)->size(), 1u);
     EXPECT_EQ(loaded.getPadType(1), PSX::DigitalPad);
 }

@@ -7,8 +7,8 @@
 #include "MemoryConfig.h"
 #include "SimTest.h"
 #include "StoredRecords.h"
+#include "StoredValueNames.h"
 
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -100,31 +100,6 @@ std::unique_ptr<StoreHarness> makeStore(Store store)
 
 std::string storeName(Store store) { return store == Store::PSEmuPro ? "PSEmuPro" : "FPSE"; }
 
-std::vector<std::string> dwordNames()
-{
-    std::vector<std::string> names = {"Version"};
-    for (const char* port : {"P1", "P2"}) {
-        for (const char* value : {"PadType", "PSXLPTPort", "PSXLPTDAT", "PSXLPTSEL", "PSXLPTACK", "PSXLPTWait"})
-            names.push_back(std::string(port) + value);
-    }
-    return names;
-}
-
-std::vector<std::string> binaryNames()
-{
-    std::vector<std::string> names = {"DIAxisDeadzone&Saturation", "P1DIFFB", "P2DIFFB"};
-    char name[16];
-    for (int port = 1; port <= 2; ++port) {
-        for (const char* type : {"Normal", "Mouse"}) {
-            for (int id = 0; id <= 20; ++id) {
-                std::snprintf(name, sizeof name, "P%d%s%02d", port, type, id);
-                names.push_back(name);
-            }
-        }
-    }
-    return names;
-}
-
 // Settings that differ from the defaults everywhere they can.
 void fillReference(Config& config)
 {
@@ -151,6 +126,16 @@ void fillReference(Config& config)
     second.controller().addKeyConfig(PadConfigType::Mouse, 11, KeyConfig{KeyConfigTag, Mouse, {12, 0}});
     second.controller().addKeyConfig(PadConfigType::Mouse, 17, KeyConfig{KeyConfigTag, Mouse, {0, 0}});
     second.controller().addVibrationConfig(VibrationConfig{Joypad, GUID_Square, GUID_SawtoothDown, ""});
+
+    // A multitap on the first port; the second port's slots keep settings too.
+    first.multitap = true;
+    first.controller(1).padType = PSX::Dualshock;
+    first.controller(1).addKeyConfig(PadConfigType::Normal, 14, KeyConfig{KeyConfigTag, Keyboard, {0x2D, 0}});
+    first.controller(1).addVibrationConfig(VibrationConfig{Joypad, GUID_Sine, GUID_Square, ""});
+    first.controller(3).padType = PSX::Mouse;
+    first.controller(3).addKeyConfig(PadConfigType::Mouse, 10, KeyConfig{KeyConfigTag, Mouse, {12, 0}});
+    second.controller(2).padType = PSX::AnalogJoystick;
+    second.controller(2).addKeyConfig(PadConfigType::Normal, 20, KeyConfig{KeyConfigTag, Wheel, {4, 0}});
 
     config.vdiad = {DIAxisData{Joypad, 1200, 8800, ""}, DIAxisData{Wheel, 0, 10000, ""}};
 }
@@ -197,22 +182,26 @@ TEST_P(ConfigStoreTest, EmptyStoreLoadsTheDefaults)
         EXPECT_EQ(settings.lptConfigData.wait, 4u);
         EXPECT_EQ(settings.lptConfigData.cmd, 2u);
         EXPECT_EQ(settings.lptConfigData.clk, 4u);
-        for (const KeyConfigSet& set : settings.controller().keyConfigSets) {
-            for (const auto& list : set)
-                EXPECT_TRUE(list.empty());
+        EXPECT_FALSE(settings.multitap);
+        for (const ControllerSettings& controller : settings.controllers) {
+            EXPECT_EQ(controller.padType, PSX::DigitalPad);
+            for (const KeyConfigSet& set : controller.keyConfigSets) {
+                for (const auto& list : set)
+                    EXPECT_TRUE(list.empty());
+            }
+            EXPECT_TRUE(controller.vVibrationConfig.empty());
         }
-        EXPECT_TRUE(settings.controller().vVibrationConfig.empty());
     }
     EXPECT_TRUE(config->vdiad.empty());
 }
 
-TEST_P(ConfigStoreTest, SaveWritesExactlyTheHundredValuesWithTheirTypes)
+TEST_P(ConfigStoreTest, SaveWritesExactlyEveryValueWithItsType)
 {
     saveReference();
-    EXPECT_EQ(store->valueCount(), 100u);
-    for (const std::string& name : dwordNames())
+    EXPECT_EQ(store->valueCount(), StoredValueCount);
+    for (const std::string& name : storedValueNames(REG_DWORD))
         EXPECT_TRUE(store->isDword(name)) << name;
-    for (const std::string& name : binaryNames())
+    for (const std::string& name : storedValueNames(REG_BINARY))
         EXPECT_TRUE(store->isBinary(name)) << name;
 }
 
@@ -220,7 +209,7 @@ TEST_P(ConfigStoreTest, DefaultsSavedAndLoadedAgainStayTheDefaults)
 {
     std::unique_ptr<Config> first = loaded();
     saveSettings(*first);
-    EXPECT_EQ(store->valueCount(), 100u);
+    EXPECT_EQ(store->valueCount(), StoredValueCount);
     EXPECT_EQ(storedSettings(*loaded()), storedSettings(*first));
 }
 
@@ -231,6 +220,33 @@ TEST_P(ConfigStoreTest, SavedSettingsLoadAsTheyWere)
     EXPECT_EQ(storedSettings(*config), reference);
     EXPECT_EQ(config->getPadType(0), PSX::AnalogPad);
     EXPECT_EQ(config->getPadType(1), PSX::Mouse);
+    EXPECT_TRUE(config->ports[0].multitap);
+    EXPECT_EQ(config->ports[0].controller(1).padType, PSX::Dualshock);
+    EXPECT_EQ(config->ports[1].controller(2).padType, PSX::AnalogJoystick);
+}
+
+// Slot A's values are the port's; the other slots' carry their letter after
+// the port, and settings stored without them load with those slots empty.
+TEST_P(ConfigStoreTest, EachSlotLoadsFromTheValuesNamedAfterIt)
+{
+    store->plantDword("P1PadType", PSX::AnalogPad);
+    store->plantDword("P2Multitap", 1);
+    store->plantDword("P2BPadType", PSX::Dualshock);
+    store->plantBinary("P2BNormal14", keyRecord(Keyboard, 0x2D));
+    store->plantBinary("P2DMouse10", keyRecord(Mouse, 12));
+    store->plantBinary("P1CDIFFB", effectRecord(Joypad, GUID_Sine, GUID_Square));
+    std::unique_ptr<Config> config = loaded();
+    EXPECT_FALSE(config->ports[0].multitap);
+    EXPECT_TRUE(config->ports[1].multitap);
+    EXPECT_EQ(config->ports[0].controller(0).padType, PSX::AnalogPad);
+    EXPECT_EQ(config->ports[1].controller(1).padType, PSX::Dualshock);
+    EXPECT_EQ(config->ports[1].controller(0).padType, PSX::DigitalPad);
+    EXPECT_EQ(config->ports[1].controller(1).getKeyConfigList(PadConfigType::Normal, 14)->size(), 1u);
+    EXPECT_EQ(config->ports[1].controller(3).getKeyConfigList(PadConfigType::Mouse, 10)->size(), 1u);
+    EXPECT_EQ(config->ports[0].controller(2).vVibrationConfig.size(), 1u);
+    for (int slot : {0, 1, 3})
+        EXPECT_TRUE(config->ports[0].controller(slot).vVibrationConfig.empty()) << slot;
+    EXPECT_TRUE(config->ports[1].controller(0).getKeyConfigList(PadConfigType::Normal, 14)->empty());
 }
 
 TEST_P(ConfigStoreTest, SavingAgainReplacesEveryValue)
@@ -241,7 +257,7 @@ TEST_P(ConfigStoreTest, SavingAgainReplacesEveryValue)
     config->ports[1].controller().padType = PSX::Dualshock;
     config->vdiad.clear();
     saveSettings(*config);
-    EXPECT_EQ(store->valueCount(), 100u);
+    EXPECT_EQ(store->valueCount(), StoredValueCount);
     EXPECT_EQ(storedSettings(*loaded()), storedSettings(*config));
 }
 
@@ -262,6 +278,22 @@ TEST_P(ConfigStoreTest, AnIdentifierFilledToTheLimitLoadsAsItWasHeld)
     EXPECT_EQ(storedSettings(*reloaded), storedSettings(*config));
     EXPECT_FALSE(
         reloaded->ports[1].controller().addKeyConfig(PadConfigType::Normal, 7, KeyConfig{KeyConfigTag, Mouse, {0, 0}}));
+}
+
+// Each slot holds as many bindings as a port does.
+TEST_P(ConfigStoreTest, EverySlotHasALimitOfItsOwn)
+{
+    std::unique_ptr<Config> config = store->makeConfig();
+    for (ControllerSettings& controller : config->ports[0].controllers) {
+        for (DWORD dwOfs = 0; dwOfs < ControllerSettings::KeyConfigLimit; ++dwOfs)
+            EXPECT_TRUE(controller.addKeyConfig(PadConfigType::Normal, 7, KeyConfig{KeyConfigTag, Keyboard, {dwOfs, 0}}));
+        EXPECT_FALSE(controller.addKeyConfig(PadConfigType::Normal, 7, KeyConfig{KeyConfigTag, Mouse, {0, 0}}));
+    }
+    saveSettings(*config);
+    std::unique_ptr<Config> reloaded = loaded();
+    EXPECT_EQ(storedSettings(*reloaded), storedSettings(*config));
+    for (const char* name : {"P1Normal07", "P1BNormal07", "P1CNormal07", "P1DNormal07"})
+        EXPECT_EQ(storedSettings(*reloaded).binaries.at(name).size(), ControllerSettings::KeyConfigLimit * 28) << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothStores, ConfigStoreTest, ::testing::Values(Store::PSEmuPro, Store::FPSE),
@@ -340,6 +372,12 @@ std::vector<BadValue> badValues()
         both(
             "UnknownPadTypeLoadsAsStored", [](StoreHarness& s) { s.plantDword("P1PadType", 9); },
             [](StoredSettings& e) { e.dwords["P1PadType"] = 9; });
+        both(
+            "MultitapOtherThanZeroIsOnAndSavesAsOne", [](StoreHarness& s) { s.plantDword("P2Multitap", 7); },
+            [](StoredSettings& e) { e.dwords["P2Multitap"] = 1; });
+        both(
+            "MultitapZeroIsOff", [](StoreHarness& s) { s.plantDword("P1Multitap", 0); },
+            [](StoredSettings& e) { e.dwords["P1Multitap"] = 0; });
         both(
             "TextUnderADwordNameIsMissing", [](StoreHarness& s) { s.plantText("P1PSXLPTDAT", "abc"); },
             [](StoredSettings& e) { e.dwords["P1PSXLPTDAT"] = 10; });

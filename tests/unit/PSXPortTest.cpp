@@ -11,8 +11,8 @@ protected:
 
 TEST_F(PSXPortTest, NewPortIsADigitalPadWithDefaultWiringAndNoBindings)
 {
-    ASSERT_EQ(port.controllers.size(), 1u);
-    EXPECT_EQ(port.controller().padType, PSX::DigitalPad);
+    EXPECT_FALSE(port.multitap);
+    EXPECT_TRUE(port.plugs(0));
     EXPECT_EQ(port.lptConfigData.port, 0x378);
     EXPECT_EQ(port.lptConfigData.dat, 10u);
     EXPECT_EQ(port.lptConfigData.cmd, 2u);
@@ -20,12 +20,40 @@ TEST_F(PSXPortTest, NewPortIsADigitalPadWithDefaultWiringAndNoBindings)
     EXPECT_EQ(port.lptConfigData.clk, 4u);
     EXPECT_EQ(port.lptConfigData.ack, 12u);
     EXPECT_EQ(port.lptConfigData.wait, 4u);
-    ASSERT_EQ(port.controller().keyConfigSets.size(), 2u);
-    for (const KeyConfigSet& set : port.controller().keyConfigSets) {
-        for (const auto& list : set)
-            EXPECT_TRUE(list.empty());
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        SCOPED_TRACE(slot);
+        const ControllerSettings& controller = port.controller(slot);
+        EXPECT_EQ(controller.padType, PSX::DigitalPad);
+        ASSERT_EQ(controller.keyConfigSets.size(), 2u);
+        for (const KeyConfigSet& set : controller.keyConfigSets) {
+            for (const auto& list : set)
+                EXPECT_TRUE(list.empty());
+        }
+        EXPECT_TRUE(controller.vVibrationConfig.empty());
     }
-    EXPECT_TRUE(port.controller().vVibrationConfig.empty());
+}
+
+// Slot A is always plugged; another slot only with the multitap, and only
+// when its kind plays something: bindings of its own set, or a real
+// controller on the parallel port.
+TEST_F(PSXPortTest, ASlotIsPluggedWithTheMultitapWhenItsKindPlaysSomething)
+{
+    const KeyConfig key{KeyConfigTag, GUID{}, {0x2D, 0}};
+    port.controller(1).addKeyConfig(PadConfigType::Normal, 14, key);
+    port.controller(2).padType = PSX::PSXLPT;
+    port.controller(3).padType = PSX::Mouse;
+    port.controller(3).addKeyConfig(PadConfigType::Normal, 14, key);
+    EXPECT_FALSE(port.plugs(1));
+    EXPECT_FALSE(port.plugs(2));
+    port.multitap = true;
+    EXPECT_TRUE(port.plugs(0));
+    EXPECT_TRUE(port.plugs(1));
+    EXPECT_TRUE(port.plugs(2));
+    EXPECT_FALSE(port.plugs(3)) << "a mouse plays the mouse set only";
+    port.controller(3).addKeyConfig(PadConfigType::Mouse, 11, key);
+    EXPECT_TRUE(port.plugs(3));
+    EXPECT_FALSE(port.plugs(4));
+    EXPECT_EQ(&port.controller(), &port.controller(0));
 }
 
 TEST_F(PSXPortTest, SettersStoreOnlyAcceptedValues)

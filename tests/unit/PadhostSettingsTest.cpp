@@ -4,6 +4,7 @@
 
 #include "SimTest.h"
 #include "StoredRecords.h"
+#include "StoredValueNames.h"
 
 #include <cstring>
 #include <fstream>
@@ -259,7 +260,7 @@ TEST_F(PadhostSettingsTest, AFileOfTodaysRegeditPlantsWhatItsRegedit4FormPlants)
         return machine().registry.exportText();
     };
     const std::string regedit4 = planted("settings.reg");
-    EXPECT_EQ(machine().registry.valueCount(PluginKey), 100u);
+    EXPECT_EQ(machine().registry.valueCount(PluginKey), StoredValueCount);
     EXPECT_EQ(planted("settings-regedit5.reg"), regedit4);
 }
 

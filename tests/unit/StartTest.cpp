@@ -217,13 +217,18 @@ TEST_F(StartTest, AStartReadsTheSettingsOnce)
         call();
         return machine().registry.valueQueries() - queries;
     };
+    // What a start plays: the first controller of each port and the multitaps.
+    const size_t oneLoad = queriesOf([] {
+        ConfigPSEmuPro settings;
+        ASSERT_TRUE(settings.loadPlayed());
+    });
     EXPECT_EQ(queriesOf([this] {
                   ASSERT_EQ(PADinit(1), 0);
                   ASSERT_EQ(PADinit(2), 0);
                   ASSERT_EQ(PADopen(window), 0);
                   ASSERT_EQ(PADopen(window), 0);
               }),
-              99u);
+              oneLoad);
     keyboard.press(DIK_C);
     EXPECT_EQ(read(PADreadPort2).pad.buttons, 0xFFFF & ~CircleBit);
     keyboard.release(DIK_C);
@@ -233,9 +238,9 @@ TEST_F(StartTest, AStartReadsTheSettingsOnce)
     PADshutdown();
 
     machine().clock.advance(1);
-    EXPECT_EQ(queriesOf([] { ASSERT_EQ(PADinit(1), 0); }), 99u);
+    EXPECT_EQ(queriesOf([] { ASSERT_EQ(PADinit(1), 0); }), oneLoad);
     storeBinding(0, PadConfigType::Normal, 14, 1, DIK_Z);
-    EXPECT_EQ(queriesOf([this] { ASSERT_EQ(PADopen(window), 0); }), 99u);
+    EXPECT_EQ(queriesOf([this] { ASSERT_EQ(PADopen(window), 0); }), oneLoad);
     keyboard.press(DIK_Z);
     EXPECT_EQ(pressed(), CrossBit);
     keyboard.release(DIK_Z);
@@ -246,7 +251,7 @@ TEST_F(StartTest, AStartReadsTheSettingsOnce)
                   ASSERT_EQ(PADinit(1), 0);
                   ASSERT_EQ(PADopen(window), 0);
               }),
-              2 * 99u)
+              2 * oneLoad)
         << "written in the tick of the load";
 }
 

@@ -14,12 +14,12 @@
 #include "ConfigDialog.h"
 #include "DialogUser.h"
 #include "PluginHost.h"
+#include "StoredValueNames.h"
 #include "WineDesktop.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -40,25 +40,6 @@ const std::vector<std::string> NormalKeyTexts = {
     "UP", "RIGHT", "BOTTOM", "LEFT", "Triangle", "Circle", "Cross", "Square", "L1", "R1", "L2",
     "R2", "L3", "R3", "SELECT", "START", "LeftStick X", "LeftStick Y", "RightStick X", "RightStick Y", "Mode Change"};
 const std::vector<std::string> MouseKeyTexts = {"Left Button", "Right Button", "X Axis", "Y Axis"};
-
-// The 100 values that OK saves, with their registry types.
-std::map<std::string, DWORD> savedValueTypes()
-{
-    std::map<std::string, DWORD> types = {{"Version", REG_DWORD}, {"DIAxisDeadzone&Saturation", REG_BINARY}};
-    for (const char* port : {"P1", "P2"}) {
-        const std::string prefix = port;
-        for (const char* name : {"PadType", "PSXLPTPort", "PSXLPTDAT", "PSXLPTSEL", "PSXLPTACK", "PSXLPTWait"})
-            types[prefix + name] = REG_DWORD;
-        types[prefix + "DIFFB"] = REG_BINARY;
-        for (int id = 0; id <= 20; ++id) {
-            char number[4];
-            std::snprintf(number, sizeof number, "%02d", id);
-            types[prefix + "Normal" + number] = REG_BINARY;
-            types[prefix + "Mouse" + number] = REG_BINARY;
-        }
-    }
-    return types;
-}
 
 std::vector<BYTE> joined(std::vector<BYTE> first, const std::vector<BYTE>& second)
 {
@@ -109,9 +90,9 @@ protected:
     // OK saved every value of both ports, each with its type.
     static void expectEveryValueSaved(const std::map<std::string, StoredValue>& values)
     {
-        const std::map<std::string, DWORD> types = savedValueTypes();
-        ASSERT_EQ(types.size(), 100u);
-        EXPECT_EQ(values.size(), 100u);
+        const std::map<std::string, DWORD> types = storedValueTypes();
+        ASSERT_EQ(types.size(), StoredValueCount);
+        EXPECT_EQ(values.size(), StoredValueCount);
         for (const auto& [name, type] : types) {
             const auto value = values.find(name);
             ASSERT_NE(value, values.end()) << name;

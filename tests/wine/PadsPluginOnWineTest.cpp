@@ -4,7 +4,7 @@
 // DirectInput instance GUID), PADinit and PADopen start the plugin, and the
 // host's records show what the pads' user holds. The game's own bytes
 // (PADstartPoll, PADpoll) drive the Dualshock's motors into the Xbox pad's
-// rumble. The settings dialog captures the Xbox pad's button, each trigger
+// rumble, also through a multitap with the Xbox pad in slot B. The settings dialog captures the Xbox pad's button, each trigger
 // and a stick, and what OK saves plays; its "Test" rumbles the pad.
 //
 //   PadsPluginOnWineTest PLUGIN.DLL [gtest options]
@@ -393,6 +393,82 @@ TEST_F(PadsPluginOnWineTest, WithNothingStoredTheXboxPadPlaysPort1AndTheOtherPad
     call<PlainCall>("PADclose")();
     call<PlainCall>("PADshutdown")();
     EXPECT_TRUE(storedValues().empty()) << "a start stored something";
+}
+
+// --- a multitap on port 1
+
+// The read command in every slot's block, or `block` in slot B's.
+constexpr uint8_t SlotRead[8] = {0x42};
+constexpr uint8_t SmallMotorOn[8] = {0x42, 0x00, 0x40, 0x01};
+
+// One exchange as pcsxr runs it for the multitap: the address, the read
+// command, the request byte, and eight bytes for each of the four slots.
+std::vector<uint8_t> tapExchange(bool request, const uint8_t (&slotB)[8] = SlotRead)
+{
+    std::vector<uint8_t> sent = {0x01, 0x42, static_cast<uint8_t>(request ? 0x01 : 0x00)};
+    for (int slot = 0; slot < 4; ++slot)
+        sent.insert(sent.end(), slot == 1 ? slotB : SlotRead, (slot == 1 ? slotB : SlotRead) + 8);
+    return sent;
+}
+
+// The request, then the long read it asks for: the long answer.
+std::string readAllSlots(const uint8_t (&slotB)[8] = SlotRead)
+{
+    poll(1, tapExchange(true));
+    return poll(1, tapExchange(false, slotB));
+}
+
+// One slot's eight positions of a long answer, after 0xFF, 0x80 and 0x5A.
+std::string slotOf(const std::string& answer, int slot) { return answer.substr(9 + 24 * size_t(slot), 23); }
+
+// Port 1 through a multitap: slot A a digital pad with Cross on the pad
+// that is not Xbox-class, slot B a Dualshock with Cross on the Xbox pad's A
+// and effects for its motors, slots C and D empty. The game's long reads
+// reach each slot's pad alone, and slot B's motor bytes the Xbox pad's
+// rumble.
+TEST_F(PadsPluginOnWineTest, AMultitapServesTheXboxPadInSlotB)
+{
+    const GUID testPad = testPadGuid();
+    ASSERT_NE(testPad.Data1, 0u) << "no pad that is not Xbox-class";
+    {
+        StoredSettings settings;
+        ASSERT_TRUE(settings.dword("P1Multitap", 1));
+        ASSERT_TRUE(settings.dword("P1PadType", DigitalPad));
+        ASSERT_TRUE(settings.binary(normal(14), binding(testPad, DIJOFS_BUTTON(1))));
+        ASSERT_TRUE(settings.dword("P1BPadType", Dualshock));
+        ASSERT_TRUE(settings.binary("P1BNormal14", binding(XInputPad1, DIJOFS_BUTTON(0))));
+        ASSERT_TRUE(settings.binary("P1BDIFFB", effectRecord(XInputPad1, GUID_Sine, GUID_ConstantForce)));
+    }
+    start();
+    const std::string rest = readAllSlots();
+    EXPECT_EQ(rest.substr(0, 8), "FF 80 5A");
+    EXPECT_EQ(slotOf(rest, 0), "41 5A FF FF FF FF FF FF");
+    EXPECT_EQ(slotOf(rest, 1), "73 5A FF FF 80 80 80 80");
+    EXPECT_EQ(slotOf(rest, 2), "FF FF FF FF FF FF FF FF");
+    EXPECT_EQ(slotOf(rest, 3), "FF FF FF FF FF FF FF FF");
+
+    ASSERT_TRUE(VirtualPads::holdXbox(XINPUT_GAMEPAD_A));
+    std::string answer;
+    EXPECT_TRUE(waitFor([&] {
+        answer = readAllSlots();
+        return slotOf(answer, 1) == "73 5A FF BF 80 80 80 80";
+    })) << answer;
+    EXPECT_EQ(slotOf(answer, 0), "41 5A FF FF FF FF FF FF");
+    ASSERT_TRUE(VirtualPads::holdXbox(0));
+    const LONG still[4] = {0, 0, 0, 0};
+    ASSERT_TRUE(VirtualPads::holdJoystick(still, 1u << 1, false, false, false, false));
+    EXPECT_TRUE(waitFor([&] {
+        answer = readAllSlots();
+        return slotOf(answer, 0) == "41 5A FF BF FF FF FF FF";
+    })) << answer;
+    EXPECT_EQ(slotOf(answer, 1), "73 5A FF FF 80 80 80 80");
+    ASSERT_TRUE(VirtualPads::holdJoystick(still, 0, false, false, false, false));
+
+    VirtualPads::forgetRumbles();
+    readAllSlots(SmallMotorOn);
+    EXPECT_TRUE(rumblesWithin({0, 19660}, BeforeWineEndsARumbleMs)) << rumbleLog();
+    readAllSlots();
+    EXPECT_TRUE(rumblesWithin({0, 0}, BeforeWineEndsARumbleMs)) << rumbleLog();
 }
 
 // --- the pad that is not Xbox-class, through DirectInput

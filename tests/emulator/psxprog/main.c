@@ -31,6 +31,27 @@
    lines as they start and stop: a game that set its controller up once and
    expects it to stay so, through the emulator's pauses.
 
+   Built with TAP (padtap.exe), it reads both ports as four-player games read
+   a multitap (psx-spx, "Multitap Controller Access, Method 1"): each frame
+   in turn the request (0x01 as the third byte, answered by slot A alone)
+   and the long read that it asks for, with the read command at the start
+   of each slot's block. It prints a port's plain answer as padview does,
+   and each slot's block of a long answer, as long as the slot's
+   identification says, when it changes:
+
+       pad1A 73 5A FF FF 80 80 80 80
+       pad1B 41 5A FF FF
+       pad1C none                 an empty slot: nothing but 0xFF
+
+   Once START is first held in slot B of a port, the long reads carry the
+   game's commands to that slot alone: configuration mode, analog mode
+   locked, configuration mode left ("slot 1B analog and locked"); once it
+   is first held in slot C, slot C's block carries the single-motor form of
+   the read command, its motor on, for MOTOR_FRAMES long reads:
+
+       motors 1C on
+       motors 1C off
+
    Every wait is bounded, so a controller that stops answering ends its
    exchange instead of stopping the program. */
 
@@ -63,7 +84,8 @@ enum {
     IRQ_CONTROLLER = 0x80,
 };
 
-enum { FRAMES_PER_HEARTBEAT = 60, WAIT_LIMIT = 20000, MAX_ANSWER = 10 };
+/* The longest answer, from the identification byte on: a multitap's. */
+enum { FRAMES_PER_HEARTBEAT = 60, WAIT_LIMIT = 20000, MAX_ANSWER = 34 };
 enum { MOTOR_FRAMES = 90, START_BIT = 0x08 };
 
 /* The bytes sent after the command, from position 2 on. */
@@ -73,7 +95,9 @@ typedef struct {
     uint8_t bytes[ARGUMENTS];
 } Command;
 
+#ifndef TAP
 static const Command readCommand = {0x42, {0}};
+#endif
 
 typedef struct {
     int length; /* answer bytes from the identification byte on; 0: nothing answered */
@@ -158,10 +182,12 @@ static int exchange(uint8_t out, uint8_t *in, int last)
     return acknowledged;
 }
 
-/* The identification byte's low nibble counts the data halfwords after 0x5A. */
+/* The identification byte's low nibble counts the data halfwords after 0x5A;
+   0 stands for 16, the multitap's four slots of four. */
 static int answerLength(uint8_t id)
 {
-    int length = 2 + 2 * (id & 0x0F);
+    int halfwords = (id & 0x0F) != 0 ? (id & 0x0F) : 16;
+    int length = 2 + 2 * halfwords;
     return length < MAX_ANSWER ? length : MAX_ANSWER;
 }
 
@@ -226,7 +252,7 @@ static void printLine(char *line, char *end)
 
 static void printAnswer(const char *prefix, const Answer *answer)
 {
-    char line[64];
+    char line[128];
     char *text = putText(line, prefix);
     if (answer->length == 0)
         text = putText(text, " none");
@@ -259,6 +285,11 @@ static void waitForVblank(void)
     for (int i = 0; i < 50 * WAIT_LIMIT && !(I_STAT & IRQ_VBLANK); ++i) {
     }
 }
+
+#if defined(GAME) || defined(TAP)
+/* Whether START is held in an answer from the identification byte on. */
+static int startHeld(const Answer *last) { return last->length > 2 && (last->bytes[2] & START_BIT) == 0; }
+#endif
 
 #ifdef GAME
 static void printText(const char *text)
@@ -303,8 +334,6 @@ static void configure(void)
         printLine(line, putText(line, "configuration as psx-spx gives it"));
 }
 
-static int startHeld(const Answer *last) { return last->length > 2 && (last->bytes[2] & START_BIT) == 0; }
-
 #ifdef PAUSE
 /* Port 1's command for the next frame, given its last answer. */
 static const Command *gameCommand(const Answer *last)
@@ -338,7 +367,7 @@ static const Command *gameCommand(const Answer *last)
     return motorFrames > 0 ? &readWithMotors : &readCommand;
 }
 #endif
-#else
+#elif !defined(TAP)
 static const Command *gameCommand(const Answer *last)
 {
     (void)last;
@@ -346,6 +375,145 @@ static const Command *gameCommand(const Answer *last)
 }
 #endif
 
+#ifdef TAP
+enum { SLOTS = 4, SLOT_LENGTH = 8, HEADER = 2, TAP_ID = 0x80 };
+
+/* A port through its multitap: whether the next read is the long one, what
+   it answered last, and what the game did with slots B and C. */
+typedef struct {
+    int longRead;
+    int tapSeen;
+    Answer plain;
+    Answer slots[SLOTS];
+    int slotBConfigured;
+    int slotCMotorsRun;
+    unsigned motorReads;
+} Tap;
+
+static const uint8_t slotRead[SLOT_LENGTH] = {0x42};
+static const uint8_t slotMotorOn[SLOT_LENGTH] = {0x42, 0x00, 0x40, 0x01};
+static const uint8_t enterConfig[SLOT_LENGTH] = {0x43, 0x00, 0x01};
+static const uint8_t analogLocked[SLOT_LENGTH] = {0x44, 0x00, 0x01, 0x03};
+static const uint8_t leaveConfig[SLOT_LENGTH] = {0x43, 0x00, 0x00, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A};
+
+/* "1B", a slot's name, after `before` and before `after`. */
+static void printSlotLine(const char *before, int port, int slot, const char *after)
+{
+    char line[48];
+    char *text = putText(line, before);
+    *text++ = port ? '2' : '1';
+    *text++ = (char)('A' + slot);
+    printLine(line, putText(text, after));
+}
+
+/* The read with the request, or the long read: the read command in every
+   slot's block but slot `target`'s, which gets `block`. */
+static void tapCommand(int request, int target, const uint8_t *block, Command *command)
+{
+    command->command = 0x42;
+    command->bytes[0] = request ? 0x01 : 0x00;
+    for (int slot = 0; slot < SLOTS; ++slot)
+        for (int i = 0; i < SLOT_LENGTH; ++i)
+            command->bytes[1 + slot * SLOT_LENGTH + i] = (slot == target ? block : slotRead)[i];
+}
+
+/* One slot's block of a long answer, as long as its identification says. */
+static void slotAnswer(const Answer *answer, int slot, Answer *block)
+{
+    const uint8_t *bytes = answer->bytes + HEADER + slot * SLOT_LENGTH;
+    block->length = 0;
+    if (answer->length < HEADER + (slot + 1) * SLOT_LENGTH || bytes[0] == 0xFF)
+        return;
+    int length = answerLength(bytes[0]);
+    block->length = length < SLOT_LENGTH ? length : SLOT_LENGTH;
+    for (int i = 0; i < block->length; ++i)
+        block->bytes[i] = bytes[i];
+}
+
+/* The request, then the long read with `block` in slot `target`'s block. */
+static void sendToSlot(int port, int target, const uint8_t *block)
+{
+    Command command;
+    Answer answer;
+    tapCommand(1, target, block, &command);
+    sendCommand(port, &command, &answer);
+    tapCommand(0, target, block, &command);
+    sendCommand(port, &command, &answer);
+}
+
+/* Slot B to analog mode, locked, by the game's commands in its block. */
+static void configureSlotB(int port)
+{
+    sendToSlot(port, 1, enterConfig);
+    sendToSlot(port, 1, analogLocked);
+    sendToSlot(port, 1, leaveConfig);
+    printSlotLine("slot ", port, 1, " analog and locked");
+}
+
+/* What the game does once a slot's START is first held. */
+static void playSlots(int port, Tap *tap)
+{
+    if (tap->motorReads > 0 && --tap->motorReads == 0)
+        printSlotLine("motors ", port, 2, " off");
+    if (!tap->slotBConfigured && startHeld(&tap->slots[1])) {
+        tap->slotBConfigured = 1;
+        configureSlotB(port);
+    }
+    if (!tap->slotCMotorsRun && startHeld(&tap->slots[2])) {
+        tap->slotCMotorsRun = 1;
+        tap->motorReads = MOTOR_FRAMES;
+        printSlotLine("motors ", port, 2, " on");
+    }
+}
+
+/* A port's plain answers are shown until it first answers as a multitap. */
+static void readTap(int port, Tap *tap)
+{
+    Command command;
+    Answer answer;
+    tapCommand(!tap->longRead, 2, tap->motorReads > 0 ? slotMotorOn : slotRead, &command);
+    sendCommand(port, &command, &answer);
+    tap->longRead = answer.length == 0 || answer.bytes[0] != TAP_ID;
+    if (tap->longRead) {
+        if (!tap->tapSeen && keepIfChanged(&tap->plain, &answer))
+            printAnswer(port ? "pad2" : "pad1", &answer);
+        return;
+    }
+    tap->tapSeen = 1;
+    for (int slot = 0; slot < SLOTS; ++slot) {
+        Answer block;
+        char prefix[8];
+        char *end = putText(prefix, port ? "pad2" : "pad1");
+        *end++ = (char)('A' + slot);
+        *end = '\0';
+        slotAnswer(&answer, slot, &block);
+        if (keepIfChanged(&tap->slots[slot], &block))
+            printAnswer(prefix, &block);
+    }
+    playSlots(port, tap);
+}
+
+int main(void)
+{
+    static Tap taps[2];
+    I_MASK = 0;
+    JOY_MODE = 0x000D;
+    JOY_BAUD = 0x0088;
+    JOY_CTRL = 0;
+    for (int port = 0; port < 2; ++port) {
+        taps[port].plain.length = -1;
+        for (int slot = 0; slot < SLOTS; ++slot)
+            taps[port].slots[slot].length = -1;
+    }
+    for (unsigned frames = 1;; ++frames) {
+        waitForVblank();
+        for (int port = 0; port < 2; ++port)
+            readTap(port, &taps[port]);
+        if (frames % FRAMES_PER_HEARTBEAT == 0)
+            printHeartbeat(frames);
+    }
+}
+#else
 int main(void)
 {
     static const char *const prefixes[2] = {"pad1", "pad2"};
@@ -367,3 +535,4 @@ int main(void)
             printHeartbeat(frames);
     }
 }
+#endif

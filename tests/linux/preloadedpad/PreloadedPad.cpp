@@ -12,6 +12,9 @@
 //   of SDL's game controllers ("a", "dpup", "leftx", "lefttrigger", ...);
 //   a button is pressed and let go, a stick's axis or a trigger goes to its
 //   end and back to rest.
+// With PADOSTRAKIN_SECOND_RUMBLE naming a file, a second pad of another
+// product is attached beside the first, its rumble recorded there and moved
+// by the lines whose NAME starts "2:" ("down 2:a").
 #include <SDL.h>
 
 #include <cstdio>
@@ -22,32 +25,39 @@
 
 namespace {
 
-// The pad's make: its GUID, and so its bindings, follow from it. SDL makes
-// a virtual pad's GUID of the bus 0x00FF, a CRC of the name, the vendor,
-// the product and 'v': {DF9200FF-1209-0000-5050-000000007601}.
+// The pads' make: their GUIDs, and so their bindings, follow from it. SDL
+// makes a virtual pad's GUID of the bus 0x00FF, a CRC of the name, the
+// vendor, the product and 'v': {DF9200FF-1209-0000-5050-000000007601}, and
+// the second pad's {DF9200FF-1209-0000-5150-000000007601}.
 constexpr Uint16 Vendor = 0x1209;
-constexpr Uint16 Product = 0x5050;
 constexpr const char* Name = "padOstrakin rumble pad";
 
-SDL_JoystickID padId = -1;
+struct Pad {
+    Uint16 product;
+    const char* rumbleVariable;
+    SDL_JoystickID id;
+    std::FILE* record;
+};
+Pad pads[] = {{0x5050, "PADOSTRAKIN_RUMBLE", -1, nullptr}, {0x5051, "PADOSTRAKIN_SECOND_RUMBLE", -1, nullptr}};
 
-int rumble(void*, Uint16 low, Uint16 high)
+int rumble(void* userdata, Uint16 low, Uint16 high)
 {
-    static std::FILE* record = [] {
-        const char* path = std::getenv("PADOSTRAKIN_RUMBLE");
-        return std::fopen(path != nullptr ? path : "/dev/null", "w");
-    }();
-    if (record != nullptr) {
-        std::fprintf(record, "rumble %u %u at %u\n", unsigned(low), unsigned(high), unsigned(SDL_GetTicks()));
-        std::fflush(record);
+    Pad& pad = *static_cast<Pad*>(userdata);
+    if (pad.record == nullptr) {
+        const char* path = std::getenv(pad.rumbleVariable);
+        pad.record = std::fopen(path != nullptr ? path : "/dev/null", "w");
+    }
+    if (pad.record != nullptr) {
+        std::fprintf(pad.record, "rumble %u %u at %u\n", unsigned(low), unsigned(high), unsigned(SDL_GetTicks()));
+        std::fflush(pad.record);
     }
     return 0;
 }
 
-int deviceIndex()
+int deviceIndex(const Pad& pad)
 {
     for (int index = 0; index < SDL_NumJoysticks(); ++index) {
-        if (SDL_JoystickGetDeviceInstanceID(index) == padId)
+        if (SDL_JoystickGetDeviceInstanceID(index) == pad.id)
             return index;
     }
     return -1;
@@ -55,9 +65,9 @@ int deviceIndex()
 
 // Works the pad through SDL's mapping of it, on a handle of our own (SDL
 // counts the plugin's and ours).
-template <class Work> void withPad(Work work)
+template <class Work> void withPad(const Pad& chosen, Work work)
 {
-    const int index = deviceIndex();
+    const int index = deviceIndex(chosen);
     SDL_GameController* pad = index >= 0 ? SDL_GameControllerOpen(index) : nullptr;
     if (pad == nullptr)
         return;
@@ -82,9 +92,9 @@ void pressButton(SDL_GameController* pad, SDL_Joystick* joystick, SDL_GameContro
         SDL_JoystickSetVirtualButton(joystick, bind.value.button, down ? SDL_PRESSED : SDL_RELEASED);
 }
 
-void attachOnce()
+void attach(Pad& pad)
 {
-    if (SDL_WasInit(SDL_INIT_JOYSTICK) == 0 || (padId >= 0 && deviceIndex() >= 0))
+    if (pad.id >= 0 && deviceIndex(pad) >= 0)
         return;
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
@@ -92,19 +102,29 @@ void attachOnce()
     desc.naxes = 6;
     desc.nbuttons = 15;
     desc.vendor_id = Vendor;
-    desc.product_id = Product;
+    desc.product_id = pad.product;
     desc.name = Name;
     desc.Rumble = rumble;
+    desc.userdata = &pad;
     const int index = SDL_JoystickAttachVirtualEx(&desc);
     if (index < 0) {
         std::fprintf(stderr, "preloaded pad: %s\n", SDL_GetError());
         return;
     }
-    padId = SDL_JoystickGetDeviceInstanceID(index);
-    withPad([](SDL_GameController* pad, SDL_Joystick* joystick) {
-        moveAxis(pad, joystick, SDL_CONTROLLER_AXIS_TRIGGERLEFT, false);
-        moveAxis(pad, joystick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, false);
+    pad.id = SDL_JoystickGetDeviceInstanceID(index);
+    withPad(pad, [](SDL_GameController* controller, SDL_Joystick* joystick) {
+        moveAxis(controller, joystick, SDL_CONTROLLER_AXIS_TRIGGERLEFT, false);
+        moveAxis(controller, joystick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, false);
     });
+}
+
+void attachOnce()
+{
+    if (SDL_WasInit(SDL_INIT_JOYSTICK) == 0)
+        return;
+    attach(pads[0]);
+    if (std::getenv(pads[1].rumbleVariable) != nullptr)
+        attach(pads[1]);
 }
 
 void act(const std::string& line)
@@ -117,9 +137,11 @@ void act(const std::string& line)
         return;
     }
     const bool down = action == "down";
-    withPad([&](SDL_GameController* pad, SDL_Joystick* joystick) {
-        const SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(name.c_str());
-        const SDL_GameControllerAxis axis = SDL_GameControllerGetAxisFromString(name.c_str());
+    const bool second = name.compare(0, 2, "2:") == 0;
+    const std::string control = second ? name.substr(2) : name;
+    withPad(pads[second ? 1 : 0], [&](SDL_GameController* pad, SDL_Joystick* joystick) {
+        const SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(control.c_str());
+        const SDL_GameControllerAxis axis = SDL_GameControllerGetAxisFromString(control.c_str());
         if (button != SDL_CONTROLLER_BUTTON_INVALID)
             pressButton(pad, joystick, button, down);
         else if (axis != SDL_CONTROLLER_AXIS_INVALID)
@@ -180,7 +202,7 @@ extern "C" int SDL_Init(Uint32 flags)
 extern "C" void SDL_JoystickUpdate(void)
 {
     static const auto real = next<void (*)(void)>("SDL_JoystickUpdate");
-    if (padId >= 0)
+    if (pads[0].id >= 0)
         takeInput();
     real();
 }
