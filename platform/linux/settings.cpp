@@ -302,11 +302,14 @@ void SettingsStore::readFile(const std::string& current)
     load();
 }
 
-// Taken before the file is read, so that what is read is at least as new.
-// A change shows in the file's state (a save renames a new file into place;
-// its size, its times), but the kernel takes the times from the coarse wall
-// clock and a file system may round them to as much as 2 seconds (FAT's):
-// a state read within that time of its change proves nothing.
+// Taken before the file is read, so that what is read is at least as new,
+// on the coarse wall clock, which GetSystemTimeAsFileTime reads too: a file
+// read in again is so at a later moment than any the plugin's last load
+// could trust. A change shows in the file's state (a save renames a new
+// file into place; its size, its times), but the kernel takes the times
+// from the coarse wall clock and a file system may round them to as much
+// as 2 seconds (FAT's): a state read within that time of its change proves
+// nothing, and the file is read again at the next open.
 SettingsStore::FileStamp SettingsStore::stampOf(const std::string& path)
 {
     constexpr time_t Rounding = 2;
@@ -314,10 +317,10 @@ SettingsStore::FileStamp SettingsStore::stampOf(const std::string& path)
     clock_gettime(CLOCK_REALTIME_COARSE, &now);
     FileStamp stamp;
     struct stat file {};
-    stamp.exists = stat(path.c_str(), &file) == 0;
-    stamp.settled = stamp.exists ? file.st_ctim.tv_sec + Rounding < now.tv_sec : errno == ENOENT;
-    stamp.changed = stamp.exists ? file.st_ctim : timespec{};
+    const bool exists = stat(path.c_str(), &file) == 0;
+    stamp.settled = exists ? file.st_ctim.tv_sec + Rounding < now.tv_sec : errno == ENOENT;
     stamp.state = fileState(path);
+    stamp.readAt = now;
     return stamp;
 }
 
@@ -336,10 +339,10 @@ LONG SettingsStore::queryInfo(HKEY key, LPSTR keyClass, LPDWORD classLength, LPD
                                            securityDescriptorSize, lastWriteTime);
     if (result != ERROR_SUCCESS || lastWriteTime == nullptr)
         return result;
-    if (changed || !file.settled)
+    if (changed)
         GetSystemTimeAsFileTime(lastWriteTime);
     else
-        *lastWriteTime = file.exists ? fileTime(file.changed) : FILETIME{0, 0};
+        *lastWriteTime = fileTime(file.readAt);
     return ERROR_SUCCESS;
 }
 

@@ -37,22 +37,20 @@ public:
     LONG writeValue(HKEY key, LPCSTR name, DWORD type, const BYTE* data, DWORD size);
     LONG deleteValue(HKEY key, LPCSTR name);
     LONG closeKey(HKEY key);
-    // Every key's last-write time is the file's change time, once a change
-    // since would show; until then, and while writes wait to be saved, it
-    // is the present moment.
+    // Every key's last-write time is when the file was last read in, which
+    // any change of it moves on; while writes wait to be saved, the present
+    // moment.
     LONG queryInfo(HKEY key, LPSTR keyClass, LPDWORD classLength, LPDWORD reserved, LPDWORD subKeys,
                    LPDWORD maxSubKeyLength, LPDWORD maxClassLength, LPDWORD values, LPDWORD maxValueNameLength,
                    LPDWORD maxValueLength, LPDWORD securityDescriptorSize, PFILETIME lastWriteTime) const;
 
 private:
-    // The file as it was when it was read: its state as the system has it,
-    // whether it is there and its change time, and whether any change
-    // since must show in them.
+    // The file as it was when it was read in: its state as the system has
+    // it, whether any change since must show in that, and when it was read.
     struct FileStamp {
         std::string state;
-        bool exists = false;
-        timespec changed{};
         bool settled = false;
+        timespec readAt{};
     };
     static FileStamp stampOf(const std::string& path);
     bool holdsTheFile(const std::string& path) const;

@@ -5,7 +5,6 @@
 // cannot be read named with the reason.
 #include "LinuxTestSupport.h"
 #include "SettingsFileChecks.h"
-#include "filetime.h"
 #include "settings.h"
 #include "Utf16Text.h"
 
@@ -354,12 +353,39 @@ protected:
         const std::string link = home.settingsFile() + ".link";
         ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
         ASSERT_EQ(rename(link.c_str(), home.settingsFile().c_str()), 0);
-        changeTime = info.st_ctim;
     }
 
     static std::string dataFile(const char* name) { return std::string(PADOSTRAKIN_TEST_DATA_DIR) + "/" + name; }
 
-    timespec changeTime{};
+    static uint64_t systemTime()
+    {
+        FILETIME now{};
+        GetSystemTimeAsFileTime(&now);
+        return uint64_t(now.dwHighDateTime) << 32 | now.dwLowDateTime;
+    }
+    static uint64_t lastWriteTime(HKEY key)
+    {
+        FILETIME written{};
+        EXPECT_EQ(RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                   nullptr, nullptr, &written),
+                  ERROR_SUCCESS);
+        return uint64_t(written.dwHighDateTime) << 32 | written.dwLowDateTime;
+    }
+    // The keys' last-write time, as a start that opens the key finds it.
+    static uint64_t lastWriteTime()
+    {
+        HKEY key = nullptr;
+        EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, Key, 0, nullptr, 0, KEY_READ, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        const uint64_t written = lastWriteTime(key);
+        RegCloseKey(key);
+        return written;
+    }
+    static void waitForTheClockToPass(uint64_t time)
+    {
+        for (int tries = 0; tries < 1000 && systemTime() <= time; ++tries)
+            usleep(1000);
+    }
 };
 
 // How often a file is opened, as inotify tells it.
@@ -402,12 +428,15 @@ TEST_F(SettledSettingsFile, AFileUnchangedSinceItWasReadIsNotReadAgain)
     ASSERT_TRUE(first.load());
     EXPECT_EQ(opens.count(), 1u);
     EXPECT_EQ(first.getPadType(0), PSX::Dualshock);
+    // A start comes later than the coarse clock's tick of the one before.
+    waitForTheClockToPass(lastWriteTime());
     ConfigPSEmuPro second;
     ASSERT_TRUE(second.load());
     EXPECT_TRUE(second.unchangedSinceLoad());
     EXPECT_EQ(opens.count(), 1u);
     EXPECT_EQ(second.getPadType(0), PSX::Dualshock);
 
+    // Files of the same change time alike.
     linkTo("settings-regedit5.reg");
     FileOpens otherOpens(dataFile("settings-regedit5.reg"));
     EXPECT_FALSE(second.unchangedSinceLoad());
@@ -417,42 +446,31 @@ TEST_F(SettledSettingsFile, AFileUnchangedSinceItWasReadIsNotReadAgain)
     EXPECT_EQ(opens.count(), 1u);
 }
 
-// The keys' last-write time is the file's change time once a change since
-// must show in the file; before that, and while a write waits to be saved,
-// it is the present moment, and a start reads the settings again.
-TEST_F(SettledSettingsFile, TheKeysLastWriteTimeIsTheFilesOnceItCanTellAChange)
+// The keys' last-write time is when the file was last read in: it stays
+// while the file does, moves on when another file is read in, and is the
+// present moment while a write waits to be saved.
+TEST_F(SettledSettingsFile, TheKeysLastWriteTimeIsWhenTheFileWasReadIn)
 {
-    const auto lastWriteTime = [](HKEY key) {
-        FILETIME written{};
-        EXPECT_EQ(RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                   nullptr, nullptr, &written),
-                  ERROR_SUCCESS);
-        return uint64_t(written.dwHighDateTime) << 32 | written.dwLowDateTime;
-    };
-    const auto now = [] {
-        FILETIME time{};
-        GetSystemTimeAsFileTime(&time);
-        return uint64_t(time.dwHighDateTime) << 32 | time.dwLowDateTime;
-    };
-    HKEY key = nullptr;
     linkTo("settings.reg");
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, Key, 0, nullptr, 0, KEY_READ, nullptr, &key, nullptr), ERROR_SUCCESS);
-    const FILETIME changed = linuxhost::fileTime(changeTime);
-    EXPECT_EQ(lastWriteTime(key), uint64_t(changed.dwHighDateTime) << 32 | changed.dwLowDateTime);
-    RegCloseKey(key);
+    const uint64_t readIn = lastWriteTime();
+    EXPECT_LE(readIn, systemTime());
+    waitForTheClockToPass(readIn);
+    EXPECT_EQ(lastWriteTime(), readIn);
+    linkTo("settings-regedit5.reg");
+    EXPECT_GT(lastWriteTime(), readIn);
 
-    // A file of the test's own, which a save may replace.
-    std::remove(home.settingsFile().c_str());
-    home.write(settingsText(1, 3, {}));
-    uint64_t before = now();
+    HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, Key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
               ERROR_SUCCESS);
-    EXPECT_GE(lastWriteTime(key), before) << "written just now";
+    waitForTheClockToPass(lastWriteTime(key));
+    const uint64_t before = systemTime();
     const DWORD value = 1;
-    before = now();
-    ASSERT_EQ(RegSetValueExA(key, "P1PadType", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value),
+    ASSERT_EQ(RegSetValueExA(key, "Other", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value),
               ERROR_SUCCESS);
     EXPECT_GE(lastWriteTime(key), before) << "not saved yet";
+    // Closing it would save through the link, into the test data.
+    ASSERT_EQ(RegDeleteValueA(key, "Other"), ERROR_SUCCESS);
+    std::remove(home.settingsFile().c_str());
     RegCloseKey(key);
 }
 
