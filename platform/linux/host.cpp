@@ -26,13 +26,16 @@ HWND LinuxHost::foreground() const { return x11.emulatorHasFocus() ? window : nu
 
 // Each is attached once. Memory running out after the keyboard leaves the
 // mouse to the next update, which comes before any device can be created.
-void LinuxHost::updateDevices(model::Input& input)
+// SDL starts only once game controllers are looked for: settings that bind
+// none never start it.
+void LinuxHost::updateDevices(model::Input& input, bool gameControllers)
 {
     if (keyboard == nullptr)
         keyboard = &input.attach(model::DeviceSpec::keyboard(GUID_SysKeyboard, "Keyboard"));
     if (mouse == nullptr)
         mouse = &input.attach(model::DeviceSpec::mouse(GUID_SysMouse, "Mouse"));
-    controllers.update(input);
+    if (gameControllers)
+        controllers.update(input);
 }
 
 void LinuxHost::updateDevice(model::Device& device)

@@ -22,7 +22,7 @@ public:
     bool isWindow(HWND window) const override;
     bool readsWith(const model::Device& device, HWND window) const override;
     HWND foreground() const override;
-    void updateDevices(model::Input& input) override;
+    void updateDevices(model::Input& input, bool gameControllers) override;
     void updateDevice(model::Device& device) override;
     bool playsEffect(model::Device& device, REFGUID kind) override;
     void effectChanged(model::Device& device, const model::Effect& effect) override;
