@@ -100,13 +100,6 @@ void LinuxHost::effectChanged(model::Device& device, const model::Effect& effect
     controllers.effectChanged(device, effect);
 }
 
-void LinuxHost::release()
-{
-    x11.disconnect();
-    controllers.stop();
-    parallelPorts().close();
-}
-
 namespace {
 
 // Made when the library loads, and kept through the process's end, when
@@ -124,13 +117,14 @@ LinuxHost& host()
     return *instance;
 }
 
+// The host's parts let go of the X connection, the controllers and SDL.
 void releaseHost()
 {
     if (instance == nullptr)
         return;
-    instance->release();
     delete instance;
     instance = nullptr;
+    closePortDriver();
     model::releaseInput();
 }
 
