@@ -11,42 +11,39 @@ bool bitOf(uint64_t word, unsigned bit) { return (word >> bit & 1u) != 0; }
 }  // namespace
 
 // --- the reader's side: the state first, then the change that shows it ---
+// The reader is the only one to write the state: it reads back its own.
 
 void InputFeed::setKey(BYTE scanCode, bool down)
 {
-    uint64_t& word = keysSet[scanCode / WordBits];
-    const uint64_t bit = uint64_t(1) << (scanCode % WordBits);
-    if (bitOf(word, scanCode % WordBits) == down)
+    std::atomic<uint64_t>& word = keys[scanCode / WordBits];
+    const uint64_t now = word.load(std::memory_order_relaxed);
+    if (bitOf(now, scanCode % WordBits) == down)
         return;
-    word ^= bit;
-    keys[scanCode / WordBits].store(word, std::memory_order_relaxed);
+    word.store(now ^ uint64_t(1) << (scanCode % WordBits), std::memory_order_relaxed);
     push(Kind::Key, scanCode, down);
 }
 
 void InputFeed::setButton(unsigned button, bool down)
 {
-    if (button >= Buttons || bitOf(buttonsSet, button) == down)
+    const unsigned now = buttons.load(std::memory_order_relaxed);
+    if (button >= Buttons || bitOf(now, button) == down)
         return;
-    buttonsSet ^= 1u << button;
-    buttons.store(buttonsSet, std::memory_order_relaxed);
+    buttons.store(now ^ 1u << button, std::memory_order_relaxed);
     push(Kind::Button, static_cast<uint8_t>(button), down);
 }
 
 void InputFeed::move(LONG dx, LONG dy)
 {
-    movedX += dx;
-    movedY += dy;
-    motionX.store(movedX, std::memory_order_relaxed);
-    motionY.store(movedY, std::memory_order_relaxed);
+    motionX.store(motionX.load(std::memory_order_relaxed) + dx, std::memory_order_relaxed);
+    motionY.store(motionY.load(std::memory_order_relaxed) + dy, std::memory_order_relaxed);
 }
 
 void InputFeed::setFocus(bool focused)
 {
-    if (focused == focusSet)
+    if (focused == hasFocus.load(std::memory_order_relaxed))
         return;
-    focusSet = focused;
     if (!focused) {
-        focusLosses.store(++lossesSet, std::memory_order_relaxed);
+        focusLosses.store(focusLosses.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
         push(Kind::FocusLoss, 0, false);
     }
     hasFocus.store(focused, std::memory_order_release);
@@ -58,7 +55,8 @@ void InputFeed::push(Kind kind, uint8_t code, bool down)
     const size_t at = head.load(std::memory_order_relaxed);
     if (at - tail.load(std::memory_order_acquire) == Capacity)
         return;
-    ring[at % Capacity] = Change{kind, code, down, lossesSet, movedX, movedY};
+    ring[at % Capacity] = Change{kind, code, down, focusLosses.load(std::memory_order_relaxed),
+                                 motionX.load(std::memory_order_relaxed), motionY.load(std::memory_order_relaxed)};
     head.store(at + 1, std::memory_order_release);
 }
 

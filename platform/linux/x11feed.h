@@ -77,7 +77,7 @@ private:
 
     std::array<Change, Capacity> ring{};
 
-    // The reader's: what it published, and its own copies of it.
+    // The reader's: what it published.
     alignas(Line) std::atomic<size_t> head{0};
     std::array<std::atomic<uint64_t>, KeyWords> keys{};
     std::atomic<unsigned> buttons{0};
@@ -85,12 +85,6 @@ private:
     std::atomic<int64_t> motionY{0};
     std::atomic<uint32_t> focusLosses{0};
     std::atomic<bool> hasFocus{false};
-    alignas(Line) std::array<uint64_t, KeyWords> keysSet{};
-    unsigned buttonsSet = 0;
-    int64_t movedX = 0;
-    int64_t movedY = 0;
-    uint32_t lossesSet = 0;
-    bool focusSet = false;
 
     // The reads': how far they took the ring, and what they took.
     alignas(Line) std::atomic<size_t> tail{0};
