@@ -69,6 +69,8 @@ public:
 
 private:
     bool startReader();
+    // Whether this thread is a reader.
+    static bool onReader();
     // Asks the reader to follow the interests and waits until it has.
     void ask(unsigned interests);
     void run();
