@@ -32,10 +32,12 @@ void InputFeed::setButton(unsigned button, bool down)
     push(Kind::Button, static_cast<uint8_t>(button), down);
 }
 
+// The count goes first: whoever sees the motion sees at least its count.
 void InputFeed::move(LONG dx, LONG dy)
 {
-    motionX.store(motionX.load(std::memory_order_relaxed) + dx, std::memory_order_relaxed);
-    motionY.store(motionY.load(std::memory_order_relaxed) + dy, std::memory_order_relaxed);
+    moves.store(moves.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    motionX.store(motionX.load(std::memory_order_relaxed) + dx, std::memory_order_release);
+    motionY.store(motionY.load(std::memory_order_relaxed) + dy, std::memory_order_release);
 }
 
 void InputFeed::setFocus(bool focused)
@@ -55,8 +57,12 @@ void InputFeed::push(Kind kind, uint8_t code, bool down)
     const size_t at = head.load(std::memory_order_relaxed);
     if (at - tail.load(std::memory_order_acquire) == Capacity)
         return;
-    ring[at % Capacity] = Change{kind, code, down, focusLosses.load(std::memory_order_relaxed),
-                                 motionX.load(std::memory_order_relaxed), motionY.load(std::memory_order_relaxed)};
+    ring[at % Capacity] = Change{kind,
+                                 code,
+                                 down,
+                                 focusLosses.load(std::memory_order_relaxed),
+                                 {motionX.load(std::memory_order_relaxed), motionY.load(std::memory_order_relaxed),
+                                  moves.load(std::memory_order_relaxed)}};
     head.store(at + 1, std::memory_order_release);
 }
 
@@ -93,24 +99,27 @@ bool InputFeed::take(Receiver& receiver, const Change& change)
     case Kind::Key:
         return takeKey(receiver, change.code, change.down);
     case Kind::Button:
-        takeMotion(receiver, change.motionX, change.motionY);
+        takeMotion(receiver, change.motion);
         return takeButton(receiver, change.code, change.down);
     case Kind::FocusLoss:
-        takeMotion(receiver, change.motionX, change.motionY);
+        takeMotion(receiver, change.motion);
         takeFocusLosses(receiver, change.focusLosses);
         return true;
     }
     return false;
 }
 
-void InputFeed::takeMotion(Receiver& receiver, int64_t x, int64_t y)
+// A state taken while changes came may have passed the motion of those
+// that come after it: theirs is older, and so is the state's with no more
+// moves than were taken.
+void InputFeed::takeMotion(Receiver& receiver, const Motion& motion)
 {
-    const int64_t dx = x - motionTakenX, dy = y - motionTakenY;
-    if (dx == 0 && dy == 0)
+    if (motion.moves <= motionTaken.moves)
         return;
-    motionTakenX = x;
-    motionTakenY = y;
-    receiver.mouseMoved(static_cast<LONG>(dx), static_cast<LONG>(dy));
+    const int64_t dx = motion.x - motionTaken.x, dy = motion.y - motionTaken.y;
+    motionTaken = motion;
+    if (dx != 0 || dy != 0)
+        receiver.mouseMoved(static_cast<LONG>(dx), static_cast<LONG>(dy));
 }
 
 void InputFeed::takeFocusLosses(Receiver& receiver, uint32_t losses)
@@ -142,7 +151,10 @@ bool InputFeed::takeButton(Receiver& receiver, uint8_t button, bool down)
 
 void InputFeed::takeState(Receiver& receiver)
 {
-    takeMotion(receiver, motionX.load(std::memory_order_relaxed), motionY.load(std::memory_order_relaxed));
+    const int64_t x = motionX.load(std::memory_order_acquire);
+    const int64_t y = motionY.load(std::memory_order_acquire);
+    // Read after the motion, the count is at least that of the moves read.
+    takeMotion(receiver, Motion{x, y, moves.load(std::memory_order_relaxed)});
     takeFocusLosses(receiver, focusLosses.load(std::memory_order_relaxed));
     for (size_t n = 0; n < KeyWords; ++n) {
         const uint64_t now = keys[n].load(std::memory_order_relaxed);
