@@ -400,10 +400,24 @@ LONG SettingsStore::closeKey(HKEY key)
     return saveSettingsFile(path, registry.exportText()) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
 }
 
+namespace {
+
+// Kept through the process's end, when other threads may still read.
+SettingsStore* store = nullptr;
+
+}  // namespace
+
 SettingsStore& settingsStore()
 {
-    static SettingsStore* const store = new SettingsStore;
+    if (store == nullptr)
+        store = new SettingsStore;
     return *store;
+}
+
+void releaseSettingsStore()
+{
+    delete store;
+    store = nullptr;
 }
 
 }  // namespace linuxhost

@@ -65,6 +65,10 @@ private:
     size_t toldState = 0;  // of the file whose problems were told last
 };
 
+// The store of the process, made on first use.
 SettingsStore& settingsStore();
+// An unloading that let go of everything: the store goes too, so that a
+// host that loads the library again and again keeps nothing of each load.
+void releaseSettingsStore();
 
 }  // namespace linuxhost
