@@ -767,6 +767,6 @@ TEST_F(PluginSessionTest, ReadsOnAnotherThreadAnswerTheLiveControllerOrNone)
 
 int main(int argc, char** argv)
 {
-    ::testing::AddGlobalTestEnvironment(new wine::PluginLibrary);
+    wine::loadThePluginForEachCheck();
     return wine::runChecks(argc, argv, {&wine::pluginPath}, "PLUGIN.DLL");
 }
