@@ -1,7 +1,9 @@
 // What a load, start, stop and unload cycle of padOstrakin.so costs on a
 // real X server (run it on Xvfb), as a host that loads its plugins for each
-// game meets it: the time of dlclose and the heap bytes kept per cycle (the
-// start looks for game controllers through SDL too); beside it SDL alone,
+// game meets it: the time of dlclose and the heap bytes kept per cycle, with
+// the keyboard bound on port 1 and nothing stored for port 2 (the start
+// looks for game controllers through SDL to play there), and with port 2
+// stored too (no game controller is looked for); beside it SDL alone,
 // loaded, its game-controller and haptic subsystems started and stopped,
 // and unloaded again, which is what SDL keeps of each load of its library.
 //
@@ -122,8 +124,11 @@ int main(int argc, char** argv)
     emulator.takeFocus();
     std::printf("%d cycles after %d to warm up, median dlclose time\n%s\n", cycles, WarmUpCycles,
                 PADOSTRAKIN_PLUGIN_FILE);
-    home.write(settingsText(1, 1, {{"P1Normal14", bindingRecord(SysKeyboard, ScanCodeX)}}));
+    const std::string keyboardOnPort1 = settingsText(1, 1, {{"P1Normal14", bindingRecord(SysKeyboard, ScanCodeX)}});
+    home.write(keyboardOnPort1);
     report("plugin after a start and stop", measure([&] { return pluginCycle(emulator); }, cycles));
+    home.write(keyboardOnPort1 + "\"P2PadType\"=dword:00000001\n");
+    report("the same, port 2 stored too", measure([&] { return pluginCycle(emulator); }, cycles));
     report("SDL alone, its subsystems started", measure(sdlCycle, cycles));
     return 0;
 }

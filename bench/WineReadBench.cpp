@@ -4,7 +4,8 @@
 // directly through this program's own DirectInput objects (one
 // GetDeviceState on the keyboard; one on the keyboard and one on the mouse),
 // and a start and stop (PADinit, PADopen, PADclose, PADshutdown) timed with
-// each setting, and with keyboard and game-controller settings when a game
+// each setting, with the keyboard settings also among all 100 values as the
+// dialog saves them, and with keyboard and game-controller settings when a game
 // controller that DirectInput reads (not XInput) is attached (the session
 // with virtual pads). Several DLLs given are measured in turn in every
 // round, so that their figures come from the same run.
@@ -13,6 +14,7 @@
 //
 // Prints the median of the rounds for each figure and the ratios read/floor.
 #include "PluginHost.h"
+#include "WholeStore.h"
 #include "WineBench.h"
 #include "WineDesktop.h"
 
@@ -41,13 +43,15 @@ constexpr DWORD MouseButton0 = 0x0C;
 constexpr DWORD ButtonKeys[ButtonCount] = {0x0E, 0x10, 0x12, 0x1C, 0xC8, 0xCD, 0xD0, 0xCB,
                                            0x02, 0x04, 0x11, 0x13, 0x1F, 0x20, 0x2D, 0x1E};
 
-// The settings measured: which devices a read asks. Reads are timed with
-// the first two, starts with all three.
-enum class Setting { Keyboard, KeyboardAndMouse, KeyboardAndPad };
+// The settings measured: which devices a read asks, and for a start whether
+// the store holds only the values these settings need or all 100, as the
+// dialog saves them. Reads are timed with the first two, starts with all.
+enum class Setting { Keyboard, KeyboardAndMouse, KeyboardAndPad, KeyboardSavedWhole };
 constexpr Setting ReadSettings[] = {Setting::Keyboard, Setting::KeyboardAndMouse};
-constexpr Setting StartSettings[] = {Setting::Keyboard, Setting::KeyboardAndMouse, Setting::KeyboardAndPad};
-constexpr int SettingCount = 3;
-const char* const SettingNames[SettingCount] = {"keyboard", "keyboard+mouse", "keyboard+pad"};
+constexpr Setting StartSettings[] = {Setting::Keyboard, Setting::KeyboardSavedWhole, Setting::KeyboardAndMouse,
+                                     Setting::KeyboardAndPad};
+constexpr int SettingCount = 4;
+const char* const SettingNames[SettingCount] = {"keyboard", "keyboard+mouse", "keyboard+pad", "keyboard, whole"};
 constexpr int Cross = 14;
 constexpr DWORD PadButton0 = 0x30;
 
@@ -103,6 +107,8 @@ bool plantSettings(Setting setting, const AttachedPad& pad)
 {
     StoredSettings::erase();
     StoredSettings settings;
+    if (setting == Setting::KeyboardSavedWhole && !bench::plantTheRest(settings))
+        return false;
     bool planted = settings.dword("P1PadType", setting == Setting::KeyboardAndMouse ? Dualshock : DigitalPad);
     // Port 2 has settings too, as the dialog saves them: with nothing stored
     // for it, a start would look through every device to map some to it.

@@ -72,20 +72,25 @@ bool OstrakinManager::start(PSX::EmulatorType emulatorType, int portIndex, void*
     return prepare(emulatorType, hostParameter, added ? portIndex : NoPort, forOpen);
 }
 
-// The settings are read at every start, and what the last one built is kept
-// when it still serves; otherwise every started port is built anew.
+// What the last start built is kept when it still serves, without reading
+// the settings again while the store can tell they are unchanged; otherwise
+// every started port is built anew.
 bool OstrakinManager::prepare(PSX::EmulatorType emulatorType, void* hostParameter, int addedPort, bool forOpen)
 {
     std::unique_ptr<Config> store;
     bool storeTaken = false;
     try {
-        createConfig(emulatorType, store, hostParameter);
-        const bool loaded = store->loadPlayed();
-        if (loaded && keeps(*store, emulatorType, hostParameter, forOpen))
-            return addedPort == NoPort || addPort(addedPort);
-        storeTaken = true;
-        built = Built{emulatorType, hostParameter};
-        return build(std::move(store), loaded, forOpen);
+        if (!keeps(nullptr, emulatorType, hostParameter, forOpen)) {
+            createConfig(emulatorType, store, hostParameter);
+            const bool loaded = store->loadPlayed();
+            if (!loaded || !keeps(store.get(), emulatorType, hostParameter, forOpen)) {
+                storeTaken = true;
+                built = Built{emulatorType, hostParameter};
+                return build(std::move(store), loaded, forOpen);
+            }
+            mconfig->reloadedAs(*store);
+        }
+        return addedPort == NoPort || addPort(addedPort);
     } catch (const std::bad_alloc&) {
         PAD_DIAG("OstrakinManager::init() 'new' failed.\n");
         abandon(store, storeTaken);
@@ -98,18 +103,19 @@ bool OstrakinManager::prepare(PSX::EmulatorType emulatorType, void* hostParamete
 }
 
 // What the last start built serves another start as long as it is whole,
-// the host has not let its opens go, and the store holds what it loaded; a
-// start while the controllers are read replaces them, though. An open
-// looks for the devices again if a bound one was missing when a PADinit
-// found them: the user may have plugged it in since.
-bool OstrakinManager::keeps(const Config& store, PSX::EmulatorType emulatorType, void* hostParameter,
+// the host has not let its opens go, and the store holds what it loaded:
+// by its own word, or else by the values `store` has just read; a start
+// while the controllers are read replaces them, though. An open looks for
+// the devices again if a bound one was missing when a PADinit found them:
+// the user may have plugged it in since.
+bool OstrakinManager::keeps(const Config* store, PSX::EmulatorType emulatorType, void* hostParameter,
                             bool forOpen) const
 {
     if (!built.whole || built.emulatorType != emulatorType || built.hostParameter != hostParameter)
         return false;
     if (forOpen ? built.lookAgain : readable)
         return false;
-    return store.valuesRead() == mconfig->valuesRead();
+    return store != nullptr ? store->valuesRead() == mconfig->valuesRead() : mconfig->unchangedSinceLoad();
 }
 
 // Every started port anew, from the store just loaded. Whatever this

@@ -120,7 +120,7 @@ private:
 
     bool start(PSX::EmulatorType emulatorType, int portIndex, void* hostParameter, bool forOpen);
     bool prepare(PSX::EmulatorType emulatorType, void* hostParameter, int addedPort, bool forOpen);
-    bool keeps(const Config& store, PSX::EmulatorType emulatorType, void* hostParameter, bool forOpen) const;
+    bool keeps(const Config* store, PSX::EmulatorType emulatorType, void* hostParameter, bool forOpen) const;
     bool build(std::unique_ptr<Config> store, bool loaded, bool forOpen);
     bool addPort(int port);
     // Prepares the devices the ports play, and maps them to the ports with

@@ -2,11 +2,42 @@
 
 #include "Debug.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 
 static_assert(sizeof(OSVERSIONINFOA) == 148, "GetVersionExA expects the 148-byte record");
 
 DWORD PSXLpt::waitCount = 4;
+
+namespace {
+
+// Ticks of the performance counter per second, fixed at boot; 0 without one.
+LONGLONG counterFrequency()
+{
+    static const LONGLONG frequency = [] {
+        LARGE_INTEGER value = {};
+        return QueryPerformanceFrequency(&value) ? value.QuadPart : 0;
+    }();
+    return frequency;
+}
+
+LONGLONG counterNow()
+{
+    LARGE_INTEGER value = {};
+    QueryPerformanceCounter(&value);
+    return value.QuadPart;
+}
+
+// Counter ticks in `ns` nanoseconds, rounded up, so that no pause falls short.
+LONGLONG ticksIn(uint64_t ns)
+{
+    constexpr uint64_t PerSecond = 1000000000;
+    const uint64_t frequency = static_cast<uint64_t>(counterFrequency());
+    return static_cast<LONGLONG>(ns / PerSecond * frequency + (ns % PerSecond * frequency + PerSecond - 1) / PerSecond);
+}
+
+}  // namespace
 
 PSXLpt::PSXLpt()
     : dataPort(DefaultPort),
@@ -24,6 +55,7 @@ bool PSXLpt::init()
 {
     if (!obtainPortAccess())
         return false;
+    readOutputLevels();
     raise(selLine);
     raise(clkLine);
     return true;
@@ -67,13 +99,12 @@ bool PSXLpt::setLPTConfigData(const LPTConfigData& data)
         PAD_DIAG("PSXLpt::setLPTConfigData() data over error.\n");
         return false;
     }
+    wired.levelsRead = false;
     *this = wired;
     waitCount = data.wait;
     return true;
 }
 
-// ACK is never read, but a pin that could not carry it is no wiring of a
-// real controller.
 std::string PSXLpt::wiringProblem(const LPTConfigData& data)
 {
     struct Line {
@@ -145,9 +176,13 @@ PortData PSXLpt::setPortData(DWORD pin) const
 
 unsigned char PSXLpt::startTransfer(unsigned char command)
 {
+    readOutputLevels();
     raise(selLine);
-    delay(waitCount);
     lower(selLine);
+    transferred = 0;
+    answerLength = 0;
+    answerEnded = false;
+    acknowledgeDue = false;
     return transferByte(command);
 }
 
@@ -155,46 +190,123 @@ unsigned char PSXLpt::startTransfer(unsigned char command)
 // DAT is sampled right after CLK falls.
 unsigned char PSXLpt::transferByte(unsigned char command)
 {
+    awaitAcknowledge();
     raise(clkLine);
     unsigned char received = 0;
     for (int bit = 0; bit < 8; ++bit) {
-        delay(waitCount);
-        if (command & (1u << bit))
-            raise(cmdLine);
-        else
-            lower(cmdLine);
-        delay(waitCount);
+        drive(cmdLine, ((command >> bit) & 1) != 0);
         lower(clkLine);
         received = static_cast<unsigned char>(received >> 1);
         if (test(datLine))
             received |= 0x80;
         raise(clkLine);
     }
+    byteTransferred(received);
     return received;
 }
 
-// Each unit gives up the rest of the thread's time slice; the pause is not
-// calibrated in time.
-void PSXLpt::delay(DWORD count)
+// The controller tells in its identification byte, the exchange's second,
+// how many halfwords follow it (psx-spx: 0 stands for 16), and acknowledges
+// every byte of its answer but the last.
+void PSXLpt::byteTransferred(unsigned char received)
 {
-    timeBeginPeriod(1);
-    for (DWORD i = 0; i < count; ++i)
-        Sleep(0);
-    timeEndPeriod(1);
+    if (transferred == 1) {
+        const int halfwords = received & 0x0F;
+        answerLength = 3 + 2 * (halfwords == 0 ? 16 : halfwords);
+    }
+    ++transferred;
+    acknowledgeDue = !answerEnded && (transferred == 1 || transferred < answerLength);
+}
+
+// The console sends a byte only once the controller has acknowledged the one
+// before; the next byte waits here for the pulse to come and go. A
+// controller that does not acknowledge in time has ended its answer or is
+// not there: the rest of the exchange goes out without waiting.
+void PSXLpt::awaitAcknowledge()
+{
+    if (!acknowledgeDue)
+        return;
+    acknowledgeDue = false;
+    if (counterFrequency() == 0)
+        return;
+    const LONGLONG start = counterNow();
+    const LONGLONG timeout = ticksIn(AcknowledgeTimeoutNanoseconds);
+    if (!ackReaches(false, start, timeout) || !ackReaches(true, start, timeout))
+        answerEnded = true;
+}
+
+bool PSXLpt::ackReaches(bool high, LONGLONG start, LONGLONG timeout) const
+{
+    while (test(ackLine) != high) {
+        const LONGLONG now = counterNow();
+        if (now < start || now - start >= timeout)
+            return false;
+    }
+    return true;
+}
+
+// Each line change comes at least the delay count's units after the one
+// before, counted on the performance counter from that change on, so the
+// port accesses in between count towards the pause. One tick more than the
+// pause covers the counter's rounding of both readings. The processor waits
+// on the counter: a pause of microseconds is far below what the scheduler
+// can give back.
+LONGLONG PSXLpt::afterPause() const
+{
+    if (waitCount == 0)
+        return 0;
+    const LONGLONG pause = ticksIn(uint64_t(waitCount) * WaitUnitNanoseconds);
+    LONGLONG now = counterNow();
+    while (now >= lastChange && now - lastChange <= pause)
+        now = counterNow();
+    return now;
 }
 
 unsigned char PSXLpt::inPort(WORD port) { return static_cast<unsigned char>(_inp(port)); }
 
 void PSXLpt::outPort(WORD port, unsigned char value) { _outp(port, value); }
 
-void PSXLpt::raise(const PortData& line) { setBit(line, !line.inverted); }
-
-void PSXLpt::lower(const PortData& line) { setBit(line, line.inverted); }
-
-void PSXLpt::setBit(const PortData& line, bool set)
+void PSXLpt::drive(const PortData& line, bool high)
 {
-    const unsigned char value = inPort(line.port);
-    outPort(line.port, static_cast<unsigned char>(set ? value | line.mask : value & ~line.mask));
+    BYTE* levels = outputLevels(line.port);
+    if (levels == nullptr)
+        return;
+    const BYTE next = static_cast<BYTE>(high != line.inverted ? *levels | line.mask : *levels & ~line.mask);
+    if (next == *levels)
+        return;
+    const LONGLONG at = afterPause();
+    *levels = next;
+    outPort(line.port, next);
+    lastChange = at;
+}
+
+BYTE* PSXLpt::outputLevels(WORD port)
+{
+    if (!levelsRead)
+        readOutputLevels();
+    if (port == dataPort)
+        return &dataLevels;
+    if (port == controlPort)
+        return &controlLevels;
+    return nullptr;
+}
+
+// Only the registers that carry an output line are read: reading the
+// control register back and writing it could turn a bidirectional port's
+// data lines into inputs.
+void PSXLpt::readOutputLevels()
+{
+    bool onData = false;
+    bool onControl = false;
+    for (const PortData* line : {&cmdLine, &selLine, &clkLine}) {
+        onData = onData || (line->mask != 0 && line->port == dataPort);
+        onControl = onControl || (line->mask != 0 && line->port == controlPort);
+    }
+    if (onData)
+        dataLevels = inPort(dataPort);
+    if (onControl)
+        controlLevels = inPort(controlPort);
+    levelsRead = true;
 }
 
 bool PSXLpt::test(const PortData& line) { return ((inPort(line.port) & line.mask) != 0) != line.inverted; }

@@ -19,6 +19,16 @@ struct PortData {
 
 class PSXLpt {
 public:
+    // One unit of the delay count: every line change comes at least this
+    // many nanoseconds times the count after the one before, so the default
+    // 4 holds each half of a clock pulse for 2 us, as the controller's own
+    // 250 kHz does.
+    static constexpr unsigned WaitUnitNanoseconds = 500;
+    // How long a controller may take to acknowledge a byte before it counts
+    // as having ended its answer (psx-spx: a console takes a controller that
+    // has not answered within 100 us for none).
+    static constexpr unsigned AcknowledgeTimeoutNanoseconds = 100000;
+
     PSXLpt();
 
     // Obtains port access and puts SEL and CLK to their idle (high) level.
@@ -37,19 +47,33 @@ public:
     unsigned char startTransfer(unsigned char command);
     unsigned char transferByte(unsigned char command);
 
-    static void delay(DWORD count);
     static unsigned char inPort(WORD port);
     static void outPort(WORD port, unsigned char value);
 
 private:
     static constexpr WORD DefaultPort = 0x378;
 
-    // Each line change rewrites the whole register, so lines sharing it keep
-    // their levels.
-    static void raise(const PortData& line);
-    static void lower(const PortData& line);
-    static void setBit(const PortData& line, bool set);
+    // A line change writes the line's register from the levels kept of it;
+    // a line already at the level is left alone.
+    void raise(const PortData& line) { drive(line, true); }
+    void lower(const PortData& line) { drive(line, false); }
+    void drive(const PortData& line, bool high);
     static bool test(const PortData& line);
+    // The output registers as this object wrote them, read in once an
+    // exchange begins: lines of other objects on the same register keep the
+    // levels those objects gave them.
+    void readOutputLevels();
+    BYTE* outputLevels(WORD port);
+
+    // The performance counter once the delay count has passed since the
+    // last line change; the counter is not read at all without a delay.
+    LONGLONG afterPause() const;
+    // Before the next byte: the controller's acknowledge of the byte before,
+    // when one is due (ACK pulled low and let go again), or the time-out.
+    void awaitAcknowledge();
+    bool ackReaches(bool high, LONGLONG start, LONGLONG timeout) const;
+    void byteTransferred(unsigned char received);
+
     bool isInput(const PortData& line) const { return line.mask != 0 && line.port == statusPort; }
     bool isOutput(const PortData& line) const { return line.mask != 0 && line.port != statusPort; }
     static bool obtainPortAccess();
@@ -65,4 +89,17 @@ private:
     PortData cmdLine;
     PortData selLine;
     PortData clkLine;
+
+    BYTE dataLevels = 0;
+    BYTE controlLevels = 0;
+    bool levelsRead = false;
+    // The performance counter when the last line change was written.
+    LONGLONG lastChange = 0;
+    // The exchange so far: bytes transferred, the answer's length as the
+    // controller's identification byte gives it, whether the answer has
+    // ended (no acknowledge came), and whether the byte before awaits one.
+    int transferred = 0;
+    int answerLength = 0;
+    bool answerEnded = false;
+    bool acknowledgeDue = false;
 };

@@ -1,5 +1,8 @@
-// Time on Linux: the tick count runs on the monotonic clock, so that moving
-// the wall clock never disturbs a motor's timing or a capture's time-out.
+// Time on Linux: the tick count and the performance counter run on the
+// monotonic clock, so that moving the wall clock never disturbs a motor's
+// timing, a capture's time-out or the parallel port's pace; the system time
+// is the wall clock.
+#include "filetime.h"
 #include "platform.h"
 
 #include <cerrno>
@@ -28,8 +31,27 @@ void WINAPI Sleep(DWORD ms)
     }
 }
 
-// The scheduler's tick is fine enough already.
-MMRESULT WINAPI timeBeginPeriod(UINT period) { return period == 0 ? TIMERR_NOCANDO : TIMERR_NOERROR; }
+// In nanoseconds.
+BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER* count)
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    count->QuadPart = LONGLONG(now.tv_sec) * 1000000000 + now.tv_nsec;
+    return TRUE;
+}
 
-MMRESULT WINAPI timeEndPeriod(UINT period) { return period == 0 ? TIMERR_NOCANDO : TIMERR_NOERROR; }
+BOOL WINAPI QueryPerformanceFrequency(LARGE_INTEGER* frequency)
+{
+    frequency->QuadPart = 1000000000;
+    return TRUE;
+}
+
+// The coarse wall clock, as Windows' system time moves at each timer tick:
+// the file systems stamp their changes from the same clock.
+void WINAPI GetSystemTimeAsFileTime(LPFILETIME time)
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    *time = linuxhost::fileTime(now);
+}
 }

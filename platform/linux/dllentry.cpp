@@ -3,6 +3,7 @@
 // unloading it, or the process's end, the detach step, as Windows does for a
 // DLL.
 #include "host.h"
+#include "settings.h"
 
 #include "win32/loader.h"
 
@@ -30,6 +31,7 @@ __attribute__((destructor)) void detachPlugin()
     switch (loader::detachLibrary()) {
     case loader::Detached::Released:
         linuxhost::releaseHost();
+        linuxhost::releaseSettingsStore();
         break;
     case loader::Detached::KeptForACall:
         linuxhost::host().stopThreads();

@@ -26,13 +26,16 @@ HWND LinuxHost::foreground() const { return x11.emulatorHasFocus() ? window : nu
 
 // Each is attached once. Memory running out after the keyboard leaves the
 // mouse to the next update, which comes before any device can be created.
-void LinuxHost::updateDevices(model::Input& input)
+// SDL starts only once game controllers are looked for: settings that bind
+// none never start it.
+void LinuxHost::updateDevices(model::Input& input, bool gameControllers)
 {
     if (keyboard == nullptr)
         keyboard = &input.attach(model::DeviceSpec::keyboard(GUID_SysKeyboard, "Keyboard"));
     if (mouse == nullptr)
         mouse = &input.attach(model::DeviceSpec::mouse(GUID_SysMouse, "Mouse"));
-    controllers.update(input);
+    if (gameControllers)
+        controllers.update(input);
 }
 
 void LinuxHost::updateDevice(model::Device& device)
@@ -97,13 +100,6 @@ void LinuxHost::effectChanged(model::Device& device, const model::Effect& effect
     controllers.effectChanged(device, effect);
 }
 
-void LinuxHost::release()
-{
-    x11.disconnect();
-    controllers.stop();
-    parallelPorts().close();
-}
-
 namespace {
 
 // Made when the library loads, and kept through the process's end, when
@@ -121,13 +117,14 @@ LinuxHost& host()
     return *instance;
 }
 
+// The host's parts let go of the X connection, the controllers and SDL.
 void releaseHost()
 {
     if (instance == nullptr)
         return;
-    instance->release();
     delete instance;
     instance = nullptr;
+    closePortDriver();
     model::releaseInput();
 }
 

@@ -22,7 +22,7 @@ public:
     bool isWindow(HWND window) const override;
     bool readsWith(const model::Device& device, HWND window) const override;
     HWND foreground() const override;
-    void updateDevices(model::Input& input) override;
+    void updateDevices(model::Input& input, bool gameControllers) override;
     void updateDevice(model::Device& device) override;
     bool playsEffect(model::Device& device, REFGUID kind) override;
     void effectChanged(model::Device& device, const model::Effect& effect) override;
@@ -31,9 +31,6 @@ public:
     // The X keysym of the key with this DirectInput code, 0 if none.
     unsigned long keysymOf(BYTE scanCode) const;
 
-    // What the process holds for the plugin: the X connection, the
-    // controllers and SDL, the parallel ports. The devices of the model stay.
-    void release();
     // Ends the threads of the plugin's own, leaving everything else as it is.
     void stopThreads() { x11.stopReader(); }
 
@@ -56,9 +53,10 @@ private:
 
 // The host of the process, installed behind the model on first use.
 LinuxHost& host();
-// An unloading that let go of everything: the host releases what it holds
-// and goes, with the model's devices, so that a host that loads the library
-// again and again keeps nothing of each load.
+// An unloading that let go of everything: the host goes, with what it holds
+// (the X connection, the controllers and SDL), the parallel ports the port
+// driver claimed and the model's devices, so that a host that loads the
+// library again and again keeps nothing of each load.
 void releaseHost();
 
 }  // namespace linuxhost

@@ -25,6 +25,9 @@ HANDLE handleOf(int fd) { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(
 
 int descriptorOf(HANDLE handle) { return static_cast<int>(reinterpret_cast<intptr_t>(handle) - 1); }
 
+// Only opening the driver claims ports.
+bool portDriverOpened = false;
+
 // Besides the driver, the plugin opens only its diagnostic log, which it
 // creates afresh for writing.
 int openFlags(DWORD access, DWORD disposition)
@@ -34,6 +37,17 @@ int openFlags(DWORD access, DWORD disposition)
 }
 
 }  // namespace
+
+namespace linuxhost {
+
+void closePortDriver()
+{
+    if (portDriverOpened)
+        parallelPorts().close();
+    portDriverOpened = false;
+}
+
+}  // namespace linuxhost
 
 extern "C" {
 
@@ -55,8 +69,10 @@ HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD, LPSECURITY_ATTRIBUTE
 {
     if (name == nullptr)
         return INVALID_HANDLE_VALUE;
-    if (strcasecmp(name, "\\\\.\\giveio") == 0)
+    if (strcasecmp(name, "\\\\.\\giveio") == 0) {
+        portDriverOpened = true;
         return linuxhost::parallelPorts().open() ? PortDriverHandle : INVALID_HANDLE_VALUE;
+    }
     const int fd = ::open(name, openFlags(access, disposition) | O_CLOEXEC, 0644);
     return fd < 0 ? INVALID_HANDLE_VALUE : handleOf(fd);
 }

@@ -48,5 +48,8 @@ private:
 
 // The ports of the process, as _inp, _outp and the port driver see them.
 ParallelPorts& parallelPorts();
+// Gives back what opening the port driver claimed (kernel.cpp), if it was
+// opened.
+void closePortDriver();
 
 }  // namespace linuxhost

@@ -1,5 +1,6 @@
 #include "settings.h"
 
+#include "filetime.h"
 #include "store.h"
 
 #include <atomic>
@@ -279,17 +280,70 @@ bool saveSettingsFile(const std::string& settingsFile, const std::string& text)
 
 const char* lastSaveProblem() { return saveProblem; }
 
-// The file is read again whenever no key is open, so that each start of the
-// plugin sees what was saved since, by it or by hand.
+// The file is read again when a key is opened with none open and the file
+// may have changed since, so that each start of the plugin sees what was
+// saved meanwhile, by it or by hand.
 LONG SettingsStore::openKey(HKEY parent, LPCSTR subKey, REGSAM access, PHKEY result, LPDWORD disposition)
 {
     if (registry.openHandles() == 0) {
-        registry.reset();
-        changed = false;
-        path = settingsPath();
-        load();
+        const std::string current = settingsPath();
+        if (!holdsTheFile(current))
+            readFile(current);
     }
     return registry.openKey(parent, subKey, access, result, disposition);
+}
+
+void SettingsStore::readFile(const std::string& current)
+{
+    registry.reset();
+    changed = false;
+    path = current;
+    file = stampOf(path);
+    load();
+}
+
+// Taken before the file is read, so that what is read is at least as new,
+// on the coarse wall clock, which GetSystemTimeAsFileTime reads too: a file
+// read in again is so at a later moment than any the plugin's last load
+// could trust. A change shows in the file's state (a save renames a new
+// file into place; its size, its times), but the kernel takes the times
+// from the coarse wall clock and a file system may round them to as much
+// as 2 seconds (FAT's): a state read within that time of its change proves
+// nothing, and the file is read again at the next open.
+SettingsStore::FileStamp SettingsStore::stampOf(const std::string& path)
+{
+    constexpr time_t Rounding = 2;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    FileStamp stamp;
+    struct stat file {};
+    const bool exists = stat(path.c_str(), &file) == 0;
+    stamp.settled = exists ? file.st_ctim.tv_sec + Rounding < now.tv_sec : errno == ENOENT;
+    stamp.state = fileState(path);
+    stamp.readAt = now;
+    return stamp;
+}
+
+bool SettingsStore::holdsTheFile(const std::string& current) const
+{
+    return current == path && file.settled && !changed && stampOf(current).state == file.state;
+}
+
+LONG SettingsStore::queryInfo(HKEY key, LPSTR keyClass, LPDWORD classLength, LPDWORD reserved, LPDWORD subKeys,
+                              LPDWORD maxSubKeyLength, LPDWORD maxClassLength, LPDWORD values,
+                              LPDWORD maxValueNameLength, LPDWORD maxValueLength, LPDWORD securityDescriptorSize,
+                              PFILETIME lastWriteTime) const
+{
+    const LONG result = registry.queryInfo(key, keyClass, classLength, reserved, subKeys, maxSubKeyLength,
+                                           maxClassLength, values, maxValueNameLength, maxValueLength,
+                                           securityDescriptorSize, lastWriteTime);
+    if (result != ERROR_SUCCESS || lastWriteTime == nullptr)
+        return result;
+    if (changed)
+        GetSystemTimeAsFileTime(lastWriteTime);
+    else
+        *lastWriteTime = fileTime(file.readAt);
+    return ERROR_SUCCESS;
 }
 
 // What is wrong with the file is told once for each state of it: the reads
@@ -341,14 +395,29 @@ LONG SettingsStore::closeKey(HKEY key)
     if (result != ERROR_SUCCESS || registry.openHandles() != 0 || !changed)
         return result;
     changed = false;
+    file = FileStamp();
     saveProblem[0] = '\0';
     return saveSettingsFile(path, registry.exportText()) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
 }
 
+namespace {
+
+// Kept through the process's end, when other threads may still read.
+SettingsStore* store = nullptr;
+
+}  // namespace
+
 SettingsStore& settingsStore()
 {
-    static SettingsStore* const store = new SettingsStore;
+    if (store == nullptr)
+        store = new SettingsStore;
     return *store;
+}
+
+void releaseSettingsStore()
+{
+    delete store;
+    store = nullptr;
 }
 
 }  // namespace linuxhost
@@ -399,5 +468,16 @@ LONG WINAPI RegDeleteValueA(HKEY key, LPCSTR name)
 LONG WINAPI RegCloseKey(HKEY key)
 {
     return storeCall([&](linuxhost::SettingsStore& store) { return store.closeKey(key); });
+}
+
+LONG WINAPI RegQueryInfoKeyA(HKEY key, LPSTR keyClass, LPDWORD classLength, LPDWORD reserved, LPDWORD subKeys,
+                             LPDWORD maxSubKeyLength, LPDWORD maxClassLength, LPDWORD values,
+                             LPDWORD maxValueNameLength, LPDWORD maxValueLength, LPDWORD securityDescriptorSize,
+                             PFILETIME lastWriteTime)
+{
+    return storeCall([&](linuxhost::SettingsStore& store) {
+        return store.queryInfo(key, keyClass, classLength, reserved, subKeys, maxSubKeyLength, maxClassLength, values,
+                               maxValueNameLength, maxValueLength, securityDescriptorSize, lastWriteTime);
+    });
 }
 }

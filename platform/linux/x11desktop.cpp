@@ -10,6 +10,14 @@
 
 namespace linuxhost {
 
+namespace {
+
+thread_local bool readerThread = false;
+
+}  // namespace
+
+bool X11Desktop::onReader() { return readerThread; }
+
 bool X11Desktop::connect(HWND window)
 {
     if (window == nullptr)
@@ -59,8 +67,13 @@ void X11Desktop::follow(unsigned interests)
         ask(interests);
 }
 
+// The reader's own thread asks only from inside an exit that it runs,
+// after its connection broke (Xlib's I/O error handler ends the process):
+// nothing more is followed there.
 void X11Desktop::ask(unsigned interests)
 {
+    if (onReader())
+        return;
     requested.store(interests, std::memory_order_release);
     const uint64_t ticket = requests.fetch_add(1, std::memory_order_acq_rel) + 1;
     poke();
@@ -100,10 +113,17 @@ bool X11Desktop::startReader()
     return started;
 }
 
+// On the reader's own thread, in an exit after its connection broke, the
+// reader is left to the exit, and the connection untouched.
 void X11Desktop::stopReader()
 {
-    if (!reader.joinable() || reader.get_id() == std::this_thread::get_id())
+    if (!reader.joinable())
         return;
+    if (onReader()) {
+        reader.detach();
+        input.abandon();
+        return;
+    }
     stopping = true;
     poke();
     reader.join();
@@ -123,6 +143,7 @@ void X11Desktop::poke() const
 void X11Desktop::run()
 {
     pthread_setname_np(pthread_self(), "padOstrakin X11");
+    readerThread = true;
     try {
         do {
             answerRequest();

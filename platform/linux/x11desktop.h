@@ -64,11 +64,15 @@ public:
     void disconnect();
 
     // Ends the reader and leaves everything else as it is, for reads that
-    // may still be under way while the library's code goes away.
+    // may still be under way while the library's code goes away. On the
+    // reader's own thread (an exit that Xlib began there) the reader is left
+    // to the exit, and the broken connection forgotten unclosed.
     void stopReader();
 
 private:
     bool startReader();
+    // Whether this thread is a reader.
+    static bool onReader();
     // Asks the reader to follow the interests and waits until it has.
     void ask(unsigned interests);
     void run();

@@ -11,42 +11,41 @@ bool bitOf(uint64_t word, unsigned bit) { return (word >> bit & 1u) != 0; }
 }  // namespace
 
 // --- the reader's side: the state first, then the change that shows it ---
+// The reader is the only one to write the state: it reads back its own.
 
 void InputFeed::setKey(BYTE scanCode, bool down)
 {
-    uint64_t& word = keysSet[scanCode / WordBits];
-    const uint64_t bit = uint64_t(1) << (scanCode % WordBits);
-    if (bitOf(word, scanCode % WordBits) == down)
+    std::atomic<uint64_t>& word = keys[scanCode / WordBits];
+    const uint64_t now = word.load(std::memory_order_relaxed);
+    if (bitOf(now, scanCode % WordBits) == down)
         return;
-    word ^= bit;
-    keys[scanCode / WordBits].store(word, std::memory_order_relaxed);
+    word.store(now ^ uint64_t(1) << (scanCode % WordBits), std::memory_order_relaxed);
     push(Kind::Key, scanCode, down);
 }
 
 void InputFeed::setButton(unsigned button, bool down)
 {
-    if (button >= Buttons || bitOf(buttonsSet, button) == down)
+    const unsigned now = buttons.load(std::memory_order_relaxed);
+    if (button >= Buttons || bitOf(now, button) == down)
         return;
-    buttonsSet ^= 1u << button;
-    buttons.store(buttonsSet, std::memory_order_relaxed);
+    buttons.store(now ^ 1u << button, std::memory_order_relaxed);
     push(Kind::Button, static_cast<uint8_t>(button), down);
 }
 
+// The count goes first: whoever sees the motion sees at least its count.
 void InputFeed::move(LONG dx, LONG dy)
 {
-    movedX += dx;
-    movedY += dy;
-    motionX.store(movedX, std::memory_order_relaxed);
-    motionY.store(movedY, std::memory_order_relaxed);
+    moves.store(moves.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    motionX.store(motionX.load(std::memory_order_relaxed) + dx, std::memory_order_release);
+    motionY.store(motionY.load(std::memory_order_relaxed) + dy, std::memory_order_release);
 }
 
 void InputFeed::setFocus(bool focused)
 {
-    if (focused == focusSet)
+    if (focused == hasFocus.load(std::memory_order_relaxed))
         return;
-    focusSet = focused;
     if (!focused) {
-        focusLosses.store(++lossesSet, std::memory_order_relaxed);
+        focusLosses.store(focusLosses.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
         push(Kind::FocusLoss, 0, false);
     }
     hasFocus.store(focused, std::memory_order_release);
@@ -58,7 +57,12 @@ void InputFeed::push(Kind kind, uint8_t code, bool down)
     const size_t at = head.load(std::memory_order_relaxed);
     if (at - tail.load(std::memory_order_acquire) == Capacity)
         return;
-    ring[at % Capacity] = Change{kind, code, down, lossesSet, movedX, movedY};
+    ring[at % Capacity] = Change{kind,
+                                 code,
+                                 down,
+                                 focusLosses.load(std::memory_order_relaxed),
+                                 {motionX.load(std::memory_order_relaxed), motionY.load(std::memory_order_relaxed),
+                                  moves.load(std::memory_order_relaxed)}};
     head.store(at + 1, std::memory_order_release);
 }
 
@@ -95,24 +99,27 @@ bool InputFeed::take(Receiver& receiver, const Change& change)
     case Kind::Key:
         return takeKey(receiver, change.code, change.down);
     case Kind::Button:
-        takeMotion(receiver, change.motionX, change.motionY);
+        takeMotion(receiver, change.motion);
         return takeButton(receiver, change.code, change.down);
     case Kind::FocusLoss:
-        takeMotion(receiver, change.motionX, change.motionY);
+        takeMotion(receiver, change.motion);
         takeFocusLosses(receiver, change.focusLosses);
         return true;
     }
     return false;
 }
 
-void InputFeed::takeMotion(Receiver& receiver, int64_t x, int64_t y)
+// A state taken while changes came may have passed the motion of those
+// that come after it: theirs is older, and so is the state's with no more
+// moves than were taken.
+void InputFeed::takeMotion(Receiver& receiver, const Motion& motion)
 {
-    const int64_t dx = x - motionTakenX, dy = y - motionTakenY;
-    if (dx == 0 && dy == 0)
+    if (motion.moves <= motionTaken.moves)
         return;
-    motionTakenX = x;
-    motionTakenY = y;
-    receiver.mouseMoved(static_cast<LONG>(dx), static_cast<LONG>(dy));
+    const int64_t dx = motion.x - motionTaken.x, dy = motion.y - motionTaken.y;
+    motionTaken = motion;
+    if (dx != 0 || dy != 0)
+        receiver.mouseMoved(static_cast<LONG>(dx), static_cast<LONG>(dy));
 }
 
 void InputFeed::takeFocusLosses(Receiver& receiver, uint32_t losses)
@@ -144,7 +151,10 @@ bool InputFeed::takeButton(Receiver& receiver, uint8_t button, bool down)
 
 void InputFeed::takeState(Receiver& receiver)
 {
-    takeMotion(receiver, motionX.load(std::memory_order_relaxed), motionY.load(std::memory_order_relaxed));
+    const int64_t x = motionX.load(std::memory_order_acquire);
+    const int64_t y = motionY.load(std::memory_order_acquire);
+    // Read after the motion, the count is at least that of the moves read.
+    takeMotion(receiver, Motion{x, y, moves.load(std::memory_order_relaxed)});
     takeFocusLosses(receiver, focusLosses.load(std::memory_order_relaxed));
     for (size_t n = 0; n < KeyWords; ++n) {
         const uint64_t now = keys[n].load(std::memory_order_relaxed);

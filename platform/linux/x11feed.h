@@ -54,18 +54,24 @@ private:
     static constexpr size_t KeyWords = 4;
 
     enum class Kind : uint8_t { Key, Button, FocusLoss };
+    // The mouse's motion so far, and the moves that made it (at least those,
+    // in the state).
+    struct Motion {
+        int64_t x;
+        int64_t y;
+        uint64_t moves;
+    };
     struct Change {
         Kind kind;
         uint8_t code;
         bool down;
         uint32_t focusLosses;  // so far, a loss counting itself
-        int64_t motionX;       // so far
-        int64_t motionY;
+        Motion motion;         // so far
     };
 
     void push(Kind kind, uint8_t code, bool down);
     bool take(Receiver& receiver, const Change& change);
-    void takeMotion(Receiver& receiver, int64_t x, int64_t y);
+    void takeMotion(Receiver& receiver, const Motion& motion);
     void takeFocusLosses(Receiver& receiver, uint32_t losses);
     bool takeKey(Receiver& receiver, uint8_t code, bool down);
     bool takeButton(Receiver& receiver, uint8_t button, bool down);
@@ -77,27 +83,21 @@ private:
 
     std::array<Change, Capacity> ring{};
 
-    // The reader's: what it published, and its own copies of it.
+    // The reader's: what it published.
     alignas(Line) std::atomic<size_t> head{0};
     std::array<std::atomic<uint64_t>, KeyWords> keys{};
     std::atomic<unsigned> buttons{0};
     std::atomic<int64_t> motionX{0};
     std::atomic<int64_t> motionY{0};
+    std::atomic<uint64_t> moves{0};
     std::atomic<uint32_t> focusLosses{0};
     std::atomic<bool> hasFocus{false};
-    alignas(Line) std::array<uint64_t, KeyWords> keysSet{};
-    unsigned buttonsSet = 0;
-    int64_t movedX = 0;
-    int64_t movedY = 0;
-    uint32_t lossesSet = 0;
-    bool focusSet = false;
 
     // The reads': how far they took the ring, and what they took.
     alignas(Line) std::atomic<size_t> tail{0};
     std::array<uint64_t, KeyWords> keysTaken{};
     unsigned buttonsTaken = 0;
-    int64_t motionTakenX = 0;
-    int64_t motionTakenY = 0;
+    Motion motionTaken{0, 0, 0};
     uint32_t lossesTaken = 0;
 };
 

@@ -129,10 +129,17 @@ void X11Input::readKeyboardMap()
 
 void X11Input::close()
 {
+    Display* const connection = own;
+    abandon();
+    if (connection != nullptr)
+        XCloseDisplay(connection);
+}
+
+void X11Input::abandon()
+{
     if (own != nullptr) {
         letGo(followed);
         feed.setFocus(false);
-        XCloseDisplay(own);
     }
     own = nullptr;
     inputExtension = -1;

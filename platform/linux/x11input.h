@@ -60,6 +60,8 @@ public:
 
     // Lets go of everything followed and closes the connection.
     void close();
+    // The same without a word to the server, for a connection that broke.
+    void abandon();
 
 private:
     enum class Focus { Nowhere, OnAWindow, FollowsPointer };

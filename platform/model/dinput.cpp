@@ -104,7 +104,7 @@ public:
         *device = nullptr;
         if (outer != nullptr)
             return DIERR_NOAGGREGATION;
-        input().host().updateDevices(input());
+        input().host().updateDevices(input(), rguid != GUID_SysKeyboard && rguid != GUID_SysMouse);
         std::shared_ptr<Device> model = input().deviceFor(rguid);
         if (!model)
             return DIERR_DEVICENOTREG;
@@ -125,7 +125,7 @@ public:
         if (callback == nullptr || (flags & ~knownFlags) != 0 ||
             (filter > DI8DEVCLASS_GAMECTRL && (filter < DI8DEVTYPE_DEVICE || filter > DI8DEVTYPE_SUPPLEMENTAL)))
             return DIERR_INVALIDPARAM;
-        input().host().updateDevices(input());
+        input().host().updateDevices(input(), listsGameControllers(filter));
         const std::vector<std::shared_ptr<Device>> devices = input().devices();
         for (const auto& device : devices) {
             if (!listed(*device, filter, flags))
@@ -138,6 +138,14 @@ public:
     }
 
 private:
+    // A filter is a device class or, past the classes, a device type.
+    static bool listsGameControllers(DWORD filter)
+    {
+        if (filter <= DI8DEVCLASS_GAMECTRL)
+            return filter == DI8DEVCLASS_ALL || filter == DI8DEVCLASS_GAMECTRL;
+        return inDeviceClass(static_cast<BYTE>(filter), DI8DEVCLASS_GAMECTRL);
+    }
+
     static bool listed(const Device& device, DWORD filter, DWORD flags)
     {
         const BYTE type = GET_DIDEVICE_TYPE(device.description().devType);

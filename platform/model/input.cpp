@@ -644,7 +644,6 @@ void Device::readJoystick(const Connection& connection, DIJOYSTATE& state) const
 
 // --- Input -----------------------------------------------------------------
 
-// Never destroyed: a plugin unloaded at process exit still reaches it.
 namespace {
 
 // Made on first use and kept through the process's end, when other threads

@@ -300,8 +300,10 @@ public:
     virtual bool readsWith(const Device&, HWND) const { return true; }
     // The window that has the focus, if it is one that can own devices.
     virtual HWND foreground() const = 0;
-    // Before an enumeration or a device creation: attaches what was plugged in.
-    virtual void updateDevices(Input&) {}
+    // Before an enumeration or a device creation: attaches what was plugged
+    // in, the game controllers only when the caller may be looking for one
+    // (`gameControllers`), since those may take long to find.
+    virtual void updateDevices(Input&, bool /*gameControllers*/) {}
     // Before the plugin acquires, polls or reads the device.
     virtual void updateDevice(Device&) {}
     // Whether the force-feedback device can play effects of this kind.

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 
 namespace model {
@@ -145,10 +146,12 @@ Registry::Key& Registry::makeKey(const std::string& path)
     }
     Key* key = found != keys.end() ? &found->second : &keys.emplace(std::string(), Key{}).first->second;
     while (existing < normal.size()) {
+        touch(*key);
         const size_t next = normal.find('\\', existing + 1);
         existing = next == std::string::npos ? normal.size() : next;
         const std::string prefix = normal.substr(0, existing);
-        key = &keys.emplace(prefix, Key{prefix, {}, {}}).first->second;
+        key = &keys.emplace(prefix, Key{prefix, {}, {}, 0}).first->second;
+        touch(*key);
     }
     return *key;
 }
@@ -161,7 +164,12 @@ const Registry::Key* Registry::findKey(const std::string& path) const
 
 void Registry::setValue(const std::string& key, const std::string& name, DWORD type, const std::vector<BYTE>& data)
 {
-    makeKey(key).set(name, type, data);
+    Key& target = makeKey(key);
+    const Value* existing = target.find(name);
+    if (existing != nullptr && existing->type == type && existing->data == data)
+        return;
+    target.set(name, type, data);
+    touch(target);
 }
 
 void Registry::setDword(const std::string& key, const std::string& name, DWORD value)
@@ -271,6 +279,7 @@ void Registry::reset()
     writeError = ERROR_SUCCESS;
     readOnly = false;
     writesBeforeFailure = 0;
+    queries = 0;
 }
 
 void Registry::failWrite(size_t nth, LONG error)
@@ -324,6 +333,7 @@ LONG Registry::openKey(HKEY parent, LPCSTR subKey, REGSAM access, PHKEY result, 
 
 LONG Registry::queryValue(HKEY key, LPCSTR name, LPDWORD type, LPBYTE data, LPDWORD size) const
 {
+    ++queries;
     const Handle* open = nullptr;
     if (const LONG unusable = use(key, open))
         return unusable;
@@ -375,6 +385,53 @@ LONG Registry::deleteValue(HKEY key, LPCSTR name)
     auto found = keys.find(normalPath(open->path));
     if (found == keys.end() || !found->second.remove(name != nullptr ? name : ""))
         return ERROR_FILE_NOT_FOUND;
+    touch(found->second);
+    return ERROR_SUCCESS;
+}
+
+uint64_t Registry::lastWriteTime(const std::string& key) const
+{
+    const Key* found = findKey(key);
+    return found == nullptr ? 0 : found->lastWrite;
+}
+
+// Lengths count characters without the terminator. The handle needs
+// KEY_QUERY_VALUE, as Microsoft documents it (Wine does not ask for it).
+LONG Registry::queryInfo(HKEY key, LPSTR keyClass, LPDWORD classLength, LPDWORD reserved, LPDWORD subKeys,
+                         LPDWORD maxSubKeyLength, LPDWORD maxClassLength, LPDWORD values, LPDWORD maxValueNameLength,
+                         LPDWORD maxValueLength, LPDWORD securityDescriptorSize, PFILETIME lastWriteTime) const
+{
+    if (reserved != nullptr)
+        return ERROR_INVALID_PARAMETER;
+    for (const void* unanswered : {static_cast<const void*>(keyClass), static_cast<const void*>(classLength),
+                                   static_cast<const void*>(subKeys), static_cast<const void*>(maxSubKeyLength),
+                                   static_cast<const void*>(maxClassLength),
+                                   static_cast<const void*>(securityDescriptorSize)}) {
+        if (unanswered != nullptr)
+            return ERROR_CALL_NOT_IMPLEMENTED;
+    }
+    const Handle* open = nullptr;
+    if (const LONG unusable = use(key, open))
+        return unusable;
+    if ((open->access & KEY_QUERY_VALUE) == 0)
+        return ERROR_ACCESS_DENIED;
+    const Key* found = findKey(open->path);
+    if (found == nullptr)
+        return ERROR_INVALID_HANDLE;
+    DWORD longestName = 0;
+    DWORD longestValue = 0;
+    for (const auto& value : found->values) {
+        longestName = std::max(longestName, static_cast<DWORD>(value.first.size()));
+        longestValue = std::max(longestValue, static_cast<DWORD>(value.second.data.size()));
+    }
+    if (values != nullptr)
+        *values = static_cast<DWORD>(found->values.size());
+    if (maxValueNameLength != nullptr)
+        *maxValueNameLength = longestName;
+    if (maxValueLength != nullptr)
+        *maxValueLength = longestValue;
+    if (lastWriteTime != nullptr)
+        *lastWriteTime = FILETIME{static_cast<DWORD>(found->lastWrite), static_cast<DWORD>(found->lastWrite >> 32)};
     return ERROR_SUCCESS;
 }
 
@@ -397,6 +454,8 @@ LONG Registry::deleteKey(HKEY parent, LPCSTR subKey)
     if (sub != keys.end() && equalNoCase(sub->first.substr(0, below.size()), below))
         return ERROR_ACCESS_DENIED;
     keys.erase(found);
+    const size_t parentEnd = path.rfind('\\');
+    touch(keys[parentEnd == std::string::npos ? std::string() : path.substr(0, parentEnd)]);
     for (auto& open : handles) {
         if (equalNoCase(normalPath(open.second.path), path))
             open.second.deleted = true;

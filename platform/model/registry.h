@@ -7,6 +7,7 @@
 #include "regedit/RegeditText.h"
 #include "win32/win32.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -38,6 +39,15 @@ public:
     size_t valueCount(const std::string& key) const;
     // Handles opened by RegCreateKeyExA and not yet closed.
     size_t openHandles() const { return handles.size(); }
+    // RegQueryValueExA calls answered since the last reset.
+    size_t valueQueries() const { return queries; }
+
+    // The system time (as a FILETIME counts) that stamps each change of a
+    // key: creating it or a key below it, setting one of its values to
+    // other data or removing one. Without it every key keeps the time 0.
+    std::function<uint64_t()> systemTime;
+    // When the key last changed; 0 when it does not exist.
+    uint64_t lastWriteTime(const std::string& key) const;
 
     // Failures on demand. `createError` is what every RegCreateKeyExA answers
     // while it is not ERROR_SUCCESS, `writeError` likewise for RegSetValueExA.
@@ -73,6 +83,12 @@ public:
     // ERROR_KEY_DELETED from then on.
     LONG deleteKey(HKEY parent, LPCSTR subKey);
     LONG closeKey(HKEY key);
+    // The key's values and last-write time; a question about its class,
+    // subkeys or security descriptor, which the model does not keep, is not
+    // answered (ERROR_CALL_NOT_IMPLEMENTED).
+    LONG queryInfo(HKEY key, LPSTR keyClass, LPDWORD classLength, LPDWORD reserved, LPDWORD subKeys,
+                   LPDWORD maxSubKeyLength, LPDWORD maxClassLength, LPDWORD values, LPDWORD maxValueNameLength,
+                   LPDWORD maxValueLength, LPDWORD securityDescriptorSize, PFILETIME lastWriteTime) const;
 
 private:
     // Its values in the order they were first written, found by name
@@ -81,6 +97,7 @@ private:
         std::string path;  // as first spelled
         std::vector<std::pair<std::string, Value>> values;
         std::map<std::string, size_t, LessNoCase> positions;
+        uint64_t lastWrite = 0;
 
         Value* find(const std::string& name);
         const Value* find(const std::string& name) const;
@@ -94,6 +111,7 @@ private:
     };
 
     Key& makeKey(const std::string& path);
+    void touch(Key& key) const { key.lastWrite = systemTime ? systemTime() : 0; }
     const Key* findKey(const std::string& path) const;
     const Handle* handle(HKEY key) const;
     LONG use(HKEY key, const Handle*& open) const;
@@ -102,6 +120,7 @@ private:
     std::map<HKEY, Handle> handles;
     uintptr_t nextHandle = 0x2000;
     size_t writesBeforeFailure = 0;
+    mutable size_t queries = 0;
     LONG scriptedWriteError = ERROR_SUCCESS;
 };
 

@@ -27,11 +27,18 @@ void Clock::sleep(DWORD ms)
     advance(ms);
 }
 
-void Clock::pass(uint64_t us)
+void Clock::passNanos(uint64_t ns)
 {
-    subMillisecond += us;
-    advance(static_cast<DWORD>(subMillisecond / 1000));
-    subMillisecond %= 1000;
+    subMillisecond += ns;
+    advance(static_cast<DWORD>(subMillisecond / 1000000));
+    subMillisecond %= 1000000;
+}
+
+uint64_t Clock::readCounter()
+{
+    ++reads;
+    passNanos(CounterReadTime);
+    return nanos() / (1000000000 / CounterFrequency);
 }
 
 void Clock::reset()
@@ -39,6 +46,7 @@ void Clock::reset()
     time = StartTime;
     subMillisecond = 0;
     sleeps = 0;
+    reads = 0;
     events.clear();
 }
 
@@ -49,5 +57,24 @@ extern "C" {
 DWORD WINAPI GetTickCount(void) { return sim::machine().clock.now(); }
 
 void WINAPI Sleep(DWORD dwMilliseconds) { sim::machine().clock.sleep(dwMilliseconds); }
+
+BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER* count)
+{
+    count->QuadPart = static_cast<LONGLONG>(sim::machine().clock.readCounter());
+    return TRUE;
+}
+
+BOOL WINAPI QueryPerformanceFrequency(LARGE_INTEGER* frequency)
+{
+    frequency->QuadPart = static_cast<LONGLONG>(sim::Clock::CounterFrequency);
+    return TRUE;
+}
+
+void WINAPI GetSystemTimeAsFileTime(LPFILETIME time)
+{
+    const uint64_t now = sim::machine().clock.systemTime();
+    time->dwLowDateTime = static_cast<DWORD>(now);
+    time->dwHighDateTime = static_cast<DWORD>(now >> 32);
+}
 
 }

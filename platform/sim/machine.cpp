@@ -7,6 +7,7 @@ Machine::Machine() : desktop(model::desktop()), input(model::input())
     input.setHost(*this);
     desktop.setHost(*this);
     xinput.installLibraries(kernel);
+    registry.systemTime = [this] { return clock.systemTime(); };
 }
 
 const model::DialogTemplate* Machine::dialogTemplate(HINSTANCE instance, int id) const

@@ -194,6 +194,13 @@ void PortBus::write(WORD address, BYTE value)
     }
 }
 
+void PortBus::timeAccess(uint64_t start, uint64_t end)
+{
+    if (lastAccessEnd != 0 && start >= lastAccessEnd + PauseTime)
+        ++pauseCount;
+    lastAccessEnd = end;
+}
+
 void PortBus::reset()
 {
     driverInstalled = false;
@@ -204,6 +211,8 @@ void PortBus::reset()
     accessCounts.clear();
     readCount = 0;
     writeCount = 0;
+    pauseCount = 0;
+    lastAccessEnd = 0;
     installParallelPort(FirstPrinterPort);
 }
 
@@ -220,7 +229,9 @@ void portInstruction(const char* instruction, WORD port)
                      instruction, port);
         std::abort();
     }
+    const uint64_t start = pc.clock.nanos();
     pc.clock.pass(Clock::PortAccessTime);
+    pc.ports.timeAccess(start, pc.clock.nanos());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "sim/psxcontroller.h"
 #include "win32/win32.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -55,6 +56,10 @@ public:
     unsigned reads() const { return readCount; }
     unsigned writes() const { return writeCount; }
     unsigned accesses(WORD port) const;
+    // Stretches of at least PauseTime (ns on the PC's clock) between two
+    // accesses: the program paused between them, slept or waited on a clock.
+    static constexpr uint64_t PauseTime = 100;
+    unsigned pauses() const { return pauseCount; }
     // What a read of the port gives now, without counting as one.
     BYTE level(WORD port) const;
     // The level of a connector pin of the parallel port at `base` (true = high).
@@ -65,6 +70,8 @@ public:
     // --- called by _inp and _outp ---
     BYTE read(WORD port);
     void write(WORD port, BYTE value);
+    // When an access's bus cycle began and ended.
+    void timeAccess(uint64_t start, uint64_t end);
 
 private:
     struct ParallelPort {
@@ -91,6 +98,8 @@ private:
     std::map<WORD, unsigned> accessCounts;
     unsigned readCount = 0;
     unsigned writeCount = 0;
+    unsigned pauseCount = 0;
+    uint64_t lastAccessEnd = 0;
 };
 
 }  // namespace sim

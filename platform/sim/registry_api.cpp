@@ -34,6 +34,15 @@ LONG WINAPI RegDeleteKeyA(HKEY key, LPCSTR subKey) { return registry().deleteKey
 
 LONG WINAPI RegCloseKey(HKEY key) { return registry().closeKey(key); }
 
+LONG WINAPI RegQueryInfoKeyA(HKEY key, LPSTR keyClass, LPDWORD classLength, LPDWORD reserved, LPDWORD subKeys,
+                             LPDWORD maxSubKeyLength, LPDWORD maxClassLength, LPDWORD values,
+                             LPDWORD maxValueNameLength, LPDWORD maxValueLength, LPDWORD securityDescriptorSize,
+                             PFILETIME lastWriteTime)
+{
+    return registry().queryInfo(key, keyClass, classLength, reserved, subKeys, maxSubKeyLength, maxClassLength, values,
+                                maxValueNameLength, maxValueLength, securityDescriptorSize, lastWriteTime);
+}
+
 }
 
 // The simulated registry is written out by nobody.

@@ -82,6 +82,12 @@ public:
     // What the last load read, value by value, as the store gave it: two
     // loads that read the same hold the same settings.
     const std::vector<BYTE>& valuesRead() const { return readValues; }
+    // Whether the store can tell that nothing was written to it since the
+    // last load; false when it cannot.
+    virtual bool unchangedSinceLoad() const { return false; }
+    // A later load that read the same values: what it found of the store's
+    // last change is taken over, for the next start to tell by.
+    void reloadedAs(const Config& later) { lastChangeLoaded = later.lastChangeLoaded; }
     virtual HWND getParentWindow() = 0;
 
     // Where the store keeps the settings, as the user finds them.
@@ -171,6 +177,10 @@ public:
 protected:
     // `storeName` names the store in diagnostics.
     explicit Config(const char* storeName);
+
+    // The store's last change as the last load found it, in the store's own
+    // measure; 0 when a change since might not move it.
+    uint64_t lastChangeLoaded = 0;
 
 private:
     // The values of one controller, whose names start with `prefix`.

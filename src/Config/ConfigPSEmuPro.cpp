@@ -6,8 +6,9 @@
 #include "resources/resource.h"
 #include "store.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <new>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -24,11 +25,13 @@ LONG query(HKEY key, const char* name, DWORD* type, BYTE* data, DWORD* size)
 
 WrongTypeReport wrongTypes;
 
-// After a read that failed: tells of a value that is there, but of another type.
-void checkType(HKEY key, const char* name, DWORD wanted)
+// After a read that failed: tells of a value that is there, but of another
+// type. The read's own answer tells, unless it found the value too long.
+void checkType(HKEY key, const char* name, LONG result, DWORD type, DWORD wanted)
 {
-    DWORD type = REG_NONE;
-    if (query(key, name, &type, nullptr, nullptr) == ERROR_SUCCESS && type != wanted)
+    if (result == ERROR_MORE_DATA)
+        result = query(key, name, &type, nullptr, nullptr);
+    if (result == ERROR_SUCCESS && type != wanted)
         wrongTypes.tell(name, type, wanted, ConfigPSEmuPro::RegistryPath);
 }
 
@@ -55,6 +58,30 @@ INT_PTR CALLBACK aboutProcedure(HWND hDlg, UINT message, WPARAM wParam, LPARAM)
     default:
         return FALSE;
     }
+}
+
+bool lastWriteTime(HKEY key, uint64_t& written)
+{
+    FILETIME time = {};
+    if (RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         &time) != ERROR_SUCCESS)
+        return false;
+    written = uint64_t(time.dwHighDateTime) << 32 | time.dwLowDateTime;
+    return true;
+}
+
+// The key's last-write time, if a write from now on cannot leave it as it
+// is: the system clock stamps each write, so a time before the clock's
+// present reading (taken first) stays behind every later write however
+// coarse the clock. 0 when the key changed within the present reading.
+uint64_t settledLastWrite(HKEY key)
+{
+    FILETIME now = {};
+    GetSystemTimeAsFileTime(&now);
+    uint64_t written = 0;
+    if (!lastWriteTime(key, written) || written >= (uint64_t(now.dwHighDateTime) << 32 | now.dwLowDateTime))
+        return 0;
+    return written;
 }
 
 }  // namespace
@@ -103,7 +130,8 @@ bool ConfigPSEmuPro::closeKey(HKEY& key)
     return closed;
 }
 
-// Opening a store that is already open replaces its handle.
+// Opening a store that is already open replaces its handle. What is read
+// from here on holds every change up to the key's last-write time.
 bool ConfigPSEmuPro::initLoad()
 {
     PAD_DIAG("ConfigPSEmuPro::initLoad() enter.\n");
@@ -114,8 +142,20 @@ bool ConfigPSEmuPro::initLoad()
         return false;
     }
     wrongTypes.loadStarts();
+    lastChangeLoaded = settledLastWrite(hKeyLoad);
     PAD_DIAG("ConfigPSEmuPro::initLoad() OK.\n");
     return true;
+}
+
+bool ConfigPSEmuPro::unchangedSinceLoad() const
+{
+    if (lastChangeLoaded == 0)
+        return false;
+    HKEY key = openKey(KEY_READ);
+    uint64_t written = 0;
+    const bool read = key != nullptr && lastWriteTime(key, written);
+    closeKey(key);
+    return read && written == lastChangeLoaded;
 }
 
 bool ConfigPSEmuPro::initSave()
@@ -143,31 +183,43 @@ const char* ConfigPSEmuPro::settingsLocation() const { return RegistryPath; }
 
 const char* ConfigPSEmuPro::writeOutProblem() const { return storeWriteOutProblem(); }
 
+LONG ConfigPSEmuPro::queryValue(const char* name, DWORD& type, DWORD& length, bool wholeValue)
+{
+    if (valueData.size() < MaxBinaryValueSize)
+        valueData.resize(MaxBinaryValueSize);
+    length = static_cast<DWORD>(valueData.size());
+    LONG result = query(hKeyLoad, name, &type, valueData.data(), &length);
+    if (result == ERROR_MORE_DATA && wholeValue) {
+        valueData.resize(length);
+        result = query(hKeyLoad, name, &type, valueData.data(), &length);
+    }
+    return result;
+}
+
+// Only a value of the type asked for, that fits, reaches the caller.
 DWORD ConfigPSEmuPro::loadKeyValue(const char* name, BYTE* buffer, DWORD size)
 {
     DWORD type = REG_NONE;
     DWORD length = 0;
-    if (query(hKeyLoad, name, nullptr, nullptr, nullptr) != ERROR_SUCCESS ||
-        query(hKeyLoad, name, &type, nullptr, &length) != ERROR_SUCCESS || type != REG_BINARY || length > size ||
-        query(hKeyLoad, name, nullptr, buffer, &length) != ERROR_SUCCESS) {
+    const LONG result = queryValue(name, type, length, false);
+    if (result != ERROR_SUCCESS || type != REG_BINARY || length > size) {
         PAD_DIAG("ConfigPSEmuPro::loadKeyValue() error.");
-        checkType(hKeyLoad, name, REG_BINARY);
+        checkType(hKeyLoad, name, result, type, REG_BINARY);
         return 0;
     }
+    std::copy(valueData.begin(), valueData.begin() + length, buffer);
     return length;
 }
 
-// Read into a local first: a value of another type must not reach the caller.
 DWORD ConfigPSEmuPro::loadKeyValue(const char* name, DWORD& value)
 {
     DWORD type = REG_NONE;
     DWORD data = 0;
     DWORD length = sizeof data;
-    if (query(hKeyLoad, name, nullptr, nullptr, nullptr) != ERROR_SUCCESS ||
-        query(hKeyLoad, name, &type, reinterpret_cast<BYTE*>(&data), &length) != ERROR_SUCCESS ||
-        length != sizeof data || type != REG_DWORD) {
+    const LONG result = query(hKeyLoad, name, &type, reinterpret_cast<BYTE*>(&data), &length);
+    if (result != ERROR_SUCCESS || length != sizeof data || type != REG_DWORD) {
         PAD_DIAG("ConfigPSEmuPro::loadKeyValue() error.");
-        checkType(hKeyLoad, name, REG_DWORD);
+        checkType(hKeyLoad, name, result, type, REG_DWORD);
         return 0;
     }
     value = data;
@@ -196,20 +248,17 @@ bool ConfigPSEmuPro::saveKeyValue(const char* name, DWORD value)
 bool ConfigPSEmuPro::keepKeyValue(const char* name, KeptValue& kept)
 {
     DWORD type = REG_NONE;
-    DWORD size = 0;
-    const LONG found = query(hKeyLoad, name, &type, nullptr, &size);
+    DWORD length = 0;
+    const LONG found = queryValue(name, type, length, true);
     if (found == ERROR_FILE_NOT_FOUND) {
         kept = KeptValue();
         return true;
     }
-    std::vector<BYTE> data(size);
-    if (found != ERROR_SUCCESS ||
-        (size > 0 && query(hKeyLoad, name, &type, data.data(), &size) != ERROR_SUCCESS)) {
+    if (found != ERROR_SUCCESS) {
         PAD_DIAG("ConfigPSEmuPro::keepKeyValue() error.");
         return false;
     }
-    data.resize(size);
-    kept = KeptValue{true, type, std::move(data)};
+    kept = KeptValue{true, type, std::vector<BYTE>(valueData.begin(), valueData.begin() + length)};
     return true;
 }
 

@@ -6,6 +6,8 @@
 
 #include "Config/Config.h"
 
+#include <vector>
+
 class ConfigPSEmuPro : public Config {
 public:
     // The key as regedit names it, and its path below HKEY_CURRENT_USER.
@@ -37,11 +39,18 @@ public:
     bool keepKeyValue(const char* name, KeptValue& value) override;
     bool restoreKeyValue(const char* name, const KeptValue& value) override;
 
+    // The key's last-write time is the one the last load found.
+    bool unchangedSinceLoad() const override;
+
 private:
     // Opens the key, creating it when it does not exist yet.
     static HKEY openKey(REGSAM access);
     static bool closeKey(HKEY& key);
+    // One query of a value into a buffer of the store's own, which fits any
+    // value a save writes, made larger only for a value that does not fit.
+    LONG queryValue(const char* name, DWORD& type, DWORD& length, bool wholeValue);
 
     HKEY hKeyLoad;
     HKEY hKeySave;
+    std::vector<BYTE> valueData;
 };

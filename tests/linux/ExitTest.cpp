@@ -1,10 +1,12 @@
 // Linux emulators that end with the plugin open: one whose X server goes
 // away while it reads the controller (Xlib then calls exit(), on the
-// plugin's thread or in the host's own drawing), one that returns from main
-// while a second thread reads on, and one whose SIGINT handler closes and
-// unloads the plugin and exits, on the thread it interrupted in the middle
-// of a read (as pcsxr's does), with no thread of the plugin's left. Each
-// process ends within seconds. Every host is this program started again
+// plugin's thread or in the host's own drawing), the same with an atexit
+// handler that closes and unloads the plugin (on the plugin's thread, when
+// Xlib's exit runs there), one that returns from main while a second thread
+// reads on, and one whose SIGINT handler closes and unloads the plugin and
+// exits, on the thread it interrupted in the middle of a read (as pcsxr's
+// does), with no thread of the plugin's left. Each process ends within
+// seconds. Every host is this program started again
 // with --host, on an X server of the check's own that the check can stop.
 //
 //   linux_exit_tests [gtest options]
@@ -31,7 +33,7 @@ using namespace linuxtest;
 
 namespace {
 
-enum class End { XServerStops, MainReturns, Interrupted };
+enum class End { XServerStops, XServerStopsUnloadingAtExit, MainReturns, Interrupted };
 
 struct Ending {
     const char* name;
@@ -47,6 +49,7 @@ const Ending endings[] = {
     {"SecondThreadReadsWhenTheXServerStops", true, false, End::XServerStops, 1},
     {"SecondThreadReadsWhileMainReturns", true, false, End::MainReturns, 0},
     {"SignalHandlerUnloadsDuringARead", false, false, End::Interrupted, 0},
+    {"UnloadsAtExitWhenTheXServerStops", false, false, End::XServerStopsUnloadingAtExit, 1},
 };
 
 void PrintTo(const Ending& ending, std::ostream* out) { *out << ending.name; }
@@ -73,12 +76,17 @@ size_t threads()
     return count;
 }
 
-// The plugin's own threads end with its code.
-void closeUnloadAndExit(int)
+void closeAndUnload()
 {
     plugin->exports().PADclose();
     plugin->exports().PADshutdown();
     delete plugin;
+}
+
+// The plugin's own threads end with its code.
+void closeUnloadAndExit(int)
+{
+    closeAndUnload();
     std::exit(threads() == threadsBefore ? 0 : ThreadLeftBehind);
 }
 
@@ -107,6 +115,9 @@ int host(const Ending& ending, const char* pluginFile)
     }
     if (ending.end == End::Interrupted)
         signal(SIGINT, closeUnloadAndExit);
+    const bool unloadsAtExit = ending.end == End::XServerStopsUnloadingAtExit;
+    if (unloadsAtExit)
+        std::atexit(closeAndUnload);
     if (write(STDOUT_FILENO, Reading, sizeof Reading - 1) < 0)
         return HostFailed;
     if (ending.end == End::MainReturns)
@@ -114,7 +125,7 @@ int host(const Ending& ending, const char* pluginFile)
     for (;;) {
         if (ending.hostDraws)
             XSync(emulator->display, False);
-        if (ending.readsOnASecondThread)
+        if (ending.readsOnASecondThread || unloadsAtExit)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         else
             calls.PADreadPort1(&record);
@@ -223,7 +234,7 @@ TEST_P(ExitTest, TheHostsProcessEndsWithinSeconds)
     Child emulator;
     ASSERT_TRUE(emulator.start({self, "--host", ending.name, PADOSTRAKIN_PLUGIN_FILE}));
     ASSERT_EQ(emulator.firstLine(), Reading) << "the host did not start the plugin";
-    if (ending.end == End::XServerStops)
+    if (ending.end == End::XServerStops || ending.end == End::XServerStopsUnloadingAtExit)
         xServer.stop();
     else if (ending.end == End::Interrupted)
         emulator.interrupt();

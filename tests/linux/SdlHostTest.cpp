@@ -17,6 +17,7 @@ using namespace linuxtest;
 namespace {
 
 constexpr int Circle = 13;
+constexpr uint32_t DIKX = 0x2D;
 constexpr uint32_t Button0 = 48;  // in c_dfDIJoystick
 // The instance GUID of a pad nobody plugged in.
 constexpr uint8_t AbsentPad[16] = {0x03, 0x00, 0x00, 0x00, 0x5E, 0x04, 0x00, 0x00,
@@ -33,7 +34,10 @@ bool signalAtDefault(int number)
 
 class SdlHost : public ::testing::Test {
 protected:
-    void TearDown() override
+    void TearDown() override { stop(); }
+
+    // The plugin stopped and unloaded, and SDL shut down.
+    void stop()
     {
         if (plugin != nullptr) {
             plugin->exports().PADclose();
@@ -45,9 +49,11 @@ protected:
 
     // The plugin loaded and started on port 1 with Circle on a pad's first
     // button.
-    void start(const uint8_t (&pad)[16])
+    void start(const uint8_t (&pad)[16]) { start(settingsText(1, 1, {{"P1Normal13", bindingRecord(pad, Button0)}})); }
+
+    void start(const std::string& settings)
     {
-        home.write(settingsText(1, 1, {{"P1Normal13", bindingRecord(pad, Button0)}}));
+        home.write(settings);
         std::string error;
         plugin = padhost::PluginLibrary::load(PADOSTRAKIN_PLUGIN_FILE, error);
         ASSERT_NE(plugin, nullptr) << error;
@@ -119,6 +125,29 @@ TEST_F(SdlHost, HintsTheHostSetStayAsItSetThem)
     read();
     EXPECT_STREQ(SDL_GetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS), "0");
     EXPECT_STREQ(SDL_GetHint(SDL_HINT_NO_SIGNAL_HANDLERS), "1");
+}
+
+// SDL starts only for settings that bind a game controller, or for a port
+// with nothing stored, which plays the pads present.
+TEST_F(SdlHost, ThePluginStartsSdlOnlyToLookForGameControllers)
+{
+    const std::string keyboardOnPort1 = settingsText(1, 1, {{"P1Normal14", bindingRecord(SysKeyboard, DIKX)}});
+    const struct {
+        const char* name;
+        std::string settings;
+        bool startsSdl;
+    } cases[] = {
+        {"keyboard settings on both ports", keyboardOnPort1 + "\"P2PadType\"=dword:00000001\n", false},
+        {"keyboard settings, port 2 with nothing stored", keyboardOnPort1, true},
+        {"a pad bound", settingsText(1, 1, {{"P1Normal13", bindingRecord(AbsentPad, Button0)}}), true},
+    };
+    for (const auto& settings : cases) {
+        SCOPED_TRACE(settings.name);
+        start(settings.settings);
+        read();
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK) != 0, settings.startsSdl);
+        stop();
+    }
 }
 
 // A host that has not started SDL keeps SIGINT and SIGTERM as they were,

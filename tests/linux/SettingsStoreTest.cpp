@@ -16,6 +16,7 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <pwd.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -334,6 +335,143 @@ TEST_F(SettingsStoreTest, ADamagedFileLoadsWhatItCanAndSaysWhereItIsDamaged)
             EXPECT_EQ(config.ports[1].controller().padType, damage.port2);
         }
     }
+}
+
+// The settings file as a link to one of the test data, unchanged since
+// long before the test; a file changed within the last seconds may not
+// show a change in its times yet.
+class SettledSettingsFile : public SettingsStoreTest {
+protected:
+    void linkTo(const char* name)
+    {
+        const std::string target = dataFile(name);
+        struct stat info {};
+        ASSERT_EQ(stat(target.c_str(), &info), 0);
+        if (info.st_ctim.tv_sec + 3 > time(nullptr))
+            GTEST_SKIP() << target << " changed just now";
+        mkdir((home.path() + "/padOstrakin").c_str(), 0755);
+        const std::string link = home.settingsFile() + ".link";
+        ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+        ASSERT_EQ(rename(link.c_str(), home.settingsFile().c_str()), 0);
+    }
+
+    static std::string dataFile(const char* name) { return std::string(PADOSTRAKIN_TEST_DATA_DIR) + "/" + name; }
+
+    static uint64_t systemTime()
+    {
+        FILETIME now{};
+        GetSystemTimeAsFileTime(&now);
+        return uint64_t(now.dwHighDateTime) << 32 | now.dwLowDateTime;
+    }
+    static uint64_t lastWriteTime(HKEY key)
+    {
+        FILETIME written{};
+        EXPECT_EQ(RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                   nullptr, nullptr, &written),
+                  ERROR_SUCCESS);
+        return uint64_t(written.dwHighDateTime) << 32 | written.dwLowDateTime;
+    }
+    // The keys' last-write time, as a start that opens the key finds it.
+    static uint64_t lastWriteTime()
+    {
+        HKEY key = nullptr;
+        EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, Key, 0, nullptr, 0, KEY_READ, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        const uint64_t written = lastWriteTime(key);
+        RegCloseKey(key);
+        return written;
+    }
+    static void waitForTheClockToPass(uint64_t time)
+    {
+        for (int tries = 0; tries < 1000 && systemTime() <= time; ++tries)
+            usleep(1000);
+    }
+};
+
+// How often a file is opened, as inotify tells it.
+class FileOpens {
+public:
+    explicit FileOpens(const std::string& path) : fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        EXPECT_GE(inotify_add_watch(fd, path.c_str(), IN_OPEN), 0);
+    }
+    ~FileOpens() { ::close(fd); }
+    FileOpens(const FileOpens&) = delete;
+    FileOpens& operator=(const FileOpens&) = delete;
+
+    unsigned count()
+    {
+        alignas(inotify_event) char events[4096];
+        for (ssize_t length; (length = ::read(fd, events, sizeof events)) > 0;) {
+            for (ssize_t at = 0; at < length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                opens += (event->mask & IN_OPEN) != 0 ? 1 : 0;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return opens;
+    }
+
+private:
+    int fd;
+    unsigned opens = 0;
+};
+
+// A file unchanged since it was read, and long enough before, is not read
+// again, nor opened to tell whether it changed. Re-pointed, the link names
+// another file, which the next start reads.
+TEST_F(SettledSettingsFile, AFileUnchangedSinceItWasReadIsNotReadAgain)
+{
+    linkTo("settings.reg");
+    FileOpens opens(dataFile("settings.reg"));
+    ConfigPSEmuPro first;
+    ASSERT_TRUE(first.load());
+    EXPECT_EQ(opens.count(), 1u);
+    EXPECT_EQ(first.getPadType(0), PSX::Dualshock);
+    // A start comes later than the coarse clock's tick of the one before.
+    waitForTheClockToPass(lastWriteTime());
+    ConfigPSEmuPro second;
+    ASSERT_TRUE(second.load());
+    EXPECT_TRUE(second.unchangedSinceLoad());
+    EXPECT_EQ(opens.count(), 1u);
+    EXPECT_EQ(second.getPadType(0), PSX::Dualshock);
+
+    // Files of the same change time alike.
+    linkTo("settings-regedit5.reg");
+    FileOpens otherOpens(dataFile("settings-regedit5.reg"));
+    EXPECT_FALSE(second.unchangedSinceLoad());
+    ConfigPSEmuPro third;
+    ASSERT_TRUE(third.load());
+    EXPECT_EQ(otherOpens.count(), 1u);
+    EXPECT_EQ(opens.count(), 1u);
+}
+
+// The keys' last-write time is when the file was last read in: it stays
+// while the file does, moves on when another file is read in, and is the
+// present moment while a write waits to be saved.
+TEST_F(SettledSettingsFile, TheKeysLastWriteTimeIsWhenTheFileWasReadIn)
+{
+    linkTo("settings.reg");
+    const uint64_t readIn = lastWriteTime();
+    EXPECT_LE(readIn, systemTime());
+    waitForTheClockToPass(readIn);
+    EXPECT_EQ(lastWriteTime(), readIn);
+    linkTo("settings-regedit5.reg");
+    EXPECT_GT(lastWriteTime(), readIn);
+
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, Key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    waitForTheClockToPass(lastWriteTime(key));
+    const uint64_t before = systemTime();
+    const DWORD value = 1;
+    ASSERT_EQ(RegSetValueExA(key, "Other", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value),
+              ERROR_SUCCESS);
+    EXPECT_GE(lastWriteTime(key), before) << "not saved yet";
+    // Closing it would save through the link, into the test data.
+    ASSERT_EQ(RegDeleteValueA(key, "Other"), ERROR_SUCCESS);
+    std::remove(home.settingsFile().c_str());
+    RegCloseKey(key);
 }
 
 // A file that is there but cannot be read: the plugin starts on the

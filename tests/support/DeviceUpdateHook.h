@@ -25,7 +25,10 @@ public:
     DWORD now() const override { return platform.now(); }
     bool isWindow(HWND window) const override { return platform.isWindow(window); }
     HWND foreground() const override { return platform.foreground(); }
-    void updateDevices(model::Input& input) override { platform.updateDevices(input); }
+    void updateDevices(model::Input& input, bool gameControllers) override
+    {
+        platform.updateDevices(input, gameControllers);
+    }
     void updateDevice(model::Device& device) override
     {
         platform.updateDevice(device);

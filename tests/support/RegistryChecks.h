@@ -12,14 +12,19 @@
 
 namespace registrychecks {
 
-inline void expectDeleteValueAnswers(const char* keyPath)
+inline void openForWritingAndReading(const char* keyPath, HKEY& writer, HKEY& reader)
 {
-    HKEY writer = nullptr;
-    HKEY reader = nullptr;
     ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, keyPath, 0, nullptr, 0, KEY_WRITE, nullptr, &writer, nullptr),
               ERROR_SUCCESS);
     ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, keyPath, 0, nullptr, 0, KEY_READ, nullptr, &reader, nullptr),
               ERROR_SUCCESS);
+}
+
+inline void expectDeleteValueAnswers(const char* keyPath)
+{
+    HKEY writer = nullptr;
+    HKEY reader = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openForWritingAndReading(keyPath, writer, reader));
     const DWORD one = 1;
     ASSERT_EQ(RegSetValueExA(writer, "Value", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof one),
               ERROR_SUCCESS);
@@ -37,6 +42,86 @@ inline void expectDeleteValueAnswers(const char* keyPath)
     EXPECT_EQ(type, static_cast<DWORD>(REG_BINARY));
     EXPECT_EQ(size, 0u);
     EXPECT_EQ(RegDeleteValueA(writer, "Empty"), ERROR_SUCCESS);
+    RegCloseKey(reader);
+    RegCloseKey(writer);
+}
+
+inline uint64_t fileTime(const FILETIME& time) { return uint64_t(time.dwHighDateTime) << 32 | time.dwLowDateTime; }
+
+inline uint64_t systemTime()
+{
+    FILETIME now = {};
+    GetSystemTimeAsFileTime(&now);
+    return fileTime(now);
+}
+
+// The key's last-write time and value count, as RegQueryInfoKeyA gives them.
+inline uint64_t lastWriteTime(HKEY key, DWORD* values = nullptr)
+{
+    FILETIME written = {};
+    EXPECT_EQ(RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, values, nullptr, nullptr,
+                               nullptr, &written),
+              ERROR_SUCCESS);
+    return fileTime(written);
+}
+
+// Until the system clock has moved on from `time`.
+inline void waitForTheClockToPass(uint64_t time)
+{
+    for (int tries = 0; tries < 1000 && systemTime() <= time; ++tries)
+        Sleep(1);
+}
+
+// A key's last-write time is the system time of its last change: a write
+// of another value moves it, and so do removing a value and making or
+// removing a subkey; reading does not, nor does writing a value the data it
+// already holds (nothing changes).
+inline void expectLastWriteTimeAnswers(const char* keyPath)
+{
+    HKEY writer = nullptr;
+    HKEY reader = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openForWritingAndReading(keyPath, writer, reader));
+
+    const DWORD one = 1;
+    const DWORD two = 2;
+    const uint64_t beforeWrite = systemTime();
+    ASSERT_EQ(RegSetValueExA(writer, "Value", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof one),
+              ERROR_SUCCESS);
+    DWORD values = 0;
+    const uint64_t written = lastWriteTime(reader, &values);
+    EXPECT_GE(written, beforeWrite);
+    EXPECT_LE(written, systemTime());
+    EXPECT_EQ(values, 1u);
+
+    waitForTheClockToPass(written);
+    DWORD data = 0;
+    DWORD size = sizeof data;
+    EXPECT_EQ(RegQueryValueExA(reader, "Value", nullptr, nullptr, reinterpret_cast<BYTE*>(&data), &size), ERROR_SUCCESS);
+    EXPECT_EQ(lastWriteTime(reader), written);
+    ASSERT_EQ(RegSetValueExA(writer, "Value", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof one),
+              ERROR_SUCCESS);
+    EXPECT_EQ(lastWriteTime(reader), written) << "the same data written again";
+    ASSERT_EQ(RegSetValueExA(writer, "Value", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&two), sizeof two),
+              ERROR_SUCCESS);
+    const uint64_t rewritten = lastWriteTime(reader);
+    EXPECT_GT(rewritten, written);
+
+    waitForTheClockToPass(rewritten);
+    ASSERT_EQ(RegDeleteValueA(writer, "Value"), ERROR_SUCCESS);
+    const uint64_t removed = lastWriteTime(reader, &values);
+    EXPECT_GT(removed, rewritten);
+    EXPECT_EQ(values, 0u);
+
+    // So do a subkey made and removed.
+    waitForTheClockToPass(removed);
+    HKEY sub = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(writer, "Sub", 0, nullptr, 0, KEY_WRITE, nullptr, &sub, nullptr), ERROR_SUCCESS);
+    RegCloseKey(sub);
+    const uint64_t made = lastWriteTime(reader);
+    EXPECT_GT(made, removed);
+    waitForTheClockToPass(made);
+    ASSERT_EQ(RegDeleteKeyA(writer, "Sub"), ERROR_SUCCESS);
+    EXPECT_GT(lastWriteTime(reader), made);
     RegCloseKey(reader);
     RegCloseKey(writer);
 }

@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -172,6 +173,85 @@ TEST_F(ConfigPSEmuProTest, RejectedReadsLeaveTheCallersVariable)
         EXPECT_EQ(value, 0xCAFEF00Du) << name;
     }
     config.termForLoad();
+}
+
+// Each value comes in one query, with its type and data, whether it is there,
+// missing or of another type: every value a save writes but "Version".
+TEST_F(ConfigPSEmuProTest, ALoadQueriesEachValueOnce)
+{
+    ConfigPSEmuPro empty;
+    const size_t read = empty.valuesToStore().size() - 1;
+    size_t queries = registry().valueQueries();
+    ASSERT_TRUE(empty.load());
+    EXPECT_EQ(registry().valueQueries() - queries, read);
+
+    ConfigPSEmuPro saved;
+    saved.ports[0].controller().addKeyConfig(PadConfigType::Normal, 4, KeyConfig{KeyConfigTag, Keyboard, {0x1E, 0}});
+    saveSettings(saved);
+    registry().setString(Key, "P2PadType", "4");
+    ConfigPSEmuPro loaded;
+    queries = registry().valueQueries();
+    ASSERT_TRUE(loaded.load());
+    EXPECT_EQ(registry().valueQueries() - queries, read);
+    EXPECT_EQ(loaded.ports[0].controller().getKeyConfigList(PadConfigType::Normal, 4)->size(), 1u);
+    EXPECT_EQ(loaded.getPadType(1), PSX::DigitalPad);
+}
+
+// What a save keeps to put back comes in one query, or two for a value too
+// long for any the plugin writes.
+TEST_F(ConfigPSEmuProTest, AValueKeptForASaveIsQueriedAgainOnlyWhenTooLong)
+{
+    const std::vector<BYTE> longValue(Config::MaxBinaryValueSize + 100, 0x5A);
+    registry().setBinary(Key, "Long", longValue);
+    registry().setBinary(Key, "Short", {1, 2, 3});
+    ConfigPSEmuPro config;
+    ASSERT_TRUE(config.initForLoad());
+    for (const auto& value : {std::pair<const char*, size_t>{"Short", 1}, {"Long", 2}, {"Missing", 1}}) {
+        SCOPED_TRACE(value.first);
+        Config::KeptValue kept;
+        const size_t queries = registry().valueQueries();
+        ASSERT_TRUE(config.keepKeyValue(value.first, kept));
+        EXPECT_EQ(registry().valueQueries() - queries, value.second);
+        const model::Registry::Value* stored = registry().value(Key, value.first);
+        EXPECT_EQ(kept.exists, stored != nullptr);
+        if (stored != nullptr) {
+            EXPECT_EQ(kept.data, stored->data);
+        }
+    }
+    config.termForLoad();
+}
+
+// The store tells that nothing was written since a load by the key's
+// last-write time, once that lies before the tick the load began in: a
+// later write of other data, or a value removed, moves it; writing the data
+// a value holds changes nothing.
+TEST_F(ConfigPSEmuProTest, TheKeysLastWriteTimeTellsWhetherTheStoreChanged)
+{
+    registry().setDword(Key, "P1PadType", PSX::Mouse);
+    ConfigPSEmuPro config;
+    ASSERT_TRUE(config.load());
+    EXPECT_FALSE(config.unchangedSinceLoad()) << "written in the tick of the load";
+
+    machine().clock.advance(1);
+    ASSERT_TRUE(config.load());
+    EXPECT_TRUE(config.unchangedSinceLoad());
+    ASSERT_TRUE(config.load());
+    EXPECT_TRUE(config.unchangedSinceLoad()) << "reading changes nothing";
+    EXPECT_EQ(registry().openHandles(), 0u);
+
+    registry().setDword(Key, "P1PadType", PSX::Mouse);
+    EXPECT_TRUE(config.unchangedSinceLoad()) << "the same value written again";
+    registry().setDword(Key, "P1PadType", PSX::AnalogPad);
+    EXPECT_FALSE(config.unchangedSinceLoad()) << "another value, in the same tick as the load";
+    machine().clock.advance(1);
+    ASSERT_TRUE(config.load());
+    ASSERT_TRUE(config.unchangedSinceLoad());
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, Key, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr), ERROR_SUCCESS);
+    ASSERT_EQ(RegDeleteValueA(key, "P1PadType"), ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_FALSE(config.unchangedSinceLoad());
+    EXPECT_FALSE(ConfigPSEmuPro().unchangedSinceLoad()) << "nothing loaded yet";
 }
 
 TEST_F(ConfigPSEmuProTest, ParentWindowIsTheActiveWindow)

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +28,10 @@ public:
         keys[scanCode] = down;
         if (keyRoom > 0)
             --keyRoom;
+        if (writerAfterAKey) {
+            writerAfterAKey();
+            writerAfterAKey = nullptr;
+        }
     }
     void buttonChanged(unsigned button, bool down) override
     {
@@ -49,6 +54,9 @@ public:
     size_t keyRoom = 100;
     size_t buttonRoom = 100;
     std::array<bool, 256> keys{};
+    // What the writer does, once, while a read is between the changes it
+    // hands on and the state.
+    std::function<void()> writerAfterAKey;
 
 private:
     std::vector<std::string> seen;
@@ -123,6 +131,25 @@ TEST(InputFeed, MotionBeforeAButtonOrTheFocusLeavingGoesFirst)
     EXPECT_EQ(reads.taken(feed), Seen{}) << "the focus coming back tells nothing";
 }
 
+// The state a read takes may be newer than the changes that come after
+// the ones it handed on: those come at the next read without taking the
+// mouse back to where it was when they came.
+TEST(InputFeed, ChangesThatCameDuringAReadNeverTakeTheMotionBack)
+{
+    InputFeed feed;
+    Reads reads;
+    feed.setFocus(true);
+    feed.setKey(30, true);
+    reads.writerAfterAKey = [&] {
+        feed.move(3, 0);
+        feed.setButton(0, true);
+        feed.move(2, 0);
+        feed.setFocus(false);
+    };
+    EXPECT_EQ(reads.taken(feed), (Seen{"+30", "m5,0", "lost", "b0+"}));
+    EXPECT_EQ(reads.taken(feed), Seen{}) << "nothing comes twice";
+}
+
 TEST(InputFeed, WithNoBufferTheFocusLeavingStillCountsOnce)
 {
     InputFeed feed;
@@ -136,8 +163,9 @@ TEST(InputFeed, WithNoBufferTheFocusLeavingStillCountsOnce)
     EXPECT_EQ(reads.taken(feed), (Seen{"lost", "+30"}));
 }
 
-// One thread presses and lets go while another reads: each key's changes
-// alternate, and the reads end where the writer ended.
+// One thread presses and lets go and moves the mouse while another reads:
+// each key's changes alternate, the mouse never moves back, and the reads
+// end where the writer ended.
 TEST(InputFeed, AWriterAndAReaderNeedNoLock)
 {
     InputFeed feed;
@@ -147,15 +175,23 @@ TEST(InputFeed, AWriterAndAReaderNeedNoLock)
         for (int change = 0; change < 20000; ++change) {
             feed.setKey(static_cast<BYTE>(30 + change % 8), (change / 8) % 2 == 0);
             feed.move(1, 0);
+            feed.setButton(0, change % 3 == 0);
         }
         feed.setKey(30, true);
         done = true;
     });
     std::array<bool, 256> down{};
     bool alternates = true;
+    bool forward = true;
+    long moved = 0;
     const auto read = [&] {
-        reads.keyRoom = 50;
+        reads.keyRoom = reads.buttonRoom = 50;
         for (const std::string& change : reads.taken(feed)) {
+            if (change[0] == 'm') {
+                const long dx = std::stol(change.substr(1));
+                forward = forward && dx > 0;
+                moved += dx;
+            }
             if (change[0] != '+' && change[0] != '-')
                 continue;
             const int key = std::stoi(change.substr(1));
@@ -168,6 +204,8 @@ TEST(InputFeed, AWriterAndAReaderNeedNoLock)
     writer.join();
     read();
     EXPECT_TRUE(alternates);
+    EXPECT_TRUE(forward);
+    EXPECT_EQ(moved, 20000);
     EXPECT_TRUE(down[30]);
     for (int key = 31; key < 38; ++key)
         EXPECT_FALSE(down[key]) << key;

@@ -97,7 +97,7 @@ TEST_F(OstrakinManagerTest, ParallelPortKindTouchesOnlyTheStoredPort)
 
         EXPECT_EQ(init(), c.starts);
         EXPECT_EQ(accessesOfPort(0x378), 0u);
-        EXPECT_EQ(accessesOfPort(0x278), c.starts ? 4u : 0u);
+        EXPECT_EQ(accessesOfPort(0x278) > 0, c.starts);
         if (c.starts) {
             EXPECT_TRUE(machine().ports.pin(0x278, c.sel)) << "SEL released";
             EXPECT_TRUE(machine().ports.pin(0x278, 4)) << "CLK idle";

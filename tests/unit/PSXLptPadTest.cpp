@@ -215,23 +215,29 @@ TEST_F(PSXLptPadTest, PositionsBeyondTheExchangeAnswerFFWithoutTouchingThePort)
     EXPECT_EQ(Bytes(pad.sendData + 9, pad.sendData + 16), Bytes(7, 0xFF));
 }
 
-// Per bit: three line changes and a line test, two delays. Per byte: one more
-// line change. First byte: two more line changes and one delay.
+// Per bit: two clock edges and a DAT read; CMD is written only when it
+// changes. Per exchange: one read of the register the output lines share,
+// SEL up and down. Per byte the controller acknowledges (all but the last of
+// a digital pad's five): ACK read until its pulse has passed. The line
+// changes are written from the levels kept of the register, never read back,
+// and whatever the delay count the accesses are the same, with no sleep and
+// no timer call. The wire itself takes 32 us a byte at the controller's
+// 250 kHz: the default delay keeps within 1.3 times that, no delay within
+// 1.1 times.
 struct CostCase {
     DWORD wait;
     int bytes;
     unsigned reads;
     unsigned writes;
-    unsigned delays;
-    unsigned sleeps;
+    uint64_t atMostMicros;
 };
 
 const std::vector<CostCase> CostCases = {
-    {0, 1, 35, 27, 17, 0},     {4, 1, 35, 27, 17, 68},    {0, 2, 68, 52, 33, 0},
-    {0, 9, 299, 227, 145, 0},  {4, 9, 299, 227, 145, 580},
+    {0, 1, 9, 20, 0},      {0, 2, 23, 40, 0},       {0, 9, 97, 152, 288 * 11 / 10},
+    {4, 9, 97, 152, 288 * 13 / 10}, {100, 9, 97, 152, 0},
 };
 
-TEST_F(PSXLptPadTest, EachExchangeCostsAFixedNumberOfPortAccessesAndYields)
+TEST_F(PSXLptPadTest, EachExchangeCostsAFixedNumberOfPortAccesses)
 {
     for (const CostCase& c : CostCases) {
         SCOPED_TRACE(testing::Message() << "wait " << c.wait << ", " << c.bytes << " bytes");
@@ -241,17 +247,22 @@ TEST_F(PSXLptPadTest, EachExchangeCostsAFixedNumberOfPortAccessesAndYields)
         LPTConfigData record = DefaultRecord;
         record.wait = c.wait;
         start(record);
+        const Bytes sent(Read.begin(), Read.begin() + c.bytes);
+        exchange(sent);
         const unsigned reads = machine().ports.reads();
         const unsigned writes = machine().ports.writes();
-        const unsigned sleeps = machine().clock.sleepCalls();
-        const unsigned begins = machine().kernel.timeBeginPeriodCalls();
+        const unsigned dataRegister = machine().ports.accesses(0x378);
+        const uint64_t began = machine().clock.micros();
 
-        exchange(Bytes(Read.begin(), Read.begin() + c.bytes));
+        exchange(sent);
         EXPECT_EQ(machine().ports.reads() - reads, c.reads);
         EXPECT_EQ(machine().ports.writes() - writes, c.writes);
-        EXPECT_EQ(machine().kernel.timeBeginPeriodCalls() - begins, c.delays);
-        EXPECT_EQ(machine().kernel.timePeriodsHeld(), 0);
-        EXPECT_EQ(machine().clock.sleepCalls() - sleeps, c.sleeps);
+        EXPECT_EQ(machine().ports.accesses(0x378) - dataRegister, c.writes + 1);
+        EXPECT_EQ(machine().kernel.timeBeginPeriodCalls() + machine().kernel.timeEndPeriodCalls(), 0u);
+        EXPECT_EQ(machine().clock.sleepCalls(), 0u);
+        if (c.atMostMicros > 0) {
+            EXPECT_LE(machine().clock.micros() - began, c.atMostMicros);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "PortDriver.h"
 #include "SimTest.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@ namespace {
 
 constexpr WORD DataPort = 0x378;
 constexpr LPTConfigData DefaultRecord = {0x378, 10, 2, 3, 4, 12, 4};
+// A delay far longer than a port access, and its pause in microseconds.
+constexpr DWORD LongWait = 20;
+constexpr uint64_t LongPause = LongWait * PSXLpt::WaitUnitNanoseconds / 1000;
 
 LPTConfigData withWait(DWORD wait)
 {
@@ -26,15 +30,20 @@ public:
     std::vector<int> cmdAtFall;
     std::vector<int> cmdAtRise;
     bool cmdChangedWhileClockLow = false;
-    // 's'/'S' SEL falls/rises, 'c'/'C' CLK falls/rises.
+    // 's'/'S' SEL falls/rises, 'c'/'C' CLK falls/rises, and when each came
+    // (ns on the PC's clock).
     std::string edges;
-    std::vector<unsigned> sleepsAtEdge;
+    std::vector<uint64_t> edgeTimes;
+    // When any of the three lines changed.
+    std::vector<uint64_t> changeTimes;
 
     void drive(bool sel, bool clk, bool cmd) override
     {
         if (!wired) {
             wired = true;
         } else {
+            if (sel != selLevel || clk != clkLevel || cmd != cmdLevel)
+                changeTimes.push_back(sim::machine().clock.nanos());
             if (sel != selLevel)
                 edge(sel ? 'S' : 's');
             if (clk != clkLevel)
@@ -47,7 +56,9 @@ public:
         cmdLevel = cmd;
     }
     bool dat() const override { return datLevel; }
-    bool ack() const override { return true; }
+    bool ack() const override { return ackLevel; }
+    // What ACK shows all along: released, or stuck low.
+    bool ackLevel = true;
 
     // Forgets what was seen so far (the idle levels of init, say).
     void startRecording()
@@ -55,14 +66,15 @@ public:
         cmdAtFall.clear();
         cmdAtRise.clear();
         edges.clear();
-        sleepsAtEdge.clear();
+        edgeTimes.clear();
+        changeTimes.clear();
     }
 
 private:
     void edge(char name)
     {
         edges += name;
-        sleepsAtEdge.push_back(sim::machine().clock.sleepCalls());
+        edgeTimes.push_back(sim::machine().clock.nanos());
     }
     void clockEdge(bool clk, bool cmd)
     {
@@ -153,7 +165,7 @@ const std::vector<RecordCase> RecordCases = {
     {"clk 37", {0x278, 10, 2, 3, 37, 12, 1}, false},
     {"ack 37", {0x278, 10, 2, 3, 4, 37, 1}, false},
     {"36-pin connector numbers", {0x278, 32, 31, 36, 14, 13, 1}, true},
-    // ACK is never read, but it needs a pin that could carry it.
+    // ACK is read from a status pin.
     {"ack on status pin 15", {0x278, 10, 2, 3, 4, 15, 1}, true},
     {"ack on ground pin 25", {0x278, 10, 2, 3, 4, 25, 1}, false},
     {"ack on a control pin", {0x278, 10, 2, 3, 4, 1, 1}, false},
@@ -175,16 +187,22 @@ TEST_F(PSXLptTest, RecordWithALineOnNoFittingPinIsRefusedAsAWhole)
     for (const RecordCase& c : RecordCases) {
         SCOPED_TRACE(c.name);
         PSXLpt lpt;
-        ASSERT_TRUE(lpt.setLPTConfigData(withWait(2)));
+        ASSERT_TRUE(lpt.setLPTConfigData(withWait(LongWait)));
         EXPECT_EQ(lpt.setLPTConfigData(c.record), c.accepted);
 
         const WORD base = c.accepted ? 0x278 : 0x378;
         EXPECT_EQ(lpt.setPortData(10).port, base + 1);
         EXPECT_EQ(lpt.setPortData(1).port, base + 2);
         EXPECT_EQ(lpt.setPortData(2).port, base);
-        const unsigned sleeps = machine().clock.sleepCalls();
+        // Sixteen clock edges, all but the first paced by the delay in force.
+        const uint64_t start = machine().clock.micros();
         lpt.transferByte(0x00);
-        EXPECT_EQ(machine().clock.sleepCalls() - sleeps, 16u * (c.accepted ? 1 : 2));
+        const uint64_t elapsed = machine().clock.micros() - start;
+        if (c.accepted) {
+            EXPECT_LT(elapsed, 15u * LongPause);
+        } else {
+            EXPECT_GE(elapsed, 15u * LongPause);
+        }
     }
 }
 
@@ -228,26 +246,53 @@ TEST_F(PSXLptTest, DelayCountIsSharedByEveryObject)
 {
     PSXLpt first;
     PSXLpt second;
-    ASSERT_TRUE(second.setLPTConfigData(withWait(3)));
-    unsigned sleeps = machine().clock.sleepCalls();
+    ASSERT_TRUE(second.setLPTConfigData(withWait(LongWait)));
+    uint64_t start = machine().clock.micros();
     first.transferByte(0x42);
-    EXPECT_EQ(machine().clock.sleepCalls() - sleeps, 16u * 3);
+    EXPECT_GE(machine().clock.micros() - start, 16u * LongPause);
 
     ASSERT_TRUE(first.setLPTConfigData(withWait(0)));
-    sleeps = machine().clock.sleepCalls();
+    const unsigned reads = machine().clock.counterReads();
     second.transferByte(0x42);
-    EXPECT_EQ(machine().clock.sleepCalls(), sleeps);
+    EXPECT_EQ(machine().clock.counterReads(), reads);
 }
 
-TEST_F(PSXLptTest, DelayYieldsCountTimesInsideOneTimerPeriod)
+// Each line change comes a delay count's units after the one before,
+// measured on the performance counter from that change: the port accesses
+// in between count towards it. Nothing sleeps and no timer resolution is
+// asked for; without a delay the counter is not even read.
+TEST_F(PSXLptTest, EveryLineChangeComesTheDelayAfterTheOneBefore)
 {
-    for (DWORD count : {0u, 1u, 100u}) {
-        SCOPED_TRACE(count);
+    for (DWORD wait : {0u, 1u, 4u, 10u, 100u}) {
+        SCOPED_TRACE(testing::Message() << "wait " << wait);
         sim::machine().reset();
-        PSXLpt::delay(count);
-        EXPECT_EQ(machine().clock.sleepCalls(), count);
-        EXPECT_EQ(machine().kernel.timeBeginPeriodCalls(), 1u);
-        EXPECT_EQ(machine().kernel.timeEndPeriodCalls(), 1u);
+        openPortDriver();
+        WireProbe probe;
+        machine().ports.wire(DataPort, sim::LptPins(), probe);
+        PSXLpt lpt;
+        ASSERT_TRUE(lpt.setLPTConfigData(withWait(wait)));
+        ASSERT_TRUE(lpt.init());
+        probe.startRecording();
+        const unsigned reads = machine().clock.counterReads();
+
+        lpt.startTransfer(0x5A);
+        const uint64_t pause = wait * PSXLpt::WaitUnitNanoseconds;
+        const uint64_t access = sim::Clock::PortAccessTime * 1000;
+        ASSERT_EQ(probe.changeTimes.size(), 1u + 16u + 6u);  // SEL falls; CMD changes 6 times
+        for (size_t n = 1; n < probe.changeTimes.size(); ++n) {
+            SCOPED_TRACE(n);
+            const uint64_t gap = probe.changeTimes[n] - probe.changeTimes[n - 1];
+            EXPECT_GE(gap, std::max(pause, access));
+            // Two accesses at most come between two changes (the fall, DAT,
+            // the rise); the pause adds only what they have not taken.
+            // Three counter ticks cover the rounding, both readings and the read itself.
+            EXPECT_LE(gap, std::max(pause, 2 * access) + 300);
+        }
+        EXPECT_EQ(machine().clock.sleepCalls(), 0u);
+        EXPECT_EQ(machine().kernel.timeBeginPeriodCalls() + machine().kernel.timeEndPeriodCalls(), 0u);
+        if (wait == 0) {
+            EXPECT_EQ(machine().clock.counterReads(), reads);
+        }
     }
 }
 
@@ -282,7 +327,7 @@ TEST_F(PSXLptTest, InitObtainsPortAccessThenIdlesSelAndClock)
         EXPECT_EQ(lpt.init(), c.succeeds);
         EXPECT_EQ(machine().kernel.openHandles(), 0u);
         EXPECT_EQ(machine().ports.level(DataPort), c.succeeds ? 0x06 : 0x00);
-        EXPECT_EQ(machine().ports.reads(), c.succeeds ? 2u : 0u);
+        EXPECT_EQ(machine().ports.reads(), c.succeeds ? 1u : 0u);
         EXPECT_EQ(machine().ports.writes(), c.succeeds ? 3u : 1u);
     }
 }
@@ -334,6 +379,38 @@ TEST_F(PSXLptTest, TransferByteClocksLeastSignificantBitFirst)
     }
 }
 
+// A controller that does not acknowledge its first byte (none there, a
+// cable without ACK, ACK stuck low) costs the time-out once; the rest of
+// the exchange goes out without waiting.
+TEST_F(PSXLptTest, AnExchangeWaitsForOneMissingAcknowledgeAtMost)
+{
+    constexpr uint64_t Timeout = PSXLpt::AcknowledgeTimeoutNanoseconds / 1000;
+    for (bool stuckLow : {false, true}) {
+        SCOPED_TRACE(stuckLow ? "ACK stuck low" : "no acknowledge");
+        sim::machine().reset();
+        openPortDriver();
+        WireProbe probe;
+        probe.ackLevel = !stuckLow;
+        machine().ports.wire(DataPort, sim::LptPins(), probe);
+        PSXLpt lpt;
+        ASSERT_TRUE(lpt.setLPTConfigData(withWait(0)));
+        ASSERT_TRUE(lpt.init());
+        lpt.startTransfer(0x01);
+        for (int byte = 1; byte < 9; ++byte) {
+            SCOPED_TRACE(byte);
+            const uint64_t start = machine().clock.micros();
+            lpt.transferByte(0x00);
+            const uint64_t elapsed = machine().clock.micros() - start;
+            if (byte == 1) {
+                EXPECT_GE(elapsed, Timeout);
+                EXPECT_LT(elapsed, Timeout + 30);
+            } else {
+                EXPECT_LT(elapsed, 30u);
+            }
+        }
+    }
+}
+
 TEST_F(PSXLptTest, LineChangesKeepTheOtherBitsOfTheRegister)
 {
     PSXLpt lpt;
@@ -346,7 +423,7 @@ TEST_F(PSXLptTest, LineChangesKeepTheOtherBitsOfTheRegister)
 
 TEST_F(PSXLptTest, SelStaysLowAfterAnExchangeAndIsReleasedForOneDelayByTheNext)
 {
-    constexpr DWORD wait = 3;
+    constexpr DWORD wait = 7;
     WireProbe probe;
     machine().ports.wire(DataPort, sim::LptPins(), probe);
     PSXLpt lpt;
@@ -363,9 +440,12 @@ TEST_F(PSXLptTest, SelStaysLowAfterAnExchangeAndIsReleasedForOneDelayByTheNext)
     probe.startRecording();
     lpt.startTransfer(0x01);
     EXPECT_EQ(probe.edges, "Ss" + byte);
-    ASSERT_GE(probe.sleepsAtEdge.size(), 3u);
-    EXPECT_EQ(probe.sleepsAtEdge[1] - probe.sleepsAtEdge[0], wait);
-    EXPECT_EQ(probe.sleepsAtEdge[2] - probe.sleepsAtEdge[1], 2 * wait);
+    ASSERT_GE(probe.edgeTimes.size(), 3u);
+    // SEL high for a pause; CMD goes to 1 a pause after it falls, the clock
+    // a pause after that.
+    const uint64_t pause = wait * PSXLpt::WaitUnitNanoseconds;
+    EXPECT_GE(probe.edgeTimes[1] - probe.edgeTimes[0], pause);
+    EXPECT_GE(probe.edgeTimes[2] - probe.edgeTimes[1], 2 * pause);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "PSXLpt.h"
 #include "Pad/PSXLptPad.h"
 
+#include "ClockChecks.h"
 #include "PadExchange.h"
 #include "PortDriver.h"
 #include "SimTest.h"
@@ -13,6 +14,7 @@ constexpr WORD DataPort = 0x378;
 constexpr WORD StatusPort = 0x379;
 constexpr WORD ControlPort = 0x37A;
 constexpr BYTE AckBit = 0x20;
+constexpr BYTE DatBit = 0x40;
 
 class SimPortBusTest : public SimTest {
 protected:
@@ -141,6 +143,38 @@ TEST_F(SimPortBusTest, EveryPortAccessTakesABusCycleOnTheClock)
     EXPECT_EQ(machine().clock.now(), (start + 1500) / 1000);
 }
 
+// A pause is the port left idle for 0.1 us or more between two accesses:
+// a Sleep(0), or four reads of the performance counter, but not one.
+TEST_F(SimPortBusTest, PausesAreTheStretchesOfIdleBetweenAccesses)
+{
+    LARGE_INTEGER counter = {};
+    _inp(StatusPort);
+    QueryPerformanceCounter(&counter);
+    _inp(StatusPort);
+    EXPECT_EQ(machine().ports.pauses(), 0u);
+    Sleep(0);
+    _outp(DataPort, 0);
+    for (int i = 0; i < 4; ++i)
+        QueryPerformanceCounter(&counter);
+    _inp(StatusPort);
+    EXPECT_EQ(machine().ports.pauses(), 2u);
+}
+
+TEST_F(SimPortBusTest, PerformanceCounterAnswersAsWindowsDoes) { clockchecks::expectPerformanceCounterAnswers(); }
+
+// Reading the counter takes a little time, as reading the processor's time
+// stamp does, so that a wait on it moves on.
+TEST_F(SimPortBusTest, EveryCounterReadTakesALittleTime)
+{
+    const uint64_t start = machine().clock.nanos();
+    LARGE_INTEGER counter = {};
+    for (int i = 0; i < 400; ++i)
+        QueryPerformanceCounter(&counter);
+    EXPECT_EQ(machine().clock.nanos() - start, 400 * sim::Clock::CounterReadTime);
+    EXPECT_EQ(counter.QuadPart, LONGLONG(machine().clock.nanos() / 100));
+    EXPECT_EQ(machine().clock.counterReads(), 400u);
+}
+
 // Records when the PC's line changes happen and what the controller's ACK
 // reads at each of them.
 class Analyser : public sim::LptDevice {
@@ -167,8 +201,8 @@ private:
 
 // After every byte but the last of its answer the controller pulls ACK low
 // for a few microseconds, a fixed time after the byte's last rising clock.
-// A short delay count has the plugin clock on while ACK is still low; the
-// default one lets the pulse pass before the next bit goes out.
+// Whatever the delay count, the plugin lets the pulse pass before the next
+// bit goes out.
 TEST_F(SimPortBusTest, ControllerAcknowledgesEachByteButTheLastWithAShortPulse)
 {
     for (DWORD wait : {0u, 4u}) {
@@ -197,7 +231,7 @@ TEST_F(SimPortBusTest, ControllerAcknowledgesEachByteButTheLastWithAShortPulse)
         size_t lowSeen = 0;
         for (bool ack : analyser.ackAtWrite)
             lowSeen += ack ? 0 : 1;
-        EXPECT_EQ(lowSeen, wait == 0 ? 4u : 0u);
+        EXPECT_EQ(lowSeen, 0u);
         // The pulse is over long before anything could read it afterwards.
         EXPECT_EQ(machine().ports.level(StatusPort) & AckBit, AckBit);
     }
@@ -215,7 +249,12 @@ TEST_F(SimPortBusTest, RaisingSelEndsTheExchange)
     EXPECT_TRUE(controller.selected());
     machine().ports.write(DataPort, 0xFF);
     EXPECT_FALSE(controller.selected());
-    EXPECT_EQ(lpt.transferByte(0x00), 0xFF);
+    // Clocked on while deselected, it takes nothing and leaves DAT high.
+    for (int bit = 0; bit < 8; ++bit) {
+        machine().ports.write(DataPort, 0xFB);
+        EXPECT_EQ(machine().ports.level(StatusPort) & DatBit, DatBit);
+        machine().ports.write(DataPort, 0xFF);
+    }
     EXPECT_EQ(controller.receivedCount(), 3);
 }
 

@@ -106,6 +106,8 @@ TEST_F(SimRegistryTest, FailuresOnDemand)
 
 TEST_F(SimRegistryTest, DeletingAValueAnswersAsWindowsDoes) { registrychecks::expectDeleteValueAnswers("K"); }
 
+TEST_F(SimRegistryTest, LastWriteTimeAnswersAsWindowsDoes) { registrychecks::expectLastWriteTimeAnswers("K"); }
+
 TEST_F(SimRegistryTest, DeletingAKeyAnswersAsWindowsDoes) { registrychecks::expectDeleteKeyAnswers("Software\\K"); }
 
 // One write of a save fails, the others around it succeed.

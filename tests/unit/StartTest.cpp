@@ -200,11 +200,64 @@ TEST_F(StartTest, AxisRecordOfAControllerNoBindingNamesIsLeftAlone)
     EXPECT_EQ(PADopen(window), -1);
 }
 
+// pcsxr starts both ports and opens each (PADinit(1), PADinit(2), PADopen,
+// PADopen): the settings are read once, one query a value, while the store
+// tells that nothing was written since. A write has the next start read
+// them again; settings written in the very tick of a load are read again
+// too, as the store cannot tell then.
+TEST_F(StartTest, AStartReadsTheSettingsOnce)
+{
+    storeBinding(1, PadConfigType::Normal, 13, 1, DIK_C);
+    machine().clock.advance(1);
+    const auto queriesOf = [this](const std::function<void()>& call) {
+        const size_t queries = machine().registry.valueQueries();
+        call();
+        return machine().registry.valueQueries() - queries;
+    };
+    // What a start plays: the first controller of each port and the multitaps.
+    const size_t oneLoad = queriesOf([] {
+        ConfigPSEmuPro settings;
+        ASSERT_TRUE(settings.loadPlayed());
+    });
+    EXPECT_EQ(queriesOf([this] {
+                  ASSERT_EQ(PADinit(1), 0);
+                  ASSERT_EQ(PADinit(2), 0);
+                  ASSERT_EQ(PADopen(window), 0);
+                  ASSERT_EQ(PADopen(window), 0);
+              }),
+              oneLoad);
+    keyboard.press(DIK_C);
+    EXPECT_EQ(read(PADreadPort2).pad.buttons, 0xFFFF & ~CircleBit);
+    keyboard.release(DIK_C);
+    PADclose();
+    PADclose();
+    PADshutdown();
+    PADshutdown();
+
+    machine().clock.advance(1);
+    EXPECT_EQ(queriesOf([] { ASSERT_EQ(PADinit(1), 0); }), oneLoad);
+    storeBinding(0, PadConfigType::Normal, 14, 1, DIK_Z);
+    EXPECT_EQ(queriesOf([this] { ASSERT_EQ(PADopen(window), 0); }), oneLoad);
+    keyboard.press(DIK_Z);
+    EXPECT_EQ(pressed(), CrossBit);
+    keyboard.release(DIK_Z);
+    PADclose();
+    PADshutdown();
+
+    EXPECT_EQ(queriesOf([this] {
+                  ASSERT_EQ(PADinit(1), 0);
+                  ASSERT_EQ(PADopen(window), 0);
+              }),
+              2 * oneLoad)
+        << "written in the tick of the load";
+}
+
 // Whatever writes the store between PADinit and PADopen (the dialog, another
 // program, the settings program on Linux), the open plays what it holds;
 // the same values written again change nothing.
 TEST_F(StartTest, SettingsWrittenAfterInitPlayFromTheOpen)
 {
+    machine().clock.advance(1);
     ASSERT_EQ(PADinit(1), 0);
     storeBinding(0, PadConfigType::Normal, 14, 1, DIK_Z);
     ASSERT_EQ(PADopen(window), 0);
@@ -214,6 +267,7 @@ TEST_F(StartTest, SettingsWrittenAfterInitPlayFromTheOpen)
     PADclose();
     PADshutdown();
 
+    machine().clock.advance(1);
     ASSERT_EQ(PADinit(1), 0);
     const model::Registry::Value kept = *machine().registry.value(Key, "P1Normal14");
     machine().registry.setBinary(Key, "P1Normal14", {});

@@ -5,7 +5,7 @@
 # is loaded at run time and never imported.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../support/PluginExports.cmake)
-set(expected_imports advapi32.dll dinput8.dll kernel32.dll msvcrt.dll user32.dll winmm.dll)
+set(expected_imports advapi32.dll dinput8.dll kernel32.dll msvcrt.dll user32.dll)
 
 execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE headers RESULT_VARIABLE result)
 if(NOT result EQUAL 0)

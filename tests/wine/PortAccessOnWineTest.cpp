@@ -1,10 +1,12 @@
 // What an NT-family process without the port driver meets: the driver device
 // "\\.\giveio" does not open, an IN or OUT instruction is refused with the
 // processor's privileged-instruction fault, and PSXLpt gives up before it
-// touches a port. The simulated PC answers alike.
+// touches a port; and the performance counter the exchange is paced on. The
+// simulated PC answers alike.
 //
 //   PortAccessOnWineTest PLUGIN.DLL [gtest options]
 #include "CheckMain.h"
+#include "ClockChecks.h"
 #include "PSXLpt.h"
 
 #include <windows.h>
@@ -61,6 +63,8 @@ TEST_F(PortAccessOnWine, InitFailsBeforeAnyPortAccess)
     EXPECT_FALSE(lpt.init());
     EXPECT_EQ(faultCode, 0u);
 }
+
+TEST(ClockOnWine, PerformanceCounterAnswersAsTheSimulatedPCDoes) { clockchecks::expectPerformanceCounterAnswers(); }
 
 }  // namespace
 

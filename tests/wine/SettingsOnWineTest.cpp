@@ -124,6 +124,14 @@ TEST(RegistryOnWine, DeletingAKeyAnswersAsTheSimulatedPCDoes)
     RegDeleteTreeA(HKEY_CURRENT_USER, testKey);
 }
 
+TEST(RegistryOnWine, LastWriteTimeAnswersAsTheSimulatedPCDoes)
+{
+    const char* const testKey = "Software\\padOstrakin last-write check";
+    RegDeleteTreeA(HKEY_CURRENT_USER, testKey);
+    registrychecks::expectLastWriteTimeAnswers(testKey);
+    RegDeleteTreeA(HKEY_CURRENT_USER, testKey);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
