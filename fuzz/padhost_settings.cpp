@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     for (int port = 1; port <= 2; ++port) {
         for (PadConfigType set : {PadConfigType::Normal, PadConfigType::Mouse}) {
-            for (int id = 0; id < ButtonAndAxisCount; ++id)
+            for (int id = 0; id < BindingIdCount; ++id)
                 settings.bindings(port, set, id);
         }
     }

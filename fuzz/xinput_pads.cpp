@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t bindings = input.byte() % 32;
     bool aligned = true;
     for (uint8_t i = 0; i < bindings; ++i) {
-        const int id = input.byte() % ButtonAndAxisCount;
+        const int id = input.byte() % BindingIdCount;
         const DWORD dwOfs = input.dword();
         aligned = aligned && (dwOfs % 4 == 0 || dwOfs >= DIJOFS_BUTTON(0));
         source.addKeyConfig(id, DeviceKeyConfig{KeyConfigTag, guid, {{dwOfs, LONG(input.dword())}}});

@@ -62,6 +62,21 @@ public:
         }
     }
 
+    // For a button identifier: how far the binding presses it, 0 released
+    // to 255 fully: a half axis by how far it has gone toward its end,
+    // anything else all or nothing.
+    unsigned char level() const
+    {
+        switch (kind) {
+        case AxisAbove:
+            return word() > limit ? travelled(word() - limit, 255 - limit) : 0;
+        case AxisBelow:
+            return word() < limit ? travelled(limit - word(), limit) : 0;
+        default:
+            return pressed() ? 255 : 0;
+        }
+    }
+
     // For a stick identifier: its byte, 0x80 at rest. Relative motion
     // changes what is carried.
     unsigned char value() const
@@ -84,6 +99,12 @@ private:
     enum Kind : unsigned char { ReadsNothing, KeyHeld, AxisAbove, AxisBelow, HatSectors, AxisByte, Motion };
 
     BindingProbe(Kind kind, const void* at, LONG limit = 0) : kind(kind), sectors(0), limit(limit), at(at) {}
+
+    // `distance` of `range` on the scale of 0 to 255.
+    static unsigned char travelled(LONG distance, LONG range)
+    {
+        return range <= 0 || distance >= range ? 255 : static_cast<unsigned char>(distance * 255 / range);
+    }
 
     // The 45-degree sector, clockwise from North, that an angle lies in.
     static unsigned hatSector(DWORD angle) { return angle >= 33750 ? 0 : (angle + 2250) / 4500; }

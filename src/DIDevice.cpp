@@ -57,6 +57,7 @@ DIDevice::DIDevice(LPDIRECTINPUTDEVICE8A device, const DIDEVICEINSTANCEA& instan
       largeValue(0),
       smallTick(0),
       largeTick(0),
+      smallMagnitude(EffectMagnitude),
       seenBy(),
       lastRead(false)
 {
@@ -85,8 +86,6 @@ DIPROPDWORD DIDevice::wholeDeviceWord(DWORD value)
     property.dwData = value;
     return property;
 }
-
-DWORD DIDevice::largeMotorGain(unsigned char strength) { return DWORD(strength) * FullGain / 255; }
 
 bool DIDevice::isMotorEffect(const GUID& kind) { return findEffectKind(kind) != nullptr; }
 
@@ -130,10 +129,7 @@ bool DIDevice::open(HWND window)
         PAD_DIAG("DIDevice::open() SetCooperativeLevel() ");
         return false;
     }
-    // Just past the restart delay, so that the first switch-on starts at once
-    // even when it comes within the same millisecond.
-    smallTick = GetTickCount() - MotorRestartMs - 1;
-    largeTick = smallTick;
+    allowMotorStarts();
     return true;
 }
 
@@ -375,12 +371,16 @@ bool DIDevice::setVibrationType(LPDIRECTINPUTEFFECT& effect, const GUID& kind, D
         PAD_DIAG(createError);
         return false;
     }
+    if (&effect == &smallEffect)
+        smallMagnitude = EffectMagnitude;
     return true;
 }
 
+DWORD DIDevice::smallEffectGain() const { return gains.swapped() ? gains.large(0xFF) : gains.small(); }
+
 bool DIDevice::setSmallVibrationType(const GUID& effect)
 {
-    return setVibrationType(smallEffect, effect, SmallMotorGain, "DIDevice::setSmallVibrationType() guid error. ",
+    return setVibrationType(smallEffect, effect, smallEffectGain(), "DIDevice::setSmallVibrationType() guid error. ",
                             "DIDevice::setSmallVibrationType() CreateEffect() error. ");
 }
 
@@ -390,25 +390,85 @@ bool DIDevice::setLargeVibrationType(const GUID& effect)
                             "DIDevice::setLargeVibrationType() CreateEffect() error. ");
 }
 
+// Effects made anew start at the next switch-on.
+void DIDevice::setMotorTuning(const MotorTuning& tuning)
+{
+    if (tuning == gains.motors())
+        return;
+    gains = MotorGain(tuning);
+    releaseEffect(smallEffect);
+    releaseEffect(largeEffect);
+    smallValue = 0;
+    largeValue = 0;
+    allowMotorStarts();
+}
+
+// Just past the restart delay, so that the first switch-on starts at once
+// even when it comes within the same millisecond.
+void DIDevice::allowMotorStarts()
+{
+    smallTick = GetTickCount() - MotorRestartMs - 1;
+    largeTick = smallTick;
+}
+
+LPDIRECTINPUTEFFECT DIDevice::effectOf(bool largeMotor) const
+{
+    return largeMotor != gains.swapped() ? largeEffect : smallEffect;
+}
+
+// The large effect's gain changes as it plays; the small effect's stays as
+// made, so that a device that tells the two apart by that (SDL's rumble on
+// Linux: the changing one on the low-frequency motor) plays each where the
+// player put it. Its magnitude changes only when it must.
+bool DIDevice::playAt(LPDIRECTINPUTEFFECT effect, DWORD gain)
+{
+    DIEFFECT parameters = {};
+    parameters.dwSize = sizeof(DIEFFECT);
+    if (effect == largeEffect) {
+        parameters.dwGain = gain;
+        return SUCCEEDED(effect->SetParameters(&parameters, DIEP_GAIN));
+    }
+    const DWORD made = smallEffectGain();
+    const LONG magnitude = made != 0 ? LONG(int64_t(EffectMagnitude) * gain / made) : 0;
+    if (magnitude == smallMagnitude)
+        return true;
+    GUID kind;
+    const EffectKind* played = effectKind(effect, kind) ? findEffectKind(kind) : nullptr;
+    if (played == nullptr)
+        return false;
+    DICONSTANTFORCE constantForce = {magnitude};
+    DIPERIODIC periodic = {DWORD(magnitude), 0, 0, EffectPeriod};
+    parameters.cbTypeSpecificParams = played->periodic ? sizeof(DIPERIODIC) : sizeof(DICONSTANTFORCE);
+    parameters.lpvTypeSpecificParams = played->periodic ? static_cast<void*>(&periodic) : &constantForce;
+    if (FAILED(effect->SetParameters(&parameters, DIEP_TYPESPECIFICPARAMS)))
+        return false;
+    smallMagnitude = magnitude;
+    return true;
+}
+
+// The small motor is switched on and off; "on" starts its effect again only
+// once the effect may have ended.
 bool DIDevice::SmallVibration(unsigned char value)
 {
-    if (!ffb || smallEffect == nullptr)
+    const LPDIRECTINPUTEFFECT effect = effectOf(false);
+    if (!ffb || effect == nullptr)
         return false;
-    if (value == smallValue && effectPlaying(smallEffect))
+    if (value == smallValue && effectPlaying(effect))
         return true;
     bool result = true;
     if (value != 0) {
         const DWORD now = GetTickCount();
         if (now - smallTick > MotorRestartMs) {
-            smallEffect->Stop();
-            smallEffect->Download();
-            result = SUCCEEDED(smallEffect->Start(1, 0));
+            result = playAt(effect, gains.small());
+            effect->Stop();
+            effect->Download();
+            result = SUCCEEDED(effect->Start(1, 0)) && result;
             if (!result)
                 PAD_DIAG("DIDevice::SmallVibration() Start() error. ");
             smallTick = now;
         }
     } else {
-        result = SUCCEEDED(smallEffect->Stop());
+        result = SUCCEEDED(effect->Stop());
         if (!result)
             PAD_DIAG("DIDevice::SmallVibration() Stop() error. ");
     }
@@ -418,29 +478,27 @@ bool DIDevice::SmallVibration(unsigned char value)
 
 bool DIDevice::LargeVibration(unsigned char strength)
 {
-    if (!ffb || largeEffect == nullptr)
+    const LPDIRECTINPUTEFFECT effect = effectOf(true);
+    if (!ffb || effect == nullptr)
         return false;
-    if (strength == largeValue && effectPlaying(largeEffect))
+    if (strength == largeValue && effectPlaying(effect))
         return true;
     bool result = true;
     if (strength != 0) {
-        DIEFFECT gain = {};
-        gain.dwSize = sizeof(DIEFFECT);
-        gain.dwGain = largeMotorGain(strength);
-        result = SUCCEEDED(largeEffect->SetParameters(&gain, DIEP_GAIN));
+        result = playAt(effect, gains.large(strength));
         if (!result)
             PAD_DIAG("DIDevice::LargeVibration() SetParameters() error. ");
         const DWORD now = GetTickCount();
         if (largeValue == 0 || now - largeTick > MotorRestartMs) {
-            largeEffect->Stop();
-            if (FAILED(largeEffect->Start(1, 0))) {
+            effect->Stop();
+            if (FAILED(effect->Start(1, 0))) {
                 result = false;
                 PAD_DIAG("DIDevice::LargeVibration() Start() error. ");
             }
             largeTick = now;
         }
     } else {
-        result = SUCCEEDED(largeEffect->Stop());
+        result = SUCCEEDED(effect->Stop());
         if (!result)
             PAD_DIAG("DIDevice::LargeVibration() Stop() error. ");
     }

@@ -6,6 +6,7 @@
 #include "BindingProbe.h"
 #include "PSXButtonAndAxis.h"
 #include "PSXTypes.h"
+#include "Tuning/MotorGain.h"
 
 #include <array>
 #include <string>
@@ -59,6 +60,9 @@ public:
     virtual bool setAxesRange(DWORD deadzone, DWORD saturation);
     virtual bool setSmallVibrationType(const GUID& effect);
     virtual bool setLargeVibrationType(const GUID& effect);
+    // The motors' strengths and places for the effects chosen from now on:
+    // effects already made are let go, to be made anew.
+    void setMotorTuning(const MotorTuning& tuning);
     virtual bool Acquire();
     virtual DWORD getDeviceStateSize() const = 0;
     virtual void* getDeviceState() = 0;
@@ -74,7 +78,7 @@ public:
     virtual BindingProbe locateStick(int controller, const PSX::KeyData& binding);
     BindingProbe locate(int controller, int id, const PSX::KeyData& binding)
     {
-        return id <= ModeChangeId ? locateButton(controller, binding) : locateStick(controller, binding);
+        return isButtonBinding(id) ? locateButton(controller, binding) : locateStick(controller, binding);
     }
 
     // Bindings are kept per controller: several may read one device.
@@ -100,14 +104,10 @@ protected:
     // Reads the buffered events and binds the first one that `qualifies`.
     bool captureEvent(PSX::KeyData& result, CaptureRule qualifies);
 
-    // What the motors play at: the small one at a fixed gain, the large one
-    // at the gain of the strength the game asks for; both in DirectInput's
-    // units (10000 the full effect).
-    static constexpr DWORD FullGain = 10000;
-    static constexpr DWORD SmallMotorGain = 3000;
-    // The magnitude of every motor effect, at the gain above.
+    // The full effect in DirectInput's gain units, and the magnitude every
+    // motor effect is made with.
+    static constexpr DWORD FullGain = MotorGain::Full;
     static constexpr LONG EffectMagnitude = 10000;
-    static DWORD largeMotorGain(unsigned char strength);
     // Whether `kind` is one of the effects a motor can play.
     static bool isMotorEffect(const GUID& kind);
     static bool isPressedData(DWORD data) { return (data & 0x80) != 0; }
@@ -124,12 +124,19 @@ protected:
     std::array<PSXButtonAndAxis, ControllerCount> buttonAndAxis;
     HWND hWnd;
     bool ffb;
+    // The effects the device's small and large motor play. Unless the
+    // motors are swapped, the controller's small motor plays the first.
     LPDIRECTINPUTEFFECT smallEffect;
     LPDIRECTINPUTEFFECT largeEffect;
+    // The controller's motors as last driven: the small one on or off, the
+    // large one's strength; and when each was last started.
     unsigned char smallValue;
     unsigned char largeValue;
     DWORD smallTick;
     DWORD largeTick;
+    // The small effect's magnitude as last set: made at the full one.
+    LONG smallMagnitude;
+    MotorGain gains;
 
 private:
     // Fills the state buffer, acquiring the device if needed.
@@ -145,6 +152,15 @@ private:
 
     bool setVibrationType(LPDIRECTINPUTEFFECT& effect, const GUID& kind, DWORD gain, const char* guidError,
                           const char* createError);
+    // What the small effect is made with: the one gain its motor plays it at,
+    // or the most the large motor may ask of it when the motors are swapped.
+    DWORD smallEffectGain() const;
+    // The effect that plays the controller's small or large motor.
+    LPDIRECTINPUTEFFECT effectOf(bool largeMotor) const;
+    void allowMotorStarts();
+    // Sets the gain `effect` plays at: the large effect's own gain; the small
+    // effect keeps the one it was made with and changes its magnitude.
+    bool playAt(LPDIRECTINPUTEFFECT effect, DWORD gain);
     static void releaseEffect(LPDIRECTINPUTEFFECT& effect);
     static bool effectPlaying(LPDIRECTINPUTEFFECT effect);
     static bool effectKind(LPDIRECTINPUTEFFECT effect, GUID& kind);

@@ -8,7 +8,8 @@ DIDeviceKeyboard::DIDeviceKeyboard(LPDIRECTINPUTDEVICE8A device, const DIDEVICEI
 {
 }
 
-// Keys drive no stick: the base's locateStick reads nothing.
+// A key drives no stick axis (the base's locateStick reads nothing), only
+// a stick's keys, as a button.
 BindingProbe DIDeviceKeyboard::locateButton(int, const PSX::KeyData& key)
 {
     return key.dwOfs < KeyCount ? BindingProbe::heldBit(&keyState[key.dwOfs]) : BindingProbe::none();
@@ -30,7 +31,7 @@ bool DIDeviceKeyboard::PollKeyConfigAxis(PSX::KeyData&) { return false; }
 
 void DIDeviceKeyboard::setButtonAndAxis(int controller, int id, DWORD dwOfs, LONG dwInfo)
 {
-    if (id < 0 || id > ModeChangeId) {
+    if (id < 0 || id >= BindingIdCount || !isButtonBinding(id)) {
         PAD_DIAG("DIDeviceKeyboard::setButtonAndAxis() button is over. ");
         return;
     }

@@ -298,8 +298,9 @@ bool DIDeviceXInput::getDeviceData(LPDIDEVICEOBJECTDATA events, DWORD& count)
 }
 
 // --- rumble: the large motor on the pad's low-frequency (left) motor, the
-// small one on its high-frequency (right) motor, at the effect's magnitude
-// and the motor's gain. Every kind of effect plays as rumble.
+// small one on its high-frequency (right) motor unless the player swapped
+// them, at the effect's magnitude and the motor's gain. Every kind of
+// effect plays as rumble.
 
 bool DIDeviceXInput::setMotorKind(GUID& kind, WORD& speed, const GUID& effect,
                                   [[maybe_unused]] const char* refused)
@@ -331,17 +332,18 @@ bool DIDeviceXInput::servedByXInput() const { return true; }
 
 bool DIDeviceXInput::SmallVibration(unsigned char value)
 {
-    if (smallKind == GUID())
-        return false;
-    wanted.wRightMotorSpeed = value != 0 ? motorSpeed(SmallMotorGain) : 0;
-    return sendRumble();
+    return driveMotor(gains.swapped(), value != 0 ? gains.small() : 0);
 }
 
-bool DIDeviceXInput::LargeVibration(unsigned char strength)
+bool DIDeviceXInput::LargeVibration(unsigned char strength) { return driveMotor(!gains.swapped(), gains.large(strength)); }
+
+// Each of the pad's motors plays as the effect chosen for it says: the right
+// one the small motor's, the left one the large motor's.
+bool DIDeviceXInput::driveMotor(bool left, DWORD gain)
 {
-    if (largeKind == GUID())
+    if ((left ? largeKind : smallKind) == GUID())
         return false;
-    wanted.wLeftMotorSpeed = motorSpeed(largeMotorGain(strength));
+    (left ? wanted.wLeftMotorSpeed : wanted.wRightMotorSpeed) = motorSpeed(gain);
     return sendRumble();
 }
 

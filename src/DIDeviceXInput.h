@@ -64,6 +64,7 @@ private:
     LONG scaledAxis(DWORD distance, bool upper) const;
     void padPulled();
     bool setMotorKind(GUID& kind, WORD& speed, const GUID& effect, const char* refused);
+    bool driveMotor(bool left, DWORD gain);
     // Sends the motor speeds asked for, if the pad has not got them yet.
     bool sendRumble();
     void stopRumble();

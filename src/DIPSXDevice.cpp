@@ -95,11 +95,26 @@ bool DIPSXDevice::Poll()
 
 unsigned char DIPSXDevice::getButtonData1() { return bindingTable.buttonByte(0); }
 unsigned char DIPSXDevice::getButtonData2() { return bindingTable.buttonByte(1); }
-unsigned char DIPSXDevice::getRightStickX() { return bindingTable.stick(RightStickXId); }
-unsigned char DIPSXDevice::getRightStickY() { return bindingTable.stick(RightStickYId); }
-unsigned char DIPSXDevice::getLeftStickX() { return bindingTable.stick(LeftStickXId); }
-unsigned char DIPSXDevice::getLeftStickY() { return bindingTable.stick(LeftStickYId); }
+unsigned char DIPSXDevice::getRightStickX() { return stick(RightStickXId); }
+unsigned char DIPSXDevice::getRightStickY() { return stick(RightStickYId); }
+unsigned char DIPSXDevice::getLeftStickX() { return stick(LeftStickXId); }
+unsigned char DIPSXDevice::getLeftStickY() { return stick(LeftStickYId); }
 bool DIPSXDevice::isModeChange() { return bindingTable.modeChange(); }
+
+unsigned char DIPSXDevice::stick(int id)
+{
+    bool fromKeys = false;
+    const unsigned char value = bindingTable.stick(id, fromKeys);
+    stickFromKeys[id - RightStickXId] = fromKeys;
+    return value;
+}
+
+bool DIPSXDevice::isStickFromKeys(int id)
+{
+    return id >= RightStickXId && id <= LeftStickYId && stickFromKeys[id - RightStickXId];
+}
+
+unsigned char DIPSXDevice::getButtonLevel(int id) { return id >= 0 && id < 16 ? bindingTable.buttonLevel(id) : 0; }
 
 void DIPSXDevice::SmallVibration(unsigned char value)
 {
@@ -125,6 +140,15 @@ void DIPSXDevice::LargeVibration(const GUID& guid, unsigned char strength)
         device->LargeVibration(strength);
 }
 
+bool DIPSXDevice::setMotorTuning(const GUID& guid, const MotorTuning& tuning)
+{
+    DIDevice* device = configuredDevice(guid, "DIPSXDevice::setMotorTuning() don't found guid. ");
+    if (device == nullptr)
+        return false;
+    device->setMotorTuning(tuning);
+    return true;
+}
+
 bool DIPSXDevice::initConfig(HINSTANCE& hInstance, HWND hDlg)
 {
     if (!init(hInstance))
@@ -142,6 +166,16 @@ bool DIPSXDevice::termConfig()
 {
     configuring = false;
     return dInput->close();
+}
+
+bool DIPSXDevice::setConfigWindow(HWND hDlg) { return dInput->open(hDlg) && dInput->initConfig(); }
+
+bool DIPSXDevice::previewBindings(const KeyConfigSet& bindings, const std::vector<DIAxisData>& axes)
+{
+    diAxisData = axes;
+    const bool applied = applyDIAxisData();
+    bindingTable.build(devices, controller, bindings);
+    return applied;
 }
 
 DIDevice* DIPSXDevice::configuredDevice(const GUID& guid, [[maybe_unused]] const char* absent)
@@ -167,7 +201,7 @@ bool DIPSXDevice::addKeyConfig(int id, const DeviceKeyConfig& entry)
     DIDevice* device = configuredDevice(entry.guid, "DIPSXDevice::addKeyConfig() don't found guid. ");
     if (device == nullptr)
         return false;
-    if (static_cast<unsigned>(id) > static_cast<unsigned>(LeftStickYId)) {
+    if (static_cast<unsigned>(id) >= static_cast<unsigned>(BindingIdCount)) {
         PAD_DIAG("DIPSXDevice::addKeyConfig() num over error. ");
         return false;
     }

@@ -12,6 +12,7 @@
 #include "DInput.h"
 #include "PSXDevice.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -36,11 +37,14 @@ public:
     unsigned char getLeftStickX() override;
     unsigned char getLeftStickY() override;
     bool isModeChange() override;
+    bool isStickFromKeys(int id) override;
+    unsigned char getButtonLevel(int id) override;
 
     void SmallVibration(unsigned char value) override;
     void LargeVibration(unsigned char strength) override;
     void SmallVibration(const GUID& device, unsigned char value) override;
     void LargeVibration(const GUID& device, unsigned char strength) override;
+    bool setMotorTuning(const GUID& device, const MotorTuning& tuning) override;
 
     bool initConfig(HINSTANCE& hInstance, HWND hDlg) override;
     bool termConfig() override;
@@ -53,6 +57,8 @@ public:
     int PollKeyConfigButton(KeyConfig& result) override;
     int PollKeyConfigAxis(KeyConfig& result) override;
 
+    bool setConfigWindow(HWND hDlg) override;
+    bool previewBindings(const KeyConfigSet& bindings, const std::vector<DIAxisData>& axes) override;
     bool getVibrationConfigVector(std::vector<VibrationConfig>& configs) override;
     bool getDIAxisDataList(std::list<DIAxisData>& axes) override;
     bool getDIAxisDataVector(std::vector<DIAxisData>& axes) override;
@@ -88,6 +94,7 @@ private:
     // The device a setting names; the dialog's devices take a view it brings in.
     DIDevice* boundDevice(const GUID& guid);
     template <class Records> bool appendDIAxisData(Records& records);
+    unsigned char stick(int id);
 
     std::shared_ptr<DInput> dInput;
     int controller;
@@ -99,4 +106,6 @@ private:
     DIDevice* nameDevice;
     GUID nameGuid;
     std::vector<DIAxisData> diAxisData;
+    // Per stick identifier, whether its last byte came from its keys.
+    std::array<bool, LeftStickYId - RightStickXId + 1> stickFromKeys{};
 };

@@ -9,6 +9,7 @@
 #include "Pad/DigitalPad.h"
 #include "Pad/Dualshock.h"
 #include "Pad/Multitap.h"
+#include "Pad/NeGcon.h"
 #include "Pad/PSXLptPad.h"
 #include "Pad/PSXMouse.h"
 #include "XInput.h"
@@ -220,7 +221,7 @@ bool OstrakinManager::buildSlot(int port, int slot)
     } catch (PSX::PadType padType) {
         PAD_DIAG("OstrakinManager::init() abnormal error.\n");
         char reason[64];
-        std::snprintf(reason, sizeof reason, "the stored controller kind %ld is none of 0 to 5",
+        std::snprintf(reason, sizeof reason, "the stored controller kind %ld is none of 0 to 6",
                       static_cast<long>(padType));
         return refuse(port, reason, slot);
     }
@@ -577,6 +578,9 @@ bool OstrakinManager::createPad(PSX::PadType padType, std::unique_ptr<PSXPad>& c
         break;
     case PSX::Dualshock:
         controller = std::make_unique<Dualshock>();
+        break;
+    case PSX::NeGcon:
+        controller = std::make_unique<NeGcon>();
         break;
     default:
         PAD_DIAG("OstrakinManager::createPad() not declared PadType.\n");

@@ -71,12 +71,15 @@ const char* const ButtonAndAxisText[ButtonAndAxisTextCount] = {
     "UP",          "RIGHT",        "BOTTOM",      "LEFT",        "Triangle",     "Circle",       "Cross",
     "Square",      "L1",           "R1",          "L2",          "R2",           "L3",           "R3",
     "SELECT",      "START",        "LeftStick X", "LeftStick Y", "RightStick X", "RightStick Y", "Mode Change",
+    "LeftStick Left", "LeftStick Right", "LeftStick Up", "LeftStick Down",
+    "RightStick Left", "RightStick Right", "RightStick Up", "RightStick Down",
     "Left Button", "Right Button", "X Axis",      "Y Axis",
 };
 
 namespace {
 
-const int normalListIds[NormalListSize] = {4, 5, 6, 7, 12, 13, 14, 15, 10, 11, 8, 9, 1, 2, 0, 3, 19, 20, 17, 18, 16};
+const int normalListIds[NormalListSize] = {4,  5,  6,  7,  12, 13, 14, 15, 10, 11, 8,  9,  1,  2, 0,
+                                           3,  19, 20, 17, 18, 16, 25, 26, 27, 28, 21, 22, 23, 24};
 const int mouseListIds[MouseListSize] = {11, 10, 17, 18};
 
 }  // namespace
@@ -97,13 +100,16 @@ int buttonAndAxisId(PadConfigType type, int position)
     return -1;
 }
 
-const char* const ButtonAndAxisName[ButtonAndAxisCount] = {
-    "SELECT", "L3",     "R3",          "START",        "UP",           "RIGHT",       "BOTTOM",
-    "LEFT",   "L2",     "R2",          "L1",           "R1",           "Triangle",    "Circle",
-    "Cross",  "Square", "Mode Change", "RightStick X", "RightStick Y", "LeftStick X", "LeftStick Y",
+const char* const ButtonAndAxisName[BindingIdCount] = {
+    "SELECT",          "L3",           "R3",            "START",          "UP",
+    "RIGHT",           "BOTTOM",       "LEFT",          "L2",             "R2",
+    "L1",              "R1",           "Triangle",      "Circle",         "Cross",
+    "Square",          "Mode Change",  "RightStick X",  "RightStick Y",   "LeftStick X",
+    "LeftStick Y",     "RightStick Left", "RightStick Right", "RightStick Up", "RightStick Down",
+    "LeftStick Left",  "LeftStick Right", "LeftStick Up",  "LeftStick Down",
 };
 
-const char* const PadTypeName[PadTypeCount] = {"PSXLPT",         "DigitalPad", "Mouse",
-                                               "AnalogJoystick", "AnalogPad",  "Dualshock"};
+const char* const PadTypeName[PadTypeCount] = {"PSXLPT",    "DigitalPad", "Mouse", "AnalogJoystick",
+                                               "AnalogPad", "Dualshock",  "NeGcon"};
 
 }  // namespace PSX

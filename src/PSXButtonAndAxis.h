@@ -23,14 +23,14 @@ public:
     const std::vector<PSX::KeyData>& bindings(unsigned id) const;
 
 private:
-    std::array<std::vector<PSX::KeyData>, ButtonAndAxisCount> keyData;
+    std::array<std::vector<PSX::KeyData>, BindingIdCount> keyData;
 };
 
 namespace PSX {
 
-// The dialog's texts for the identifiers, in display order: the 21 texts of
+// The dialog's texts for the identifiers, in display order: the 29 texts of
 // the Normal list, then the 4 of the Mouse list.
-constexpr int NormalListSize = ButtonAndAxisCount;
+constexpr int NormalListSize = BindingIdCount;
 constexpr int MouseListSize = 4;
 constexpr int MouseListStart = NormalListSize;
 constexpr int ButtonAndAxisTextCount = NormalListSize + MouseListSize;
@@ -43,10 +43,10 @@ const char* const* buttonAndAxisList(PadConfigType type, int& count);
 int buttonAndAxisId(PadConfigType type, int position);
 
 // The name of each identifier, indexed by identifier.
-extern const char* const ButtonAndAxisName[ButtonAndAxisCount];
+extern const char* const ButtonAndAxisName[BindingIdCount];
 
 // The display names of the controller kinds, indexed by PSX::PadType.
-constexpr int PadTypeCount = 6;
+constexpr int PadTypeCount = 7;
 extern const char* const PadTypeName[PadTypeCount];
 
 }  // namespace PSX

@@ -9,11 +9,19 @@ unsigned char PSXDevice::getRightStickY() { return 0; }
 unsigned char PSXDevice::getLeftStickX() { return 0; }
 unsigned char PSXDevice::getLeftStickY() { return 0; }
 bool PSXDevice::isModeChange() { return false; }
+bool PSXDevice::isStickFromKeys(int) { return false; }
+
+unsigned char PSXDevice::getButtonLevel(int id)
+{
+    const unsigned char buttons = id < 8 ? getButtonData1() : getButtonData2();
+    return (buttons >> (id % 8) & 1) == 0 ? 255 : 0;
+}
 
 void PSXDevice::SmallVibration(unsigned char) {}
 void PSXDevice::LargeVibration(unsigned char) {}
 void PSXDevice::SmallVibration(const GUID&, unsigned char) {}
 void PSXDevice::LargeVibration(const GUID&, unsigned char) {}
+bool PSXDevice::setMotorTuning(const GUID&, const MotorTuning&) { return false; }
 
 int PSXDevice::PollKeyConfig(int kind, KeyConfig& result)
 {
@@ -24,6 +32,8 @@ int PSXDevice::PollKeyConfig(int kind, KeyConfig& result)
     return (this->*captures[kind])(result);
 }
 
+bool PSXDevice::setConfigWindow(HWND) { return true; }
+bool PSXDevice::previewBindings(const KeyConfigSet&, const std::vector<DIAxisData>&) { return false; }
 bool PSXDevice::getVibrationConfigVector(std::vector<VibrationConfig>&) { return false; }
 bool PSXDevice::getDIAxisDataList(std::list<DIAxisData>&) { return false; }
 bool PSXDevice::getDIAxisDataVector(std::vector<DIAxisData>&) { return false; }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "PSXTypes.h"
+#include "Tuning/ControllerTuning.h"
 
 #include <list>
 #include <string>
@@ -31,12 +32,21 @@ public:
     virtual unsigned char getLeftStickX();
     virtual unsigned char getLeftStickY();
     virtual bool isModeChange();
+    // Whether the stick identifier's byte that the getter above last gave
+    // came from keys or buttons that push it to an end.
+    virtual bool isStickFromKeys(int id);
+    // How far button identifier 0 to 15 is pressed, 0 to 255: by default
+    // all or nothing, as its bit in the button bytes says.
+    virtual unsigned char getButtonLevel(int id);
 
     // Motor commands to every device in use, or to one device.
     virtual void SmallVibration(unsigned char value);
     virtual void LargeVibration(unsigned char strength);
     virtual void SmallVibration(const GUID& device, unsigned char value);
     virtual void LargeVibration(const GUID& device, unsigned char strength);
+    // The strengths and places the motors play at on one device, from the
+    // next effects chosen on it on; false for a device the source has not.
+    virtual bool setMotorTuning(const GUID& device, const MotorTuning& tuning);
 
     virtual bool initConfig(HINSTANCE& hInstance, HWND hDlg) = 0;
     virtual bool termConfig() = 0;
@@ -51,6 +61,15 @@ public:
     virtual int PollKeyConfigAxis(KeyConfig& result) = 0;
     enum CaptureKind { CaptureButton = 0, CaptureAxis = 1 };
     virtual int PollKeyConfig(int kind, KeyConfig& result);
+
+    // While the settings dialog runs: the dialog window that the devices
+    // are read and captured for (a foreground device reads only while its
+    // window is in front), from now on.
+    virtual bool setConfigWindow(HWND hDlg);
+    // While the settings dialog runs: reads from now on play `bindings`, on
+    // game controllers with the dead zone and saturation of `axes`, so
+    // that the dialog shows what they give. False when nothing can show it.
+    virtual bool previewBindings(const KeyConfigSet& bindings, const std::vector<DIAxisData>& axes);
 
     virtual bool getVibrationConfigVector(std::vector<VibrationConfig>& configs);
     virtual bool getDIAxisDataList(std::list<DIAxisData>& axes);

@@ -19,6 +19,7 @@ enum PadType : int32_t {
     AnalogJoystick = 3,
     AnalogPad = 4,
     Dualshock = 5,
+    NeGcon = 6,
 };
 
 // The host whose configuration store is used.
@@ -57,6 +58,13 @@ constexpr int RightStickXId = 17;
 constexpr int RightStickYId = 18;
 constexpr int LeftStickXId = 19;
 constexpr int LeftStickYId = 20;
+// Keys and buttons that push a stick to one end: identifiers 21 to 28, two
+// for each stick identifier from 17 to 20, the first toward 0x00 (left,
+// up), the second toward 0xFF (right, down).
+constexpr int FirstStickKeyId = 21;
+constexpr int BindingIdCount = FirstStickKeyId + 2 * (LeftStickYId - RightStickXId + 1);
+constexpr int stickKeyId(int stickId, bool towardEnd) { return FirstStickKeyId + 2 * (stickId - RightStickXId) + (towardEnd ? 1 : 0); }
+constexpr bool isButtonBinding(int id) { return id <= ModeChangeId || id >= FirstStickKeyId; }
 
 // Which key-configuration set a controller kind uses.
 enum class PadConfigType : int32_t {
@@ -83,7 +91,7 @@ struct DeviceKeyConfig {
 };
 
 // The key configuration of one PadConfigType: one list per identifier.
-using KeyConfigSet = std::array<std::vector<DeviceKeyConfig>, ButtonAndAxisCount>;
+using KeyConfigSet = std::array<std::vector<DeviceKeyConfig>, BindingIdCount>;
 
 // Dead zone and saturation of one game controller; name is for display only
 // and points into the device object that owns the text.

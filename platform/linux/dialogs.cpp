@@ -199,4 +199,7 @@ int WINAPI MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT)
 
 HWND WINAPI GetActiveWindow(void) { return nullptr; }
 HWND WINAPI GetForegroundWindow(void) { return nullptr; }
+HBRUSH WINAPI GetSysColorBrush(int) { return nullptr; }
+int WINAPI FillRect(HDC, const RECT*, HBRUSH) { return 0; }
+int WINAPI FrameRect(HDC, const RECT*, HBRUSH) { return 0; }
 }

@@ -175,9 +175,15 @@ model::BaseUnits GtkDesktop::baseUnits(const model::DialogTemplate& dialog) cons
 
 LONG GtkDesktop::closedComboHeight(const model::DialogTemplate& dialog) const { return measure(dialog).comboHeight; }
 
+// A dialog opened from another keeps to it, as its modal child.
 void GtkDesktop::dialogCreated(HWND dialog, const model::DialogTemplate& source)
 {
-    views[dialog] = std::make_unique<DialogView>(dialog, styleName(source), measure(source).units.y);
+    DialogView* owner = viewOf(model::desktop().window(dialog)->owner);
+    auto& view = views[dialog] = std::make_unique<DialogView>(dialog, styleName(source), measure(source).units.y);
+    if (owner != nullptr) {
+        gtk_window_set_transient_for(GTK_WINDOW(view->window()), GTK_WINDOW(owner->window()));
+        gtk_window_set_modal(GTK_WINDOW(view->window()), TRUE);
+    }
 }
 
 void GtkDesktop::dialogDestroyed(HWND dialog) { views.erase(dialog); }

@@ -1,6 +1,7 @@
 #include "gtkdialog.h"
 
 #include "model/nocase.h"
+#include "model/painting.h"
 
 #include <X11/extensions/XInput2.h>
 #include <gdk/gdkx.h>
@@ -212,10 +213,13 @@ void DialogView::create(HWND handle, const model::Window& source)
     } else if (isClass(source, "ListBox")) {
         control->kind = Kind::List;
         control->outer = createList(*control, style);
+    } else if ((style & SS_TYPEMASK) == SS_OWNERDRAW) {
+        control->kind = Kind::Drawn;
+        control->inner = control->outer = gtk_drawing_area_new();
     } else {
         control->outer = createStatic(*control, source.text, style);
     }
-    if (control->kind != Kind::GroupBox && control->kind != Kind::Static)
+    if (control->kind != Kind::GroupBox && control->kind != Kind::Static && control->kind != Kind::Drawn)
         gtk_widget_set_can_focus(control->inner, (style & WS_TABSTOP) != 0 || control->kind == Kind::Edit);
     const model::Window& frame = *desktop().window(dialog);
     gtk_fixed_put(GTK_FIXED(layout), control->outer, source.screen.left - frame.screen.left,
@@ -236,6 +240,9 @@ void DialogView::connect(Control& control)
     case Kind::RadioButton:
     case Kind::CheckBox:
         g_signal_connect(control.inner, "clicked", G_CALLBACK(clicked), &control);
+        break;
+    case Kind::Drawn:
+        g_signal_connect(control.inner, "draw", G_CALLBACK(drawn), &control);
         break;
     case Kind::Edit:
         g_signal_connect(control.inner, "changed", G_CALLBACK(edited), &control);
@@ -335,6 +342,10 @@ void DialogView::syncControl(Control& control, const model::Window& source)
     case Kind::CheckBox:
         syncButton(control, source);
         break;
+    // Each change the model reports (an invalidation among them) draws it anew.
+    case Kind::Drawn:
+        gtk_widget_queue_draw(control.inner);
+        break;
     case Kind::GroupBox:
         gtk_frame_set_label(GTK_FRAME(control.inner), source.text.empty() ? nullptr : source.text.c_str());
         break;
@@ -423,6 +434,25 @@ void DialogView::syncFocus()
 void DialogView::clicked(GtkButton*, Control* control)
 {
     control->view->act([control](model::ModalDialog& user) { user.click(control->id); });
+}
+
+// An owner-drawn control shows what its dialog draws for it, as it draws it.
+gboolean DialogView::drawn(GtkWidget*, cairo_t* cairo, Control* control)
+{
+    for (const model::Paint& paint : model::paint(control->handle)) {
+        const uint32_t color = model::systemColor(paint.color);
+        cairo_set_source_rgb(cairo, (color >> 16 & 0xFF) / 255.0, (color >> 8 & 0xFF) / 255.0, (color & 0xFF) / 255.0);
+        const RECT& r = paint.rect;
+        if (paint.frame) {
+            cairo_set_line_width(cairo, 1.0);
+            cairo_rectangle(cairo, r.left + 0.5, r.top + 0.5, width(r) - 1.0, height(r) - 1.0);
+            cairo_stroke(cairo);
+        } else {
+            cairo_rectangle(cairo, r.left, r.top, width(r), height(r));
+            cairo_fill(cairo);
+        }
+    }
+    return TRUE;
 }
 
 void DialogView::picked(GtkComboBox* combo, Control* control)

@@ -34,7 +34,7 @@ public:
     void syncAll();
 
 private:
-    enum class Kind { PushButton, RadioButton, CheckBox, GroupBox, Static, Edit, Combo, List };
+    enum class Kind { PushButton, RadioButton, CheckBox, GroupBox, Static, Drawn, Edit, Combo, List };
     struct Control {
         DialogView* view;
         HWND handle;
@@ -64,6 +64,7 @@ private:
     template <class Action> void act(Action action);
 
     static void clicked(GtkButton* button, Control* control);
+    static gboolean drawn(GtkWidget* area, cairo_t* cairo, Control* control);
     static void picked(GtkComboBox* combo, Control* control);
     static void edited(GtkEditable* editable, Control* control);
     static gboolean pressedLine(GtkWidget* list, GdkEventButton* event, Control* control);

@@ -280,6 +280,8 @@ std::vector<int> ModalDialog::selectedLines(int id) const
 
 bool ModalDialog::timerRunning(UINT_PTR timerId) const { return desktop.timerRunning(dialog, timerId); }
 
+std::vector<Paint> ModalDialog::drawing(int id) const { return paint(item(id)); }
+
 HWND ModalDialog::reach(int id)
 {
     HWND target = item(id);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/desktop.h"
+#include "model/painting.h"
 
 #include <string>
 #include <vector>
@@ -38,6 +39,8 @@ public:
     std::vector<int> selectedLines(int id) const;
     // A window timer of the dialog is running.
     bool timerRunning(UINT_PTR timerId) const;
+    // Looks at an owner-drawn control: what its dialog draws on it now.
+    std::vector<Paint> drawing(int id) const;
 
     // Presses a button with the mouse (BM_CLICK, which the button answers
     // with BN_CLICKED to the dialog when it is enabled; an automatic radio

@@ -56,6 +56,10 @@ typedef HKEY__* HKEY;
 typedef HKEY* PHKEY;
 struct HMENU__;
 typedef HMENU__* HMENU;
+struct HDC__;
+typedef HDC__* HDC;
+struct HBRUSH__;
+typedef HBRUSH__* HBRUSH;
 
 #define TRUE 1
 #define FALSE 0
@@ -305,6 +309,7 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define WM_GETTEXT 0x000D
 #define WM_GETTEXTLENGTH 0x000E
 #define WM_CLOSE 0x0010
+#define WM_DRAWITEM 0x002B
 #define WM_CHAR 0x0102
 #define WM_INITDIALOG 0x0110
 #define WM_COMMAND 0x0111
@@ -340,6 +345,7 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define SS_TYPEMASK 0x0000001FL
 #define SS_CENTER 0x00000001L
 #define SS_RIGHT 0x00000002L
+#define SS_OWNERDRAW 0x0000000DL
 #define SS_SUNKEN 0x00001000L
 
 #define ES_RIGHT 0x0002L
@@ -391,6 +397,29 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 
 #define USER_TIMER_MINIMUM 0x0000000A
 
+// An owner-drawn control asks its dialog to draw it (WM_DRAWITEM), with the
+// device context to draw on and its client rectangle.
+#define ODT_STATIC 5
+#define ODA_DRAWENTIRE 0x0001
+struct DRAWITEMSTRUCT {
+    UINT CtlType;
+    UINT CtlID;
+    UINT itemID;
+    UINT itemAction;
+    UINT itemState;
+    HWND hwndItem;
+    HDC hDC;
+    RECT rcItem;
+    ULONG_PTR itemData;
+};
+typedef DRAWITEMSTRUCT* LPDRAWITEMSTRUCT;
+#define COLOR_WINDOW 5
+#define COLOR_WINDOWTEXT 8
+#define COLOR_HIGHLIGHT 13
+#define COLOR_BTNFACE 15
+#define COLOR_BTNSHADOW 16
+#define COLOR_GRAYTEXT 17
+
 #define MB_OK 0x00000000u
 #define MB_ICONERROR 0x00000010u
 #define MB_ICONEXCLAMATION 0x00000030u
@@ -424,4 +453,8 @@ int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
 HWND WINAPI GetActiveWindow(void);
 HWND WINAPI GetForegroundWindow(void);
 int wsprintfA(LPSTR buffer, LPCSTR format, ...);
+// Drawing an owner-drawn control with the system's colours.
+HBRUSH WINAPI GetSysColorBrush(int nIndex);
+int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
+int WINAPI FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
 }

@@ -17,3 +17,18 @@ REGEDIT4
 "P1Normal04"=hex:$(keyboard_record c8),$(keyboard_record 11)
 REG
 }
+
+# Tuning for the example's port 1, as the tuning dialog's picture shows it:
+# a dead zone of 25 % and the circle on the square for the left stick, the
+# right stick at 133 %, Cross firing 15 times a second, the large motor at
+# 150 %; the lines to add to the example's key.
+write_example_tuning() {
+    cat <<REG
+"P1StickLDeadZone"=dword:00000019
+"P1StickLSquare"=dword:00000001
+"P1StickRScale"=dword:00000085
+"P1TurboButtons"=dword:00004000
+"P1TurboRate"=dword:0000000f
+"P1RumbleLarge"=dword:00000096
+REG
+}

@@ -88,7 +88,7 @@ bool Config::setLoadedPluginParameterLPT(PSXLptPad* pad, PSXDevice*, int port)
     return true;
 }
 
-bool Config::setLoadedPluginParameterDI(PSXPad*, DIPSXDevice* device, int port, int slot)
+bool Config::setLoadedPluginParameterDI(PSXPad* pad, DIPSXDevice* device, int port, int slot)
 {
     PAD_DIAG("Config::setLoadedPluginParameterDI().\n");
     const ControllerSettings& controller = ports[port].controller(slot);
@@ -102,7 +102,7 @@ bool Config::setLoadedPluginParameterDI(PSXPad*, DIPSXDevice* device, int port, 
     const KeyConfigSet& bindings = controller.playedKeyConfigSet();
     std::string& absent = absentDevices[static_cast<size_t>(controllerNumber(port, slot))];
     absent.clear();
-    for (int id = 0; id < ButtonAndAxisCount; ++id) {
+    for (int id = 0; id < BindingIdCount; ++id) {
         for (const DeviceKeyConfig& entry : bindings[id]) {
             if (device->addKeyConfig(id, entry))
                 continue;
@@ -115,6 +115,7 @@ bool Config::setLoadedPluginParameterDI(PSXPad*, DIPSXDevice* device, int port, 
     PAD_DIAG("Config::setLoadedPluginParameterDI() addKeyConfig() OK.\n");
     device->addDIAxisDataConfig(vdiad);
     PAD_DIAG("Config::setLoadedPluginParameterDI() addDIAxisDataConfig() OK.\n");
+    pad->setTuning(controller.tuning);
     return true;
 }
 
@@ -130,6 +131,7 @@ bool Config::setLoadedPluginParameterFFB(PSXPad*, DIPSXDevice* device, int port,
     for (const VibrationConfig& effects : controller.vVibrationConfig) {
         if (!device->isBound(effects.guid))
             continue;
+        device->setMotorTuning(effects.guid, controller.tuning.motors);
         device->addSmallVibrationConfig(effects);
         device->addLargeVibrationConfig(effects);
     }

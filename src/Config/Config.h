@@ -137,7 +137,7 @@ public:
     // what was set aside. Without `everySlot` a port's slots B to D are read
     // only while its multitap is plugged in, and are otherwise reset.
     void loadAll(bool everySlot = true);
-    // The 366 stored values in the order a save writes them.
+    // Every stored value in the order a save writes them.
     std::vector<StoredValue> valuesToStore() const;
     // Writes them up to the first one the store refuses; true when every one was written.
     bool saveAll();
@@ -150,7 +150,7 @@ public:
         char value[32] = "";  // the value being written, when there was one
         bool restored = true;
     };
-    // Saves every setting as one: true when all 366 values were written.
+    // Saves every setting as one: true when every value was written.
     // Otherwise the values already written are put back as the store held
     // them, and `failure` says what failed.
     bool saveWhole(SaveFailure& failure);
@@ -187,12 +187,15 @@ private:
     void loadPadType(const std::string& prefix, ControllerSettings& controller);
     void loadKeyConfig(const std::string& prefix, ControllerSettings& controller);
     void loadDIFFB(const std::string& prefix, ControllerSettings& controller);
+    void loadTuning(const std::string& prefix, ControllerSettings& controller);
     static void storePadType(const std::string& prefix, const ControllerSettings& controller,
                              std::vector<StoredValue>& values);
     static void storeKeyConfig(const std::string& prefix, const ControllerSettings& controller,
                                std::vector<StoredValue>& values);
     static void storeDIFFB(const std::string& prefix, const ControllerSettings& controller,
                            std::vector<StoredValue>& values);
+    static void storeTuning(const std::string& prefix, const ControllerSettings& controller,
+                            std::vector<StoredValue>& values);
     // The parallel-port wiring of both ports, and the axis settings of the devices.
     void loadLPT();
     void storeLPT(std::vector<StoredValue>& values) const;

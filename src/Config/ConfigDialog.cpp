@@ -1,6 +1,8 @@
 #include "Config/ConfigDialog.h"
 
 #include "Config/DeviceRecords.h"
+#include "Config/DialogFields.h"
+#include "Config/TuningDialog.h"
 #include "DIDevice.h"
 #include "Debug.h"
 #include "PSXButtonAndAxis.h"
@@ -277,6 +279,9 @@ BOOL ConfigDialog::buttonPressed(WORD id)
         mapChosenDevice();
         repaintKeyConfigList();
         return TRUE;
+    case IDC_BUTTON_TUNING:
+        tune();
+        return TRUE;
     case IDC_BUTTON_SMALL_TEST:
         testSmallVibration();
         return TRUE;
@@ -448,6 +453,7 @@ bool ConfigDialog::repaintPadTypeCombo()
 
 void ConfigDialog::repaintPadTypeChanged()
 {
+    EnableWindow(item(IDC_BUTTON_TUNING), controller().padType != PSX::PSXLPT ? TRUE : FALSE);
     switch (controller().padType) {
     case PSX::PSXLPT:
         repaintGroups(false, false, false, true);
@@ -518,6 +524,7 @@ int ConfigDialog::getPadConfigType()
     case PSX::AnalogJoystick:
     case PSX::AnalogPad:
     case PSX::Dualshock:
+    case PSX::NeGcon:
         lastPadConfigType = static_cast<int>(PadConfigType::Normal);
         return lastPadConfigType;
     default:
@@ -611,21 +618,9 @@ void ConfigDialog::changeSEL() { changeLPTPin(SELList, &PSXPort::setSEL); }
 
 void ConfigDialog::changeACK() { changeLPTPin(ACKList, &PSXPort::setACK); }
 
-// The unsigned form of GetDlgItemInt takes a minus sign on some systems
-// (Wine turns "-1" into 4294967295), so a negative number is refused first.
 bool ConfigDialog::readClampedField(int id, UINT limit, UINT& value)
 {
-    BOOL translated = FALSE;
-    if (static_cast<int>(GetDlgItemInt(hDlg, id, &translated, TRUE)) < 0 && translated)
-        return false;
-    value = GetDlgItemInt(hDlg, id, &translated, FALSE);
-    if (!translated)
-        return false;
-    if (value > limit) {
-        value = limit;
-        SetDlgItemInt(hDlg, id, value, FALSE);
-    }
-    return true;
+    return ::readClampedField(hDlg, id, limit, value);
 }
 
 void ConfigDialog::changeWait()
@@ -898,3 +893,13 @@ void ConfigDialog::stopVibration()
     stopLargeVibration();
 }
 
+
+// The tuning of the controller shown, in a dialog of its own named as its
+// port and slot's button is.
+void ConfigDialog::tune()
+{
+    char name[16] = "";
+    GetDlgItemTextA(hDlg, SlotButtons[currentPort][currentSlot], name, sizeof name);
+    TuningDialog(controller(), config.vdiad, device).run(hInstance, hDlg, name);
+    device.setConfigWindow(hDlg);
+}

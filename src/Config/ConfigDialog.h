@@ -90,6 +90,9 @@ private:
     void initAutoDevices();
     void mapChosenDevice();
 
+    // The tuning dialog of the controller shown.
+    void tune();
+
     // Axis group.
     void initDIAxis();
     void repaintDIAxis();

@@ -6,6 +6,7 @@
 // none.
 #include "Config/Config.h"
 
+#include "Config/TuningValues.h"
 #include "Debug.h"
 
 #include <algorithm>
@@ -38,6 +39,8 @@ const char EmptyName[] = "";
 const char VersionName[] = "Version";
 const char DIAxisName[] = "DIAxisDeadzone&Saturation";
 const char* const PadConfigTypeNames[PadConfigTypeCount] = {"Normal", "Mouse"};
+// The identifiers each set stores: the mouse has no keys for a stick.
+const int StoredIds[PadConfigTypeCount] = {BindingIdCount, ButtonAndAxisCount};
 constexpr DWORD SecondPortSEL = 5;
 
 // The 32-bit parallel-port values besides the base port, in stored order,
@@ -180,6 +183,9 @@ void Config::loadAll(bool everySlot)
     forEachController(
         ports, [this](const std::string& prefix, ControllerSettings& controller) { loadDIFFB(prefix, controller); },
         everySlot);
+    forEachController(
+        ports, [this](const std::string& prefix, ControllerSettings& controller) { loadTuning(prefix, controller); },
+        everySlot);
 }
 
 std::vector<Config::StoredValue> Config::valuesToStore() const
@@ -197,6 +203,9 @@ std::vector<Config::StoredValue> Config::valuesToStore() const
     storeDIAxis(values);
     forEachController(ports, [&](const std::string& prefix, const ControllerSettings& controller) {
         storeDIFFB(prefix, controller, values);
+    });
+    forEachController(ports, [&](const std::string& prefix, const ControllerSettings& controller) {
+        storeTuning(prefix, controller, values);
     });
     return values;
 }
@@ -413,7 +422,7 @@ void Config::storeMultitap(std::vector<StoredValue>& values) const
 void Config::loadKeyConfig(const std::string& prefix, ControllerSettings& controller)
 {
     for (int type = 0; type < PadConfigTypeCount; ++type) {
-        for (int id = 0; id < ButtonAndAxisCount; ++id) {
+        for (int id = 0; id < StoredIds[type]; ++id) {
             const std::vector<BYTE> bytes = loadBinary(keyConfigName(prefix, type, id).c_str());
             for (KeyConfig record : unpack<KeyConfig>(bytes)) {
                 record.kind = KeyConfigTag;
@@ -427,7 +436,7 @@ void Config::storeKeyConfig(const std::string& prefix, const ControllerSettings&
                             std::vector<StoredValue>& values)
 {
     for (int type = 0; type < PadConfigTypeCount; ++type) {
-        for (int id = 0; id < ButtonAndAxisCount; ++id) {
+        for (int id = 0; id < StoredIds[type]; ++id) {
             std::vector<KeyConfig> records;
             for (const auto* list : {controller.getKeyConfigList(static_cast<PadConfigType>(type), id),
                                      controller.getAbsentKeyConfigList(static_cast<PadConfigType>(type), id)}) {
@@ -473,4 +482,22 @@ void Config::storeDIFFB(const std::string& prefix, const ControllerSettings& con
             records.push_back(StoredEffect{effect.guid, effect.smallGuid, effect.largeGuid});
     }
     values.push_back(StoredValue{prefix + "DIFFB", REG_BINARY, pack(records)});
+}
+
+void Config::loadTuning(const std::string& prefix, ControllerSettings& controller)
+{
+    controller.tuning = ControllerTuning();
+    for (size_t i = 0; i < TuningValueCount; ++i) {
+        const TuningValue& stored = TuningValues[i];
+        DWORD value;
+        if (loadDword(prefix + stored.name, value) && value >= stored.least && value <= stored.most)
+            stored.set(controller.tuning, value);
+    }
+}
+
+void Config::storeTuning(const std::string& prefix, const ControllerSettings& controller,
+                         std::vector<StoredValue>& values)
+{
+    for (size_t i = 0; i < TuningValueCount; ++i)
+        values.push_back(dwordValue(prefix + TuningValues[i].name, TuningValues[i].get(controller.tuning)));
 }

@@ -39,7 +39,7 @@ GUID effectGuidOf(VibrationType type)
 const std::vector<DeviceKeyConfig>* listOf(const std::vector<KeyConfigSet>& sets, PadConfigType type, int id)
 {
     const size_t index = static_cast<size_t>(type);
-    if (index >= sets.size() || id < 0 || id >= ButtonAndAxisCount)
+    if (index >= sets.size() || id < 0 || id >= BindingIdCount)
         return nullptr;
     return &sets[index][static_cast<size_t>(id)];
 }

@@ -1,10 +1,11 @@
 // Everything configured for one controller: its kind, the key configuration
-// (which device objects drive which buttons and axes) and the force-feedback
-// effects chosen for each device. A port holds the controller plugged into
+// (which device objects drive which buttons and axes), the force-feedback
+// effects chosen for each device and what the player tuned. A port holds the controller plugged into
 // it; the stored values of one controller share a name prefix ("P1").
 #pragma once
 
 #include "PSXTypes.h"
+#include "Tuning/ControllerTuning.h"
 
 #include <cstddef>
 #include <vector>
@@ -63,6 +64,7 @@ public:
 
     PSX::PadType padType;
     std::vector<KeyConfigSet> keyConfigSets;
+    ControllerTuning tuning;
     std::vector<VibrationConfig> vVibrationConfig;
     // The settings of devices that are not attached, which the settings
     // dialog leaves out of its lists; a save writes them as they were

@@ -23,8 +23,12 @@ unsigned char AnalogJoystick::com0(unsigned char b)
 void AnalogJoystick::sampleRead(unsigned char* answer)
 {
     sampleButtons(answer, false);
-    if (id == DigitalPadId)
+    if (id == DigitalPadId) {
         holdSticks(answer, 0x80);
-    else
+        pressDpadByStick(answer);
+    } else {
         sampleSticks(answer);
+    }
 }
+
+void AnalogJoystick::startInDigitalMode() { id = DigitalPadId; }

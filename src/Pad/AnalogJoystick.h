@@ -15,6 +15,7 @@ public:
 
 protected:
     void sampleRead(unsigned char* answer) override;
+    void startInDigitalMode() override;
 
 private:
     static const int modes[];

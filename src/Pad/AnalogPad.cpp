@@ -35,6 +35,7 @@ void AnalogPad::sampleRead(unsigned char* answer)
     case DigitalPadId:
         sampleButtons(answer, false);
         holdSticks(answer, 0x80);
+        pressDpadByStick(answer);
         break;
     default:
         PAD_DIAG("AnalogPad::com1() id error. ");
@@ -42,6 +43,8 @@ void AnalogPad::sampleRead(unsigned char* answer)
         break;
     }
 }
+
+void AnalogPad::startInDigitalMode() { id = DigitalPadId; }
 
 // Only a read gets this far; the motor is switched in every one that does.
 void AnalogPad::received(int position)

@@ -17,6 +17,7 @@ public:
 protected:
     void sampleRead(unsigned char* answer) override;
     void received(int position) override;
+    void startInDigitalMode() override;
 
 private:
     static const int modes[];

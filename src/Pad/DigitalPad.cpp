@@ -6,4 +6,8 @@ DigitalPad::~DigitalPad() = default;
 
 int DigitalPad::getComSize() { return 5; }
 
-void DigitalPad::sampleRead(unsigned char* answer) { sampleButtons(answer, false); }
+void DigitalPad::sampleRead(unsigned char* answer)
+{
+    sampleButtons(answer, false);
+    pressDpadByStick(answer);
+}

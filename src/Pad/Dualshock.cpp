@@ -126,11 +126,15 @@ unsigned char Dualshock::identification()
 void Dualshock::sampleRead(unsigned char* answer)
 {
     sampleButtons(answer, analog());
-    if (analog())
+    if (analog()) {
         sampleSticks(answer);
-    else
+    } else {
         holdSticks(answer, 0xFF);
+        pressDpadByStick(answer);
+    }
 }
+
+void Dualshock::startInDigitalMode() { id = DigitalPadId; }
 
 int Dualshock::readLength() { return analog() ? getComSize() : 3 + 2 * digitalHalfwords(); }
 

@@ -25,6 +25,7 @@ protected:
     void sampleRead(unsigned char* answer) override;
     int readLength() override;
     void received(int position) override;
+    void startInDigitalMode() override;
 
 private:
     static const int modes[];

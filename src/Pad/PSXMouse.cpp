@@ -6,6 +6,14 @@ PSXMouse::~PSXMouse() = default;
 
 int PSXMouse::getComSize() { return 7; }
 
+void PSXMouse::setTuning(const ControllerTuning& tuning)
+{
+    ControllerTuning buttonsOnly;
+    buttonsOnly.turboButtons = tuning.turboButtons;
+    buttonsOnly.turboRate = tuning.turboRate;
+    PSXPad::setTuning(buttonsOnly);
+}
+
 // The buttons are the bits of identifiers 10 (right) and 11 (left); the
 // motion arrives as motion + 128 and the XOR turns it into a two's-complement
 // byte.

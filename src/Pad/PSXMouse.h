@@ -10,6 +10,8 @@ public:
     ~PSXMouse() override;
 
     int getComSize() override;
+    // The motion is no stick: only the turbo buttons apply.
+    void setTuning(const ControllerTuning& tuning) override;
 
 protected:
     void sampleRead(unsigned char* answer) override;

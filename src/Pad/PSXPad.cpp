@@ -7,7 +7,7 @@
 
 PSXPad::PSXPad() : PSXPad(0) {}
 
-PSXPad::PSXPad(int id) : id(id), device(nullptr), exchangeLength(BufferSize), gameExchange(false)
+PSXPad::PSXPad(int id) : id(id), device(nullptr), exchangeLength(BufferSize), gameExchange(false), tuned(false)
 {
     PSXPad::reset();
 }
@@ -36,6 +36,16 @@ unsigned char PSXPad::com(int i, unsigned char b)
 bool PSXPad::init() { return true; }
 
 void PSXPad::setDevice(PSXDevice* inputSource) { device = inputSource; }
+
+void PSXPad::setTuning(const ControllerTuning& tuning)
+{
+    shaper = InputShaper(tuning);
+    if (!tuned && tuning.startDigital)
+        startInDigitalMode();
+    tuned = true;
+}
+
+void PSXPad::startInDigitalMode() {}
 
 void PSXPad::reset()
 {
@@ -138,11 +148,12 @@ void PSXPad::pollInput(unsigned char b)
     input.rightStickY = device->getRightStickY();
     input.leftStickX = device->getLeftStickX();
     input.leftStickY = device->getLeftStickY();
+    shaper.shape(input, *device);
 }
 
 bool PSXPad::followModeChange(bool& latch, const ModeCycle& cycle)
 {
-    if (!device->isModeChange()) {
+    if (!shaper.modeButtonHeld(device->isModeChange())) {
         latch = false;
         return false;
     }
@@ -179,6 +190,8 @@ void PSXPad::sampleSticks(unsigned char* answer)
     answer[7] = input.leftStickX;
     answer[8] = input.leftStickY;
 }
+
+void PSXPad::pressDpadByStick(unsigned char* answer) const { answer[3] &= static_cast<unsigned char>(~shaper.stickDpad()); }
 
 void PSXPad::holdSticks(unsigned char* answer, unsigned char value)
 {

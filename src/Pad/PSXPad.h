@@ -8,6 +8,8 @@
 #pragma once
 
 #include "PSXDevice.h"
+#include "Pad/PadInput.h"
+#include "Tuning/InputShaper.h"
 
 class PSXPad {
 public:
@@ -28,6 +30,9 @@ public:
     virtual unsigned char com(int i, unsigned char b);
     virtual bool init();
     virtual void setDevice(PSXDevice* inputSource);
+    // What the player tuned: from the next poll on. The first tuning a
+    // controller gets also sets the mode it starts in.
+    virtual void setTuning(const ControllerTuning& tuning);
     virtual void reset();
     // The longest exchange the kind answers.
     virtual int getComSize();
@@ -101,24 +106,22 @@ protected:
         const char* idErrorText;  // for an id outside the cycle, which stays
     };
 
-    // What the input source reported at the last poll: button bytes active
-    // low, sticks 0x80 at rest (the mouse's motion in offset form).
-    struct Input {
-        unsigned char buttons1 = 0xFF;
-        unsigned char buttons2 = 0xFF;
-        unsigned char rightStickX = 0x80;
-        unsigned char rightStickY = 0x80;
-        unsigned char leftStickX = 0x80;
-        unsigned char leftStickY = 0x80;
-    };
+    // What the input source reported at the last poll, as the player tuned it.
+    using Input = PadInput;
 
     // Position 0: stores the address byte, polls the input source and takes
     // everything it reports, once per exchange.
     void pollInput(unsigned char b);
-    // On the first exchange in which the mode-change button is seen held,
-    // steps id to the next mode of the cycle and answers true; a held
-    // button counts once, an exchange without it re-arms the latch.
+    // On the first exchange in which the mode-change button counts as held
+    // (pressed, or held for the time the player set), steps id to the next
+    // mode of the cycle and answers true; a held button counts once, an
+    // exchange without it re-arms the latch.
     bool followModeChange(bool& latch, const ModeCycle& cycle);
+    // A kind with a digital mode starts in it when the player asks.
+    virtual void startInDigitalMode();
+    // In digital mode: the D-pad bits the left stick presses, when the
+    // player asked for that, pressed in the first button byte.
+    void pressDpadByStick(unsigned char* answer) const;
 
     // The polled button bytes at positions 3 and 4; without reportL3R3
     // the bits of L3 and R3 read as released, as on a controller that has
@@ -139,6 +142,7 @@ protected:
     unsigned char recvData[BufferSize];
     PSXDevice* device;
     Input input;
+    InputShaper shaper;
 
 private:
     int nextMode(const ModeCycle& cycle) const;
@@ -146,4 +150,5 @@ private:
     // Positions the exchange under way answers, set by its command.
     int exchangeLength;
     bool gameExchange;
+    bool tuned;
 };

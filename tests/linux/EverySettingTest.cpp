@@ -5,6 +5,7 @@
 #include "ConfigProgramSupport.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <sys/stat.h>
@@ -15,7 +16,7 @@ using namespace configtest;
 using linuxtest::bindingRecord;
 using linuxtest::xdotool;
 
-enum Kind { PSXLPT, DigitalPad, Mouse, AnalogJoystick, AnalogPad, Dualshock };
+enum Kind { PSXLPT, DigitalPad, Mouse, AnalogJoystick, AnalogPad, Dualshock, NeGcon };
 
 // The preloaded pad's instance GUID, and DirectInput's effect kinds, as stored.
 const uint8_t Pad[16] = {0xFF, 0x00, 0x92, 0xDF, 0x09, 0x12, 0x00, 0x00,
@@ -77,6 +78,20 @@ std::string effectRecord(const uint8_t (&small)[16], const uint8_t (&large)[16])
     return hexText(guidBytes(Pad) + guidBytes(small) + guidBytes(large));
 }
 
+// What a controller untuned stores of its tuning.
+std::map<std::string, uint32_t> untunedValues()
+{
+    std::map<std::string, uint32_t> values = {{"StartMode", 0}, {"StickDPad", 0}, {"ModeHold", 0},
+                                              {"TurboButtons", 0}, {"TurboRate", 10}, {"RumbleSmall", 100},
+                                              {"RumbleLarge", 100}, {"RumbleSwap", 0}};
+    for (const char* stick : {"StickL", "StickR"}) {
+        for (const auto& [name, value] : std::map<std::string, uint32_t>{
+                 {"DeadZone", 0}, {"AntiDeadZone", 0}, {"Scale", 100}, {"Square", 0}, {"InvertX", 0}, {"InvertY", 0}})
+            values[stick + name] = value;
+    }
+    return values;
+}
+
 // Every value as "OK" writes it for a user whose settings bind nothing
 // (NothingBound), with the pad plugged in: every controller of both ports a
 // digital pad binding nothing, no multitap, the parallel port's defaults,
@@ -96,12 +111,15 @@ SavedValues freshSettings()
             values[named(port, slot, "PadType")] = dwordText(DigitalPad);
             values[named(port, slot, "DIFFB")] = effectRecord(NoEffect, NoEffect);
             for (const char* set : {"Normal", "Mouse"}) {
-                for (int id = 0; id < 21; ++id) {
+                // The Normal set holds the sticks' keys too, 21 to 28.
+                for (int id = 0; id < (set[0] == 'N' ? 29 : 21); ++id) {
                     char suffix[16];
                     std::snprintf(suffix, sizeof suffix, "%s%02d", set, id);
                     values[named(port, slot, suffix)] = "hex:";
                 }
             }
+            for (const auto& [name, value] : untunedValues())
+                values[named(port, slot, name)] = dwordText(value);
         }
     }
     return values;
@@ -163,7 +181,8 @@ protected:
     {
         const size_t before = rumble().size();
         dialog.click(button);
-        ASSERT_TRUE(waitFor([&] { return rumble().size() > before + 1; }, 5000)) << "no rumble, or it did not stop";
+        ASSERT_TRUE(waitFor([&] { return rumble().size() > before + 1; }, 5000))
+            << "no rumble, or it did not stop: " << rumble().size() - before << " requests";
         const std::vector<Request> requests = rumble();
         EXPECT_EQ(requests[before].motors, playing);
         EXPECT_EQ(requests[before + 1].motors, "rumble 0 0");
@@ -183,9 +202,9 @@ protected:
 // only the kinds that have them take what was picked there.
 TEST_F(EverySetting, EachKindIsSavedOnEitherPortWithTheGroupsItEnables)
 {
-    for (int kind = PSXLPT; kind <= Dualshock; ++kind) {
+    for (int kind = PSXLPT; kind <= NeGcon; ++kind) {
         home.write(NothingBound);
-        const int kinds[2] = {kind, (kind + 3) % 6};
+        const int kinds[2] = {kind, (kind + 3) % 7};
         std::unique_ptr<Program> program = startProgram();
         const Window window = windowNamed("Config");
         ASSERT_NE(window, 0u) << program->errors();
@@ -347,6 +366,115 @@ TEST_F(EverySetting, AFreshUserStoresTheAutomaticBindingsOnlyWithOK)
         expected[named(1, suffix)] = "hex:" + pad;
     }
     expectValues(valuesIn(home.read()), expected);
+}
+
+// Where the tuning dialog's controls lie, in its template's dialog units,
+// and the button beside the kind that opens it.
+constexpr Place TuningButton = {80, 80, 13, 13};
+constexpr Place StartDigitalBox = {10, 16, 96, 10};
+constexpr Place StickDpadBox = {108, 16, 84, 10};
+constexpr Place ModeHoldField = {288, 15, 30, 11};
+constexpr Place LeftView = {11, 50, 64, 64};
+constexpr Place LeftDeadZoneField = {131, 51, 26, 11};
+constexpr Place LeftScaleField = {131, 79, 26, 11};
+constexpr Place LeftSquareBox = {79, 96, 78, 10};
+constexpr Place RightInvertYBox = {223, 120, 46, 10};
+constexpr Place TurboCrossBox = {10, 166, 50, 10};
+constexpr Place TurboRateField = {294, 177, 26, 11};
+constexpr Place SmallStrengthField = {68, 212, 26, 11};
+constexpr Place SmallStrengthTest = {98, 211, 28, 13};
+constexpr Place LargeStrengthField = {68, 228, 26, 11};
+constexpr Place LargeStrengthTest = {98, 227, 28, 13};
+constexpr Place SwapMotorsBox = {140, 213, 60, 10};
+constexpr Place TuningOKButton = {248, 228, 36, 16};
+
+// Where in the stick's view the game's reading is drawn (the highlight's
+// pixels, their middle across), or -1 where none is.
+int answeredAt(const DialogOnScreen& dialog, const Place& view, model::BaseUnits units)
+{
+    const int left = mulDiv(view.x, units.x, 4);
+    const int top = mulDiv(view.y, units.y, 8);
+    const int side = std::min(mulDiv(view.cx, units.x, 4), mulDiv(view.cy, units.y, 8));
+    XImage* image = XGetImage(dialog.display, dialog.window, left, top, side, side, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return -1;
+    int sum = 0, count = 0;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            if ((XGetPixel(image, x, y) & 0xFFFFFF) == 0x000080) {
+                sum += x;
+                ++count;
+            }
+        }
+    }
+    XDestroyImage(image);
+    return count > 0 ? sum / count : -1;
+}
+
+// The tuning dialog, from the button beside the kind: the left stick drawn
+// live as the pad moves it, each motor's test rumbling the pad at the
+// strength set and on the motor swapped to, and what "OK" there and in the
+// settings dialog saves. The file is kept for a session in the emulator.
+TEST_F(EverySetting, TheTuningDialogShowsTheStickLiveTestsTheMotorsAndOKSavesIt)
+{
+    const std::string stickX = hexText(bindingRecord(Pad, PadXAxis));
+    const std::string cross = hexText(bindingRecord(Pad, PadButton0));
+    const std::string effects = effectRecord(Sine, ConstantForce);
+    home.write(NothingBound + "\"P1PadType\"=dword:00000005\n\"P1Normal19\"=" + stickX + "\n\"P1Normal14\"=" + cross +
+               "\n\"P1DIFFB\"=" + effects + "\n");
+    std::unique_ptr<Program> program = startProgram();
+    const Window window = windowNamed("Config");
+    ASSERT_NE(window, 0u) << program->errors();
+    DialogOnScreen settings(window, units);
+    settings.click(TuningButton);
+    const Window tuningWindow = windowNamed("Tuning 1P");
+    ASSERT_NE(tuningWindow, 0u) << program->errors();
+    DialogOnScreen tuning(tuningWindow, units);
+
+    // At rest the game reads the middle; the stick at its right end, the end.
+    const int side = std::min(mulDiv(LeftView.cx, units.x, 4), mulDiv(LeftView.cy, units.y, 8));
+    const int middle = 4 + (side - 9) * 0x80 / 255;
+    const int end = 4 + (side - 9);
+    EXPECT_TRUE(waitFor([&] { return std::abs(answeredAt(tuning, LeftView, units) - middle) <= 1; }, 5000));
+    pad("down leftx");
+    EXPECT_TRUE(waitFor([&] { return std::abs(answeredAt(tuning, LeftView, units) - end) <= 1; }, 5000))
+        << answeredAt(tuning, LeftView, units);
+    pad("up leftx");
+
+    tuning.click(StartDigitalBox);
+    tuning.click(StickDpadBox);
+    tuning.typeInto(ModeHoldField, "250");
+    tuning.typeInto(LeftDeadZoneField, "20");
+    tuning.typeInto(LeftScaleField, "133");
+    tuning.click(LeftSquareBox);
+    tuning.click(RightInvertYBox);
+    tuning.click(TurboCrossBox);
+    tuning.typeInto(TurboRateField, "10");
+    tuning.typeInto(SmallStrengthField, "200");
+    tuning.typeInto(LargeStrengthField, "50");
+    tuning.click(SwapMotorsBox);
+    // Swapped, the small motor rumbles the large motor at twice its 30 %,
+    // the large one the small motor at half its full strength.
+    expectTestRumbles(tuning, SmallStrengthTest, "rumble 39321 0");
+    expectTestRumbles(tuning, LargeStrengthTest, "rumble 0 32767");
+    tuning.click(TuningOKButton);
+    ASSERT_TRUE(waitFor([&] { return windowNamed("Tuning 1P") == 0; }, 5000));
+    settings.click(OKButton);
+    ASSERT_EQ(program->finish(), 0) << program->errors();
+
+    SavedValues expected = freshSettings();
+    expected["P1PadType"] = dwordText(Dualshock);
+    expected["P1Normal19"] = stickX;
+    expected["P1Normal14"] = cross;
+    expected["P1DIFFB"] = effects;
+    for (const auto& [name, value] : std::map<std::string, uint32_t>{
+             {"P1StartMode", 1}, {"P1StickDPad", 1}, {"P1ModeHold", 250}, {"P1StickLDeadZone", 20},
+             {"P1StickLScale", 133}, {"P1StickLSquare", 1}, {"P1StickRInvertY", 1}, {"P1TurboButtons", 0x4000},
+             {"P1RumbleSmall", 200}, {"P1RumbleLarge", 50}, {"P1RumbleSwap", 1}})
+        expected[name] = dwordText(value);
+    const std::string saved = home.read();
+    expectValues(valuesIn(saved), expected);
+    std::ofstream(PADOSTRAKIN_SAVED_TUNING_SETTINGS, std::ios::binary) << saved;
 }
 
 // "OK" on a settings file that cannot be written (another save holds its

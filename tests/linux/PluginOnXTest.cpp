@@ -567,7 +567,7 @@ TEST_F(PluginOnX, AStartThatFailsSaysWhyOnStandardErrorOnce)
     EXPECT_EQ(calls().PADopen(static_cast<HWND>(emulator.hostWindow())), -1);
     EXPECT_EQ(calls().PADopen(static_cast<HWND>(emulator.hostWindow())), -1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "padOstrakin: port 1 does not start: the stored controller kind 9 is none of 0 to 5; settings: "
+              "padOstrakin: port 1 does not start: the stored controller kind 9 is none of 0 to 6; settings: "
               "HKEY_CURRENT_USER\\Software\\Vision Thing\\PSEmu Pro\\PAD\\padOstrakin in " +
                   home.settingsFile() + "\n");
 }

@@ -144,7 +144,7 @@ TEST_F(ShippedPluginTest, TellsWhyAPortDoesNotStart)
     EXPECT_EQ(call().PADinit(2), -1);
     EXPECT_EQ(call().PADopen(window), -1);
     EXPECT_EQ(machine().kernel.debugStrings(),
-              std::vector<std::string>{"port 2 does not start: the stored controller kind 9 is none of 0 to 5; "
+              std::vector<std::string>{"port 2 does not start: the stored controller kind 9 is none of 0 to 6; "
                                        "settings: HKEY_CURRENT_USER\\Software\\Vision Thing\\PSEmu "
                                        "Pro\\PAD\\padOstrakin\n"});
 }

@@ -32,12 +32,52 @@ struct PortSettings {
     PSX::PadType padTypes[SlotCount];
     LPTConfigData lpt;  // cmd and clk are not stored and keep their defaults
     bool multitap;
+    // Slots A to D.
+    ControllerTuning tunings[SlotCount];
 };
+
+// Port 1's slot A tunes everything and its slot B a little; port 2's slot
+// A, the mouse, its buttons' turbo.
+inline ControllerTuning firstPortTuning()
+{
+    ControllerTuning tuning;
+    tuning.startDigital = true;
+    tuning.stickDrivesDpad = true;
+    tuning.modeHold = 300;
+    tuning.sticks[ControllerTuning::LeftStick] = StickTuning{10, 5, 133, true, false, true};
+    tuning.sticks[ControllerTuning::RightStick] = StickTuning{0, 0, 80, false, true, false};
+    tuning.turboButtons = 0xC000;
+    tuning.turboRate = 15;
+    tuning.motors = MotorTuning{150, 50, true};
+    return tuning;
+}
+
+inline ControllerTuning firstPortSlotBTuning()
+{
+    ControllerTuning tuning;
+    tuning.sticks[ControllerTuning::LeftStick].deadZone = 25;
+    tuning.motors.largeStrength = 200;
+    return tuning;
+}
+
+inline ControllerTuning secondPortTuning()
+{
+    ControllerTuning tuning;
+    tuning.turboButtons = 0x0C00;
+    tuning.turboRate = 20;
+    return tuning;
+}
 
 // The second port's multitap is off: its slots keep their settings all the same.
 inline const PortSettings Ports[Config::PortCount] = {
-    {{PSX::Dualshock, PSX::AnalogPad, PSX::DigitalPad, PSX::Mouse}, {0x278, 11, 2, 7, 4, 13, 9}, true},
-    {{PSX::Mouse, PSX::AnalogJoystick, PSX::DigitalPad, PSX::DigitalPad}, {0x3BC, 36, 2, 1, 4, 2, 0}, false},
+    {{PSX::Dualshock, PSX::AnalogPad, PSX::DigitalPad, PSX::Mouse},
+     {0x278, 11, 2, 7, 4, 13, 9},
+     true,
+     {firstPortTuning(), firstPortSlotBTuning(), {}, {}}},
+    {{PSX::Mouse, PSX::AnalogJoystick, PSX::DigitalPad, PSX::DigitalPad},
+     {0x3BC, 36, 2, 1, 4, 2, 0},
+     false,
+     {secondPortTuning(), {}, {}, {}}},
 };
 
 // One binding, in the order the store keeps them: by port, slot, set and
@@ -78,6 +118,8 @@ inline const std::vector<Binding>& bindings()
         {0, T::Normal, 19, Gamepad, {0x00, 0}},
         {0, T::Normal, 20, Gamepad, {0x04, 0}},
         {0, T::Normal, 20, Wheel, {0x04, 0}},
+        {0, T::Normal, 25, Keyboard, {0xCB, 0}},
+        {0, T::Normal, 26, Keyboard, {0xCD, 0}},
         {0, T::Mouse, 10, Mouse, {0x0D, 0}},
         {0, T::Mouse, 11, Mouse, {0x0C, 0}},
         {0, T::Mouse, 11, Keyboard, {0x1D, 0}},
@@ -90,6 +132,7 @@ inline const std::vector<Binding>& bindings()
         {1, T::Normal, 7, Wheel, {0x08, -1}},
         {1, T::Normal, 13, Wheel, {0x31, 0}},
         {1, T::Normal, 17, Wheel, {0x08, 0}},
+        {1, T::Normal, 28, Wheel, {0x34, 0}},
         {1, T::Mouse, 6, Mouse, {0x04, 1}},
         {1, T::Mouse, 10, Keyboard, {0x2A, 0}},
         {1, T::Mouse, 10, Mouse, {0x0D, 0}},
@@ -191,6 +234,8 @@ inline void apply(Config& config)
         EXPECT_TRUE(target.setSEL(settings.lpt.sel));
         EXPECT_TRUE(target.setACK(settings.lpt.ack));
         EXPECT_TRUE(target.setWait(settings.lpt.wait));
+        for (int slot = 0; slot < SlotCount; ++slot)
+            target.controller(slot).tuning = settings.tunings[slot];
     }
     for (const Binding& binding : bindings()) {
         EXPECT_TRUE(config.ports[binding.port].controller(binding.slot).addKeyConfig(
@@ -211,7 +256,7 @@ inline std::vector<Binding> bindingsOf(Config& config)
     for (int port = 0; port < Config::PortCount; ++port) {
         for (int slot = 0; slot < SlotCount; ++slot) {
             for (PadConfigType type : {PadConfigType::Normal, PadConfigType::Mouse}) {
-                for (int id = 0; id < ButtonAndAxisCount; ++id) {
+                for (int id = 0; id < BindingIdCount; ++id) {
                     for (const DeviceKeyConfig& entry :
                          *config.ports[port].controller(slot).getKeyConfigList(type, id)) {
                         EXPECT_EQ(entry.kind, KeyConfigTag);
@@ -242,6 +287,8 @@ inline void expectHeldBy(Config& config)
         EXPECT_EQ(lpt.clk, settings.lpt.clk);
         EXPECT_EQ(lpt.ack, settings.lpt.ack);
         EXPECT_EQ(lpt.wait, settings.lpt.wait);
+        for (int slot = 0; slot < SlotCount; ++slot)
+            EXPECT_TRUE(config.ports[port].controller(slot).tuning == settings.tunings[slot]) << "slot " << slot;
     }
     EXPECT_EQ(bindingsOf(config), bindings());
 

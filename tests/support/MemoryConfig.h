@@ -62,7 +62,8 @@ public:
         auto found = store.binaries.find(name);
         if (found == store.binaries.end() || found->second.size() > size)
             return 0;
-        std::memcpy(buffer, found->second.data(), found->second.size());
+        if (!found->second.empty())
+            std::memcpy(buffer, found->second.data(), found->second.size());
         return static_cast<DWORD>(found->second.size());
     }
     DWORD loadKeyValue(const char* name, DWORD& value) override

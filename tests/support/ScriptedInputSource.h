@@ -4,6 +4,7 @@
 
 #include "InertInputSource.h"
 
+#include <array>
 #include <vector>
 
 class ScriptedInputSource : public InertInputSource {
@@ -16,6 +17,10 @@ public:
     unsigned char leftX = 0x80;
     unsigned char leftY = 0x80;
     bool modeChange = false;
+    // Per stick identifier 17 to 20: whether its byte comes from keys.
+    std::array<bool, 4> sticksFromKeys{};
+    // Per button identifier 0 to 15: how far it is pressed; -1 as its bit says.
+    std::array<int, 16> levels = filledLevels();
 
     // What the controller did.
     int polls = 0;
@@ -62,6 +67,12 @@ public:
         ++modeChangeQueries;
         return modeChange;
     }
+    bool isStickFromKeys(int id) override { return sticksFromKeys[static_cast<size_t>(id - RightStickXId)]; }
+    unsigned char getButtonLevel(int id) override
+    {
+        const int level = levels[static_cast<size_t>(id)];
+        return level >= 0 ? static_cast<unsigned char>(level) : PSXDevice::getButtonLevel(id);
+    }
 
     void SmallVibration(unsigned char value) override { smallVibrations.push_back(value); }
     void LargeVibration(unsigned char strength) override { largeVibrations.push_back(strength); }
@@ -72,6 +83,12 @@ public:
     int PollKeyConfigAxis(KeyConfig&) override { return axisCaptureResult; }
 
 private:
+    static std::array<int, 16> filledLevels()
+    {
+        std::array<int, 16> none;
+        none.fill(-1);
+        return none;
+    }
     unsigned char& buttonByte(int identifier) { return identifier < 8 ? buttons1 : buttons2; }
     static unsigned char bitOf(int identifier) { return static_cast<unsigned char>(1u << (identifier % 8)); }
 };

@@ -11,9 +11,22 @@
 
 // "Version", the axis records, two ports of parallel-port wiring and a
 // multitap switch, and eight controllers (slot A's named "P1", slots B to D
-// "P1B" to "P1D", then the same for "P2") of 44 values each.
-constexpr size_t StoredValueCount = 366;
-constexpr size_t StoredDwordCount = 21;
+// "P1B" to "P1D", then the same for "P2") of 72 values each: the kind, 29
+// bindings of the normal set and 21 of the mouse's, the effects, and 20
+// values of the tuning.
+constexpr size_t StoredValueCount = 590;
+constexpr size_t StoredDwordCount = 181;
+
+// The tuning's values of each controller, all of them REG_DWORD.
+inline const std::vector<std::string>& tuningValueNames()
+{
+    static const std::vector<std::string> names = {
+        "StartMode",      "StickDPad",          "ModeHold",    "StickLDeadZone", "StickLAntiDeadZone",
+        "StickLScale",    "StickLSquare",       "StickLInvertX", "StickLInvertY", "StickRDeadZone",
+        "StickRAntiDeadZone", "StickRScale",    "StickRSquare", "StickRInvertX", "StickRInvertY",
+        "TurboButtons",   "TurboRate",          "RumbleSmall", "RumbleLarge",    "RumbleSwap"};
+    return names;
+}
 
 // The prefixes of the eight controllers' values.
 inline std::vector<std::string> controllerPrefixes()
@@ -36,12 +49,15 @@ inline std::map<std::string, DWORD> storedValueTypes()
     for (const std::string& prefix : controllerPrefixes()) {
         types[prefix + "PadType"] = REG_DWORD;
         types[prefix + "DIFFB"] = REG_BINARY;
-        for (int id = 0; id <= 20; ++id) {
+        for (int id = 0; id <= 28; ++id) {
             char number[4];
             std::snprintf(number, sizeof number, "%02d", id);
             types[prefix + "Normal" + number] = REG_BINARY;
-            types[prefix + "Mouse" + number] = REG_BINARY;
+            if (id <= 20)
+                types[prefix + "Mouse" + number] = REG_BINARY;
         }
+        for (const std::string& name : tuningValueNames())
+            types[prefix + name] = REG_DWORD;
     }
     return types;
 }

@@ -2,6 +2,7 @@
 // on port 1, and each game controller present by its layout, the first on
 // port 1 and the second on port 2; and what the dialog's "OK" makes of it.
 #include "DIDeviceXInput.h"
+#include "GoldenSettings.h"
 #include "PluginTest.h"
 #include "StoredRecords.h"
 #include "StoredValueNames.h"

@@ -5,6 +5,7 @@
 #include "DIPSXDevice.h"
 #include "FakeFPSEHost.h"
 #include "FakePSXDevice.h"
+#include "GoldenSettings.h"
 #include "HeapCounter.h"
 #include "PluginTest.h"
 #include "StoredRecords.h"
@@ -29,9 +30,11 @@ using Texts = std::vector<std::string>;
 const Texts NormalKeys = {"UP",          "RIGHT",       "BOTTOM",       "LEFT",        "Triangle",   "Circle",
                           "Cross",       "Square",      "L1",           "R1",          "L2",         "R2",
                           "L3",          "R3",          "SELECT",       "START",       "LeftStick X", "LeftStick Y",
-                          "RightStick X", "RightStick Y", "Mode Change"};
+                          "RightStick X", "RightStick Y", "Mode Change", "LeftStick Left", "LeftStick Right",
+                          "LeftStick Up", "LeftStick Down", "RightStick Left", "RightStick Right", "RightStick Up",
+                          "RightStick Down"};
 const Texts MouseKeys = {"Left Button", "Right Button", "X Axis", "Y Axis"};
-const Texts AllKinds = {"PSXLPT", "DigitalPad", "Mouse", "AnalogJoystick", "AnalogPad", "Dualshock"};
+const Texts AllKinds = {"PSXLPT", "DigitalPad", "Mouse", "AnalogJoystick", "AnalogPad", "Dualshock", "NeGcon"};
 const Texts Effects = {"(None)", "ConstantForce", "Square", "Sine", "Triangle", "SawtoothUp", "SawtoothDown"};
 
 // The groups the controller kind switches, by their first and last control.
@@ -222,7 +225,7 @@ TEST_F(ConfigDialogTest, TemplateComesFromTheResourceScript)
         {IDC_RADIO_1P, "Button", "1P", 0x50012009u, {9, 14, 21, 10}},
         {IDC_RADIO_2P, "Button", "2P", 0x50012009u, {9, 26, 21, 10}},
         {IDC_GROUP_PADTYPE, "Button", "Pad Type", 0x50000007u, {5, 66, 91, 35}},
-        {IDC_COMBO_PADTYPE, "ComboBox", "", 0x50010403u, {10, 81, 80, 12}},
+        {IDC_COMBO_PADTYPE, "ComboBox", "", 0x50010403u, {10, 81, 68, 12}},
         {IDC_GROUP_PSXLPT, "Button", "PSXLPT", 0x50000007u, {5, 105, 91, 148}},
         {IDC_STATIC_LPT_PORT, "Static", "Port:", 0x50020002u, {16, 120, 22, 10}},
         {IDC_COMBO_LPT_PORT, "ComboBox", "", 0x50010403u, {42, 120, 43, 12}},
@@ -270,6 +273,7 @@ TEST_F(ConfigDialogTest, TemplateComesFromTheResourceScript)
         {IDC_RADIO_2D, "Button", "2D", 0x50012009u, {72, 26, 21, 10}},
         {IDC_CHECK_MULTITAP_1P, "Button", "Multitap on 1P", 0x50012003u, {9, 38, 82, 10}},
         {IDC_CHECK_MULTITAP_2P, "Button", "Multitap on 2P", 0x50012003u, {9, 49, 82, 10}},
+        {IDC_BUTTON_TUNING, "Button", "...", 0x50012000u, {80, 80, 13, 13}},
     };
     ASSERT_EQ(dialog->controlCount, std::size(rows));
     for (size_t i = 0; i < std::size(rows); ++i) {
@@ -452,7 +456,8 @@ TEST_F(ConfigDialogTest, KindListAndGroupsFollowTheKindInBothStores)
     };
     const Case cases[] = {
         {"PSXLPT", "0001"},         {"DigitalPad", "1100"}, {"Mouse", "1100"},
-        {"AnalogJoystick", "1100"}, {"AnalogPad", "1110"},  {"Dualshock", "1110"},
+        {"AnalogJoystick", "1100"}, {"NeGcon", "1100"},     {"AnalogPad", "1110"},
+        {"Dualshock", "1110"},
     };
     const auto chooseEach = [&](model::ModalDialog& dialog) {
         EXPECT_EQ(dialog.entries(IDC_COMBO_PADTYPE), AllKinds);
@@ -604,8 +609,8 @@ TEST_F(ConfigDialogTest, ListsOpenToShowEveryEntryAndTheDialogDrawsAgain)
         LONG entries;
     };
     const Case cases[] = {
-        {IDC_COMBO_PADTYPE, 6},       {IDC_COMBO_LPT_PORT, 5},       {IDC_COMBO_DAT, 2},
-        {IDC_COMBO_SEL, 5},           {IDC_COMBO_ACK, 2},            {IDC_COMBO_KEY, 21},
+        {IDC_COMBO_PADTYPE, 7},       {IDC_COMBO_LPT_PORT, 5},       {IDC_COMBO_DAT, 2},
+        {IDC_COMBO_SEL, 5},           {IDC_COMBO_ACK, 2},            {IDC_COMBO_KEY, 29},
         {IDC_COMBO_DI_AXIS_DEVICE, 2}, {IDC_COMBO_DI_FFB_DEVICE, 0}, {IDC_COMBO_SMALL_MOTOR, 7},
         {IDC_COMBO_LARGE_MOTOR, 7},
     };
@@ -633,7 +638,7 @@ TEST_F(ConfigDialogTest, ListsOpenToShowEveryEntryAndTheDialogDrawsAgain)
         EXPECT_EQ(dialog.control(IDC_COMBO_KEY)->droppedHeight, closed * 5);
         EXPECT_EQ(redrawing(dialog), std::vector<int>());
         dialog.click(IDC_RADIO_2P);
-        EXPECT_EQ(dialog.control(IDC_COMBO_KEY)->droppedHeight, closed * 22);
+        EXPECT_EQ(dialog.control(IDC_COMBO_KEY)->droppedHeight, closed * 30);
         EXPECT_EQ(redrawing(dialog), std::vector<int>());
         dialog.click(IDCANCEL);
     }));
@@ -1214,7 +1219,7 @@ TEST_F(ConfigDialogTest, OKWithAWriteThatFailsTellsTheUserAndKeepsWhatTheStoreHe
     const std::string before = machine().registry.exportText();
     const std::pair<size_t, const char*> failures[] = {
         {1, "Version"}, {2, "P1PadType"}, {3, "P1BPadType"}, {20, "P1Multitap"}, {28, "P1Normal06"},
-        {64, "P1BNormal00"}, {366, "P2DDIFFB"}};
+        {72, "P1BNormal00"}, {430, "P2DDIFFB"}, {590, "P2DRumbleSwap"}};
     for (const auto& [nth, name] : failures) {
         SCOPED_TRACE(name);
         const size_t boxes = machine().desktop.messageBoxes().size();

@@ -2,6 +2,7 @@
 #include "Config/ConfigPSEmuPro.h"
 
 #include "FakePSXDevice.h"
+#include "GoldenSettings.h"
 #include "MemoryConfig.h"
 #include "Plugin.h"
 #include "SimTest.h"

@@ -4,6 +4,7 @@
 
 #include "FakeFPSEHost.h"
 #include "FakePSXDevice.h"
+#include "GoldenSettings.h"
 #include "MemoryConfig.h"
 #include "SimTest.h"
 #include "StoredRecords.h"

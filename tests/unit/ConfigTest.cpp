@@ -1,6 +1,7 @@
 #include "Config/Config.h"
 
 #include "FakePSXDevice.h"
+#include "GoldenSettings.h"
 #include "MemoryConfig.h"
 #include "SimTest.h"
 #include "StoredRecords.h"
@@ -39,21 +40,21 @@ TEST_F(ConfigTest, LoadReadsEveryValueButVersionAndCloses)
 }
 
 // A start reads the values of a multitap's slots only for a port with the
-// multitap plugged in: 44 values for each of the three slots.
+// multitap plugged in: 72 values for each of the three slots.
 TEST_F(ConfigTest, LoadPlayedReadsTheSlotsOfAPortWithItsMultitapOnly)
 {
     const int everyValue = static_cast<int>(StoredValueCount) - 1;
     config.store.dwords["P2BPadType"] = PSX::Dualshock;
     config.ports[0].controller(1).padType = PSX::Mouse;
     EXPECT_TRUE(config.loadPlayed());
-    EXPECT_EQ(config.reads, everyValue - 2 * 3 * 44);
+    EXPECT_EQ(config.reads, everyValue - 2 * 3 * 72);
     EXPECT_EQ(config.ports[0].controller(1).padType, PSX::DigitalPad) << "left at its default";
     EXPECT_EQ(config.ports[1].controller(1).padType, PSX::DigitalPad);
 
     config.store.dwords["P2Multitap"] = 1;
     config.reads = 0;
     EXPECT_TRUE(config.loadPlayed());
-    EXPECT_EQ(config.reads, everyValue - 3 * 44);
+    EXPECT_EQ(config.reads, everyValue - 3 * 72);
     EXPECT_EQ(config.ports[1].controller(1).padType, PSX::Dualshock);
     EXPECT_EQ(config.terms, 2);
 }

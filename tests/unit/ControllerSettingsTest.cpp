@@ -153,12 +153,12 @@ TEST_F(ControllerSettingsTest, UnknownSetOrIdentifierFindsNoList)
     const PadConfigType noSet = static_cast<PadConfigType>(2);
     EXPECT_EQ(controller.getKeyConfigSet(noSet), nullptr);
     EXPECT_EQ(controller.getKeyConfigSet(static_cast<PadConfigType>(-1)), nullptr);
-    EXPECT_EQ(controller.getKeyConfigList(Normal, 21), nullptr);
+    EXPECT_EQ(controller.getKeyConfigList(Normal, 29), nullptr);
     EXPECT_EQ(controller.getKeyConfigList(Normal, -1), nullptr);
     EXPECT_FALSE(controller.addKeyConfig(noSet, 0, binding(DeviceA, 1)));
-    EXPECT_FALSE(controller.addKeyConfig(Normal, 21, binding(DeviceA, 1)));
+    EXPECT_FALSE(controller.addKeyConfig(Normal, 29, binding(DeviceA, 1)));
     EXPECT_FALSE(controller.eraseKeyConfig(noSet, 0, 0));
-    EXPECT_FALSE(controller.eraseKeyConfig(Normal, 21, 0));
+    EXPECT_FALSE(controller.eraseKeyConfig(Normal, 29, 0));
 }
 
 TEST_F(ControllerSettingsTest, EffectSettingOfAListedDeviceReplacesItsEntryInPlace)

@@ -380,14 +380,15 @@ TEST_F(DIPSXDeviceTest, EveryBindingReadsAsItsDevicesAnswerIt)
     }
 }
 
-TEST_F(DIPSXDeviceTest, KeyConfigNeedsAPresentDeviceAndAnIdentifierUpTo20)
+TEST_F(DIPSXDeviceTest, KeyConfigNeedsAPresentDeviceAndAnIdentifierUpTo28)
 {
     attachPad(1);
     ASSERT_TRUE(source.init(instance));
-    EXPECT_FALSE(source.addKeyConfig(21, entry(1, {{DIJOFS_X, 0}})));
+    EXPECT_FALSE(source.addKeyConfig(29, entry(1, {{DIJOFS_X, 0}})));
     EXPECT_FALSE(source.addKeyConfig(-1, entry(1, {{DIJOFS_X, 0}})));
     EXPECT_FALSE(source.addKeyConfig(3, entry(9, {{DIJOFS_BUTTON(0), 0}})));
     EXPECT_TRUE(source.addKeyConfig(20, entry(1, {{DIJOFS_Y, 0}})));
+    EXPECT_TRUE(source.addKeyConfig(28, entry(1, {{DIJOFS_BUTTON(1), 0}})));
 }
 
 TEST_F(DIPSXDeviceTest, AxisRecordsApplyAtTheFirstOpenOnly)
@@ -662,6 +663,79 @@ TEST_F(DIPSXDeviceTest, ReadingTheControllerAllocatesNothing)
     }
     EXPECT_EQ(heap::allocations(), before);
     EXPECT_EQ(sum, 100u * (0xFF + 0xFF + 4 * 0x80));
+}
+
+}  // namespace
+
+namespace {
+
+// A stick's keys push it to its ends while one of the two is held alone,
+// on any device that has keys or buttons; its axes come first.
+TEST_F(DIPSXDeviceTest, AStickOfKeysStandsAtAnEndWhileOneOfItsKeysIsHeld)
+{
+    model::Device& keyboard = attachKeyboard(1);
+    model::Device& pad = attachPad(2);
+    ASSERT_TRUE(source.init(instance));
+    bind(stickKeyId(LeftStickXId, false), 1, {{DIK_LEFT, 0}});
+    bind(stickKeyId(LeftStickXId, true), 1, {{DIK_RIGHT, 0}});
+    bind(stickKeyId(RightStickYId, true), 2, {{DIJOFS_BUTTON(3), 0}});
+    bind(LeftStickXId, 2, {{DIJOFS_X, 0}});
+    ASSERT_TRUE(source.open(window));
+    const auto left = [&] {
+        EXPECT_TRUE(source.Poll());
+        const unsigned char x = source.getLeftStickX();
+        return std::make_pair(int(x), source.isStickFromKeys(LeftStickXId));
+    };
+    EXPECT_EQ(left(), std::make_pair(0x80, false));
+    keyboard.press(DIK_LEFT);
+    EXPECT_EQ(left(), std::make_pair(0x00, true));
+    keyboard.press(DIK_RIGHT);
+    EXPECT_EQ(left(), std::make_pair(0x80, false));
+    keyboard.release(DIK_LEFT);
+    EXPECT_EQ(left(), std::make_pair(0xFF, true));
+    pad.moveAxis(DIJOFS_X, -1.0);
+    EXPECT_EQ(left(), std::make_pair(0x00, false));
+    pad.moveAxis(DIJOFS_X, 0.0);
+    keyboard.release(DIK_RIGHT);
+    pad.press(DIJOFS_BUTTON(3));
+    EXPECT_TRUE(source.Poll());
+    EXPECT_EQ(source.getRightStickY(), 0xFF);
+    EXPECT_TRUE(source.isStickFromKeys(RightStickYId));
+    EXPECT_EQ(source.getLeftStickX(), 0x80);
+    EXPECT_EQ(source.getButtonData1(), 0xFF);
+    EXPECT_EQ(source.getButtonData2(), 0xFF);
+}
+
+// A button's level: an axis half by how far it has gone, a key, button or
+// hat all or nothing, the most of its bindings.
+TEST_F(DIPSXDeviceTest, AButtonsLevelFollowsHowFarItsBindingsPressIt)
+{
+    model::Device& keyboard = attachKeyboard(1);
+    model::Device& pad = attachPad(2);
+    ASSERT_TRUE(source.init(instance));
+    bind(14, 2, {{DIJOFS_Z, 1}});
+    bind(15, 2, {{DIJOFS_Z, -1}});
+    bind(10, 1, {{DIK_A, 0}});
+    bind(10, 2, {{DIJOFS_POV(0), 0}});
+    ASSERT_TRUE(source.open(window));
+    const auto levels = [&] {
+        EXPECT_TRUE(source.Poll());
+        return std::vector<int>{source.getButtonLevel(14), source.getButtonLevel(15), source.getButtonLevel(10)};
+    };
+    EXPECT_EQ(levels(), (std::vector<int>{0, 0, 0}));
+    pad.moveAxis(DIJOFS_Z, 1.0);
+    EXPECT_EQ(levels(), (std::vector<int>{255, 0, 0}));
+    pad.moveAxis(DIJOFS_Z, 0.5);
+    EXPECT_NEAR(levels()[0], 128, 3);
+    pad.moveAxis(DIJOFS_Z, -1.0);
+    EXPECT_EQ(levels(), (std::vector<int>{0, 255, 0}));
+    pad.moveAxis(DIJOFS_Z, 0.0);
+    keyboard.press(DIK_A);
+    EXPECT_EQ(levels(), (std::vector<int>{0, 0, 255}));
+    keyboard.release(DIK_A);
+    pad.setPov(0, 0);
+    EXPECT_EQ(levels(), (std::vector<int>{0, 0, 255}));
+    EXPECT_EQ(source.getButtonLevel(16), 0);
 }
 
 }  // namespace

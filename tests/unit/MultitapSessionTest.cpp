@@ -232,6 +232,26 @@ TEST_F(MultitapSessionTest, ADeviceSeveralSlotsBindGivesEachSlotAllOfItsInput)
         EXPECT_EQ(slotOf(answer, slot), "73 5A FF BF FF 80 80 80") << slot;
 }
 
+// A slot's tuning is that slot's own: slot B's Cross fires at 30 a second
+// (one long read pressed, one released) while slot A's held Cross stays.
+TEST_F(MultitapSessionTest, ASlotPlaysItsOwnTuning)
+{
+    plantFourPlayers();
+    storeDword(prefix(0, 1) + "TurboButtons", 1u << 14);
+    storeDword(prefix(0, 1) + "TurboRate", 30);
+    startPort(0);
+    keyboard.press(DIK_Z);
+    keyboard.press(DIK_X);
+    std::string slotA, slotB;
+    for (int read = 0; read < 6; ++read) {
+        const std::string answer = readAllSlots(1);
+        slotA += slotOf(answer, 0).substr(9, 2) + " ";
+        slotB += slotOf(answer, 1).substr(9, 2) + " ";
+    }
+    EXPECT_EQ(slotA, "BF BF BF BF BF BF ");
+    EXPECT_EQ(slotB, "BF FF BF FF BF FF ");
+}
+
 TEST_F(MultitapSessionTest, AMultitapOnPortTwoAnswersThereAndPortOneAsBefore)
 {
     storePadType(0, PSX::DigitalPad);
@@ -266,7 +286,7 @@ TEST_F(MultitapSessionTest, TheUserHearsOfTheSlotThatPlaysShortOrCannotStart)
     storeDword("P1Multitap", 1);
     EXPECT_EQ(PADinit(1), -1);
     EXPECT_NE(machine().kernel.debugStrings().back().find(
-                  "port 1 does not start: in slot C, the stored controller kind 9 is none of 0 to 5"),
+                  "port 1 does not start: in slot C, the stored controller kind 9 is none of 0 to 6"),
               std::string::npos)
         << machine().kernel.debugStrings().back();
     ASSERT_EQ(PADshutdown(), 0);

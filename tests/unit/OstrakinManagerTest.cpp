@@ -108,7 +108,7 @@ TEST_F(OstrakinManagerTest, ParallelPortKindTouchesOnlyTheStoredPort)
 TEST_F(OstrakinManagerTest, UnknownStoredKindFailsWithoutAController)
 {
     bindKeyboard();
-    for (DWORD kind : {6u, 9u, 0xFFFFFFFFu}) {
+    for (DWORD kind : {7u, 9u, 0xFFFFFFFFu}) {
         SCOPED_TRACE(kind);
         storePadType(0, PSX::DigitalPad);
         ASSERT_TRUE(init());

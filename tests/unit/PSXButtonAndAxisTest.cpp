@@ -43,32 +43,35 @@ TEST(PSXButtonAndAxisTest, SameObjectOnSeveralIdentifiersIsCopiedToEach)
 TEST(PSXButtonAndAxisTest, OutOfRangeQueriesGiveNeutralAnswersAndChangeNothing)
 {
     PSXButtonAndAxis table;
-    table.addButtonAndAxisKeyData(21, 1, 1);
+    table.addButtonAndAxisKeyData(29, 1, 1);
     EXPECT_FALSE(table.hasButtonAndAxisKeyData());
     table.addButtonAndAxisKeyData(2, 7, 1);
-    EXPECT_EQ(table.ButtonAndAxisSize(21), 0u);
+    EXPECT_EQ(table.ButtonAndAxisSize(29), 0u);
     EXPECT_EQ(table.ButtonAndAxisSize(1000), 0u);
     EXPECT_EQ(table.getButtonAndAxisKeyData(2, 1), nullptr);
     EXPECT_EQ(table.getButtonAndAxisOffset(2, 1), 0u);
-    EXPECT_EQ(table.getButtonAndAxisInfo(21, 0), 0);
+    EXPECT_EQ(table.getButtonAndAxisInfo(29, 0), 0);
     ASSERT_NE(table.getButtonAndAxisKeyData(2, 0), nullptr);
     EXPECT_EQ(*table.getButtonAndAxisKeyData(2, 0), (PSX::KeyData{7, 1}));
 }
 
 TEST(PSXButtonAndAxisTest, NormalListShowsLeftStickFirstAndConvertsToAnswerOrder)
 {
-    const int expected[PSX::NormalListSize] = {4, 5, 6, 7, 12, 13, 14, 15, 10, 11, 8,
-                                               9, 1, 2, 0, 3,  19, 20, 17, 18, 16};
+    const int expected[PSX::NormalListSize] = {4, 5,  6,  7,  12, 13, 14, 15, 10, 11, 8,  9,  1,  2, 0,
+                                               3, 19, 20, 17, 18, 16, 25, 26, 27, 28, 21, 22, 23, 24};
     int count = 0;
     const char* const* texts = PSX::buttonAndAxisList(PadConfigType::Normal, count);
-    ASSERT_EQ(count, 21);
+    ASSERT_EQ(count, 29);
     for (int position = 0; position < count; ++position) {
         const int id = PSX::buttonAndAxisId(PadConfigType::Normal, position);
         EXPECT_EQ(id, expected[position]) << position;
         EXPECT_STREQ(texts[position], PSX::ButtonAndAxisName[id]) << position;
     }
     EXPECT_STREQ(texts[16], "LeftStick X");
-    EXPECT_EQ(PSX::buttonAndAxisId(PadConfigType::Normal, 21), -1);
+    EXPECT_STREQ(texts[21], "LeftStick Left");
+    EXPECT_EQ(stickKeyId(LeftStickXId, false), 25);
+    EXPECT_EQ(stickKeyId(RightStickYId, true), 24);
+    EXPECT_EQ(PSX::buttonAndAxisId(PadConfigType::Normal, 29), -1);
     EXPECT_EQ(PSX::buttonAndAxisId(PadConfigType::Normal, -1), -1);
 }
 
@@ -77,7 +80,7 @@ TEST(PSXButtonAndAxisTest, MouseListFollowsTheNormalTexts)
     int count = 0;
     const char* const* texts = PSX::buttonAndAxisList(PadConfigType::Mouse, count);
     ASSERT_EQ(count, 4);
-    EXPECT_EQ(texts, PSX::ButtonAndAxisText + 21);
+    EXPECT_EQ(texts, PSX::ButtonAndAxisText + 29);
     const char* const names[] = {"Left Button", "Right Button", "X Axis", "Y Axis"};
     const int ids[] = {11, 10, 17, 18};
     for (int position = 0; position < count; ++position) {
@@ -93,6 +96,7 @@ TEST(PSXButtonAndAxisTest, ControllerKindsAreNamedInPadTypeOrder)
     EXPECT_STREQ(PSX::PadTypeName[PSX::PSXLPT], "PSXLPT");
     EXPECT_STREQ(PSX::PadTypeName[PSX::Mouse], "Mouse");
     EXPECT_STREQ(PSX::PadTypeName[PSX::Dualshock], "Dualshock");
+    EXPECT_STREQ(PSX::PadTypeName[PSX::NeGcon], "NeGcon");
     EXPECT_STREQ(PSX::ButtonAndAxisName[6], "BOTTOM");
 }
 

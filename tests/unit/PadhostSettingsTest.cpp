@@ -1,4 +1,5 @@
 #include "DefaultSession.h"
+#include "GoldenSettings.h"
 #include "Script.h"
 #include "Settings.h"
 

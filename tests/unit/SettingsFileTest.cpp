@@ -1,6 +1,6 @@
 // The settings file kept with the tests on the simulated PC, in both forms
 // regedit writes: it loads as the settings it describes, and those settings
-// save as exactly its 100 values.
+// save as exactly its values.
 // The Windows build's checks hold Wine's registry to the same file, so
 // settings written by either build load in the other.
 #include "SettingsFileChecks.h"

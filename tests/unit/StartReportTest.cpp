@@ -62,7 +62,7 @@ std::function<void(StartReportTest&)> parallelPort(const char* value, DWORD stor
 
 const StartProblem StartProblems[] = {
     {"UnknownKind", [](StartReportTest&) { sim::machine().registry.setDword(ConfigPSEmuPro::RegistryKey, "P1PadType", 9); },
-     "the stored controller kind 9 is none of 0 to 5"},
+     "the stored controller kind 9 is none of 0 to 6"},
     {"StoreThatCannotBeRead", [](StartReportTest&) { sim::machine().registry.createError = ERROR_ACCESS_DENIED; },
      "its settings cannot be read"},
     {"PinAbove36", parallelPort("P1PSXLPTDAT", 37), "the stored P1PSXLPTDAT, 37, is no pin of the connector (1 to 36)"},
@@ -155,7 +155,7 @@ TEST_F(StartReportTest, NamesThePortAndTellsAgainAfterAStart)
 {
     storeDword("P2PadType", 7);
     start(2);
-    EXPECT_EQ(told(), Lines{"port 2 does not start: the stored controller kind 7 is none of 0 to 5" + Settings});
+    EXPECT_EQ(told(), Lines{"port 2 does not start: the stored controller kind 7 is none of 0 to 6" + Settings});
     PADshutdown();
 
     attachKeyboard(1);
@@ -164,15 +164,15 @@ TEST_F(StartReportTest, NamesThePortAndTellsAgainAfterAStart)
     storeDword("P1PadType", 8);
     start();
     start();
-    EXPECT_EQ(told(), (Lines{"port 2 does not start: the stored controller kind 7 is none of 0 to 5" + Settings,
-                             "port 1 does not start: the stored controller kind 8 is none of 0 to 5" + Settings}));
+    EXPECT_EQ(told(), (Lines{"port 2 does not start: the stored controller kind 7 is none of 0 to 6" + Settings,
+                             "port 1 does not start: the stored controller kind 8 is none of 0 to 6" + Settings}));
     PADshutdown();
 
     // With both ports started, the one that fails is named.
     storeDword("P1PadType", 1);
     PADinit(1);
     start(2);
-    EXPECT_EQ(told().back(), "port 2 does not start: the stored controller kind 7 is none of 0 to 5" + Settings);
+    EXPECT_EQ(told().back(), "port 2 does not start: the stored controller kind 7 is none of 0 to 6" + Settings);
 }
 
 // Memory running out anywhere in a start is told too, and costs the

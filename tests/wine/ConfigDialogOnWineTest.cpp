@@ -38,7 +38,9 @@ constexpr DWORD DKey = 0x20;
 
 const std::vector<std::string> NormalKeyTexts = {
     "UP", "RIGHT", "BOTTOM", "LEFT", "Triangle", "Circle", "Cross", "Square", "L1", "R1", "L2",
-    "R2", "L3", "R3", "SELECT", "START", "LeftStick X", "LeftStick Y", "RightStick X", "RightStick Y", "Mode Change"};
+    "R2", "L3", "R3", "SELECT", "START", "LeftStick X", "LeftStick Y", "RightStick X", "RightStick Y", "Mode Change",
+    "LeftStick Left", "LeftStick Right", "LeftStick Up", "LeftStick Down", "RightStick Left", "RightStick Right",
+    "RightStick Up", "RightStick Down"};
 const std::vector<std::string> MouseKeyTexts = {"Left Button", "Right Button", "X Axis", "Y Axis"};
 
 std::vector<BYTE> joined(std::vector<BYTE> first, const std::vector<BYTE>& second)
@@ -155,6 +157,7 @@ const LabelledControl labelledControls[] = {
     {1045, "Button", "Test"},
     {AutoDeviceList, "ComboBox", "Keyboard"},
     {AutoButton, "Button", "Auto"},
+    {1056, "Button", "..."},
 };
 
 // The dialog offers every kind; for the digital pad, the kind of a port
@@ -212,7 +215,7 @@ TEST_F(ConfigDialogOnWineTest, ShowsEveryControlWithItsTextAndTheFirstPortsDefau
     const std::vector<std::string> effects = {"(None)",   "ConstantForce", "Square",      "Sine",
                                               "Triangle", "SawtoothUp",    "SawtoothDown"};
     EXPECT_EQ(lists[PadTypeList], (std::vector<std::string>{"PSXLPT", "DigitalPad", "Mouse", "AnalogJoystick",
-                                                            "AnalogPad", "Dualshock"}));
+                                                            "AnalogPad", "Dualshock", "NeGcon"}));
     EXPECT_EQ(lists[LptPortList], (std::vector<std::string>{"0x378", "0x278", "0x3BC", "0x2BC", "0x140"}));
     EXPECT_EQ(lists[DatList], (std::vector<std::string>{"10", "13"}));
     EXPECT_EQ(lists[SelList], (std::vector<std::string>{"3", "5", "6", "7", "8"}));

@@ -348,7 +348,7 @@ TEST_F(PluginSessionTest, AStartThatFailsSaysWhyInTheDebugLog)
     EXPECT_EQ(init(1), -1);
     EXPECT_EQ(open(), -1);
     EXPECT_EQ(log.strings(), std::vector<std::string>{"port 1 does not start: the stored controller kind 9 is none "
-                                                      "of 0 to 5; settings: HKEY_CURRENT_USER\\Software\\Vision "
+                                                      "of 0 to 6; settings: HKEY_CURRENT_USER\\Software\\Vision "
                                                       "Thing\\PSEmu Pro\\PAD\\padOstrakin\n"});
 }
 

@@ -1,7 +1,7 @@
 // The settings file kept with the tests, imported into Wine's real registry
 // with regedit, in its REGEDIT4 form and in the form today's regedit writes
 // (version 5.00, UTF-16LE): the registry store loads it as the settings it
-// describes, and saving those settings leaves exactly its 100 values, types
+// describes, and saving those settings leaves exactly its values, types
 // and bytes. The native unit tests hold the simulated PC to the same files,
 // so settings written by either build load in the other.
 //

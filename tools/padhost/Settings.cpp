@@ -24,7 +24,9 @@ std::vector<std::string> bindingNames()
     std::vector<std::string> names;
     for (int port = 1; port <= 2; ++port) {
         for (PadConfigType set : {PadConfigType::Normal, PadConfigType::Mouse}) {
-            for (int id = 0; id < ButtonAndAxisCount; ++id)
+            // The mouse's set has no keys for a stick.
+            const int ids = set == PadConfigType::Mouse ? ButtonAndAxisCount : BindingIdCount;
+            for (int id = 0; id < ids; ++id)
                 names.push_back(bindingName(port, set, id));
         }
     }

@@ -31,6 +31,13 @@
    lines as they start and stop: a game that set its controller up once and
    expects it to stay so, through the emulator's pauses.
 
+   Built with TURBO (padturbo.exe), it follows port 1's Cross frame by
+   frame instead of printing it: once Cross has been pressed and released
+   for the same numbers of frames TURBO_CYCLES times in a row, it prints
+   them, once,
+
+       pad1 Cross fires: pressed 3 frames, released 3 frames
+
    Built with TAP (padtap.exe), it reads both ports as four-player games read
    a multitap (psx-spx, "Multitap Controller Access, Method 1"): each frame
    in turn the request (0x01 as the third byte, answered by slot A alone)
@@ -286,6 +293,41 @@ static void waitForVblank(void)
     }
 }
 
+#ifdef TURBO
+enum { CROSS_BIT = 0x40, TURBO_CYCLES = 4 };
+
+/* The runs of frames port 1's Cross is pressed and released in: a pressed
+   run, then a released one, is a cycle. */
+static void followCross(const Answer *answer)
+{
+    static int pressed, run, lastPressed = -1, lastReleased = -1, sameCycles, told;
+    if (told || answer->length < 4)
+        return;
+    const int now = (answer->bytes[3] & CROSS_BIT) == 0;
+    if (now == pressed) {
+        ++run;
+        return;
+    }
+    if (pressed) {
+        sameCycles = run == lastPressed ? sameCycles + 1 : 0;
+        lastPressed = run;
+    } else if (lastPressed >= 0) {
+        if (run != lastReleased)
+            sameCycles = 0;
+        lastReleased = run;
+    }
+    pressed = now;
+    run = 1;
+    if (sameCycles >= TURBO_CYCLES) {
+        char line[64];
+        char *text = putText(line, "pad1 Cross fires: pressed ");
+        text = putText(putDecimal(text, (unsigned)lastPressed), " frames, released ");
+        printLine(line, putText(putDecimal(text, (unsigned)lastReleased), " frames"));
+        told = 1;
+    }
+}
+#endif
+
 #if defined(GAME) || defined(TAP)
 /* Whether START is held in an answer from the identification byte on. */
 static int startHeld(const Answer *last) { return last->length > 2 && (last->bytes[2] & START_BIT) == 0; }
@@ -528,6 +570,12 @@ int main(void)
         for (int port = 0; port < 2; ++port) {
             Answer answer;
             sendCommand(port, port == 0 ? gameCommand(&last[0]) : &readCommand, &answer);
+#ifdef TURBO
+            if (port == 0 && answer.length >= 4) {
+                followCross(&answer);
+                answer.bytes[3] |= CROSS_BIT;
+            }
+#endif
             if (keepIfChanged(&last[port], &answer))
                 printAnswer(prefixes[port], &answer);
         }
