@@ -657,6 +657,6 @@ TEST_F(ConfigDialogOnWineTest, PadhostsAboutBoxStaysUntilItsOkButton)
 
 int main(int argc, char** argv)
 {
-    ::testing::AddGlobalTestEnvironment(new wine::PluginLibrary);
+    wine::loadThePluginForEachCheck();
     return wine::runChecks(argc, argv, {&wine::pluginPath, &padhostPath}, "PLUGIN.DLL PADHOST.EXE");
 }
