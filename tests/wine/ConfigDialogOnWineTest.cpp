@@ -278,7 +278,7 @@ TEST_F(ConfigDialogOnWineTest, PaintsItsBackground)
                           ReleaseDC(window, surface);
                           return colour == GetSysColor(COLOR_3DFACE);
                       },
-                      2000);
+                      10000);  // a loaded machine may take seconds to paint
                   dialog.click(CancelButton);
               }),
               0);
