@@ -16,6 +16,17 @@ template <class Function> Function procedure(HMODULE library, const char* name)
     return reinterpret_cast<Function>(reinterpret_cast<Generic>(GetProcAddress(library, name)));
 }
 
+// Wine's XInput (8.0) starts a thread of its own at the first call, and when
+// the library is freed for good that thread returns through its code after
+// the library has begun to go: the host ends with a page fault, more often
+// the busier the machine. Pinned, the library stays until the process ends,
+// as later Wine's pins itself; the plugin's loads are still given back.
+void pin(const char* name)
+{
+    HMODULE pinned = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_PIN, name, &pinned);
+}
+
 }  // namespace
 
 XInput::~XInput() { unload(); }
@@ -30,8 +41,10 @@ bool XInput::load()
             continue;
         getStateCall = procedure<GetState>(library, "XInputGetState");
         setStateCall = procedure<SetState>(library, "XInputSetState");
-        if (getStateCall != nullptr && setStateCall != nullptr)
+        if (getStateCall != nullptr && setStateCall != nullptr) {
+            pin(name);
             return true;
+        }
         PAD_DIAG("XInput::load() a library without XInputGetState or XInputSetState\n");
         unload();
     }

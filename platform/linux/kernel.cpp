@@ -136,4 +136,11 @@ HMODULE WINAPI LoadLibraryA(LPCSTR) { return nullptr; }
 FARPROC WINAPI GetProcAddress(HMODULE, LPCSTR) { return nullptr; }
 
 BOOL WINAPI FreeLibrary(HMODULE) { return FALSE; }
+
+BOOL WINAPI GetModuleHandleExA(DWORD, LPCSTR, HMODULE* module)
+{
+    if (module != nullptr)
+        *module = nullptr;
+    return FALSE;
+}
 }

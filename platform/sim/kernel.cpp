@@ -2,6 +2,7 @@
 
 #include "sim/machine.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
@@ -98,10 +99,17 @@ unsigned Kernel::libraryReferences(const std::string& name) const
     return references;
 }
 
+bool Kernel::libraryPinned(const std::string& name) const
+{
+    return std::any_of(libraries.begin(), libraries.end(), [&name](const auto& library) {
+        return sameName(library->name, name.c_str()) && library->pinned;
+    });
+}
+
 SystemLibrary* Kernel::systemLibrary(HMODULE handle) const
 {
     for (const auto& library : libraries) {
-        if (reinterpret_cast<HMODULE>(library.get()) == handle && library->references > 0)
+        if (reinterpret_cast<HMODULE>(library.get()) == handle && (library->references > 0 || library->pinned))
             return library.get();
     }
     return nullptr;
@@ -146,8 +154,34 @@ bool Kernel::freeLibrary(HMODULE handle)
         lastError = ERROR_INVALID_HANDLE;
         return false;
     }
-    --library->references;
+    if (library->references > 0)
+        --library->references;
     return true;
+}
+
+// A library already loaded, by name; without the pin flag the handle is one
+// more load of it.
+bool Kernel::moduleHandle(DWORD flags, LPCSTR name, HMODULE* module)
+{
+    if (module == nullptr) {
+        lastError = ERROR_INVALID_PARAMETER;
+        return false;
+    }
+    *module = nullptr;
+    for (const auto& library : libraries) {
+        if (name == nullptr || library->name.empty() || !sameName(library->name, name))
+            continue;
+        if (library->references == 0 && !library->pinned)
+            break;
+        if ((flags & GET_MODULE_HANDLE_EX_FLAG_PIN) != 0)
+            library->pinned = true;
+        else
+            ++library->references;
+        *module = reinterpret_cast<HMODULE>(library.get());
+        return true;
+    }
+    lastError = ERROR_MOD_NOT_FOUND;
+    return false;
 }
 
 // Files, handles, the console and the system's libraries belong to one test;
@@ -312,6 +346,11 @@ HMODULE WINAPI LoadLibraryA(LPCSTR name) { return kernel().loadLibrary(name); }
 FARPROC WINAPI GetProcAddress(HMODULE library, LPCSTR name) { return kernel().procAddress(library, name); }
 
 BOOL WINAPI FreeLibrary(HMODULE library) { return kernel().freeLibrary(library) ? TRUE : FALSE; }
+
+BOOL WINAPI GetModuleHandleExA(DWORD flags, LPCSTR name, HMODULE* module)
+{
+    return kernel().moduleHandle(flags, name, module) ? TRUE : FALSE;
+}
 
 MMRESULT WINAPI timeBeginPeriod(UINT period)
 {

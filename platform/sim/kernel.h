@@ -15,11 +15,13 @@ namespace sim {
 struct Module;
 
 // A library of the system that LoadLibraryA finds: the procedures it exports,
-// by name, and how many loads of it are not freed yet.
+// by name, how many loads of it are not freed yet, and whether it is pinned
+// (loaded until the process ends).
 struct SystemLibrary {
     std::string name;
     std::map<std::string, FARPROC> exports;
     unsigned references = 0;
+    bool pinned = false;
 };
 
 class Kernel {
@@ -59,6 +61,8 @@ public:
     void removeLibrary(const std::string& name);
     // Loads of the library not freed yet: 0 when it is not loaded.
     unsigned libraryReferences(const std::string& name) const;
+    // Whether GetModuleHandleExA pinned the library.
+    bool libraryPinned(const std::string& name) const;
     // The names LoadLibraryA was asked for, in order.
     const std::vector<std::string>& libraryRequests() const { return requests; }
 
@@ -68,6 +72,7 @@ public:
     HMODULE loadLibrary(LPCSTR name);
     FARPROC procAddress(HMODULE library, LPCSTR name);
     bool freeLibrary(HMODULE library);
+    bool moduleHandle(DWORD flags, LPCSTR name, HMODULE* module);
     HANDLE createFile(LPCSTR name, DWORD access, DWORD disposition);
     bool closeHandle(HANDLE handle);
     bool writeFile(HANDLE handle, const void* data, DWORD size, LPDWORD written);

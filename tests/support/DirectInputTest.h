@@ -4,7 +4,10 @@
 
 #include "SimTest.h"
 
+#include "DInput.h"
 #include "platform.h"
+
+#include <memory>
 
 class DirectInputTest : public SimTest {
 protected:
@@ -34,4 +37,27 @@ protected:
 
     HWND window = machine().desktop.createWindow("emulator");
     HINSTANCE instance = machine().kernel.loadModule("padOstrakin");
+};
+
+// A force-feedback pad set up as for play: its motors tuned, effects made
+// (Sine on the small motor, ConstantForce on the large), opened, read once.
+class ForceFeedbackPadTest : public DirectInputTest {
+protected:
+    void start(const MotorTuning& tuning = {})
+    {
+        ASSERT_TRUE(dInput->init(instance));
+        device().setMotorTuning(tuning);
+        ASSERT_TRUE(device().setSmallVibrationType(GUID_Sine));
+        ASSERT_TRUE(device().setLargeVibrationType(GUID_ConstantForce));
+        dInput->selectAllDIDevice();
+        ASSERT_TRUE(dInput->open(window));
+        ASSERT_TRUE(device().Poll());
+    }
+
+    DIDevice& device() { return *dInput->getDIDevicePointer(model::testGuid(1)); }
+    const model::Effect& smallEffect() const { return *pad.effects()[0]; }
+    const model::Effect& largeEffect() const { return *pad.effects()[1]; }
+
+    model::Device& pad = attachPad(1, true);
+    std::unique_ptr<DInput> dInput = std::make_unique<DInput>();
 };

@@ -48,3 +48,18 @@ inline std::string runExchange(PSXPad& pad, const std::string& sent) { return he
 
 // The read command as the host read functions send it.
 constexpr const char* ReadExchange = "01 42 00 00 00 00 00 00 00";
+
+// What a game sends to set up a Dualshock and run its motors (psx-spx,
+// "Controllers - Configuration Commands"): configuration mode, analog mode
+// locked, both motors mapped (the small one to position 3, the large one to
+// position 4), the model asked for, configuration mode left with the unused
+// positions 0x5A as games send them; then the read that runs both motors,
+// the small one on and the large one at half strength.
+namespace GameCommand {
+constexpr const char* EnterConfiguration = "01 43 00 01 00 00 00 00 00";
+constexpr const char* AnalogLocked = "01 44 00 01 03 00 00 00 00";
+constexpr const char* MapBothMotors = "01 4D 00 00 01 FF FF FF FF";
+constexpr const char* QueryModel = "01 45 00 00 00 00 00 00 00";
+constexpr const char* LeaveConfiguration = "01 43 00 00 5A 5A 5A 5A 5A";
+constexpr const char* ReadWithMotors = "01 42 00 01 80 00 00 00 00";
+}  // namespace GameCommand

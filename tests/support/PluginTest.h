@@ -28,6 +28,18 @@ static_assert(sizeof(HostRecord) == 32, "HostRecord has no padding");
 // What the host puts into every byte before a read.
 constexpr unsigned char HostFill = 0xA5;
 
+// Buttons of the record's button field, which holds a bit clear while its
+// button is pressed.
+constexpr unsigned short StartBit = 1u << 3;
+constexpr unsigned short UpBit = 1u << 4;
+constexpr unsigned short L2Bit = 1u << 8;
+constexpr unsigned short R2Bit = 1u << 9;
+constexpr unsigned short CircleBit = 1u << 13;
+constexpr unsigned short CrossBit = 1u << 14;
+
+// The buttons pressed in a record, each as a set bit.
+inline unsigned short pressed(const HostRecord& record) { return static_cast<unsigned short>(~record.pad.buttons); }
+
 class PluginTest : public DirectInputTest {
 protected:
     void SetUp() override { attach(); }
@@ -58,6 +70,13 @@ protected:
         ASSERT_EQ(PADopen(on), 0);
     }
     void startBoth() { startBoth(window); }
+    // One port started, as by a host with one player: PADinit with the
+    // port's flag (1 for port 0), then PADopen.
+    void startPort(int port)
+    {
+        ASSERT_EQ(PADinit(port + 1), 0);
+        ASSERT_EQ(PADopen(window), 0);
+    }
     static void stopBoth()
     {
         EXPECT_EQ(PADclose(), 0);

@@ -9,14 +9,8 @@
 
 namespace {
 
-constexpr const char* Read = "01 42 00 00 00 00 00 00 00";
-constexpr const char* EnterConfiguration = "01 43 00 01 00 00 00 00 00";
-constexpr const char* AnalogLocked = "01 44 00 01 03 00 00 00 00";
-constexpr const char* MapBothMotors = "01 4D 00 00 01 FF FF FF FF";
-constexpr const char* LeaveConfiguration = "01 43 00 00 00 00 00 00 00";
-constexpr const char* QueryModel = "01 45 00 00 00 00 00 00 00";
-// The small motor on and the large one at half strength, as mapped above.
-constexpr const char* ReadWithMotors = "01 42 00 01 80 00 00 00 00";
+using namespace GameCommand;
+
 constexpr const char* AtRest = "FF 73 5A FF FF 80 80 80 80";
 
 // The first `count` answer bytes of an exchange, as hex text.
@@ -80,19 +74,15 @@ public:
         EXPECT_EQ(poll(1, ReadWithMotors), AtRest);
         EXPECT_TRUE(motorsPlay(true, true));
         pad.press(DIJOFS_BUTTON(2));
-        EXPECT_EQ(poll(1, Read), AtRest);
+        EXPECT_EQ(poll(1, ReadExchange), AtRest);
         pad.release(DIJOFS_BUTTON(2));
-        EXPECT_EQ(poll(1, Read), AtRest);
+        EXPECT_EQ(poll(1, ReadExchange), AtRest);
         EXPECT_TRUE(motorsPlay(false, false));
     }
 
     // --- the starts and restarts of the hosts ---
     void startBothPorts() { startBoth(); }
-    void startTheFirstPort()
-    {
-        ASSERT_EQ(PADinit(1), 0);
-        ASSERT_EQ(PADopen(window), 0);
-    }
+    void startTheFirstPort() { startPort(0); }
     // Escape, then Continue: pcsxr makes its game window anew.
     void pauseAsPcsxr()
     {
@@ -121,7 +111,7 @@ public:
         storeBinding(0, PadConfigType::Normal, 13, 1, DIJOFS_BUTTON(1));
         openBoth(window);
         pad.press(DIJOFS_BUTTON(1));
-        EXPECT_EQ(poll(1, Read), "FF 73 5A FF DF 80 80 80 80");
+        EXPECT_EQ(poll(1, ReadExchange), "FF 73 5A FF DF 80 80 80 80");
         pad.release(DIJOFS_BUTTON(1));
     }
     void newSettingsWhileOpen()
@@ -137,11 +127,7 @@ public:
         ASSERT_EQ(PADconfigure(), 0);
         openBoth(window);
     }
-    void startTheSecondPort()
-    {
-        ASSERT_EQ(PADinit(2), 0);
-        ASSERT_EQ(PADopen(window), 0);
-    }
+    void startTheSecondPort() { startPort(1); }
 
 protected:
     model::Device& pad = attachPad(1, true);
@@ -189,7 +175,7 @@ TEST_F(ControllerLifetimeTest, ConfigurationModeLastsThroughAPause)
     openBoth(secondWindow);
     EXPECT_EQ(first(poll(1, QueryModel), 2), "FF F3");
     EXPECT_EQ(first(poll(1, LeaveConfiguration), 2), "FF F3");
-    EXPECT_EQ(poll(1, Read), AtRest);
+    EXPECT_EQ(poll(1, ReadExchange), AtRest);
 }
 
 // Another kind stored for the port starts that kind fresh, and the
@@ -201,14 +187,14 @@ TEST_F(ControllerLifetimeTest, AnotherKindStartsFresh)
     closeBoth();
     storePadType(0, PSX::AnalogPad);
     openBoth(window);
-    EXPECT_EQ(poll(1, Read), AtRest);
+    EXPECT_EQ(poll(1, ReadExchange), AtRest);
     closeBoth();
     storePadType(0, PSX::Dualshock);
     openBoth(window);
     EXPECT_EQ(poll(1, ReadWithMotors), AtRest);
     EXPECT_TRUE(motorsPlay(false, false)) << "no motor mapped";
     pad.press(DIJOFS_BUTTON(2));
-    EXPECT_EQ(first(poll(1, Read), 2), "FF 41");
+    EXPECT_EQ(first(poll(1, ReadExchange), 2), "FF 41");
 }
 
 // A host that only reads (PADreadPort1) and starts once a game: the mode the
@@ -245,7 +231,7 @@ TEST_F(ControllerLifetimeTest, AfterAShutdownTheHostsReadsDriveTheKeptController
     EXPECT_EQ(record.pad.controllerType, 7);
     EXPECT_EQ(record.pad.buttons, 0xFFFF & ~(1u << 14));
     pad.release(DIJOFS_BUTTON(0));
-    poll(1, Read);
+    poll(1, ReadExchange);
     expectLockedAnalogWithBothMotorsMapped();
 }
 
@@ -261,7 +247,7 @@ TEST_F(ControllerLifetimeTest, OnlyTheControllersOutliveTheShutdown)
     EXPECT_NE(manager().pad(0), nullptr);
     EXPECT_EQ(manager().device(0), nullptr);
     expectNothingAnswers(read(PADreadPort1));
-    EXPECT_EQ(poll(1, Read), "FF FF FF FF FF FF FF FF FF");
+    EXPECT_EQ(poll(1, ReadExchange), "FF FF FF FF FF FF FF FF FF");
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // gain and magnitude of DirectInput's effects, the speeds of an XInput
 // pad's motors; and nothing changed when nothing is tuned.
 #include "DIDeviceXInput.h"
-#include "DInput.h"
 #include "DIPSXDevice.h"
 
 #include "DirectInputTest.h"
@@ -18,28 +17,8 @@ MotorTuning motors(unsigned small, unsigned large, bool swapped = false)
     return tuning;
 }
 
-// A force-feedback pad whose effects are made after its motors are tuned,
-// as a start hands them over: Sine on the small motor, ConstantForce on the large.
-class EffectStrengthTest : public DirectInputTest {
-protected:
-    void start(const MotorTuning& tuning)
-    {
-        ASSERT_TRUE(dInput->init(instance));
-        device().setMotorTuning(tuning);
-        ASSERT_TRUE(device().setSmallVibrationType(GUID_Sine));
-        ASSERT_TRUE(device().setLargeVibrationType(GUID_ConstantForce));
-        dInput->selectAllDIDevice();
-        ASSERT_TRUE(dInput->open(window));
-        ASSERT_TRUE(device().Poll());
-    }
-
-    DIDevice& device() { return *dInput->getDIDevicePointer(model::testGuid(1)); }
-    const model::Effect& sine() const { return *pad.effects()[0]; }
-    const model::Effect& constant() const { return *pad.effects()[1]; }
-
-    model::Device& pad = attachPad(1, true);
-    std::unique_ptr<DInput> dInput = std::make_unique<DInput>();
-};
+// Effects are made after the motors are tuned, as a start hands them over.
+using EffectStrengthTest = ForceFeedbackPadTest;
 
 struct StrengthCase {
     const char* name;
@@ -54,17 +33,17 @@ class EffectStrengthTableTest : public EffectStrengthTest, public ::testing::Wit
 TEST_P(EffectStrengthTableTest, TheEffectsPlayAtTheMotorsStrengths)
 {
     start(GetParam().tuning);
-    EXPECT_EQ(sine().gain(), GetParam().smallGain);
-    EXPECT_EQ(sine().periodic()->dwMagnitude, 10000u);
+    EXPECT_EQ(smallEffect().gain(), GetParam().smallGain);
+    EXPECT_EQ(smallEffect().periodic()->dwMagnitude, 10000u);
     EXPECT_TRUE(device().SmallVibration(1));
-    EXPECT_TRUE(sine().playing());
+    EXPECT_TRUE(smallEffect().playing());
     EXPECT_TRUE(device().LargeVibration(128));
-    EXPECT_EQ(constant().gain(), GetParam().largeGainAt128);
+    EXPECT_EQ(largeEffect().gain(), GetParam().largeGainAt128);
     EXPECT_TRUE(device().LargeVibration(255));
-    EXPECT_EQ(constant().gain(), GetParam().largeGainAt255);
-    EXPECT_EQ(constant().constantForce()->lMagnitude, 10000);
+    EXPECT_EQ(largeEffect().gain(), GetParam().largeGainAt255);
+    EXPECT_EQ(largeEffect().constantForce()->lMagnitude, 10000);
     // The small motor's gain never changes once made.
-    EXPECT_FALSE(sine().gainChanged);
+    EXPECT_FALSE(smallEffect().gainChanged);
 }
 
 INSTANTIATE_TEST_SUITE_P(Strengths, EffectStrengthTableTest,
@@ -97,24 +76,24 @@ TEST_F(EffectStrengthTest, UntunedMotorsMakeTheCallsTheyAlwaysMade)
 TEST_F(EffectStrengthTest, SwappedMotorsPlayOnEachOthersEffects)
 {
     start(motors(100, 50, true));
-    EXPECT_EQ(sine().gain(), 5000u);
+    EXPECT_EQ(smallEffect().gain(), 5000u);
     EXPECT_TRUE(device().SmallVibration(1));
-    EXPECT_TRUE(constant().playing());
-    EXPECT_FALSE(sine().playing());
-    EXPECT_EQ(constant().gain(), 3000u);
-    EXPECT_EQ(constant().constantForce()->lMagnitude, 10000);
+    EXPECT_TRUE(largeEffect().playing());
+    EXPECT_FALSE(smallEffect().playing());
+    EXPECT_EQ(largeEffect().gain(), 3000u);
+    EXPECT_EQ(largeEffect().constantForce()->lMagnitude, 10000);
     EXPECT_TRUE(device().LargeVibration(128));
-    EXPECT_TRUE(sine().playing());
-    EXPECT_EQ(sine().periodic()->dwMagnitude, 5018u);
-    EXPECT_EQ(sine().gain(), 5000u);
-    EXPECT_FALSE(sine().gainChanged);
+    EXPECT_TRUE(smallEffect().playing());
+    EXPECT_EQ(smallEffect().periodic()->dwMagnitude, 5018u);
+    EXPECT_EQ(smallEffect().gain(), 5000u);
+    EXPECT_FALSE(smallEffect().gainChanged);
     EXPECT_TRUE(device().LargeVibration(255));
-    EXPECT_EQ(sine().periodic()->dwMagnitude, 10000u);
-    EXPECT_EQ(sine().periodic()->dwPeriod, 16666u);
+    EXPECT_EQ(smallEffect().periodic()->dwMagnitude, 10000u);
+    EXPECT_EQ(smallEffect().periodic()->dwPeriod, 16666u);
     EXPECT_TRUE(device().SmallVibration(0));
-    EXPECT_FALSE(constant().playing());
+    EXPECT_FALSE(largeEffect().playing());
     EXPECT_TRUE(device().LargeVibration(0));
-    EXPECT_FALSE(sine().playing());
+    EXPECT_FALSE(smallEffect().playing());
 }
 
 // New strengths let the effects go, to be made again with them.

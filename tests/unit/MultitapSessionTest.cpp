@@ -14,12 +14,16 @@
 
 namespace {
 
-constexpr const char* SlotRead = "42 00 00 00 00 00 00 00";
+// A controller's command as one slot's block of the multitap's long read:
+// the command without its address.
+std::string slotBlock(const char* command) { return std::string(command).substr(3); }
+
+const std::string SlotRead = slotBlock(ReadExchange);
 // The single-motor form of the read command: the small motor on.
 constexpr const char* SlotMotorOn = "42 00 40 01 00 00 00 00";
-constexpr const char* EnterConfiguration = "43 00 01 00 00 00 00 00";
-constexpr const char* AnalogLocked = "44 00 01 03 00 00 00 00";
-constexpr const char* LeaveConfiguration = "43 00 00 5A 5A 5A 5A 5A";
+const std::string EnterConfiguration = slotBlock(GameCommand::EnterConfiguration);
+const std::string AnalogLocked = slotBlock(GameCommand::AnalogLocked);
+const std::string LeaveConfiguration = slotBlock(GameCommand::LeaveConfiguration);
 
 using Blocks = std::array<std::string, Multitap::SlotCount>;
 const Blocks AllRead = {SlotRead, SlotRead, SlotRead, SlotRead};
@@ -63,12 +67,6 @@ protected:
         Blocks blocks = AllRead;
         blocks[slot] = block;
         return readAllSlots(port, blocks);
-    }
-
-    void startPort(int port)
-    {
-        ASSERT_EQ(PADinit(port + 1), 0);
-        ASSERT_EQ(PADopen(window), 0);
     }
 
     // Port 1 through a multitap, slots A to D digital pads with Cross on

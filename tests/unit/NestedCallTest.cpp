@@ -13,7 +13,6 @@
 namespace {
 
 constexpr UINT_PTR HostTimer = 7;
-constexpr unsigned short CrossBit = 1u << 14;
 
 // What the timer calls, and what it got.
 struct TimerWork {

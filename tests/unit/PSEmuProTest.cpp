@@ -13,10 +13,6 @@ namespace {
 
 using ::operator<<;
 
-// The button bits of identifiers 4 (UP) and 14 (Cross) in the button word.
-constexpr unsigned short UpBit = 1u << 4;
-constexpr unsigned short CrossBit = 1u << 14;
-
 class PSEmuProTest : public PluginTest {
 protected:
     // A gamepad with UP and Cross on buttons 0 and 1, the mode-change

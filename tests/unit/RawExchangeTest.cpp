@@ -6,15 +6,7 @@
 
 namespace {
 
-constexpr const char* Read = "01 42 00 00 00 00 00 00 00";
-// What a game sends to switch a Dualshock to analog mode, lock it there and
-// map its motors, and then the read that runs both motors (small on, large
-// at half strength).
-constexpr const char* EnterConfiguration = "01 43 00 01 00 00 00 00 00";
-constexpr const char* AnalogLocked = "01 44 00 01 03 00 00 00 00";
-constexpr const char* MapMotors = "01 4D 00 00 01 FF FF FF FF";
-constexpr const char* LeaveConfiguration = "01 43 00 00 5A 5A 5A 5A 5A";
-constexpr const char* ReadWithMotors = "01 42 00 01 80 00 00 00 00";
+using namespace GameCommand;
 
 class RawExchangeTest : public PluginTest {
 protected:
@@ -31,18 +23,13 @@ protected:
         return pad;
     }
 
-    void start()
-    {
-        ASSERT_EQ(PADinit(1), 0);
-        ASSERT_EQ(PADopen(window), 0);
-    }
 
     // A Dualshock whose motors the game mapped and runs.
     void startWithBothMotorsRunning()
     {
         plant(PSX::Dualshock);
-        start();
-        for (const char* sent : {EnterConfiguration, MapMotors, LeaveConfiguration, ReadWithMotors})
+        startPort(0);
+        for (const char* sent : {EnterConfiguration, MapBothMotors, LeaveConfiguration, ReadWithMotors})
             poll(1, sent);
     }
 
@@ -76,7 +63,7 @@ class EveryKindTest : public RawExchangeTest, public ::testing::WithParamInterfa
 TEST_P(EveryKindTest, AnswersTheGamesReadByteForByte)
 {
     plant(GetParam().kind);
-    start();
+    startPort(0);
     keyboard.press(DIK_X);
     pad.moveAxis(DIJOFS_X, -1.0);
     EXPECT_EQ(poll(1, GetParam().sent), GetParam().answered);
@@ -85,11 +72,11 @@ TEST_P(EveryKindTest, AnswersTheGamesReadByteForByte)
 INSTANTIATE_TEST_SUITE_P(
     Kinds, EveryKindTest,
     ::testing::Values(KindCase{"DigitalPad", PSX::DigitalPad, "01 42 00 00 00", "FF 41 5A FF BF"},
-                      KindCase{"AnalogJoystick", PSX::AnalogJoystick, Read, "FF 53 5A FF BF 80 80 00 80"},
-                      KindCase{"AnalogPad", PSX::AnalogPad, Read, "FF 73 5A FF BF 80 80 00 80"},
-                      KindCase{"Dualshock", PSX::Dualshock, Read, "FF 73 5A FF BF 80 80 00 80"},
+                      KindCase{"AnalogJoystick", PSX::AnalogJoystick, ReadExchange, "FF 53 5A FF BF 80 80 00 80"},
+                      KindCase{"AnalogPad", PSX::AnalogPad, ReadExchange, "FF 73 5A FF BF 80 80 00 80"},
+                      KindCase{"Dualshock", PSX::Dualshock, ReadExchange, "FF 73 5A FF BF 80 80 00 80"},
                       // Past the kind's exchange nothing answers.
-                      KindCase{"DigitalPadPastItsExchange", PSX::DigitalPad, Read, "FF 41 5A FF BF FF FF FF FF"}),
+                      KindCase{"DigitalPadPastItsExchange", PSX::DigitalPad, ReadExchange, "FF 41 5A FF BF FF FF FF FF"}),
     CaseName());
 
 TEST_F(RawExchangeTest, MouseAnswersItsMotion)
@@ -99,7 +86,7 @@ TEST_F(RawExchangeTest, MouseAnswersItsMotion)
     storeBinding(0, PadConfigType::Mouse, 11, 2, DIMOFS_BUTTON0);
     storeBinding(0, PadConfigType::Mouse, RightStickXId, 2, DIMOFS_X);
     storeBinding(0, PadConfigType::Mouse, RightStickYId, 2, DIMOFS_Y);
-    start();
+    startPort(0);
     EXPECT_EQ(poll(1, "01 42 00 00 00 00 00"), "FF 12 5A FF FC 00 00");
     mouse.moveMouse(-15, 7);
     mouse.press(DIMOFS_BUTTON0);
@@ -109,10 +96,10 @@ TEST_F(RawExchangeTest, MouseAnswersItsMotion)
 TEST_F(RawExchangeTest, GameLocksTheDualshockInAnalogModeAndRunsBothMotors)
 {
     plant(PSX::Dualshock);
-    start();
+    startPort(0);
     EXPECT_EQ(poll(1, EnterConfiguration), "FF 73 5A FF FF 80 80 80 80");
     EXPECT_EQ(poll(1, AnalogLocked), "FF F3 5A 00 00 00 00 00 00");
-    EXPECT_EQ(poll(1, MapMotors), "FF F3 5A FF FF FF FF FF FF");
+    EXPECT_EQ(poll(1, MapBothMotors), "FF F3 5A FF FF FF FF FF FF");
     EXPECT_EQ(poll(1, LeaveConfiguration), "FF F3 5A 00 00 00 00 00 00");
     EXPECT_FALSE(smallEffect().playing());
     EXPECT_FALSE(largeEffect().playing());
@@ -122,13 +109,13 @@ TEST_F(RawExchangeTest, GameLocksTheDualshockInAnalogModeAndRunsBothMotors)
     EXPECT_EQ(smallEffect().type, GUID_Sine);
     EXPECT_TRUE(largeEffect().playing());
     EXPECT_EQ(largeEffect().gain(), 5019u);
-    EXPECT_EQ(poll(1, Read), "FF 73 5A FF FF 80 80 80 80");
+    EXPECT_EQ(poll(1, ReadExchange), "FF 73 5A FF FF 80 80 80 80");
     EXPECT_FALSE(smallEffect().playing());
     EXPECT_FALSE(largeEffect().playing());
 
     // Locked: the mode-change button no longer switches to digital mode.
     pad.press(DIJOFS_BUTTON(2));
-    EXPECT_EQ(poll(1, Read), "FF 73 5A FF FF 80 80 80 80");
+    EXPECT_EQ(poll(1, ReadExchange), "FF 73 5A FF FF 80 80 80 80");
 }
 
 // A host that starts port 1 only serves its controller to both read
@@ -139,7 +126,7 @@ TEST_F(RawExchangeTest, APortTheHostDidNotStartIsEmptyForTheGame)
     startWithBothMotorsRunning();
     ASSERT_TRUE(smallEffect().playing());
 
-    for (const char* sent : {Read, EnterConfiguration, "01 45 00 00 00 00 00 00 00"})
+    for (const char* sent : {ReadExchange, EnterConfiguration, QueryModel})
         EXPECT_EQ(poll(2, sent), "FF FF FF FF FF FF FF FF FF") << sent;
     EXPECT_TRUE(smallEffect().playing());
     EXPECT_TRUE(largeEffect().playing());
@@ -179,7 +166,7 @@ TEST_F(RawExchangeTest, HostReadsOfAMouseTheGameReadsTakeNoMotion)
     storePadType(0, PSX::Mouse);
     storeBinding(0, PadConfigType::Mouse, RightStickXId, 2, DIMOFS_X);
     storeBinding(0, PadConfigType::Mouse, RightStickYId, 2, DIMOFS_Y);
-    start();
+    startPort(0);
     poll(1, "01 42 00 00 00 00 00");
     mouse.moveMouse(5, 6);
     EXPECT_EQ(poll(1, "01 42 00 00 00 00 00"), "FF 12 5A FF FC 0A 0C");
@@ -194,10 +181,10 @@ TEST_F(RawExchangeTest, HostReadsOfAMouseTheGameReadsTakeNoMotion)
 TEST_F(RawExchangeTest, AnalogPadRunsItsSmallMotorFromTheGamesBytes)
 {
     plant(PSX::AnalogPad);
-    start();
+    startPort(0);
     EXPECT_EQ(poll(1, "01 42 00 40 01 00 00 00 00"), "FF 73 5A FF FF 80 80 80 80");
     EXPECT_TRUE(smallEffect().playing());
-    poll(1, Read);
+    poll(1, ReadExchange);
     EXPECT_FALSE(smallEffect().playing());
     EXPECT_EQ(pad.calls(model::Call::EffectSetParameters), 0u);
 }
@@ -211,7 +198,7 @@ TEST_F(RawExchangeTest, ParallelPortControllerIsDrivenByTheGame)
         machine().ports.wireController(0x378, sim::LptPins(), sim::PSXController::Model::Dualshock);
     storePadType(0, PSX::PSXLPT);
     storeDword("P1PSXLPTWait", 0);
-    start();
+    startPort(0);
     controller.setButtons(0xFF, 0xBF);
     EXPECT_EQ(poll(1, "01 42 00 00 00"), "FF 41 5A FF BF");
     EXPECT_EQ(controller.receivedCount(), 5);
@@ -220,7 +207,7 @@ TEST_F(RawExchangeTest, ParallelPortControllerIsDrivenByTheGame)
     EXPECT_EQ(controller.received(3), 0x01);
     EXPECT_EQ(controller.received(4), 0x03);
     EXPECT_EQ(poll(1, LeaveConfiguration), "FF F3 5A 00 00 00 00 00 00");
-    EXPECT_EQ(poll(1, Read), "FF 73 5A FF BF 80 80 80 80");
+    EXPECT_EQ(poll(1, ReadExchange), "FF 73 5A FF BF 80 80 80 80");
     controller.pressAnalogButton();
     EXPECT_EQ(controller.id(), sim::PSXController::AnalogId);
 }
@@ -228,16 +215,16 @@ TEST_F(RawExchangeTest, ParallelPortControllerIsDrivenByTheGame)
 TEST_F(RawExchangeTest, PortsOutsideTheHostsTwoAndClosedPortsAnswerNothing)
 {
     plant(PSX::Dualshock);
-    EXPECT_EQ(poll(1, Read), "FF FF FF FF FF FF FF FF FF");
-    start();
+    EXPECT_EQ(poll(1, ReadExchange), "FF FF FF FF FF FF FF FF FF");
+    startPort(0);
     for (int port : {0, 3, -1})
-        EXPECT_EQ(poll(port, Read), "FF FF FF FF FF FF FF FF FF") << port;
+        EXPECT_EQ(poll(port, ReadExchange), "FF FF FF FF FF FF FF FF FF") << port;
     // Any number of bytes: past the longest exchange nothing answers.
     EXPECT_EQ(poll(1, "01 42 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"),
               "FF 73 5A FF FF 80 80 80 80 FF FF FF FF FF FF FF FF FF FF FF");
     PADclose();
     PADshutdown();
-    EXPECT_EQ(poll(1, Read), "FF FF FF FF FF FF FF FF FF");
+    EXPECT_EQ(poll(1, ReadExchange), "FF FF FF FF FF FF FF FF FF");
 }
 
 }  // namespace

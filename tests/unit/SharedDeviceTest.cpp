@@ -108,11 +108,10 @@ TEST_F(SharedDeviceTest, ButtonsAxesHatsAndKeysReadTheSameOnBothPortsInARound)
         storeBinding(port, PadConfigType::Normal, 13, 3, DIK_C);
     }
     startBoth();
-    constexpr const char* Read = "01 42 00 00 00 00 00 00 00";
     constexpr const char* Held = "FF 53 5A EF 9F 80 80 00 80";
     constexpr const char* Released = "FF 53 5A FF FF 80 80 80 80";
-    EXPECT_EQ(poll(1, Read), Released);
-    EXPECT_EQ(poll(2, Read), Released);
+    EXPECT_EQ(poll(1, ReadExchange), Released);
+    EXPECT_EQ(poll(2, ReadExchange), Released);
     const unsigned reads = pad.calls(model::Call::GetDeviceState);
     const unsigned keyReads = keyboard.calls(model::Call::GetDeviceState);
 
@@ -122,16 +121,16 @@ TEST_F(SharedDeviceTest, ButtonsAxesHatsAndKeysReadTheSameOnBothPortsInARound)
         pad.moveAxis(DIJOFS_X, -1.0);
         keyboard.press(DIK_C);
     };
-    EXPECT_EQ(poll(1, Read), Released);
+    EXPECT_EQ(poll(1, ReadExchange), Released);
     holdAll();
-    EXPECT_EQ(poll(2, Read), Released) << "the round's state";
-    EXPECT_EQ(poll(1, Read), Held);
-    EXPECT_EQ(poll(2, Read), Held);
+    EXPECT_EQ(poll(2, ReadExchange), Released) << "the round's state";
+    EXPECT_EQ(poll(1, ReadExchange), Held);
+    EXPECT_EQ(poll(2, ReadExchange), Held);
     EXPECT_EQ(pad.calls(model::Call::GetDeviceState), reads + 2);
     EXPECT_EQ(keyboard.calls(model::Call::GetDeviceState), keyReads + 2);
 
     // A port read again begins the next round.
-    EXPECT_EQ(poll(1, Read), Held);
+    EXPECT_EQ(poll(1, ReadExchange), Held);
     EXPECT_EQ(pad.calls(model::Call::GetDeviceState), reads + 3);
 }
 

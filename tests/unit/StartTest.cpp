@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr unsigned short CrossBit = 1u << 14;
-constexpr unsigned short CircleBit = 1u << 13;
-
 class StartTest : public PluginTest {
 protected:
     void SetUp() override

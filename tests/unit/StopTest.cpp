@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr const char* Read = "01 42 00 00 00 00 00 00 00";
-
 class StopTest;
 
 struct HostCase {
@@ -98,7 +96,7 @@ protected:
             EXPECT_EQ(manager().device(port), nullptr) << port;
         expectNothingAnswers(read(PADreadPort1));
         expectNothingAnswers(read(PADreadPort2));
-        EXPECT_EQ(poll(1, Read), "FF FF FF FF FF FF FF FF FF");
+        EXPECT_EQ(poll(1, ReadExchange), "FF FF FF FF FF FF FF FF FF");
     }
 
     model::Device& gameController = attachPad(1, true);
@@ -142,7 +140,7 @@ TEST_P(StopTest, ACloseOrShutdownRepeatedDoesNothing)
     expectEveryDeviceLetGo();
     EXPECT_EQ(read(PADreadPort1).pad.controllerType, 7);
     open(window);
-    EXPECT_EQ(poll(1, Read), "FF 73 5A FF FF 80 80 80 80");
+    EXPECT_EQ(poll(1, ReadExchange), "FF 73 5A FF FF 80 80 80 80");
     EXPECT_TRUE(gameController.acquired());
 
     close();
@@ -155,7 +153,7 @@ TEST_P(StopTest, ACloseOrShutdownRepeatedDoesNothing)
 
     start();
     EXPECT_EQ(manager().pad(0), kept);
-    EXPECT_EQ(poll(1, Read), "FF 73 5A FF FF 80 80 80 80");
+    EXPECT_EQ(poll(1, ReadExchange), "FF 73 5A FF FF 80 80 80 80");
     EXPECT_TRUE(gameController.acquired());
 }
 

@@ -5,10 +5,6 @@
 
 namespace {
 
-constexpr unsigned short CrossBit = 1u << 14;
-constexpr unsigned short CircleBit = 1u << 13;
-constexpr const char* Read = "01 42 00 00 00 00 00 00 00";
-
 class TwoPortsTest : public PluginTest {
 protected:
     // Port 1 a Dualshock with Cross on X, port 2 a digital pad with Circle
@@ -43,8 +39,8 @@ TEST_F(TwoPortsTest, EachPortPlaysItsOwnKindAndKeys)
     EXPECT_EQ(first.pad.buttons, 0xFFFF);
     EXPECT_EQ(second.pad.buttons, 0xFFFF & ~CircleBit);
     // The game's own exchange reaches each port's controller too.
-    EXPECT_EQ(poll(1, Read), "FF 73 5A FF FF 80 80 80 80");
-    EXPECT_EQ(poll(2, Read), "FF 41 5A FF DF FF FF FF FF");
+    EXPECT_EQ(poll(1, ReadExchange), "FF 73 5A FF FF 80 80 80 80");
+    EXPECT_EQ(poll(2, ReadExchange), "FF 41 5A FF DF FF FF FF FF");
     stopBoth();
 }
 

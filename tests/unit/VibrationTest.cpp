@@ -1,30 +1,13 @@
 // The motor effects of a force-feedback game controller, on the simulated clock.
-#include "DInput.h"
-
 #include "DirectInputTest.h"
 
 namespace {
 
-class VibrationTest : public DirectInputTest {
+class VibrationTest : public ForceFeedbackPadTest {
 protected:
-    // A force-feedback pad set up as for play: effects created, opened, read once.
-    void SetUp() override
-    {
-        ASSERT_TRUE(dInput->init(instance));
-        ASSERT_TRUE(device().setSmallVibrationType(GUID_Sine));
-        ASSERT_TRUE(device().setLargeVibrationType(GUID_ConstantForce));
-        dInput->selectAllDIDevice();
-        ASSERT_TRUE(dInput->open(window));
-        ASSERT_TRUE(device().Poll());
-    }
+    void SetUp() override { start(); }
 
-    DIDevice& device() { return *dInput->getDIDevicePointer(model::testGuid(1)); }
-    const model::Effect& smallEffect() const { return *pad.effects()[0]; }
-    const model::Effect& largeEffect() const { return *pad.effects()[1]; }
     unsigned starts() const { return pad.calls(model::Call::EffectStart); }
-
-    model::Device& pad = attachPad(1, true);
-    std::unique_ptr<DInput> dInput = std::make_unique<DInput>();
 };
 
 TEST_F(VibrationTest, EffectsAreDescribedAsTheMotorsNeed)

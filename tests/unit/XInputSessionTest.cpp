@@ -13,11 +13,6 @@
 
 namespace {
 
-constexpr unsigned short CrossBit = 1u << 14;
-constexpr unsigned short L2Bit = 1u << 8;
-constexpr unsigned short R2Bit = 1u << 9;
-constexpr unsigned short StartBit = 1u << 3;
-
 class XInputSessionTest : public PluginTest {
 protected:
     // Port 1 a Dualshock on the pad in slot 0: Cross on A, START on Start,
@@ -43,11 +38,8 @@ protected:
     void start()
     {
         storeDualshockOnThePad();
-        ASSERT_EQ(PADinit(1), 0);
-        ASSERT_EQ(PADopen(window), 0);
+        startPort(0);
     }
-
-    static unsigned short pressed(const HostRecord& record) { return static_cast<unsigned short>(~record.pad.buttons); }
 
     sim::XInputPad& pad = machine().xinput.connect(0);
 };
@@ -85,9 +77,9 @@ TEST_F(XInputSessionTest, TheDualshocksMotorsRumbleThePadUntilTheHostCloses)
     start();
     PSXPad& dualshock = *manager().pad();
     for (const char* configuration :
-         {"01 43 00 01 00 00 00 00 00", "01 4D 00 00 01 FF FF FF FF", "01 43 00 00 00 00 00 00 00"})
+         {GameCommand::EnterConfiguration, GameCommand::MapBothMotors, GameCommand::LeaveConfiguration})
         runExchange(dualshock, configuration);
-    runExchange(dualshock, "01 42 00 01 80 00 00 00 00");
+    runExchange(dualshock, GameCommand::ReadWithMotors);
     EXPECT_EQ(pad.vibration().wRightMotorSpeed, 19660);
     EXPECT_EQ(pad.vibration().wLeftMotorSpeed, 32892);
     runExchange(dualshock, "01 42 00 00 FF 00 00 00 00");

@@ -97,8 +97,13 @@ TEST_P(XInputLibraryTest, TheFirstLibraryInstalledIsLoadedAndFreedAgain)
             EXPECT_EQ(kernel().libraryReferences(name), chosen ? 1u : 0u) << name;
         }
     }
-    for (const char* name : sim::XInputPads::LibraryNames)
+    // Each load is given back, and the library chosen stays loaded: Wine's
+    // XInput lets its own thread run on through a library freed for good.
+    for (const char* name : sim::XInputPads::LibraryNames) {
         EXPECT_EQ(kernel().libraryReferences(name), 0u) << name;
+        EXPECT_EQ(kernel().libraryPinned(name), GetParam().loaded != nullptr && name == std::string(GetParam().loaded))
+            << name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,6 +121,7 @@ TEST_F(XInputTest, ALibraryWithoutBothCallsIsPassedOver)
     XInput xinput;
     ASSERT_TRUE(xinput.load());
     EXPECT_EQ(kernel().libraryReferences("xinput1_4.dll"), 0u);
+    EXPECT_FALSE(kernel().libraryPinned("xinput1_4.dll"));
     EXPECT_EQ(kernel().libraryReferences("xinput1_3.dll"), 1u);
     XINPUT_STATE state;
     EXPECT_EQ(xinput.getState(0, state), DWORD(ERROR_SUCCESS));

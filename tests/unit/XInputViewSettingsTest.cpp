@@ -15,10 +15,6 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-constexpr unsigned short CrossBit = 1u << 14;
-constexpr unsigned short L2Bit = 1u << 8;
-constexpr unsigned short R2Bit = 1u << 9;
-
 class XInputViewSettingsTest : public PluginTest {
 protected:
     // Port 1 an analog pad on the view of the pad in slot 0, as the dialog
@@ -39,12 +35,6 @@ protected:
         storeBinding(0, PadConfigType::Normal, id, view, dwOfs, dwInfo);
     }
 
-    void start()
-    {
-        ASSERT_EQ(PADinit(1), 0);
-        ASSERT_EQ(PADopen(window), 0);
-    }
-    static unsigned short pressed(const HostRecord& record) { return static_cast<unsigned short>(~record.pad.buttons); }
 
     // What the store holds, value by value.
     std::vector<std::vector<BYTE>> stored(const std::vector<std::string>& names)
@@ -69,7 +59,7 @@ TEST_F(XInputViewSettingsTest, SettingsOnTheViewPlayOnThePadsSlot)
 {
     storeSettingsOnTheView();
     const auto before = stored(names);
-    start();
+    startPort(0);
     EXPECT_TRUE(machine().kernel.debugStrings().empty()) << machine().kernel.debugStrings().front();
     pad.press(XINPUT_GAMEPAD_A);
     EXPECT_EQ(pressed(read()), CrossBit);
@@ -98,7 +88,7 @@ TEST_F(XInputViewSettingsTest, ABindingWithoutATwinOnTheSlotKeepsTheViewInPlay)
 {
     storeSettingsOnTheView();
     storeOnView(LeftStickYId, DIJOFS_Z);
-    start();
+    startPort(0);
     pad.setTriggers(255, 0);
     const HostRecord record = read();
     EXPECT_EQ(pressed(record), L2Bit);
@@ -113,7 +103,7 @@ TEST_F(XInputViewSettingsTest, WithTwoPadsTheViewItselfPlays)
 {
     sim::XInputPad& other = machine().xinput.connect(1);
     storeSettingsOnTheView();
-    start();
+    startPort(0);
     other.press(XINPUT_GAMEPAD_A);
     EXPECT_EQ(pressed(read()), 0u);
     pad.press(XINPUT_GAMEPAD_A);
@@ -145,7 +135,7 @@ TEST_F(XInputViewSettingsTest, WithThePadPulledTheUserHearsOfItsBindings)
 {
     storeSettingsOnTheView();
     machine().xinput.pull(0);
-    start();
+    startPort(0);
     ASSERT_EQ(machine().kernel.debugStrings().size(), 1u);
     EXPECT_NE(machine().kernel.debugStrings()[0].find("opens without the bindings of a device that is not attached"),
               std::string::npos);

@@ -278,7 +278,7 @@ TEST_F(ConfigDialogOnWineTest, PaintsItsBackground)
                           ReleaseDC(window, surface);
                           return colour == GetSysColor(COLOR_3DFACE);
                       },
-                      2000);
+                      10000);  // a loaded machine may take seconds to paint
                   dialog.click(CancelButton);
               }),
               0);
@@ -657,6 +657,6 @@ TEST_F(ConfigDialogOnWineTest, PadhostsAboutBoxStaysUntilItsOkButton)
 
 int main(int argc, char** argv)
 {
-    ::testing::AddGlobalTestEnvironment(new wine::PluginLibrary);
+    wine::loadThePluginForEachCheck();
     return wine::runChecks(argc, argv, {&wine::pluginPath, &padhostPath}, "PLUGIN.DLL PADHOST.EXE");
 }

@@ -152,7 +152,6 @@ TEST_F(GameControllersOnWineTest, TheXboxPadShowsOnceAsAnXInputPad)
         EXPECT_EQ(marksXInput(device.path), device.name == XboxViewName) << device.name;
     }
 
-    EXPECT_EQ(GetModuleHandleA("xinput1_4.dll"), nullptr);
     {
         DInput dInput;
         HINSTANCE instance = programInstance();
@@ -167,7 +166,8 @@ TEST_F(GameControllersOnWineTest, TheXboxPadShowsOnceAsAnXInputPad)
         EXPECT_NE(dynamic_cast<DIDeviceXInput*>(dInput.availableDevices()[3]), nullptr);
         EXPECT_NE(GetModuleHandleA("xinput1_4.dll"), nullptr);
     }
-    EXPECT_EQ(GetModuleHandleA("xinput1_4.dll"), nullptr);
+    // Wine's XInput cannot be freed safely: it stays for the process.
+    EXPECT_NE(GetModuleHandleA("xinput1_4.dll"), nullptr);
 }
 
 // --- the pad that is not Xbox-class, through DirectInput --------------------------------

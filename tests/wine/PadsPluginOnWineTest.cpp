@@ -117,14 +117,14 @@ std::string rumbleLog()
 // The game's own commands to port 1, as a game that drives both motors
 // sends them: configuration mode, analog mode locked, the motor map, out of
 // configuration mode again. The map answers the one before: none on a new
-// controller, this one where an earlier check's game set it (a controller
+// controller, this one where the check's game set it already (a controller
 // lives as long as the library while its kind stays).
-void mapTheMotors()
+void mapTheMotors(bool mappedAlready = false)
 {
     EXPECT_EQ(poll(1, {0x01, 0x43, 0, 0x01, 0, 0, 0, 0, 0}), "FF 73 5A FF FF 80 80 80 80");
     EXPECT_EQ(poll(1, {0x01, 0x44, 0, 0x01, 0x03, 0, 0, 0, 0}), "FF F3 5A 00 00 00 00 00 00");
-    const std::string before = poll(1, {0x01, 0x4D, 0, 0, 0x01, 0xFF, 0xFF, 0xFF, 0xFF});
-    EXPECT_TRUE(before == "FF F3 5A FF FF FF FF FF FF" || before == "FF F3 5A 00 01 FF FF FF FF") << before;
+    EXPECT_EQ(poll(1, {0x01, 0x4D, 0, 0, 0x01, 0xFF, 0xFF, 0xFF, 0xFF}),
+              mappedAlready ? "FF F3 5A 00 01 FF FF FF FF" : "FF F3 5A FF FF FF FF FF FF");
     EXPECT_EQ(poll(1, {0x01, 0x43, 0, 0, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A}), "FF F3 5A 00 00 00 00 00 00");
 }
 
@@ -301,11 +301,13 @@ TEST_F(PadsPluginOnWineTest, TheAnalogPadsMotorRumblesTheXboxPadsSmallMotor)
 // motors stops them.
 TEST_F(PadsPluginOnWineTest, TheHostClosingThePluginStopsTheRumble)
 {
+    bool mappedAlready = false;
     for (const char* closing : {"PADclose", "PADshutdown"}) {
         SCOPED_TRACE(closing);
         storeMotorsOnTheXboxPad(Dualshock);
         start();
-        mapTheMotors();
+        mapTheMotors(mappedAlready);
+        mappedAlready = true;
         VirtualPads::forgetRumbles();
         driveTheMotors(0x01, 0xFF);
         ASSERT_TRUE(rumblesWithin({65535, 19660}, BeforeWineEndsARumbleMs)) << rumbleLog();
@@ -690,6 +692,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 int main(int argc, char** argv)
 {
-    ::testing::AddGlobalTestEnvironment(new wine::PluginLibrary);
+    wine::loadThePluginForEachCheck();
     return wine::runChecks(argc, argv, {&wine::pluginPath}, "PLUGIN.DLL");
 }

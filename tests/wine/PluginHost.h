@@ -96,17 +96,21 @@ inline std::string poll(int port, const std::vector<uint8_t>& sent)
     return answers;
 }
 
-// The plugin, loaded once for the whole program as a host loads it.
-class PluginLibrary : public ::testing::Environment {
+// The plugin, loaded afresh for each check as by a host that loads its
+// plugins for each game: a port's controller lives as long as the library
+// while its kind stays, and no check sees what an earlier one left in it.
+class PluginLibrary : public ::testing::EmptyTestEventListener {
 public:
-    void SetUp() override { plugin = LoadLibraryA(pluginPath); }
-    void TearDown() override
+    void OnTestStart(const ::testing::TestInfo&) override { plugin = LoadLibraryA(pluginPath); }
+    void OnTestEnd(const ::testing::TestInfo&) override
     {
         if (plugin != nullptr)
             FreeLibrary(plugin);
         plugin = nullptr;
     }
 };
+
+inline void loadThePluginForEachCheck() { ::testing::UnitTest::GetInstance()->listeners().Append(new PluginLibrary); }
 
 // The bytes that the process's heaps have handed out and not taken back:
 // what a load of the plugin keeps shows as their growth.

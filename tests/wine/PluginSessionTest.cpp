@@ -535,9 +535,12 @@ TEST_F(PluginSessionTest, KeysOnTheWindowReachTheHost)
 
 // The DLL finds Wine's XInput when a start looks for game controllers and
 // keeps it through the rebuilds of the devices (a pause, new settings, the
-// second port) until the last PADshutdown; with no pad in any slot the
+// second port) and past the last PADshutdown, for as long as the process
+// runs: Wine's XInput cannot be freed safely. With no pad in any slot the
 // session plays the keyboard as ever. A start with keyboard settings alone
-// leaves XInput be.
+// leaves XInput be. Run in a process of its own (the CTest test
+// PluginSessionTest_XInput), since a start of any other check loads XInput
+// for good.
 TEST_F(PluginSessionTest, XInputIsLoadedWhileThePluginRunsAndNoPadChangesNothing)
 {
     // The first slot's pad, which this session has not.
@@ -579,9 +582,9 @@ TEST_F(PluginSessionTest, XInputIsLoadedWhileThePluginRunsAndNoPadChangesNothing
         upPlays();
         call<PlainCall>("PADclose")();
         call<PlainCall>("PADshutdown")();
-        EXPECT_FALSE(loaded());
+        EXPECT_EQ(loaded(), slotBound);
         call<PlainCall>("PADshutdown")();
-        EXPECT_FALSE(loaded()) << "a shutdown repeated";
+        EXPECT_EQ(loaded(), slotBound) << "a shutdown repeated";
     }
 }
 
@@ -764,6 +767,6 @@ TEST_F(PluginSessionTest, ReadsOnAnotherThreadAnswerTheLiveControllerOrNone)
 
 int main(int argc, char** argv)
 {
-    ::testing::AddGlobalTestEnvironment(new wine::PluginLibrary);
+    wine::loadThePluginForEachCheck();
     return wine::runChecks(argc, argv, {&wine::pluginPath}, "PLUGIN.DLL");
 }

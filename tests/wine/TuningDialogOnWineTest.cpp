@@ -166,6 +166,6 @@ TEST_F(TuningDialogOnWineTest, EveryControlIsStoredAndASessionPlaysIt)
 
 int main(int argc, char** argv)
 {
-    ::testing::AddGlobalTestEnvironment(new wine::PluginLibrary);
+    wine::loadThePluginForEachCheck();
     return wine::runChecks(argc, argv, {&wine::pluginPath}, "PLUGIN.DLL");
 }
