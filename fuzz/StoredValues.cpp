@@ -9,6 +9,7 @@ namespace {
 constexpr DWORD FuzzedTypes[] = {REG_DWORD, REG_BINARY, REG_SZ, REG_QWORD, REG_NONE};
 constexpr size_t FuzzedTypeCount = sizeof FuzzedTypes / sizeof FuzzedTypes[0];
 constexpr size_t LongestText = 2 * Config::MaxBinaryValueSize;
+constexpr uint16_t OwnName = 0x8000;
 
 }  // namespace
 
@@ -30,12 +31,12 @@ const std::vector<StoredName>& storedNames()
 FuzzedValue nextValue(FuzzInput& input)
 {
     FuzzedValue value;
-    const size_t index = input.byte();
-    const bool known = index < storedNames().size();
-    value.name = known ? storedNames()[index].name : input.text(input.byte());
+    const uint16_t choice = input.word();
+    const StoredName* const known = (choice & OwnName) != 0 ? nullptr : &storedNames()[choice % storedNames().size()];
+    value.name = known != nullptr ? known->name : input.text(input.byte());
     const size_t type = input.byte();
     if (type == 0)
-        value.type = known ? storedNames()[index].type : REG_BINARY;
+        value.type = known != nullptr ? known->type : REG_BINARY;
     else if (type <= FuzzedTypeCount)
         value.type = FuzzedTypes[type - 1];
     else

@@ -1,10 +1,11 @@
 // The values the plugin stores, and stores filled with fuzzed values.
 //
-// A fuzzed value is [name][type][length: 2 bytes][data]. The name byte
-// indexes storedNames(); beyond them it is followed by a name of its own (a
-// length byte and the characters). The type byte is 0 for the value's own
-// type, 1 to 5 for REG_DWORD, REG_BINARY, REG_SZ, REG_QWORD and REG_NONE,
-// and anything else for a type given in the next four bytes.
+// A fuzzed value is [name: 2 bytes][type][length: 2 bytes][data], the
+// numbers little-endian. A name with its top bit clear picks one of
+// storedNames(), by the rest modulo their count; with it set, a name of its
+// own follows (a length byte and the characters). The type byte is 0 for
+// the value's own type, 1 to 5 for REG_DWORD, REG_BINARY, REG_SZ, REG_QWORD
+// and REG_NONE, and anything else for a type given in the next four bytes.
 #pragma once
 
 #include "FakeFPSEHost.h"

@@ -5,7 +5,10 @@
 // reported is one that was pressed or released, and nothing is left behind.
 //
 // The first two bytes choose the kinds of ports 1 and 2 (a real controller
-// on the parallel port for PSXLPT); then each byte is a call, some followed
+// on the parallel port for PSXLPT); one with its top bit set plugs a
+// multitap into the port, a controller of that kind in each of its four
+// slots, so that the game's exchange runs to the multitap's 35 bytes. Then
+// each byte is a call, some followed
 // by their argument: 0 PADstartPoll(dword as int), 1 PADpoll(byte), 2 and 3
 // PADreadPort1 and 2, 4 a key pressed (byte), 5 a key released (byte),
 // 6 PADkeypressed, 7 PADclose then PADopen, 8 the mode-change key.
@@ -24,17 +27,22 @@ const GUID KeyboardGuid = {0x6F1D2B61, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 
 
 std::vector<BYTE> binding(DWORD key) { return keyRecord(KeyboardGuid, key); }
 
-// Each port on the keyboard: Cross on X (port 1) or C (port 2), the mode
-// change on M, the mouse kind's left button on the same key.
+// Each port's controllers on the keyboard: Cross on X (port 1) or C (port
+// 2), the mode change on M, the mouse kind's left button on the same key.
 void plantSettings(sim::Machine& machine, FuzzInput& input)
 {
     for (int port = 0; port < 2; ++port) {
         const std::string prefix = port == 0 ? "P1" : "P2";
-        machine.registry.setDword(Key, prefix + "PadType", input.byte() % 6);
+        const uint8_t kind = input.byte();
+        machine.registry.setDword(Key, prefix + "Multitap", kind >> 7);
         const DWORD cross = port == 0 ? DIK_X : DIK_C;
-        machine.registry.setBinary(Key, prefix + "Normal14", binding(cross));
-        machine.registry.setBinary(Key, prefix + "Normal16", binding(DIK_M));
-        machine.registry.setBinary(Key, prefix + "Mouse11", binding(cross));
+        for (const char* slot : {"", "B", "C", "D"}) {
+            const std::string controller = prefix + slot;
+            machine.registry.setDword(Key, controller + "PadType", kind % 6);
+            machine.registry.setBinary(Key, controller + "Normal14", binding(cross));
+            machine.registry.setBinary(Key, controller + "Normal16", binding(DIK_M));
+            machine.registry.setBinary(Key, controller + "Mouse11", binding(cross));
+        }
     }
 }
 

@@ -8,8 +8,10 @@
 // source's two button bytes, four sticks and mode-change button; 0x27 resets
 // the controller; 0x28 and 0x29 send at the lowest and highest position an
 // int holds; 0x2A looks at the read answer's first `value` positions, as the
-// host's read of a controller the game drives does; the rest send at 0x2B to
-// 0x7F, or at -128 to -1 from 0x80 on.
+// host's read of a controller the game drives does; 0x2B runs a whole
+// exchange, as long as the second byte modulo 36 says (up to a multitap's 35
+// bytes), its bytes following, one per position from 0 on; the rest send at
+// 0x2C to 0x7F, or at -128 to -1 from 0x80 on.
 #include "FuzzInput.h"
 #include "Pad/AnalogJoystick.h"
 #include "Pad/AnalogPad.h"
@@ -132,6 +134,13 @@ void send(PSXPad& pad, int position, uint8_t value)
     FUZZ_REQUIRE(inside || answer == 0xFF);
 }
 
+void exchange(PSXPad& pad, FuzzInput& input, uint8_t value)
+{
+    const int length = value % (Multitap::LongLength + 1);
+    for (int position = 0; position < length; ++position)
+        send(pad, position, input.byte());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -150,6 +159,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             pad->reset();
         else if (op == 0x2A)
             peek(*pad, value);
+        else if (op == 0x2B)
+            exchange(*pad, input, value);
         else
             send(*pad, positionOf(op), value);
     }

@@ -18,8 +18,6 @@
 
 namespace {
 
-// The dialog that is open.
-ConfigDialog* shownDialog = nullptr;
 const char SaveFailureCaption[] = "padOstrakin";
 // The key-configuration set shown last; a PSXLPT port keeps showing it.
 int lastPadConfigType = static_cast<int>(PadConfigType::Normal);
@@ -92,18 +90,16 @@ ConfigDialog::ConfigDialog(Config& config, PSXDevice& device)
 
 bool ConfigDialog::run(HINSTANCE instance)
 {
-    if (shownDialog != nullptr) {
+    if (anyShown()) {
         PAD_DIAG("Config::openDialog() no dialog while another is open.\n");
         return false;
     }
-    shownDialog = this;
     hInstance = instance;
     bool result = true;
-    if (DialogBoxParamA(hInstance, MAKEINTRESOURCEA(IDD_CONFIG), config.getParentWindow(), dialogProcedure, 0) < 0) {
+    if (showModal(hInstance, IDD_CONFIG, config.getParentWindow()) < 0) {
         PAD_DIAG("Config::openDialog() DialogBox() error.");
         result = false;
     }
-    shownDialog = nullptr;
     if (saveFailed) {
         PAD_DIAG("Config::openDialog() the settings could not be saved.\n");
         result = false;
@@ -115,41 +111,18 @@ bool ConfigDialog::run(HINSTANCE instance)
     return result;
 }
 
-// No exception may unwind through the dialog manager, which would end the
-// host: one ends the dialog as failed instead.
-INT_PTR CALLBACK ConfigDialog::dialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+void ConfigDialog::closeBox()
 {
-    ConfigDialog* shown = shownDialog;
-    if (shown == nullptr)
-        return FALSE;
-    try {
-        return shown->handle(dialog, message, wParam);
-    } catch (...) {
-        PAD_DIAG("Config::dialogProcedure() abnormal error.\n");
-        EndDialog(dialog, -1);
-        return TRUE;
-    }
+    stopVibration();
+    SendMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
 }
 
-INT_PTR ConfigDialog::handle(HWND dialog, UINT message, WPARAM wParam)
+INT_PTR ConfigDialog::otherMessage(UINT message, WPARAM, LPARAM) { return message == WM_ACTIVATE ? TRUE : FALSE; }
+
+void ConfigDialog::abandon(HWND dialog)
 {
-    switch (message) {
-    case WM_INITDIALOG:
-        initDialog(dialog);
-        return TRUE;
-    case WM_COMMAND:
-        return command(LOWORD(wParam), HIWORD(wParam));
-    case WM_TIMER:
-        return timer(wParam);
-    case WM_CLOSE:
-        stopVibration();
-        SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-        return TRUE;
-    case WM_ACTIVATE:
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    PAD_DIAG("Config::dialogProcedure() abnormal error.\n");
+    EndDialog(dialog, -1);
 }
 
 // The dialog always opens on the first port's own controller.

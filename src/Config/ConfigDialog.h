@@ -7,12 +7,13 @@
 
 #include "Config/AutoMapping.h"
 #include "Config/Config.h"
+#include "Config/DialogProcedure.h"
 #include "PSXTypes.h"
 
 #include <cstddef>
 #include <vector>
 
-class ConfigDialog {
+class ConfigDialog : private DialogProcedure<ConfigDialog> {
 public:
     // `device` is the input source the dialog captures bindings from, names
     // devices with and tests effects on.
@@ -25,14 +26,16 @@ public:
     bool run(HINSTANCE hInstance);
 
 private:
-    static INT_PTR CALLBACK dialogProcedure(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
-    INT_PTR handle(HWND dialog, UINT message, WPARAM wParam);
+    friend class DialogProcedure<ConfigDialog>;
     void initDialog(HWND dialog);
     BOOL command(WORD id, WORD code);
     BOOL buttonPressed(WORD id);
     bool entryPicked(WORD id);
     bool fieldChanged(WORD id);
     BOOL timer(UINT_PTR id);
+    void closeBox();
+    INT_PTR otherMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void abandon(HWND dialog);
     // A message box naming what failed.
     void tellSaveFailure(const Config::SaveFailure& failure) const;
 

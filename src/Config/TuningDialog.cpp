@@ -11,9 +11,6 @@
 
 namespace {
 
-// The dialog that is open.
-TuningDialog* shownTuning = nullptr;
-
 constexpr UINT_PTR StickTimer = 1;
 constexpr UINT_PTR SmallTestTimer = 2;
 constexpr UINT_PTR LargeTestTimer = 3;
@@ -60,51 +57,29 @@ TuningDialog::TuningDialog(ControllerSettings& controller, const std::vector<DIA
 
 bool TuningDialog::run(HINSTANCE instance, HWND owner, const char* controllerName)
 {
-    if (shownTuning != nullptr)
+    if (anyShown())
         return false;
-    shownTuning = this;
     name = controllerName;
-    const INT_PTR result = DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_TUNING), owner, dialogProcedure, 0);
-    shownTuning = nullptr;
+    const INT_PTR result = showModal(instance, IDD_TUNING, owner);
     if (result < 0)
         PAD_DIAG("TuningDialog::run() DialogBox() error.");
     return result >= 0;
 }
 
-// No exception may unwind through the dialog manager: one ends the dialog
-// as failed instead, keeping nothing.
-INT_PTR CALLBACK TuningDialog::dialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+void TuningDialog::closeBox() { close(IDCANCEL); }
+
+INT_PTR TuningDialog::otherMessage(UINT message, WPARAM, LPARAM lParam)
 {
-    TuningDialog* shown = shownTuning;
-    if (shown == nullptr)
-        return FALSE;
-    try {
-        return shown->handle(dialog, message, wParam, lParam);
-    } catch (...) {
-        PAD_DIAG("TuningDialog::dialogProcedure() abnormal error.\n");
-        shown->close(-1);
-        return TRUE;
-    }
+    if (message == WM_DRAWITEM)
+        return drawStick(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+    return FALSE;
 }
 
-INT_PTR TuningDialog::handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+// The dialog ends keeping nothing.
+void TuningDialog::abandon(HWND)
 {
-    switch (message) {
-    case WM_INITDIALOG:
-        initDialog(dialog);
-        return TRUE;
-    case WM_COMMAND:
-        return command(LOWORD(wParam), HIWORD(wParam));
-    case WM_TIMER:
-        return timer(wParam);
-    case WM_DRAWITEM:
-        return drawStick(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-    case WM_CLOSE:
-        close(IDCANCEL);
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    PAD_DIAG("TuningDialog::dialogProcedure() abnormal error.\n");
+    close(-1);
 }
 
 void TuningDialog::initDialog(HWND dialog)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Config/ControllerSettings.h"
+#include "Config/DialogProcedure.h"
 #include "Config/TuningValues.h"
 #include "Tuning/StickResponse.h"
 
@@ -15,7 +16,7 @@
 
 class PSXDevice;
 
-class TuningDialog {
+class TuningDialog : private DialogProcedure<TuningDialog> {
 public:
     // `axes`: the game controllers' dead zone and saturation, as the
     // settings dialog holds them; `device`: its input source.
@@ -29,8 +30,7 @@ public:
     bool run(HINSTANCE instance, HWND owner, const char* name);
 
 private:
-    static INT_PTR CALLBACK dialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-    INT_PTR handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+    friend class DialogProcedure<TuningDialog>;
     void initDialog(HWND dialog);
     void enableForKind();
     void enableItems(int first, int last, bool enable);
@@ -40,6 +40,9 @@ private:
     void numberChanged(const TuningValue& value);
     void numberLeft(const TuningValue& value);
     BOOL timer(UINT_PTR id);
+    void closeBox();
+    INT_PTR otherMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void abandon(HWND dialog);
     void close(INT_PTR result);
 
     // The sticks as the input source has them now, and as the game reads

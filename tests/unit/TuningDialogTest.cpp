@@ -186,6 +186,40 @@ TEST_F(TuningDialogTest, CancelAndTheCloseBoxKeepNothing)
     }
 }
 
+// What the dialog procedure answers: TRUE for what it handles, FALSE for
+// what it leaves to the dialog manager, activation among them.
+TEST_F(TuningDialogTest, AnswersWhatItHandlesAndNothingElse)
+{
+    storeDword("P1PadType", PSX::Dualshock);
+    DRAWITEMSTRUCT button{};
+    button.CtlID = IDOK;
+    struct Case {
+        const char* name;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        INT_PTR answer;
+    };
+    const Case cases[] = {
+        {"activation", WM_ACTIVATE, WA_ACTIVE, 0, FALSE},
+        {"stick timer", WM_TIMER, 1, 0, TRUE},
+        {"another timer", WM_TIMER, 9, 0, FALSE},
+        {"text asked for", WM_GETTEXTLENGTH, 0, 0, FALSE},
+        {"drawing of a button", WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&button), FALSE},
+        {"number field updating", WM_COMMAND, MAKEWPARAM(IDC_EDIT_TURBO_RATE, EN_UPDATE), 0, TRUE},
+        {"switch focused", WM_COMMAND, MAKEWPARAM(IDC_CHECK_SWAP_MOTORS, BN_SETFOCUS), 0, FALSE},
+        {"turbo button clicked", WM_COMMAND, MAKEWPARAM(IDC_CHECK_TURBO, BN_CLICKED), 0, TRUE},
+        {"stick view clicked", WM_COMMAND, MAKEWPARAM(IDC_VIEW_LEFT_STICK, BN_CLICKED), 0, FALSE},
+    };
+    EXPECT_TRUE(run(tuneThenOK(), [&](model::ModalDialog& dialog) {
+        const DLGPROC procedure = machine().desktop.window(dialog.window())->dialogProc;
+        for (const Case& c : cases)
+            EXPECT_EQ(procedure(dialog.window(), c.message, c.wParam, c.lParam), c.answer) << c.name;
+        EXPECT_FALSE(dialog.ended());
+        dialog.click(IDCANCEL);
+    }));
+}
+
 // A number above its range becomes the most; one below it is not taken, and
 // leaving the field shows the setting again.
 TEST_F(TuningDialogTest, NumberFieldsKeepToTheirRanges)
