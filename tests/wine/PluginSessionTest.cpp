@@ -258,6 +258,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FailedStartTest,
 // The system's debug log as a viewer of it (DebugView) reads it: the
 // strings OutputDebugStringA hands over through the shared buffer, taken by
 // a thread of the viewer's as they come (a writer waits for the buffer).
+// The buffer is free again, its event set, only once the string in it is
+// taken, so a reader that finds the event set has every string written.
 class DebugLogReader {
 public:
     DebugLogReader()
@@ -294,36 +296,40 @@ public:
     // The strings written since the last call.
     std::vector<std::string> strings()
     {
+        const bool idle = WaitForSingleObject(bufferReady, WriteTimeLimit) == WAIT_OBJECT_0;
         EnterCriticalSection(&lock);
-        take(0);
         std::vector<std::string> written;
         written.swap(taken);
         LeaveCriticalSection(&lock);
+        if (idle)
+            SetEvent(bufferReady);
         return written;
     }
 
 private:
     static constexpr DWORD BufferSize = 4096;
+    // How long a writer waits for the buffer before it gives up.
+    static constexpr DWORD WriteTimeLimit = 10000;
 
+    // Waits without the lock, so that strings() never waits for it long.
     static DWORD WINAPI takeAll(void* self)
     {
         auto* reader = static_cast<DebugLogReader*>(self);
         while (!reader->stopping) {
-            EnterCriticalSection(&reader->lock);
-            reader->take(10);
-            LeaveCriticalSection(&reader->lock);
+            if (WaitForSingleObject(reader->dataReady, 10) == WAIT_OBJECT_0)
+                reader->take();
         }
         return 0;
     }
 
     // The buffer holds the writer's process id, then the string.
-    void take(DWORD wait)
+    void take()
     {
-        while (WaitForSingleObject(dataReady, wait) == WAIT_OBJECT_0) {
-            taken.emplace_back(view + sizeof(DWORD), strnlen(view + sizeof(DWORD), BufferSize - sizeof(DWORD)));
-            SetEvent(bufferReady);
-            wait = 0;
-        }
+        std::string text(view + sizeof(DWORD), strnlen(view + sizeof(DWORD), BufferSize - sizeof(DWORD)));
+        EnterCriticalSection(&lock);
+        taken.push_back(std::move(text));
+        LeaveCriticalSection(&lock);
+        SetEvent(bufferReady);
     }
 
     HANDLE bufferReady;
