@@ -180,14 +180,7 @@ protected:
         machine().registry.setBinary(Key, name, data);
     }
     const model::Registry::Value* stored(const std::string& name) { return machine().registry.value(Key, name); }
-    DWORD storedDword(const std::string& name)
-    {
-        const model::Registry::Value* value = stored(name);
-        DWORD data = 0xDEADBEEF;
-        if (value != nullptr && value->data.size() == sizeof data)
-            std::memcpy(&data, value->data.data(), sizeof data);
-        return data;
-    }
+    DWORD storedDword(const std::string& name) { return storedNumber(Key, name); }
     std::vector<BYTE> storedBinary(const std::string& name)
     {
         const model::Registry::Value* value = stored(name);

@@ -53,14 +53,7 @@ protected:
     {
         machine().registry.setBinary(Key, name, keyRecord(model::testGuid(device), dwOfs, 0));
     }
-    DWORD storedDword(const std::string& name)
-    {
-        const model::Registry::Value* value = machine().registry.value(Key, name);
-        DWORD data = 0xDEADBEEF;
-        if (value != nullptr && value->data.size() == sizeof data)
-            std::memcpy(&data, value->data.data(), sizeof data);
-        return data;
-    }
+    DWORD storedDword(const std::string& name) { return storedNumber(Key, name); }
 
     static constexpr const char* Key = ConfigPSEmuPro::RegistryKey;
     model::Device& keyboard = attachKeyboard(1);
